@@ -31,7 +31,6 @@ ZvScriptWatchdog::ZvScriptWatchdog()
     m_heartbeat->setInterval(heartbeatMs);
     connect(m_heartbeat, &QTimer::timeout, this, &ZvScriptWatchdog::beat);
     m_heartbeat->start();
-    qApp->installEventFilter(this);
     m_thread = std::thread([this] { watch(); });
 }
 
@@ -79,6 +78,16 @@ void ZvScriptWatchdog::leave(QJSEngine *engine)
     }
 }
 
+bool ZvScriptWatchdog::active(QJSEngine *engine) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const Active &active : m_active) {
+        if (active.engine == engine)
+            return true;
+    }
+    return false;
+}
+
 bool ZvScriptWatchdog::fired(QJSEngine *engine) const
 {
     QMutexLocker lock(&m_mutex);
@@ -87,12 +96,6 @@ bool ZvScriptWatchdog::fired(QJSEngine *engine) const
             return active.fired;
     }
     return false;
-}
-
-bool ZvScriptWatchdog::eventFilter(QObject *watched, QEvent *event)
-{
-    ++m_events;
-    return QObject::eventFilter(watched, event);
 }
 
 void ZvScriptWatchdog::beat() { m_lastBeat = now(); }

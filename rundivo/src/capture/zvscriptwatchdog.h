@@ -24,6 +24,8 @@ public:
     // A script call on this engine starts or ends (calls nest).
     void enter(QJSEngine *engine);
     void leave(QJSEngine *engine);
+    // Whether a script call runs on this engine.
+    bool active(QJSEngine *engine) const;
     // Whether the watchdog interrupted the running call on this engine.
     bool fired(QJSEngine *engine) const;
 
@@ -34,15 +36,9 @@ public:
     // Blocks like zvSleep, but never past the end of the stretch.
     void sleep(int ms);
 
-    // Events the GUI thread has dispatched so far.
-    quint64 eventCount() const { return m_events; }
-
     int limit() const { return m_limit; }
     // Tests shorten the limit; 10 s otherwise.
     void setLimit(int ms) { m_limit = ms; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ZvScriptWatchdog();
@@ -61,7 +57,6 @@ private:
     std::atomic<qint64> m_lastBeat{ 0 };
     std::atomic<int> m_limit{ 10000 };
     std::atomic<bool> m_quit{ false };
-    quint64 m_events = 0;
     QTimer *m_heartbeat = nullptr;
     std::thread m_thread;
 };

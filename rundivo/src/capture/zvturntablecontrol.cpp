@@ -1,6 +1,7 @@
 #include "capture/zvturntablecontrol.h"
 
 #include "app/core/zvlanguage.h"
+#include "capture/zvbluetoothscriptport.h"
 #include "capture/zvscriptlog.h"
 #include "capture/zvscriptpanelprovider.h"
 #include "capture/zvscripttimer.h"
@@ -23,7 +24,9 @@
 #include <QSettings>
 #include <QSharedPointer>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 QList<QBluetoothDeviceInfo> zvBluetoothDevices;
 
@@ -69,6 +72,17 @@ class ScriptUrlInterceptor : public QQmlAbstractUrlInterceptor
 public:
     QUrl intercept(const QUrl &url, DataType type) override
     {
+        if (type == UrlString) {
+            // An address a view uses: a picture it shows, or one it hands to the desktop
+            // (Qt.openUrlExternally). Web addresses pass (the engine's network access refuses
+            // them as sources); an invalid address loads nothing and the desktop refuses it.
+            const QString scheme = url.scheme().toLower();
+            if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                (scheme == QLatin1String("qrc") && allowed(url, type)) || inScriptFolder(url, pictureSuffixes()))
+                return url;
+            qCDebug(zvScriptLog) << "Script: refused the address" << url.toString();
+            return QUrl();
+        }
         if (allowed(url, type))
             return url;
         qCDebug(zvScriptLog) << "Script: refused to load" << url.toString();
@@ -82,11 +96,6 @@ private:
             QStringLiteral("Qt/labs/folderlistmodel"), QStringLiteral("Qt/labs/settings"),
             QStringLiteral("Qt/labs/platform"),        QStringLiteral("QtQuick/LocalStorage"),
             QStringLiteral("QtQuick/Dialogs"),
-        };
-        static const QStringList scriptSuffixes = {
-            QStringLiteral("qml"), QStringLiteral("js"),  QStringLiteral("mjs"),
-            QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-            QStringLiteral("svg"), QStringLiteral("gif"), QStringLiteral("webp"),
         };
         if (url.scheme() == QLatin1String("qrc")) {
             const QString path = QDir::cleanPath(url.path());
@@ -111,9 +120,21 @@ private:
             }
             return true;
         }
-        if (type == QmldirFile || !below(path, ZvTurntableControl::defaultScriptDirectory().absolutePath()))
-            return false;
-        return scriptSuffixes.contains(QFileInfo(path).suffix().toLower());
+        static const QStringList codeSuffixes = { QStringLiteral("qml"), QStringLiteral("js"), QStringLiteral("mjs") };
+        return type != QmldirFile && (inScriptFolder(url, codeSuffixes) || inScriptFolder(url, pictureSuffixes()));
+    }
+
+    static QStringList pictureSuffixes()
+    {
+        return { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                 QStringLiteral("svg"), QStringLiteral("gif"), QStringLiteral("webp") };
+    }
+
+    static bool inScriptFolder(const QUrl &url, const QStringList &suffixes)
+    {
+        return url.isLocalFile() &&
+               below(url.toLocalFile(), ZvTurntableControl::defaultScriptDirectory().absolutePath()) &&
+               suffixes.contains(QFileInfo(url.toLocalFile()).suffix().toLower());
     }
 };
 
@@ -142,6 +163,70 @@ bool isSettingKey(const QString &key)
     return true;
 }
 
+// Holds the user's input (clicks, keys, wheel, touch) while a fetch waits with "blockUI", from
+// the window system and posted alike, and hands it on in order once the wait is over.
+class InputHold : public QObject
+{
+public:
+    InputHold() { qApp->installEventFilter(this); }
+    ~InputHold() override
+    {
+        qApp->removeEventFilter(this);
+        for (const Held &held : qAsConst(m_held)) {
+            if (held.receiver)
+                QCoreApplication::postEvent(held.receiver, held.event);
+            else
+                delete held.event;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!event->isInputEvent())
+            return false;
+        m_held.append({ watched, event->clone() });
+        return true;
+    }
+
+private:
+    struct Held
+    {
+        QPointer<QObject> receiver;
+        QEvent *event;
+    };
+    QList<Held> m_held;
+};
+
+// What hosts deleted during a script call left: their engines, with the panels, ports and timers
+// of their scripts, deleted once no call runs on any of those engines.
+struct Grave
+{
+    QList<QJSEngine *> engines;
+    QList<QPointer<QObject>> objects;
+};
+
+QList<Grave> &graveyard()
+{
+    static QList<Grave> graves;
+    return graves;
+}
+
+void collectGraveyard()
+{
+    const ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
+    QList<Grave> &graves = graveyard();
+    for (int i = int(graves.size()) - 1; i >= 0; --i) {
+        const QList<QJSEngine *> &engines = graves.at(i).engines;
+        if (std::any_of(engines.begin(), engines.end(), [watchdog](QJSEngine *e) { return watchdog->active(e); }))
+            continue;
+        const Grave grave = graves.takeAt(i);
+        for (const QPointer<QObject> &object : grave.objects)
+            delete object.data();
+        qDeleteAll(grave.engines);
+    }
+}
+
 struct FetchState
 {
     bool done = false;
@@ -165,26 +250,21 @@ ZvTurntableControl::~ZvTurntableControl()
             reply->abort();
         }
     }
-    for (const QPointer<QObject> &object : qAsConst(scriptObjects))
-        delete object.data();
     if (engine)
         engine->setInterrupted(true);
+    for (const QPointer<QObject> &object : qAsConst(scriptObjects)) {
+        if (auto *timer = qobject_cast<ZvScriptTimer *>(object))
+            timer->stop();
+    }
+    m_retired << controlPanel << setupPanel << scriptObjects;
+    if (engine)
+        m_retiredEngines << engine;
     if (m_callDepth > 0) {
-        // A script call still runs on these engines: they go once control is back in the loop.
-        m_retiredPanels << controlPanel << setupPanel;
-        for (const QPointer<QObject> &panel : qAsConst(m_retiredPanels)) {
-            if (panel)
-                panel->deleteLater();
-        }
-        if (engine)
-            engine->deleteLater();
-        for (QJSEngine *retired : qAsConst(m_retiredEngines))
-            retired->deleteLater();
+        // A script call still runs, maybe inside a panel's button or a port's wait: all of it goes
+        // once that call has returned, which the call itself sees to.
+        graveyard().append({ m_retiredEngines, m_retired });
         return;
     }
-    delete controlPanel.data();
-    delete setupPanel.data();
-    delete engine;
     deleteRetiredEngines();
 }
 
@@ -198,20 +278,8 @@ QDir ZvTurntableControl::defaultScriptDirectory()
 
 // --- loading ---
 
-bool ZvTurntableControl::refuseFromScript(const QString &what)
-{
-    // Called while a script call runs and before the GUI thread passed any event: the caller is
-    // the script itself, whose engine the call would replace.
-    if (m_callDepth == 0 || ZvScriptWatchdog::instance()->eventCount() != m_callEvents.last())
-        return false;
-    emit errorLog(QStringLiteral("Script: %1 refused: a device script cannot load or unload scripts").arg(what));
-    return true;
-}
-
 bool ZvTurntableControl::loadScript(const QString &filename)
 {
-    if (refuseFromScript(QStringLiteral("loadScript")))
-        return false;
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -229,21 +297,36 @@ bool ZvTurntableControl::loadScript(const QString &filename)
     global.setProperty(QStringLiteral("control"), engine->newQObject(controlPanel));
     global.setProperty(QStringLiteral("setup"), engine->newQObject(setupPanel));
     const QJSValue host = engine->newQObject(this);
-    global.setProperty(QStringLiteral("host"), host);
+    global.setProperty(QStringLiteral("host"), scriptHost(host));
     for (const char *name : { "createSerialPort", "createBluetoothPort", "createTimer", "sleep" }) {
         const QJSValue function = host.property(QLatin1String(name));
         if (!function.isUndefined())
             global.setProperty(QLatin1String(name), function);
     }
 
+    // Script code opens no address in the desktop: its "Qt" is the engine's without
+    // openUrlExternally, bound on the script's first line so that line numbers stay. QML views
+    // keep the engine's own, whose addresses pass the URL interceptor.
+    global.setProperty(QStringLiteral("__scriptQt"), engine->evaluate(QStringLiteral(R"((function (own) {
+        function openUrlExternally(url) {
+            console.debug("Script: refused to open " + url);
+            return false;
+        }
+        return new Proxy(own, {
+            get: function (target, key) { return key === "openUrlExternally" ? openUrlExternally : target[key]; }
+        });
+    })(this.Qt))")));
+    const QString code = QStringLiteral("let Qt = __scriptQt; ") + text;
+
     QJSEngine *running = engine;
     bool unloaded = false;
-    const QJSValue result = guarded([&] { return running->evaluate(text, filename, 1); }, &unloaded);
+    const QJSValue result = guarded([&] { return running->evaluate(code, filename, 1); }, &unloaded);
     if (unloaded || engine != running)
         return true;
     if (result.isError() || m_stopped) {
+        // The script did not load: its panels stay unplaced, and the caller hears of it.
         handleExceptions(result);
-        return true;
+        return false;
     }
     if (m_panelProvider)
         m_panelProvider->placePanels(setupPanel, controlPanel);
@@ -251,10 +334,27 @@ bool ZvTurntableControl::loadScript(const QString &filename)
     return true;
 }
 
+QJSValue ZvTurntableControl::scriptHost(const QJSValue &host)
+{
+    // The script's "host": the host itself, except that loading and unloading, which would replace
+    // the engine the script runs in, are refused with an error line. The dock calls the host's own.
+    static const QString wrap = QStringLiteral(R"((function (host) {
+        function refused(name, result) {
+            return function () {
+                host.errorLog('Script: ' + name + ' refused: a device script cannot load or unload scripts');
+                return result;
+            };
+        }
+        var own = { loadScript: refused('loadScript', false), unloadScript: refused('unloadScript', undefined) };
+        return new Proxy(host, {
+            get: function (target, key) { return Object.prototype.hasOwnProperty.call(own, key) ? own[key] : target[key]; }
+        });
+    }))");
+    return engine->evaluate(wrap).call({ host });
+}
+
 void ZvTurntableControl::unloadScript()
 {
-    if (refuseFromScript(QStringLiteral("unloadScript")))
-        return;
     retireEngine();
     makeEngine();
 }
@@ -273,18 +373,18 @@ void ZvTurntableControl::retireEngine()
     m_fetches.clear();
     if (engine) {
         engine->setInterrupted(true);
+        // They go with the engine: a running call may be inside one of them (a port's wait).
         for (const QPointer<QObject> &object : qAsConst(scriptObjects)) {
             if (auto *timer = qobject_cast<ZvScriptTimer *>(object))
                 timer->stop();
-            if (object)
-                object->deleteLater();
         }
+        m_retired << scriptObjects;
         scriptObjects.clear();
     }
     if (m_panelProvider)
         m_panelProvider->clearPanels();
     if (engine) {
-        m_retiredPanels << controlPanel << setupPanel;
+        m_retired << controlPanel << setupPanel;
         m_retiredEngines << engine;
         engine = nullptr;
     }
@@ -296,11 +396,13 @@ void ZvTurntableControl::retireEngine()
 
 void ZvTurntableControl::deleteRetiredEngines()
 {
-    for (const QPointer<QObject> &panel : qAsConst(m_retiredPanels))
-        delete panel.data();
-    m_retiredPanels.clear();
-    qDeleteAll(m_retiredEngines);
+    const QList<QPointer<QObject>> retired = m_retired;
+    const QList<QJSEngine *> engines = m_retiredEngines;
+    m_retired.clear();
     m_retiredEngines.clear();
+    for (const QPointer<QObject> &object : retired)
+        delete object.data();
+    qDeleteAll(engines);
 }
 
 void ZvTurntableControl::makeEngine()
@@ -326,16 +428,16 @@ QJSValue ZvTurntableControl::guarded(const std::function<QJSValue()> &call, bool
     QPointer<ZvTurntableControl> self(this);
     ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
     ++m_callDepth;
-    m_callEvents << watchdog->eventCount();
     watchdog->enter(running);
     QJSValue result = call();
     const bool fired = watchdog->fired(running);
     watchdog->leave(running);
     if (!self) {
+        // The host went during the call: what it left goes once no call runs on its engines.
+        collectGraveyard();
         *unloaded = true;
         return QJSValue();
     }
-    m_callEvents.removeLast();
     --m_callDepth;
     *unloaded = engine != running;
     if (m_callDepth == 0)
@@ -543,6 +645,27 @@ QJSValue ZvTurntableControl::createSerialPort(const QJSValue &name, const QJSVal
     return registerObject(port);
 }
 
+QJSValue ZvTurntableControl::createBluetoothPort(const QJSValue &uuid, const QJSValue &cfg)
+{
+    auto *port = new ZvBluetoothScriptPort;
+    if (!uuid.isUndefined()) {
+        qCDebug(zvScriptLog).noquote() << "Port UUID " + uuid.toString();
+        port->setPortName(uuid.toString());
+    }
+    using Setter = void (ZvBluetoothScriptPort::*)(const QBluetoothUuid &);
+    const std::pair<const char *, Setter> keys[] = {
+        { "txService", &ZvBluetoothScriptPort::setTxServiceUuid },
+        { "rxService", &ZvBluetoothScriptPort::setRxServiceUuid },
+        { "txCharacteristic", &ZvBluetoothScriptPort::setTxCharacteristicUuid },
+        { "rxCharacteristic", &ZvBluetoothScriptPort::setRxCharacteristicUuid },
+    };
+    for (const auto &[key, set] : keys) {
+        if (cfg.isObject() && cfg.hasProperty(QLatin1String(key)))
+            (port->*set)(QBluetoothUuid(QUuid(cfg.property(QLatin1String(key)).toString())));
+    }
+    return registerObject(port);
+}
+
 QJSValue ZvTurntableControl::createTimer(const QJSValue &interval, const QJSValue &single)
 {
     auto *timer = new ZvScriptTimer(this);
@@ -620,6 +743,7 @@ QJSValue ZvTurntableControl::fetchUrl(const QJSValue &url, const QJSValue &optio
         QPointer<ZvTurntableControl> self(this);
         QJSEngine *running = engine;
         const auto flags = blockUI ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+        std::unique_ptr<InputHold> hold(blockUI ? new InputHold : nullptr);
         QElapsedTimer elapsed;
         elapsed.start();
         while (!state->done && elapsed.elapsed() < timeout) {

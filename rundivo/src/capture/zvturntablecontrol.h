@@ -87,6 +87,7 @@ public:
     Q_INVOKABLE QJSValue loadSetting(const QString &key, const QJSValue &def = QJSValue());
     Q_INVOKABLE QJSValue createSerialPort(const QJSValue &name = QJSValue(), const QJSValue &speed = QJSValue(),
                                           const QJSValue &cfg = QJSValue());
+    Q_INVOKABLE QJSValue createBluetoothPort(const QJSValue &uuid = QJSValue(), const QJSValue &cfg = QJSValue());
     Q_INVOKABLE QJSValue createTimer(const QJSValue &interval = QJSValue(), const QJSValue &single = QJSValue());
     Q_INVOKABLE QJSValue fetchUrl(const QJSValue &url = QJSValue(), const QJSValue &options = QJSValue(),
                                   const QJSValue &callback = QJSValue());
@@ -100,7 +101,7 @@ private:
     QJSValue guarded(const std::function<QJSValue()> &call, bool *unloaded);
     bool hasEntry(const char *name) const;
     QJSValue registerObject(QObject *object);
-    bool refuseFromScript(const QString &what);
+    QJSValue scriptHost(const QJSValue &host);
     void makeEngine();
     void retireEngine();
     void deleteRetiredEngines();
@@ -113,9 +114,8 @@ private:
 
     ZvScriptPanelProvider *m_panelProvider = nullptr;
     QList<QJSEngine *> m_retiredEngines; // unloaded while a call ran on them
-    QList<QPointer<QObject>> m_retiredPanels;
+    QList<QPointer<QObject>> m_retired;  // their panels, ports and timers
     QList<QPointer<QNetworkReply>> m_fetches;
-    QList<quint64> m_callEvents; // event count at the start of each running call
     int m_callDepth = 0;
     bool m_stopped = false;
 };

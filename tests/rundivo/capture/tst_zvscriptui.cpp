@@ -4,18 +4,24 @@
 #include "capture/zvserialscriptport.h"
 #include "capture/zvturntablecontrol.h"
 
+#include "bletesting.h"
 #include "capturetesting.h"
 #include "support/loopbackstandin.h"
 #include "support/testsettings.h"
+#include "support/widgetstesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QJSEngine>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QSpinBox>
 #include <QTest>
@@ -98,10 +104,17 @@ private slots:
     void comboBoxes();
     void buttonsAndErrors();
     void portComboBox();
+    void bluetoothDiscoveryStarts();
+    void bluetoothComboBox();
     void translation();
     void unloadClearsGrids();
     void unloadDuringCallback();
+    void hostGoneDuringPortWait_data();
+    void hostGoneDuringPortWait();
+    void blockUIHoldsClicks_data();
+    void blockUIHoldsClicks();
     void quickViews();
+    void quickViewAddresses();
 
 private:
     ScriptFolder *m_folder = nullptr;
@@ -248,6 +261,65 @@ void TestZvScriptUI::portComboBox()
     qunsetenv("RUNDIVO_EXTRA_SERIAL_PORTS");
 }
 
+void TestZvScriptUI::bluetoothDiscoveryStarts()
+{
+    SimulatedRadio radio;
+    radio.addUart();
+    QSignalSpy started(&radio.simulator, &ZvBleSimulator::discoveryStarted);
+    Dock dock;
+    QElapsedTimer clock;
+    clock.start();
+    dock.host.loadScript(m_folder->write("bt.qs", "var b = setup.addBluetoothComboBox();"));
+    QVERIFY(started.wait(5000));
+    QVERIFY2(clock.elapsed() >= 990, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE(dock.eval("b.count()"), QStringLiteral("1"));
+
+    // A box gone before its second has passed starts nothing.
+    dock.host.loadScript(m_folder->write("gone.qs", "var b = setup.addBluetoothComboBox();"));
+    dock.host.unloadScript();
+    QTest::qWait(1300);
+    QCOMPARE(radio.simulator.discoveriesStarted(), 1);
+}
+
+void TestZvScriptUI::bluetoothComboBox()
+{
+    SimulatedRadio radio;
+    radio.addUart(QStringLiteral("MyCaps 2"), QStringLiteral("AA:BB:CC:DD:EE:01"));
+    auto *withUuid = radio.simulator.addPeripheral(new ZvBleSimPeripheral(
+        QStringLiteral("caps"), QBluetoothUuid(QStringLiteral("{0A1B2C3D-0000-4000-8000-00805F9B34FB}"))));
+    withUuid->addUartService();
+    radio.addUart(QStringLiteral("Other"), QStringLiteral("AA:BB:CC:DD:EE:02"));
+    Dock dock;
+    dock.host.loadScript(m_folder->write("bt.qs", R"(
+        var all = setup.addBluetoothComboBox();
+        var caps = setup.addBluetoothCombobox("Caps.*");
+        var bad = setup.addBluetoothComboBox("(");
+        function items(box) { var n = []; for (var i = 0; i < box.count(); ++i) { box.setCurrentIndex(i); n.push(box.currentValue); } return n.join(); })"));
+    QTRY_COMPARE_WITH_TIMEOUT(zvBluetoothDevices.size(), 9, 5000);
+    // The filter is searched for inside the name, case-sensitive; a device reported with a UUID
+    // is listed by it, one reported by its address (as on Linux) by the address.
+    QCOMPARE(dock.eval("items(all)"),
+             QStringLiteral("AA:BB:CC:DD:EE:01,{0a1b2c3d-0000-4000-8000-00805f9b34fb},AA:BB:CC:DD:EE:02"));
+    QCOMPARE(dock.eval("items(caps)"), QStringLiteral("AA:BB:CC:DD:EE:01"));
+    QCOMPARE(dock.eval("bad.count()"), QStringLiteral("0"));
+    auto *box = qobject_cast<QComboBox *>(dock.area.setupLayout->itemAt(1)->widget());
+    QCOMPARE(box->itemText(0), QStringLiteral("MyCaps 2"));
+
+    // A second discovery lists nothing twice, while the device list keeps every report.
+    dock.eval("all.updatePortList()");
+    QTRY_COMPARE(zvBluetoothDevices.size(), 12);
+    QCOMPARE(dock.eval("all.count()"), QStringLiteral("3"));
+
+    // The chooser's value is what the port opens.
+    QCOMPARE(dock.eval("all.setCurrentIndex(1); createBluetoothPort(all.currentValue).open()"), QStringLiteral("true"));
+    // Items a script adds keep their text as written.
+    TableTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    dock.eval("caps.addItem('Connect', 'x')");
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(box->itemText(1), QStringLiteral("Connect"));
+}
+
 void TestZvScriptUI::translation()
 {
     TableTranslator translator;
@@ -318,6 +390,90 @@ void TestZvScriptUI::unloadDuringCallback()
     QVERIFY(!button);
 }
 
+void TestZvScriptUI::hostGoneDuringPortWait_data()
+{
+    QTest::addColumn<bool>("deleteHost");
+    QTest::newRow("unloaded") << false;
+    QTest::newRow("host deleted") << true;
+}
+
+void TestZvScriptUI::hostGoneDuringPortWait()
+{
+    // The dock unloads the script, or deletes the host, while a panel callback waits inside a port
+    // read: the script is interrupted, and the port, the panels and the engine go only once the
+    // call has returned.
+    QFETCH(bool, deleteHost);
+    Dock dock;
+    auto *host = new ZvTurntableControl;
+    host->setPanelProvider(&dock.area);
+    host->loadScript(m_folder->write("wait.qs", R"(
+        var b = control.addButton("Wait");
+        b.onClick = function () {
+            var p = createBluetoothPort("AA:BB:CC:DD:EE:09");
+            while (true) p.readLine(50);
+        };)"));
+    QPointer<QPushButton> button = qobject_cast<QPushButton *>(dock.area.controlLayout->itemAt(0)->widget());
+    QPointer<QJSEngine> engine = host->scriptEngine();
+    QPointer<ZvTurntableControl> alive(host);
+    QTimer::singleShot(100, [host, deleteHost] {
+        if (deleteHost)
+            delete host;
+        else
+            host->unloadScript();
+    });
+    button->click();
+    QCOMPARE(!alive, deleteHost);
+    QVERIFY(!engine);
+    QTRY_VERIFY(!button);
+    QCOMPARE(dock.area.controlLayout->count(), 0);
+    delete alive.data();
+}
+
+void TestZvScriptUI::blockUIHoldsClicks_data()
+{
+    QTest::addColumn<bool>("blockUI");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("blockUI") << true << "timer,fetched done,click";
+    QTest::newRow("without") << false << "timer,click,fetched done";
+}
+
+void TestZvScriptUI::blockUIHoldsClicks()
+{
+    QFETCH(bool, blockUI);
+    QFETCH(QString, order);
+    StandIn server;
+    server.answers[QStringLiteral("/slow")] = { StandIn::Answer(200, "done", 400) };
+    Dock dock;
+    dock.host.loadScript(m_folder->write("block.qs", R"(
+        var order = [];
+        var b = control.addButton("Go");
+        b.onClick = function () { order.push("click"); };
+        var t = createTimer(20);
+        t.onTimeout = function () { if (order.indexOf("timer") < 0) order.push("timer"); };
+        function exStep() {
+            t.start();
+            var r = host.fetchUrl(base + "/slow", { blockUI: blockUI });
+            t.stop();
+            order.push("fetched " + r);
+            return true;
+        })"));
+    QJSValue global = dock.host.scriptEngine()->globalObject();
+    global.setProperty(QStringLiteral("base"), server.base().toString());
+    global.setProperty(QStringLiteral("blockUI"), blockUI);
+    QWidget *button = dock.area.controlLayout->itemAt(0)->widget();
+    dock.window.show();
+    // A click posted while the fetch waits: held until it has returned when blockUI is set.
+    QTimer::singleShot(100, button, [button] {
+        const QPointF at(button->rect().center());
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    });
+    QVERIFY(dock.host.step());
+    QTRY_COMPARE(dock.eval("order.join()"), order);
+}
+
 void TestZvScriptUI::quickViews()
 {
     StandIn server;
@@ -360,6 +516,39 @@ void TestZvScriptUI::quickViews()
         QVERIFY2(!views.at(i)->rootObject(), qPrintable(files.at(i)));
     QTest::qWait(200);
     QVERIFY(server.requests.isEmpty());
+}
+
+void TestZvScriptUI::quickViewAddresses()
+{
+    // A view shows pictures of the script folder, and hands the desktop http and https
+    // addresses only.
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QVERIFY(dot.save(m_folder->path() + "/dot.png"));
+    m_folder->write("links.qml", R"(import QtQuick
+Image {
+    source: "dot.png"
+    Component.onCompleted: {
+        var addresses = ["http://example.com/a", "https://example.com/b", "file:///etc/hostname",
+                         "mailto:someone@example.com", "smb://server/share", "zvcustom:thing", "no-scheme-at-all",
+                         "ftp://example.com/c"];
+        for (var i = 0; i < addresses.length; ++i)
+            Qt.openUrlExternally(addresses[i]);
+    }
+}
+)");
+    DesktopRecorder desktop;
+    for (const char *scheme : { "smb", "zvcustom" })
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "open");
+    Dock dock;
+    dock.host.loadScript(m_folder->write("links.qs", "setup.addQuick('" + m_folder->path().toUtf8() + "/links.qml');"));
+    for (const char *scheme : { "smb", "zvcustom" })
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    auto *view = qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(0)->widget());
+    QVERIFY(view && view->rootObject());
+    QTRY_COMPARE(view->rootObject()->property("status").toInt(), 1); // Image.Ready
+    QCOMPARE(desktop.opened, (QList<QUrl>{ QUrl(QStringLiteral("http://example.com/a")),
+                                           QUrl(QStringLiteral("https://example.com/b")) }));
 }
 
 int main(int argc, char **argv)

@@ -1,3 +1,4 @@
+#include "capture/zvbluetoothscriptport.h"
 #include "capture/zvscripttimer.h"
 #include "capture/zvscriptwatchdog.h"
 #include "capture/zvserialscriptport.h"
@@ -7,6 +8,7 @@
 #include "capturetesting.h"
 #include "support/loopbackstandin.h"
 #include "support/testsettings.h"
+#include "support/widgetstesting.h"
 
 #include <QElapsedTimer>
 #include <QJSEngine>
@@ -153,7 +155,7 @@ void TestZvTurntableControl::syntaxErrorGivesOneLine()
     ZvTurntableControl host;
     QSignalSpy errors(&host, &ZvTurntableControl::errorLog);
     QSignalSpy connected(&host, &ZvTurntableControl::connected);
-    QVERIFY(host.loadScript(m_folder->write("bad.qs", "function exConnect() { return true; ) }")));
+    QVERIFY(!host.loadScript(m_folder->write("bad.qs", "function exConnect() { return true; ) }")));
     QCOMPARE(errors.count(), 1);
     QVERIFY2(errorLines(errors).first().startsWith(QLatin1String("Uncaught exception at line 1 : ")),
              qPrintable(errorLines(errors).first()));
@@ -165,7 +167,7 @@ void TestZvTurntableControl::globalsAndCopiedFunctions()
     ZvTurntableControl host;
     QVERIFY(host.loadScript(m_folder->write("g.qs", R"(
         var kinds = [typeof host, typeof control, typeof setup];
-        var plain = [typeof createSerialPort, typeof createTimer, typeof sleep];
+        var plain = [typeof createSerialPort, typeof createBluetoothPort, typeof createTimer, typeof sleep];
         var t1 = createTimer(250, true);
         var t2 = host.createTimer(300);
         var p1 = createSerialPort("ttyX", 19200);
@@ -174,7 +176,7 @@ void TestZvTurntableControl::globalsAndCopiedFunctions()
         var started = typeof qsTr + typeof console + typeof gc;
     )")));
     QCOMPARE(eval(host, "kinds.join()"), QStringLiteral("object,object,object"));
-    QCOMPARE(eval(host, "plain.join()"), QStringLiteral("function,function,function"));
+    QCOMPARE(eval(host, "plain.join()"), QStringLiteral("function,function,function,function"));
     QCOMPARE(eval(host, "[t1.interval, t1.singleShot, t2.interval, t2.singleShot].join()"),
              QStringLiteral("250,true,300,false"));
     QCOMPARE(eval(host, "[p1.portName, p1.boudRate, p2.portName, p2.boudRate].join()"),
@@ -371,10 +373,27 @@ void TestZvTurntableControl::portAndPositionCalls()
         var b = createSerialPort("x", "19200");
         var c = createSerialPort("x", 57600, "8n1");
         var d = createSerialPort(5, 57600, 7);
+        var e = createBluetoothPort("{0a1b2c3d-0000-4000-8000-00805f9b34fb}",
+                                    { txCharacteristic: "{0000fff5-0000-1000-8000-00805f9b34fb}" });
+        var f = host.createBluetoothPort(undefined, "{0000fff5-0000-1000-8000-00805f9b34fb}");
         var moved = host.updateTablePosition(3, 1, 0);
         var objectMove = host.isObjectMove();)"));
     QCOMPARE(eval(host, "[a.boudRate, b.boudRate, c.boudRate, c.config, d.portName, d.config].join()"),
              QStringLiteral("9600,9600,57600,57600N1,,57600N1"));
+    // Options replace only the UUIDs they name; an argument of another kind is ignored.
+    auto *e = qobject_cast<ZvBluetoothScriptPort *>(host.scriptEngine()->globalObject().property("e").toQObject());
+    auto *f = qobject_cast<ZvBluetoothScriptPort *>(host.scriptEngine()->globalObject().property("f").toQObject());
+    QVERIFY(e && f);
+    QCOMPARE(e->portName(), QStringLiteral("{0a1b2c3d-0000-4000-8000-00805f9b34fb}"));
+    QCOMPARE(e->txCharacteristicUuid(), QBluetoothUuid(QStringLiteral("{0000fff5-0000-1000-8000-00805f9b34fb}")));
+    for (ZvBluetoothScriptPort *port : { e, f }) {
+        QCOMPARE(port->txServiceUuid(), ZvBleUart::service());
+        QCOMPARE(port->rxServiceUuid(), ZvBleUart::service());
+        QCOMPARE(port->rxCharacteristicUuid(), ZvBleUart::notifyCharacteristic());
+    }
+    QCOMPARE(f->txCharacteristicUuid(), ZvBleUart::writeCharacteristic());
+    QCOMPARE(f->portName(), QString());
+    QVERIFY(!f->open());
     QCOMPARE(eval(host, "moved"), QStringLiteral("true"));
     QCOMPARE(eval(host, "objectMove"), QStringLiteral("false"));
     QCOMPARE(table.count(), 1);
@@ -670,11 +689,14 @@ void TestZvTurntableControl::lifetimes()
 
         // A script may not load or unload scripts on its own host.
         host.loadScript(m_folder->write(
-            "self.qs", QStringLiteral("var r = host.loadScript('%1'); host.unloadScript(); var still = 1;")
+            "self.qs", QStringLiteral("var r = host.loadScript('%1'); host.unloadScript();"
+                                      // also once events have passed during the script's call
+                                      "host.sleep(150); host.processEvents();"
+                                      "var r2 = host.loadScript('%1'); host.unloadScript(); var still = 1;")
                            .arg(m_folder->path() + "/f.qs")
                            .toUtf8()));
-        QCOMPARE(errors.count(), 2);
-        QCOMPARE(eval(host, "[r, still].join()"), QStringLiteral("false,1"));
+        QCOMPARE(errors.count(), 4);
+        QCOMPARE(eval(host, "[r, r2, still].join()"), QStringLiteral("false,false,1"));
 
         // Objects handed to the script may be deleted by it: only the script breaks.
         host.loadScript(m_folder->write(
@@ -713,6 +735,20 @@ void TestZvTurntableControl::hostileScript()
     global.setProperty(QStringLiteral("secretPath"), secret.fileName());
     global.setProperty(QStringLiteral("secretUrl"), QUrl::fromLocalFile(secret.fileName()).toString());
     global.setProperty(QStringLiteral("incUrl"), QUrl::fromLocalFile(m_folder->path() + "/inc.js").toString());
+
+    // Script code opens no address in the desktop, from its top level or an entry point; the
+    // rest of Qt stays.
+    {
+        DesktopRecorder desktop;
+        ZvTurntableControl opener;
+        opener.loadScript(m_folder->write("open.qs", R"(var opened = [Qt.openUrlExternally("http://example.com/"),
+                                                                Qt.openUrlExternally("file:///etc/hostname")];
+            function exStep() { return Qt.openUrlExternally("https://example.com/") || Qt.md5("a"); })"));
+        QCOMPARE(eval(opener, "opened.join()"), QStringLiteral("false,false"));
+        QVERIFY(opener.step());
+        QCOMPARE(eval(opener, "exStep()"), QStringLiteral("0cc175b9c0f1b6a831c399e269772661"));
+        QVERIFY(desktop.opened.isEmpty());
+    }
 
     // Qt.include of a file.
     eval(host, "try { Qt.include(incUrl); } catch (e) {}");
