@@ -5,6 +5,7 @@
 
 #include "cloud/gui/zvcloudconnection.h"
 #include "cloud/zvloudapi.h"
+#include "cloudapp.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "simulator/cloudtesting.h"
@@ -16,13 +17,7 @@
 namespace {
 
 // The product's way: the cloud operations go to the cloud library.
-class CloudWindowApplication : public ShortcutTestApplication
-{
-public:
-    using ShortcutTestApplication::ShortcutTestApplication;
-    void createZvloudConnection() override { ZvCloudConnection::create(this); }
-    ZvAsyncProgressSPtr zvloudRequestApiToken() override { return ZvCloudConnection::requestApiToken(); }
-};
+using CloudWindowApplication = CloudDelegating<ShortcutTestApplication>;
 
 } // namespace
 
@@ -108,6 +103,11 @@ void TestMainWindowCloud::dashboardWithoutClientLogsInFirst()
     QCOMPARE(seam->seen, QStringList({ QStringLiteral("Connect to Zevrin Cloud") }));
     QVERIFY(browser.opened.first().toString().contains(QLatin1String("/zvloud/settoken_")));
     QCOMPARE(browser.opened.first().host(), QStringLiteral("127.0.0.1"));
+    // With a client the hand-over opens at once, logged in or not.
+    w.action(QStringLiteral("actionCloudDashboard"))->trigger();
+    QTRY_COMPARE(browser.opened.size(), 2);
+    QCOMPARE(seam->seen.size(), 1);
+    QVERIFY(browser.opened.at(1) != browser.opened.at(0));
 }
 
 void TestMainWindowCloud::unreachableService_data()
