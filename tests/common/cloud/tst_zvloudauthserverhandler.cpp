@@ -12,6 +12,31 @@
 #include <QTest>
 #include <QUrlQuery>
 
+namespace {
+
+// A connected socket whose peer is any address, with no traffic: what it is sent stays here.
+class PeerSocket : public QTcpSocket
+{
+public:
+    explicit PeerSocket(const QString &peer)
+    {
+        setPeerAddress(QHostAddress(peer));
+        setSocketState(QAbstractSocket::ConnectedState);
+        setOpenMode(QIODevice::ReadWrite);
+    }
+    QByteArray sent;
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        sent.append(data, size);
+        return size;
+    }
+    qint64 readData(char *, qint64) override { return 0; }
+};
+
+} // namespace
+
 class TestZvloudAuthServerHandler : public QObject
 {
     Q_OBJECT
@@ -22,6 +47,8 @@ private slots:
     void cleanup();
     void loopbackPeers_data();
     void loopbackPeers();
+    void otherPeersRefused_data();
+    void otherPeersRefused();
     void redirectPages_data();
     void redirectPages();
     void stateAcceptedOnceAndExpires();
@@ -88,6 +115,58 @@ void TestZvloudAuthServerHandler::loopbackPeers()
     QFETCH(QString, address);
     QFETCH(bool, allowed);
     QCOMPARE(ZvloudAuthServerHandler::isLoopbackPeer(QHostAddress(address)), allowed);
+}
+
+void TestZvloudAuthServerHandler::otherPeersRefused_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("127.0.0.1") << "127.0.0.1" << true;
+    QTest::newRow("::1") << "::1" << true;
+    QTest::newRow("::ffff:127.0.0.1") << "::ffff:127.0.0.1" << true;
+    QTest::newRow("192.0.2.1") << "192.0.2.1" << false;
+    QTest::newRow("::ffff:192.0.2.1") << "::ffff:192.0.2.1" << false;
+}
+
+void TestZvloudAuthServerHandler::otherPeersRefused()
+{
+    QFETCH(QString, peer);
+    QFETCH(bool, allowed);
+    zvloudAuth->setAccessToken(QStringLiteral("zvsim-ca-peer"), true);
+    zvloudAuth->openCloudDashboard();
+    const QString dashboardPath = browser->opened.last().path();
+    const QString state = grantState();
+    QSignalSpy updateSub(zvapi.data(), &ZvloudApi::updateSub);
+    ZvloudAuthServerHandler handler(zvloudAuth.data());
+    const QList<std::pair<QString, QMap<QString, QString>>> routes = {
+        { QStringLiteral("/zvoa"),
+          { { QStringLiteral("code"), QStringLiteral("zvsim-code-x") }, { QStringLiteral("state"), state } } },
+        { QStringLiteral("/zvoa/done"), {} },
+        { dashboardPath, {} },
+        { QStringLiteral("/zvloud/updatesub"), {} },
+        { QStringLiteral("/zvloud/buysub"), {} },
+    };
+    for (const auto &[path, query] : routes) {
+        PeerSocket socket(peer);
+        QVERIFY(handler.handleGet(&socket, path, query));
+        const bool refused = socket.sent.startsWith("HTTP/1.1 403 ");
+        QVERIFY2(refused != allowed, qPrintable(path + QLatin1Char(' ') + QString::fromLatin1(socket.sent.left(40))));
+        QVERIFY(!socket.sent.contains("zvsim-ca-peer") || allowed);
+        if (!allowed) {
+            // Refused: nothing in the client moved.
+            QCOMPARE(zvloudAuth->pendingLoginCount(), 1);
+            QCOMPARE(updateSub.size(), 0);
+        }
+    }
+    if (!allowed) {
+        // The hand-over is still good for the loopback browser.
+        browser->fetch(local(dashboardPath));
+        QCOMPARE(browser->statuses.last(), 200);
+        QVERIFY(browser->bodies.last().contains("value='zvsim-ca-peer'"));
+    } else {
+        QCOMPARE(zvloudAuth->pendingLoginCount(), 0);
+        QCOMPARE(updateSub.size(), 1);
+    }
 }
 
 void TestZvloudAuthServerHandler::redirectPages_data()
