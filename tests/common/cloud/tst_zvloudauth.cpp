@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -26,10 +27,14 @@ private slots:
     void handleReply_data();
     void handleReply();
     void refusedPort();
+    void answerTimes_data();
+    void answerTimes();
     void grantAddress();
     void grantStatesAndVerifiersDiffer();
     void codeFlowEndToEnd();
+    void refusedCodeExchangeRaisesError_data();
     void refusedCodeExchangeRaisesError();
+    void clientSecretSentWhenSet();
     void tokenReplyEdgeCases();
     void checkRefreshUsesClock();
     void passwordGrant_data();
@@ -198,6 +203,48 @@ void TestZvloudAuth::refusedPort()
     QCOMPARE(errors.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::ConnectionRefusedError);
 }
 
+void TestZvloudAuth::answerTimes_data()
+{
+    QTest::addColumn<bool>("stall");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("trickleMs");
+    QTest::addColumn<int>("status");
+    // The unknown token gets 401: answered in full, or timed out (status 0).
+    QTest::newRow("slow answer within the timeout") << false << 150 << 0 << 401;
+    // The timeout counts from the last bytes that moved, not from the start.
+    QTest::newRow("body trickling past the timeout") << false << 0 << 150 << 200;
+    QTest::newRow("no answer at all") << true << 0 << 0 << 0;
+}
+
+void TestZvloudAuth::answerTimes()
+{
+    QFETCH(bool, stall);
+    QFETCH(int, delayMs);
+    QFETCH(int, trickleMs);
+    QFETCH(int, status);
+    ZvloudAuth::setTransferTimeoutForTesting(500);
+    ZvCloudSimulator::Script script;
+    script.stall = stall;
+    script.delayMs = delayMs;
+    script.trickleMs = trickleMs;
+    if (trickleMs) {
+        // 8 pieces, 1.2 s in all: more than twice the timeout.
+        script.status = 200;
+        script.body = R"({"username":"ada","pad":")" + QByteArray(100, 'x') + R"("})";
+    }
+    fixture->simulator.script(QStringLiteral("/api/user/me"), script);
+    auth->setAccessToken(QStringLiteral("zvsim-ca-unknown"), true);
+    QSignalSpy errors(auth.data(), &ZvloudAuth::requestError);
+    const ZvAsyncProgressSPtr progress = auth->getZvloud(QStringLiteral("/api/user/me"));
+    progress->ignoreClientErrors = true;
+    QVERIFY(waitFinished(progress, 5000));
+    QCOMPARE(progress->httpStatus, status);
+    QCOMPARE(errors.size(), status ? 0 : 1);
+    QCOMPARE(progress->success, status == 200);
+    if (trickleMs)
+        QCOMPARE(progress->returnValue.toByteArray(), script.body);
+}
+
 void TestZvloudAuth::grantAddress()
 {
     BrowserStandIn browser;
@@ -288,21 +335,63 @@ void TestZvloudAuth::codeFlowEndToEnd()
                 .startsWith(QLatin1String("zvsim-ca-")));
 }
 
+void TestZvloudAuth::refusedCodeExchangeRaisesError_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    // A reply the client refuses used to leave the login waiting for ever.
+    QTest::newRow("token type in lower case")
+        << 200 << QByteArray(R"({"token_type":"bearer","access_token":"zvsim-sa-x"})");
+    QTest::newRow("refused by the site") << 400 << QByteArray(R"({"error":"invalid_grant"})");
+}
+
 void TestZvloudAuth::refusedCodeExchangeRaisesError()
 {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
     BrowserStandIn browser;
     browser.walk = true;
-    ZvCloudSimulator::Script lowerCase;
-    lowerCase.status = 200;
-    lowerCase.body = R"({"token_type":"bearer","access_token":"zvsim-sa-refused"})";
-    fixture->simulator.script(QStringLiteral("/oauth/token"), lowerCase);
+    ZvCloudSimulator::Script refused;
+    refused.status = status;
+    refused.body = body;
+    fixture->simulator.script(QStringLiteral("/oauth/token"), refused);
     QSignalSpy authenticated(auth.data(), &ZvloudAuth::zevrinAuthenticated);
     QSignalSpy errors(auth.data(), &ZvloudAuth::requestError);
     auth->grant();
     QTRY_COMPARE(errors.size(), 1);
     QCOMPARE(authenticated.size(), 0);
     QVERIFY(!auth->isConnected(false));
-    QVERIFY(!errors.first().at(2).toString().contains(QLatin1String("zvsim-")));
+    // The details name the request but none of its credentials.
+    const QString details = errors.first().at(2).toString();
+    const auto form = fixture->simulator.lastFields(QStringLiteral("/oauth/token"));
+    QCOMPARE(form.value(QStringLiteral("code_verifier")).size(), 43);
+    for (const QString &name :
+         { QStringLiteral("code"), QStringLiteral("code_verifier"), QStringLiteral("client_id") }) {
+        QVERIFY2(!details.contains(form.value(name)), qPrintable(name));
+        QVERIFY2(details.contains(QRegularExpression(QStringLiteral("(^|&|\\n)%1=(&|$)").arg(name))),
+                 qPrintable(details));
+    }
+    QVERIFY(details.contains(QLatin1String("redirect_uri=http://127.0.0.1:")));
+    QVERIFY(details.endsWith(QLatin1String("grant_type=authorization_code&code_verifier=")));
+}
+
+void TestZvloudAuth::clientSecretSentWhenSet()
+{
+    const QString secret = QStringLiteral("zvsim-secret-abcdefghij");
+    fixture->simulator.setClient(QString::fromLatin1(CloudFixture::ClientId), secret);
+    QSettings().setValue(QStringLiteral("zvloud/client_secret"), secret);
+    auth.reset(new ZvloudAuth(&fixture->preview));
+    BrowserStandIn browser;
+    browser.walk = true;
+    QSignalSpy authenticated(auth.data(), &ZvloudAuth::zevrinAuthenticated);
+    auth->grant();
+    QTRY_COMPARE(authenticated.size(), 1);
+    const auto form = fixture->simulator.lastFields(QStringLiteral("/oauth/token"));
+    QCOMPARE(form.value(QStringLiteral("client_secret")), secret);
+    // The password grant's Basic header carries it too (the simulator checks the pair).
+    QVERIFY(waitFinished(auth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
+    QCOMPARE(authenticated.size(), 2);
+    QSettings().remove(QStringLiteral("zvloud/client_secret"));
 }
 
 void TestZvloudAuth::tokenReplyEdgeCases()

@@ -67,9 +67,23 @@ protected:
                 for (const auto &[name, value] : answer.headers)
                     out += name + ": " + value + "\r\n";
                 out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
-                out += answer.body;
+                if (answer.trickleMs <= 0) {
+                    socket->write(out + answer.body);
+                    socket->disconnectFromHost();
+                    return;
+                }
                 socket->write(out);
-                socket->disconnectFromHost();
+                auto *timer = new QTimer(socket);
+                auto rest = QSharedPointer<QByteArray>::create(answer.body);
+                QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, rest] {
+                    socket->write(rest->left(16));
+                    rest->remove(0, 16);
+                    if (rest->isEmpty()) {
+                        timer->stop();
+                        socket->disconnectFromHost();
+                    }
+                });
+                timer->start(answer.trickleMs);
             });
         });
     }
@@ -408,6 +422,7 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::handle(const Incoming &request)
     }
 
     int delay = 0;
+    int trickle = 0;
     for (int i = 0; i < m_scripts.size(); ++i) {
         auto &[path, script] = m_scripts[i];
         const bool matches =
@@ -429,13 +444,16 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::handle(const Incoming &request)
             out.contentType = chosen.contentType;
             out.headers = chosen.headers;
             out.delayMs = chosen.delayMs;
+            out.trickleMs = chosen.trickleMs;
             return out;
         }
         delay = chosen.delayMs;
+        trickle = chosen.trickleMs;
         break;
     }
     Outgoing out = route(request);
     out.delayMs = delay;
+    out.trickleMs = trickle;
     return out;
 }
 
