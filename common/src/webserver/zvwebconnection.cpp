@@ -383,15 +383,20 @@ void ZvWebConnection::dispatch()
 {
     m_loop->setIdle(this, false);
     m_origin = m_request.origin();
-    qCDebug(zvWebServerLog) << m_request.method() << m_request.path() << m_request.contentLength();
     if (m_request.isPost()) {
+        qCDebug(zvWebServerLog) << m_request.method() << m_request.path() << m_request.contentLength();
         m_body = m_in;
         m_in.clear();
         handlePost();
         return;
     }
-    if (!offerToHandlers())
-        sendFile(m_request.path(), m_request.isGet(), m_request.range());
+    // A path that a handler takes may carry a one-time token (the cloud's hand-over): not logged.
+    if (offerToHandlers()) {
+        qCDebug(zvWebServerLog) << m_request.method() << "answered by a handler";
+        return;
+    }
+    qCDebug(zvWebServerLog) << m_request.method() << m_request.path() << m_request.contentLength();
+    sendFile(m_request.path(), m_request.isGet(), m_request.range());
 }
 
 bool ZvWebConnection::offerToHandlers()
