@@ -349,6 +349,17 @@ void TestZvloudApi::thumbnails()
     const int requests = fixture->simulator.countOf(QStringLiteral("/hosting/p2/preview.jpg"));
     QVERIFY(!zvapi->getPhotoThumbnail(QStringLiteral("p2"))); // never retried
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/hosting/p2/preview.jpg")), requests);
+
+    // A preview beyond 8 MiB is not read.
+    fixture->simulator.setHostedFile(QStringLiteral("/p3/preview.jpg"), QByteArray(9 * 1024 * 1024, 'x'));
+    auto large = ZvloudProjectSPtr::create();
+    large->publicUrl = base + QStringLiteral("/hosting/p3/");
+    zvapi->projects.insert(QStringLiteral("p3"), large);
+    const ZvAsyncProgressSPtr tooLarge = zvapi->getPhotoThumbnail(QStringLiteral("p3"));
+    QVERIFY(waitFinished(tooLarge));
+    QVERIFY(!tooLarge->success);
+    QVERIFY(large->thumbnailFailed);
+    QVERIFY(large->thumbnailData.isEmpty());
 }
 
 void TestZvloudApi::thumbnailAddresses_data()
