@@ -401,8 +401,7 @@ void ZvWebConnection::dispatch()
 
 bool ZvWebConnection::offerToHandlers()
 {
-    const QList<ZvHttpServerHandler *> handlers = m_server->handlers();
-    if (handlers.isEmpty())
+    if (m_server->handlers().isEmpty())
         return false;
     sockaddr_storage local{};
     socklen_t length = sizeof local;
@@ -412,14 +411,13 @@ bool ZvWebConnection::offerToHandlers()
                            m_ssl ? m_ssl->localPort() : portOf(local));
     const bool post = m_request.isPost();
     const QMap<QString, QString> values = post ? ZvHttpRequest::parseForm(m_body) : m_request.query();
-    for (ZvHttpServerHandler *handler : handlers) {
-        if (post ? handler->handlePost(&socket, m_request.path(), values)
-                 : handler->handleGet(&socket, m_request.path(), values)) {
-            sendBuffer(socket.written, true); // no speed limit applies to handlers
-            return true;
-        }
-    }
-    return false;
+    const bool taken = m_server->offerToHandlers([&](ZvHttpServerHandler *handler) {
+        return post ? handler->handlePost(&socket, m_request.path(), values)
+                    : handler->handleGet(&socket, m_request.path(), values);
+    });
+    if (taken)
+        sendBuffer(socket.written, true); // no speed limit applies to handlers
+    return taken;
 }
 
 void ZvWebConnection::handlePost()
