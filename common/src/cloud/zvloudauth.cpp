@@ -3,6 +3,7 @@
 #include "cloud/zvcloudaddresses.h"
 #include "cloud/zvcloudlog.h"
 #include "cloud/zvloudauthserverhandler.h"
+#include "system/zvtsan.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvhttpserverhandler.h"
 
@@ -14,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
 #include <QSettings>
-#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
@@ -314,7 +314,8 @@ bool ZvloudAuth::acceptRedirect(const QString &state, const QString &code)
         authorizationCode = code;
         pendingStates.clear();
     }
-    QTimer::singleShot(0, this, &ZvloudAuth::getTokens);
+    // Called on a connection thread: the exchange runs on ours.
+    zvTsanQueuedCall(this, [this] { getTokens(); });
     return true;
 }
 

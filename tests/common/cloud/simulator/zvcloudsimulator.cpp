@@ -1,5 +1,7 @@
 #include "simulator/zvcloudsimulator.h"
 
+#include "system/zvtsan.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QHostAddress>
@@ -178,18 +180,18 @@ bool ZvCloudSimulator::start()
     m_thread->start();
     QSemaphore ready;
     bool listening = false;
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, &ready, &listening] {
-            m_server = new ZvCloudSimulatorServer(this);
-            listening = m_server->listen(QHostAddress::LocalHost, m_port);
-            if (!listening) // the old port was taken meanwhile
-                listening = m_server->listen(QHostAddress::LocalHost, 0);
-            m_port = m_server->serverPort();
-            ready.release();
-        },
-        Qt::QueuedConnection);
+    // The semaphore orders the hand-over; the sanitizer is told, as it cannot see Qt's.
+    zvTsanQueuedCall(m_context, [this, &ready, &listening] {
+        m_server = new ZvCloudSimulatorServer(this);
+        listening = m_server->listen(QHostAddress::LocalHost, m_port);
+        if (!listening) // the old port was taken meanwhile
+            listening = m_server->listen(QHostAddress::LocalHost, 0);
+        m_port = m_server->serverPort();
+        zvTsanRelease(&ready);
+        ready.release();
+    });
     ready.acquire();
+    zvTsanAcquire(&ready);
     return listening;
 }
 
@@ -198,17 +200,16 @@ void ZvCloudSimulator::stop()
     if (!m_thread)
         return;
     QSemaphore done;
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, &done] {
-            delete m_server;
-            m_server = nullptr;
-            delete m_context;
-            m_context = nullptr;
-            done.release();
-        },
-        Qt::QueuedConnection);
+    zvTsanQueuedCall(m_context, [this, &done] {
+        delete m_server;
+        m_server = nullptr;
+        delete m_context;
+        m_context = nullptr;
+        zvTsanRelease(&done);
+        done.release();
+    });
     done.acquire();
+    zvTsanAcquire(&done);
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
