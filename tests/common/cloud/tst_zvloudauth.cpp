@@ -1,6 +1,7 @@
 // The cloud's login client: stored form, requests and their replies, and every token flow,
 // all against the loopback cloud simulator.
 
+#include "cloud/zvcloudaddresses.h"
 #include "cloud/zvloudauth.h"
 #include "simulator/cloudtesting.h"
 #include "support/testsettings.h"
@@ -21,6 +22,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void addressesFromSettings_data();
+    void addressesFromSettings();
+    void tokenRequestsFollowNoRedirect();
     void storedFormRoundTrip_data();
     void storedFormRoundTrip();
     void requestHeadersAsReceived();
@@ -82,6 +86,49 @@ void TestZvloudAuth::logInFully()
     auth->setAccessToken(tokens.value(QStringLiteral("token")).toString(), true);
     auth->setRefreshToken(tokens.value(QStringLiteral("refreshToken")).toString(), true);
     QVERIFY(auth->isConnected(true));
+}
+
+void TestZvloudAuth::addressesFromSettings_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("api");
+    QTest::newRow("unset: the https default") << QString() << QStringLiteral("https://api.zevrin.cloud");
+    QTest::newRow("https, trailing slash dropped")
+        << QStringLiteral("https://cloud.example.test/") << QStringLiteral("https://cloud.example.test");
+    QTest::newRow("http on loopback") << QStringLiteral("http://127.0.0.1:5") << QStringLiteral("http://127.0.0.1:5");
+    QTest::newRow("http elsewhere: not set") << QStringLiteral("http://cloud.example.test") << QString();
+    QTest::newRow("another scheme: not set") << QStringLiteral("file:///etc") << QString();
+}
+
+void TestZvloudAuth::addressesFromSettings()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, api);
+    QSettings settings;
+    if (setting.isEmpty())
+        settings.remove(QStringLiteral("zvloud/api_url"));
+    else
+        settings.setValue(QStringLiteral("zvloud/api_url"), setting);
+    QCOMPARE(ZvCloudAddresses::api(), api);
+}
+
+void TestZvloudAuth::tokenRequestsFollowNoRedirect()
+{
+    // A moved answer must not take the token to the address it names.
+    ZvCloudSimulator::Script moved;
+    moved.status = 302;
+    moved.headers = { { "Location", fixture->simulator.url().toEncoded() + "/api/elsewhere" } };
+    fixture->simulator.script(QStringLiteral("/api/moved"), moved);
+    fixture->simulator.script(QStringLiteral("/api/auth/refreshtoken"), moved);
+    auth->setAccessToken(QStringLiteral("zvsim-ca-moving"), true);
+    auth->setRefreshToken(QStringLiteral("zvsim-cr-moving"), true);
+    const ZvAsyncProgressSPtr request = auth->getZvloud(QStringLiteral("/api/moved"));
+    QVERIFY(waitFinished(request));
+    QCOMPARE(request->httpStatus, 302);
+    const ZvAsyncProgressSPtr refresh = auth->refreshAccessZvloudToken();
+    QVERIFY(waitFinished(refresh));
+    QVERIFY(!refresh->success);
+    QCOMPARE(fixture->simulator.countOf(QStringLiteral("/api/elsewhere")), 0);
 }
 
 void TestZvloudAuth::storedFormRoundTrip_data()

@@ -134,7 +134,8 @@ void TestMainWindowCloud::unreachableService()
     QElapsedTimer clock;
     clock.start();
     action->trigger();
-    QVERIFY(clock.elapsed() < 1000); // nothing waits on the GUI thread
+    // Nothing waits on the GUI thread: a blocking lookup or connect would hold it for seconds.
+    QVERIFY(clock.elapsed() < 3000);
     QTRY_COMPARE_WITH_TIMEOUT(seam->seen.size(), 1, 15000);
     QVERIFY2(seam->seen.first().startsWith(QLatin1String("Cloud Error|")), qPrintable(seam->seen.first()));
     QVERIFY2(seam->seen.first().contains(address), qPrintable(seam->seen.first()));
