@@ -610,16 +610,24 @@ void ZvloudAuth::revoke()
                             " }";
     const FormItems items = { { QStringLiteral("token"), refresh } };
     QNetworkReply *reply = m_networkManager->post(request, body);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, items] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, items, refresh] {
         reply->deleteLater();
         const QByteArray replyBody = readAll(reply);
-        clearZevrinTokens();
+        // A login made while the revocation was on its way is not undone by its end.
+        bool current = false;
+        {
+            QMutexLocker lock(&tokenMutex);
+            current = zevrinRefreshToken.isEmpty() || zevrinRefreshToken == refresh;
+        }
+        if (current)
+            clearZevrinTokens();
         if (reply->error() != QNetworkReply::NoError) {
             logFailedReply(reply, replyBody, "ZVloud error revoke:");
             emit requestError(reply->error(), reply->errorString(), formDetails(replyBody, items));
             return;
         }
-        emit revoked();
+        if (current)
+            emit revoked();
     });
 }
 

@@ -47,6 +47,7 @@ private slots:
     void refreshFailures();
     void revokeSendsTokenInBodyOnly();
     void failingRevoke();
+    void revokeLeavesALaterLogin();
     void cloudRefresh();
     void cloudRefreshInvalidGrantForgetsToken();
 
@@ -579,6 +580,24 @@ void TestZvloudAuth::failingRevoke()
     QVERIFY(auth->refreshToken(false).isEmpty());
     QVERIFY(!auth->isConnected(false));
     QVERIFY(errors.first().at(2).toString().endsWith(QLatin1String("Request:\ntoken=")));
+}
+
+void TestZvloudAuth::revokeLeavesALaterLogin()
+{
+    // Log out, and in again before the site has answered the revocation.
+    logInFully();
+    ZvCloudSimulator::Script slow;
+    slow.status = 500;
+    slow.delayMs = 300;
+    fixture->simulator.script(QStringLiteral("/oauth/revoke"), slow);
+    QSignalSpy errors(auth.data(), &ZvloudAuth::requestError);
+    auth->revoke();
+    QVERIFY(waitFinished(auth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
+    const QString later = auth->refreshToken(false);
+    QVERIFY(!later.isEmpty());
+    QTRY_COMPARE(errors.size(), 1); // the revocation has ended
+    QCOMPARE(auth->refreshToken(false), later);
+    QVERIFY(auth->isConnected(false));
 }
 
 void TestZvloudAuth::cloudRefresh()
