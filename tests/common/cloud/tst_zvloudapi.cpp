@@ -314,7 +314,7 @@ void TestZvloudApi::logoutClearsEverythingEvenOffline()
     QTRY_COMPARE(loggedOut.size(), 1);
     QVERIFY(!zvloudAuth->isConnected(true));
     QVERIFY(zvloudAuth->refreshToken(true).isEmpty());
-    QVERIFY(zvloudAuth->refreshToken(false).isEmpty());
+    QTRY_VERIFY(zvloudAuth->refreshToken(false).isEmpty()); // when the revocation ends
     QVERIFY(zvapi->accounts.isEmpty());
     QVERIFY(zvapi->projects.isEmpty());
     QVERIFY(!zvapi->currentAccount && !zvapi->defaultAccount);

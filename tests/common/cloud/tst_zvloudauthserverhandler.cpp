@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QUrlQuery>
 
 namespace {
@@ -283,12 +284,19 @@ void TestZvloudAuthServerHandler::subscriptionRoutes()
     // The callback matches as a prefix; the refresh runs on the GUI thread.
     fixture->simulator.clearLog();
     QSignalSpy limits(zvapi.data(), &ZvloudApi::accountLimitUpdated);
+    bool onGuiThread = true;
+    connect(zvapi.data(), &ZvloudApi::accountLimitUpdated, this,
+            [&onGuiThread] { onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread(); });
     browser->fetch(local(QStringLiteral("/zvloud/updatesub-and-more?x=1")));
     QCOMPARE(browser->bodies.last(), QByteArray("ok\r\n"));
-    // (A browser may send the callback again on a fresh connection: each one refreshes.)
+    // (A client may send the callback again on a fresh connection: each one refreshes.)
     QTRY_VERIFY(limits.size() >= 1);
-    QCOMPARE(fixture->simulator.requestPaths().mid(0, 2), QStringList({ QStringLiteral("/api/account/acc-x/updatesub"),
-                                                                        QStringLiteral("/api/account/acc-x/limits") }));
+    QVERIFY(onGuiThread);
+    const QStringList paths = fixture->simulator.requestPaths();
+    QCOMPARE(paths.value(0), QStringLiteral("/api/account/acc-x/updatesub"));
+    QVERIFY(paths.indexOf(QStringLiteral("/api/account/acc-x/limits")) > 0);
+    QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/account/acc-x/limits")),
+                 fixture->simulator.countOf(QStringLiteral("/api/account/acc-x/updatesub")));
 }
 
 void TestZvloudAuthServerHandler::closedSocketGetsNothing()

@@ -85,7 +85,9 @@ void TestMainWindowCloud::logOutForgetsEverything()
     DlgObjectMainWindow w;
     w.action(QStringLiteral("actionCloudLogout"))->trigger();
     QTRY_COMPARE(loggedOut.size(), 1);
-    QVERIFY(!zvloudAuth->isConnected(true) && !zvloudAuth->isConnected(false));
+    QVERIFY(!zvloudAuth->isConnected(true));
+    // The site's tokens go when its revocation ends, which may come after the cloud's logout.
+    QTRY_VERIFY(!zvloudAuth->isConnected(false));
     QVERIFY(zvloudAuth->refreshToken(true).isEmpty() && zvloudAuth->refreshToken(false).isEmpty());
     QVERIFY(zvapi->accounts.isEmpty());
     QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token")));
