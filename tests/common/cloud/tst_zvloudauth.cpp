@@ -72,9 +72,9 @@ void TestZvloudAuth::init()
 
 void TestZvloudAuth::cleanup()
 {
+    ZvloudAuth::setClockForTesting({});
     auth.reset();
     fixture.reset();
-    ZvloudAuth::setClockForTesting({});
 }
 
 void TestZvloudAuth::logInFully()
@@ -458,22 +458,21 @@ void TestZvloudAuth::tokenReplyEdgeCases()
 
 void TestZvloudAuth::checkRefreshUsesClock()
 {
-    QDateTime clock = QDateTime::currentDateTime();
-    ZvloudAuth::setClockForTesting([&clock] { return clock; });
+    TestClock clock;
     QVERIFY(waitFinished(auth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
     fixture->simulator.clearLog();
     // No "expires_in": expired at once.
     QVERIFY(auth->parserTokens(R"({"token_type":"Bearer","access_token":"zvsim-sa-x"})"));
-    QCOMPARE(auth->expiresIn(), clock);
+    QCOMPARE(auth->expiresIn(), clock.now());
     QVERIFY(waitFinished(auth->checkRefreshAccessToken(60, true)));
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/oauth/token")), 1);
 
     QVERIFY(auth->parserTokens(R"({"token_type":"Bearer","access_token":"zvsim-sa-x","expires_in":1000})"));
     fixture->simulator.clearLog();
-    clock = clock.addMSecs(1000 * 1000 - 300900); // 300.9 s left: no refresh
+    clock.advance(1000 * 1000 - 300900); // 300.9 s left: no refresh
     ZvAsyncProgressSPtr kept = auth->checkRefreshAccessToken(300, true);
     QVERIFY(kept->hasFinished && kept->success);
-    clock = clock.addMSecs(1000); // 299.9 s left: refresh
+    clock.advance(1000); // 299.9 s left: refresh
     QVERIFY(waitFinished(auth->checkRefreshAccessToken(300, true)));
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/oauth/token")), 1);
 }

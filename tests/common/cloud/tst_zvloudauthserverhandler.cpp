@@ -77,11 +77,11 @@ void TestZvloudAuthServerHandler::init()
 
 void TestZvloudAuthServerHandler::cleanup()
 {
+    ZvloudAuth::setClockForTesting({});
     delete browser;
     zvloudAuth.reset();
     zvapi.reset();
     fixture.reset();
-    ZvloudAuth::setClockForTesting({});
 }
 
 QUrl TestZvloudAuthServerHandler::local(const QString &pathAndQuery) const
@@ -197,8 +197,7 @@ void TestZvloudAuthServerHandler::redirectPages()
 
 void TestZvloudAuthServerHandler::stateAcceptedOnceAndExpires()
 {
-    QDateTime clock = QDateTime::currentDateTime();
-    ZvloudAuth::setClockForTesting([&clock] { return clock; });
+    TestClock clock;
     const QString first = grantState();
     const QString second = grantState();
     QSignalSpy errors(zvloudAuth.data(), &ZvloudAuth::requestError);
@@ -214,7 +213,7 @@ void TestZvloudAuthServerHandler::stateAcceptedOnceAndExpires()
 
     // An unanswered state lapses after ten minutes.
     const QString late = grantState();
-    clock = clock.addSecs(10 * 60);
+    clock.advance(10 * 60 * 1000);
     browser->fetch(local(QStringLiteral("/zvoa?code=zvsim-code-fake&state=") + late));
     QVERIFY(browser->bodies.last().contains("Wronge state!"));
     QCOMPARE(zvloudAuth->pendingLoginCount(), 0);
