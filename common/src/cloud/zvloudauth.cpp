@@ -3,6 +3,7 @@
 #include "cloud/zvcloudaddresses.h"
 #include "cloud/zvcloudlog.h"
 #include "cloud/zvloudauthserverhandler.h"
+#include "system/zvtsan.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvhttpserverhandler.h"
 
@@ -14,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
 #include <QSettings>
-#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
@@ -314,7 +314,8 @@ bool ZvloudAuth::acceptRedirect(const QString &state, const QString &code)
         authorizationCode = code;
         pendingStates.clear();
     }
-    QTimer::singleShot(0, this, &ZvloudAuth::getTokens);
+    // Called on a connection thread: the exchange runs on ours.
+    zvTsanQueuedCall(this, [this] { getTokens(); });
     return true;
 }
 
@@ -609,16 +610,24 @@ void ZvloudAuth::revoke()
                             " }";
     const FormItems items = { { QStringLiteral("token"), refresh } };
     QNetworkReply *reply = m_networkManager->post(request, body);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, items] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, items, refresh] {
         reply->deleteLater();
         const QByteArray replyBody = readAll(reply);
-        clearZevrinTokens();
+        // A login made while the revocation was on its way is not undone by its end.
+        bool current = false;
+        {
+            QMutexLocker lock(&tokenMutex);
+            current = zevrinRefreshToken.isEmpty() || zevrinRefreshToken == refresh;
+        }
+        if (current)
+            clearZevrinTokens();
         if (reply->error() != QNetworkReply::NoError) {
             logFailedReply(reply, replyBody, "ZVloud error revoke:");
             emit requestError(reply->error(), reply->errorString(), formDetails(replyBody, items));
             return;
         }
-        emit revoked();
+        if (current)
+            emit revoked();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "cloud/zvloudapi.h"
 #include "cloud/zvloudauth.h"
+#include "system/zvtsan.h"
 #include "webserver/zvhttpserver.h"
 
 #include <QTcpSocket>
@@ -62,7 +63,8 @@ QByteArray ZvloudAuthServerHandler::answerFor(const QString &path, const QMap<QS
 {
     *handled = true;
     if (path == QLatin1String("/zvoa/done")) {
-        QTimer::singleShot(10, auth, [] { ZvloudAuth::bringToFront(); });
+        // Raised from the GUI thread, a little after the page went out.
+        zvTsanQueuedCall(auth, [] { QTimer::singleShot(10, [] { ZvloudAuth::bringToFront(); }); });
         return defaultHeader(200, "text/html") +
                "<html><head>\n<title>OAuth Success</title>\n</head>\n<body><pre>\n"
                "Success! You can now close this window, and continue in the application!\n"

@@ -103,11 +103,14 @@ void ZvTokenStore::decided(bool keyring)
     const QHash<QString, QString> inFile = readFile();
     if (keyring) {
         qCDebug(zvCloudLog) << "refresh tokens are kept in the desktop keyring";
-        // What the file held moves into the keyring; the file goes once the keyring has it.
-        for (auto it = inFile.constBegin(); it != inFile.constEnd(); ++it)
-            if (!m_early.contains(it.key()) && !m_earlyRemoved.contains(it.key()))
-                m_early.insert(it.key(), it.value());
-        if (!inFile.isEmpty() || QFile::exists(fallbackFile()))
+        // What the file held moves into the keyring; the file goes once the keyring has it all.
+        for (auto it = inFile.constBegin(); it != inFile.constEnd(); ++it) {
+            if (m_early.contains(it.key()) || m_earlyRemoved.contains(it.key()))
+                continue;
+            m_early.insert(it.key(), it.value());
+            m_fromFile << it.key();
+        }
+        if (m_fromFile.isEmpty())
             QFile::remove(fallbackFile());
         readKeyring();
     } else {
@@ -119,7 +122,7 @@ void ZvTokenStore::decided(bool keyring)
         m_early.clear();
         m_earlyRemoved.clear();
         if (changed)
-            writeFile();
+            writeFile(m_values);
         m_loaded = true;
         m_loading = false;
         emit loaded();
@@ -172,7 +175,7 @@ void ZvTokenStore::write(const QString &key, const QString &value)
         break;
     case Keyring: startWrite(key, value); break;
     case File:
-        writeFile();
+        writeFile(m_values);
         emit idle();
         break;
     }
@@ -187,9 +190,12 @@ void ZvTokenStore::remove(const QString &key)
         if (!m_earlyRemoved.contains(key))
             m_earlyRemoved << key;
         break;
-    case Keyring: startDelete(key); break;
+    case Keyring:
+        startDelete(key);
+        forgetInFile(key);
+        break;
     case File:
-        writeFile();
+        writeFile(m_values);
         emit idle();
         break;
     }
@@ -209,11 +215,18 @@ void ZvTokenStore::startWrite(const QString &key, const QString &value)
     job->setKey(key);
     job->setTextData(value);
     ++m_jobs;
-    connect(job, &QKeychain::Job::finished, this, [this, job] {
+    connect(job, &QKeychain::Job::finished, this, [this, job, key] {
         // A locked keyring or a dismissed prompt: the token stays in memory for this run only.
-        if (job->error() != QKeychain::NoError)
+        const bool failed = job->error() != QKeychain::NoError;
+        if (failed)
             qCDebug(zvCloudLog) << "the keyring refused a refresh token; it is kept for this run only:"
                                 << job->errorString();
+        if (m_fromFile.removeAll(key) > 0) {
+            // A token moving from the file stays there until the keyring holds it.
+            m_migrationFailed = m_migrationFailed || failed;
+            if (m_fromFile.isEmpty() && !m_migrationFailed)
+                QFile::remove(fallbackFile());
+        }
         jobEnded();
     });
     job->start();
@@ -240,6 +253,15 @@ void ZvTokenStore::jobEnded()
         emit idle();
 }
 
+void ZvTokenStore::forgetInFile(const QString &key)
+{
+    // A file the keyring has not yet taken over must not bring a removed token back.
+    m_fromFile.removeAll(key);
+    QHash<QString, QString> inFile = readFile();
+    if (inFile.remove(key) > 0)
+        writeFile(inFile);
+}
+
 QHash<QString, QString> ZvTokenStore::readFile() const
 {
     QHash<QString, QString> values;
@@ -253,7 +275,7 @@ QHash<QString, QString> ZvTokenStore::readFile() const
     return values;
 }
 
-bool ZvTokenStore::writeFile()
+bool ZvTokenStore::writeFile(const QHash<QString, QString> &values)
 {
     const QString folder = fallbackFolder();
     const QByteArray folderPath = QFile::encodeName(folder);
@@ -264,12 +286,12 @@ bool ZvTokenStore::writeFile()
     }
     ::chmod(folderPath.constData(), 0700);
     const QByteArray target = QFile::encodeName(fallbackFile());
-    if (m_values.isEmpty()) {
+    if (values.isEmpty()) {
         ::unlink(target.constData());
         return true;
     }
     QJsonObject object;
-    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         object.insert(it.key(), it.value());
     const QByteArray temporary = target + ".new";
     ::unlink(temporary.constData());

@@ -48,7 +48,8 @@ private:
     void startWrite(const QString &key, const QString &value);
     void startDelete(const QString &key);
     void jobEnded();
-    bool writeFile();
+    bool writeFile(const QHash<QString, QString> &values);
+    void forgetInFile(const QString &key);
     QHash<QString, QString> readFile() const;
 
     Backend m_backend = Undecided;
@@ -60,4 +61,7 @@ private:
     // Changes made before the backend was known, replayed once it is.
     QHash<QString, QString> m_early;
     QStringList m_earlyRemoved;
+    // Keys moving from the fallback file into the keyring; the file goes once all arrived.
+    QStringList m_fromFile;
+    bool m_migrationFailed = false;
 };

@@ -67,9 +67,27 @@ void ZvHttpServer::loadCertificate()
         m_key = QSslKey(key, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
 }
 
+namespace {
+
+// Marks a section under a lock for the sanitizer, which cannot see QReadWriteLock's own
+// ordering; declared after the locker, so it ends before the unlock.
+struct TsanSection
+{
+    explicit TsanSection(void *sync)
+        : sync(sync)
+    {
+        zvTsanAcquire(sync);
+    }
+    ~TsanSection() { zvTsanRelease(sync); }
+    void *sync;
+};
+
+} // namespace
+
 void ZvHttpServer::addHandler(ZvHttpServerHandler *handler)
 {
     QWriteLocker lock(&m_tableLock);
+    TsanSection section(&m_handlers);
     // A restart carries the handlers over; one registered again must not answer twice.
     if (!m_handlers.contains(handler))
         m_handlers.append(handler);
@@ -77,14 +95,32 @@ void ZvHttpServer::addHandler(ZvHttpServerHandler *handler)
 
 void ZvHttpServer::removeHandler(ZvHttpServerHandler *handler)
 {
-    QWriteLocker lock(&m_tableLock);
-    m_handlers.removeAll(handler);
+    {
+        QWriteLocker lock(&m_tableLock);
+        TsanSection section(&m_handlers);
+        m_handlers.removeAll(handler);
+    }
+    // Once no connection thread is inside a handler any more, the caller may delete it.
+    QWriteLocker calls(&m_handlerCallLock);
+    TsanSection section(&m_handlerCallLock);
 }
 
 QList<ZvHttpServerHandler *> ZvHttpServer::handlers() const
 {
     QReadLocker lock(&m_tableLock);
+    TsanSection section(const_cast<QList<ZvHttpServerHandler *> *>(&m_handlers));
     return m_handlers;
+}
+
+bool ZvHttpServer::offerToHandlers(const std::function<bool(ZvHttpServerHandler *)> &offer) const
+{
+    QReadLocker calls(&m_handlerCallLock);
+    TsanSection section(&m_handlerCallLock);
+    const QList<ZvHttpServerHandler *> list = handlers();
+    for (ZvHttpServerHandler *handler : list)
+        if (offer(handler))
+            return true;
+    return false;
 }
 
 void ZvHttpServer::setPrefix(const QString &prefix, const QString &path)

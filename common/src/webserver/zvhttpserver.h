@@ -18,6 +18,8 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <functional>
+
 class ZvHttpServerHandler;
 class ZvWebCientThread;
 
@@ -46,6 +48,9 @@ public:
     // Takes a handler out before its owner deletes it.
     void removeHandler(ZvHttpServerHandler *handler);
     QList<ZvHttpServerHandler *> handlers() const;
+    // Offers a request to each handler in list order until one takes it (offer returns true).
+    // removeHandler waits for offers in progress, so a removed handler may be deleted at once.
+    bool offerToHandlers(const std::function<bool(ZvHttpServerHandler *)> &offer) const;
 
     // URL prefix -> absolute folder, package file or ":/doc"; a package is in both tables.
     void setPrefix(const QString &prefix, const QString &path);
@@ -140,6 +145,8 @@ private:
     void connectionsChanged();
 
     mutable QReadWriteLock m_tableLock;
+    // Held for reading while a connection thread is inside a handler.
+    mutable QReadWriteLock m_handlerCallLock;
     QList<ZvHttpServerHandler *> m_handlers;
     QMap<QString, QString> m_prefixes;
     QMap<QString, QString> m_packages;

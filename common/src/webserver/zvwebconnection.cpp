@@ -383,21 +383,25 @@ void ZvWebConnection::dispatch()
 {
     m_loop->setIdle(this, false);
     m_origin = m_request.origin();
-    qCDebug(zvWebServerLog) << m_request.method() << m_request.path() << m_request.contentLength();
     if (m_request.isPost()) {
+        qCDebug(zvWebServerLog) << m_request.method() << m_request.path() << m_request.contentLength();
         m_body = m_in;
         m_in.clear();
         handlePost();
         return;
     }
-    if (!offerToHandlers())
-        sendFile(m_request.path(), m_request.isGet(), m_request.range());
+    // A path that a handler takes may carry a one-time token (the cloud's hand-over): not logged.
+    if (offerToHandlers()) {
+        qCDebug(zvWebServerLog) << m_request.method() << "answered by a handler";
+        return;
+    }
+    qCDebug(zvWebServerLog) << m_request.method() << m_request.path() << m_request.contentLength();
+    sendFile(m_request.path(), m_request.isGet(), m_request.range());
 }
 
 bool ZvWebConnection::offerToHandlers()
 {
-    const QList<ZvHttpServerHandler *> handlers = m_server->handlers();
-    if (handlers.isEmpty())
+    if (m_server->handlers().isEmpty())
         return false;
     sockaddr_storage local{};
     socklen_t length = sizeof local;
@@ -407,14 +411,13 @@ bool ZvWebConnection::offerToHandlers()
                            m_ssl ? m_ssl->localPort() : portOf(local));
     const bool post = m_request.isPost();
     const QMap<QString, QString> values = post ? ZvHttpRequest::parseForm(m_body) : m_request.query();
-    for (ZvHttpServerHandler *handler : handlers) {
-        if (post ? handler->handlePost(&socket, m_request.path(), values)
-                 : handler->handleGet(&socket, m_request.path(), values)) {
-            sendBuffer(socket.written, true); // no speed limit applies to handlers
-            return true;
-        }
-    }
-    return false;
+    const bool taken = m_server->offerToHandlers([&](ZvHttpServerHandler *handler) {
+        return post ? handler->handlePost(&socket, m_request.path(), values)
+                    : handler->handleGet(&socket, m_request.path(), values);
+    });
+    if (taken)
+        sendBuffer(socket.written, true); // no speed limit applies to handlers
+    return taken;
 }
 
 void ZvWebConnection::handlePost()

@@ -494,7 +494,7 @@ void DlgObjectMainWindow::cloudLogin()
         return;
     ZvCloudConnection::whenReachable(this, [] {
         if (zvApp)
-            ZvCloudConnection::connectDialog(zvApp);
+            zvApp->zvloudConnectDialog();
     });
 }
 
@@ -525,8 +525,8 @@ void DlgObjectMainWindow::cloudDashboard()
     ZvCloudConnection::whenReachable(this, [] {
         if (!zvApp)
             return;
-        if (!zvloudAuth || !zvloudAuth->isConnected(true))
-            ZvCloudConnection::connectDialog(zvApp);
+        if (!zvloudAuth)
+            zvApp->zvloudConnectDialog();
         if (const auto auth = zvloudAuth)
             auth->openCloudDashboard();
     });

@@ -306,3 +306,17 @@ void RundivoApplication::installSkinsTemplates()
 void RundivoApplication::createZvloudConnection() { ZvCloudConnection::create(this); }
 
 ZvAsyncProgressSPtr RundivoApplication::zvloudRequestApiToken() { return ZvCloudConnection::requestApiToken(); }
+
+void RundivoApplication::zevrinConnected() { ZvCloudConnection::zevrinConnected(); }
+
+void RundivoApplication::zvloudConnected() { ZvCloudConnection::zvloudConnected(); }
+
+void RundivoApplication::zevrinRevoked() { ZvCloudConnection::zevrinRevoked(); }
+
+void RundivoApplication::zvloudRevoked() { ZvCloudConnection::zvloudRevoked(); }
+
+void RundivoApplication::connectZvloudAccount(bool oauth) { ZvCloudConnection::connectAccount(this, oauth); }
+
+bool RundivoApplication::zvloudConnectDialog() { return ZvCloudConnection::connectDialog(this); }
+
+void RundivoApplication::revokeZvloudAccess() { ZvCloudConnection::revokeAccess(); }

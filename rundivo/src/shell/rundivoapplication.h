@@ -29,6 +29,13 @@ public:
     // The cloud's connection, kept by the cloud library.
     void createZvloudConnection() override;
     ZvAsyncProgressSPtr zvloudRequestApiToken() override;
+    void zevrinConnected() override;
+    void zvloudConnected() override;
+    void zevrinRevoked() override;
+    void zvloudRevoked() override;
+    void connectZvloudAccount(bool oauth) override;
+    bool zvloudConnectDialog() override;
+    void revokeZvloudAccess() override;
 
     bool isBatch() const { return m_batch; }
     bool welcomeShown() const { return m_welcomeShown; }

@@ -175,11 +175,18 @@ void TestDlgZvloudLogin::fallsBackToMakerSiteToken()
     fixture->simulator.script(QStringLiteral("/oauth/token"), slow);
     fixture->simulator.script(QStringLiteral("/api/auth/zevrin"), slow);
     DialogRun run;
+    run.scenario = [&run](DlgZvloudLogin *dialog) {
+        // Connected after the dialog's own handler: sees the status that handler set, which the
+        // refresh's end replaces at once.
+        QObject::connect(zvloudAuth.data(), &ZvloudAuth::zevrinAuthenticated, dialog,
+                         [&run, dialog] { run.statuses << dialog->statusText(); });
+    };
     QVERIFY(run.run());
     QVERIFY(run.closedItself);
     QCOMPARE(run.statuses, QStringList({ QStringLiteral("-"), QStringLiteral("use cloud refresh token"),
-                                         QStringLiteral("use Zevrin refresh token"),
+                                         QStringLiteral("use Zevrin refresh token"), QStringLiteral("Requesting token"),
                                          QStringLiteral("Requesting Zevrin Cloud token") }));
+    QVERIFY(zvloudAuth->isConnected(true));
 }
 
 void TestDlgZvloudLogin::switchingMethods()

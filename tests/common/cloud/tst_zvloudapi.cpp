@@ -314,7 +314,7 @@ void TestZvloudApi::logoutClearsEverythingEvenOffline()
     QTRY_COMPARE(loggedOut.size(), 1);
     QVERIFY(!zvloudAuth->isConnected(true));
     QVERIFY(zvloudAuth->refreshToken(true).isEmpty());
-    QVERIFY(zvloudAuth->refreshToken(false).isEmpty());
+    QTRY_VERIFY(zvloudAuth->refreshToken(false).isEmpty()); // when the revocation ends
     QVERIFY(zvapi->accounts.isEmpty());
     QVERIFY(zvapi->projects.isEmpty());
     QVERIFY(!zvapi->currentAccount && !zvapi->defaultAccount);
@@ -349,6 +349,17 @@ void TestZvloudApi::thumbnails()
     const int requests = fixture->simulator.countOf(QStringLiteral("/hosting/p2/preview.jpg"));
     QVERIFY(!zvapi->getPhotoThumbnail(QStringLiteral("p2"))); // never retried
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/hosting/p2/preview.jpg")), requests);
+
+    // A preview beyond 8 MiB is not read.
+    fixture->simulator.setHostedFile(QStringLiteral("/p3/preview.jpg"), QByteArray(9 * 1024 * 1024, 'x'));
+    auto large = ZvloudProjectSPtr::create();
+    large->publicUrl = base + QStringLiteral("/hosting/p3/");
+    zvapi->projects.insert(QStringLiteral("p3"), large);
+    const ZvAsyncProgressSPtr tooLarge = zvapi->getPhotoThumbnail(QStringLiteral("p3"));
+    QVERIFY(waitFinished(tooLarge));
+    QVERIFY(!tooLarge->success);
+    QVERIFY(large->thumbnailFailed);
+    QVERIFY(large->thumbnailData.isEmpty());
 }
 
 void TestZvloudApi::thumbnailAddresses_data()

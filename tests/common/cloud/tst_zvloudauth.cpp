@@ -1,6 +1,7 @@
 // The cloud's login client: stored form, requests and their replies, and every token flow,
 // all against the loopback cloud simulator.
 
+#include "cloud/zvcloudaddresses.h"
 #include "cloud/zvloudauth.h"
 #include "simulator/cloudtesting.h"
 #include "support/testsettings.h"
@@ -8,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -20,16 +22,23 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void addressesFromSettings_data();
+    void addressesFromSettings();
+    void tokenRequestsFollowNoRedirect();
     void storedFormRoundTrip_data();
     void storedFormRoundTrip();
     void requestHeadersAsReceived();
     void handleReply_data();
     void handleReply();
     void refusedPort();
+    void answerTimes_data();
+    void answerTimes();
     void grantAddress();
     void grantStatesAndVerifiersDiffer();
     void codeFlowEndToEnd();
+    void refusedCodeExchangeRaisesError_data();
     void refusedCodeExchangeRaisesError();
+    void clientSecretSentWhenSet();
     void tokenReplyEdgeCases();
     void checkRefreshUsesClock();
     void passwordGrant_data();
@@ -38,6 +47,7 @@ private slots:
     void refreshFailures();
     void revokeSendsTokenInBodyOnly();
     void failingRevoke();
+    void revokeLeavesALaterLogin();
     void cloudRefresh();
     void cloudRefreshInvalidGrantForgetsToken();
 
@@ -62,9 +72,9 @@ void TestZvloudAuth::init()
 
 void TestZvloudAuth::cleanup()
 {
+    ZvloudAuth::setClockForTesting({});
     auth.reset();
     fixture.reset();
-    ZvloudAuth::setClockForTesting({});
 }
 
 void TestZvloudAuth::logInFully()
@@ -77,6 +87,49 @@ void TestZvloudAuth::logInFully()
     auth->setAccessToken(tokens.value(QStringLiteral("token")).toString(), true);
     auth->setRefreshToken(tokens.value(QStringLiteral("refreshToken")).toString(), true);
     QVERIFY(auth->isConnected(true));
+}
+
+void TestZvloudAuth::addressesFromSettings_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("api");
+    QTest::newRow("unset: the https default") << QString() << QStringLiteral("https://api.zevrin.cloud");
+    QTest::newRow("https, trailing slash dropped")
+        << QStringLiteral("https://cloud.example.test/") << QStringLiteral("https://cloud.example.test");
+    QTest::newRow("http on loopback") << QStringLiteral("http://127.0.0.1:5") << QStringLiteral("http://127.0.0.1:5");
+    QTest::newRow("http elsewhere: not set") << QStringLiteral("http://cloud.example.test") << QString();
+    QTest::newRow("another scheme: not set") << QStringLiteral("file:///etc") << QString();
+}
+
+void TestZvloudAuth::addressesFromSettings()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, api);
+    QSettings settings;
+    if (setting.isEmpty())
+        settings.remove(QStringLiteral("zvloud/api_url"));
+    else
+        settings.setValue(QStringLiteral("zvloud/api_url"), setting);
+    QCOMPARE(ZvCloudAddresses::api(), api);
+}
+
+void TestZvloudAuth::tokenRequestsFollowNoRedirect()
+{
+    // A moved answer must not take the token to the address it names.
+    ZvCloudSimulator::Script moved;
+    moved.status = 302;
+    moved.headers = { { "Location", fixture->simulator.url().toEncoded() + "/api/elsewhere" } };
+    fixture->simulator.script(QStringLiteral("/api/moved"), moved);
+    fixture->simulator.script(QStringLiteral("/api/auth/refreshtoken"), moved);
+    auth->setAccessToken(QStringLiteral("zvsim-ca-moving"), true);
+    auth->setRefreshToken(QStringLiteral("zvsim-cr-moving"), true);
+    const ZvAsyncProgressSPtr request = auth->getZvloud(QStringLiteral("/api/moved"));
+    QVERIFY(waitFinished(request));
+    QCOMPARE(request->httpStatus, 302);
+    const ZvAsyncProgressSPtr refresh = auth->refreshAccessZvloudToken();
+    QVERIFY(waitFinished(refresh));
+    QVERIFY(!refresh->success);
+    QCOMPARE(fixture->simulator.countOf(QStringLiteral("/api/elsewhere")), 0);
 }
 
 void TestZvloudAuth::storedFormRoundTrip_data()
@@ -198,6 +251,48 @@ void TestZvloudAuth::refusedPort()
     QCOMPARE(errors.first().at(0).value<QNetworkReply::NetworkError>(), QNetworkReply::ConnectionRefusedError);
 }
 
+void TestZvloudAuth::answerTimes_data()
+{
+    QTest::addColumn<bool>("stall");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("trickleMs");
+    QTest::addColumn<int>("status");
+    // The unknown token gets 401: answered in full, or timed out (status 0).
+    QTest::newRow("slow answer within the timeout") << false << 150 << 0 << 401;
+    // The timeout counts from the last bytes that moved, not from the start.
+    QTest::newRow("body trickling past the timeout") << false << 0 << 150 << 200;
+    QTest::newRow("no answer at all") << true << 0 << 0 << 0;
+}
+
+void TestZvloudAuth::answerTimes()
+{
+    QFETCH(bool, stall);
+    QFETCH(int, delayMs);
+    QFETCH(int, trickleMs);
+    QFETCH(int, status);
+    ZvloudAuth::setTransferTimeoutForTesting(500);
+    ZvCloudSimulator::Script script;
+    script.stall = stall;
+    script.delayMs = delayMs;
+    script.trickleMs = trickleMs;
+    if (trickleMs) {
+        // 8 pieces, 1.2 s in all: more than twice the timeout.
+        script.status = 200;
+        script.body = R"({"username":"ada","pad":")" + QByteArray(100, 'x') + R"("})";
+    }
+    fixture->simulator.script(QStringLiteral("/api/user/me"), script);
+    auth->setAccessToken(QStringLiteral("zvsim-ca-unknown"), true);
+    QSignalSpy errors(auth.data(), &ZvloudAuth::requestError);
+    const ZvAsyncProgressSPtr progress = auth->getZvloud(QStringLiteral("/api/user/me"));
+    progress->ignoreClientErrors = true;
+    QVERIFY(waitFinished(progress, 5000));
+    QCOMPARE(progress->httpStatus, status);
+    QCOMPARE(errors.size(), status ? 0 : 1);
+    QCOMPARE(progress->success, status == 200);
+    if (trickleMs)
+        QCOMPARE(progress->returnValue.toByteArray(), script.body);
+}
+
 void TestZvloudAuth::grantAddress()
 {
     BrowserStandIn browser;
@@ -288,21 +383,63 @@ void TestZvloudAuth::codeFlowEndToEnd()
                 .startsWith(QLatin1String("zvsim-ca-")));
 }
 
+void TestZvloudAuth::refusedCodeExchangeRaisesError_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    // A reply the client refuses used to leave the login waiting for ever.
+    QTest::newRow("token type in lower case")
+        << 200 << QByteArray(R"({"token_type":"bearer","access_token":"zvsim-sa-x"})");
+    QTest::newRow("refused by the site") << 400 << QByteArray(R"({"error":"invalid_grant"})");
+}
+
 void TestZvloudAuth::refusedCodeExchangeRaisesError()
 {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
     BrowserStandIn browser;
     browser.walk = true;
-    ZvCloudSimulator::Script lowerCase;
-    lowerCase.status = 200;
-    lowerCase.body = R"({"token_type":"bearer","access_token":"zvsim-sa-refused"})";
-    fixture->simulator.script(QStringLiteral("/oauth/token"), lowerCase);
+    ZvCloudSimulator::Script refused;
+    refused.status = status;
+    refused.body = body;
+    fixture->simulator.script(QStringLiteral("/oauth/token"), refused);
     QSignalSpy authenticated(auth.data(), &ZvloudAuth::zevrinAuthenticated);
     QSignalSpy errors(auth.data(), &ZvloudAuth::requestError);
     auth->grant();
     QTRY_COMPARE(errors.size(), 1);
     QCOMPARE(authenticated.size(), 0);
     QVERIFY(!auth->isConnected(false));
-    QVERIFY(!errors.first().at(2).toString().contains(QLatin1String("zvsim-")));
+    // The details name the request but none of its credentials.
+    const QString details = errors.first().at(2).toString();
+    const auto form = fixture->simulator.lastFields(QStringLiteral("/oauth/token"));
+    QCOMPARE(form.value(QStringLiteral("code_verifier")).size(), 43);
+    for (const QString &name :
+         { QStringLiteral("code"), QStringLiteral("code_verifier"), QStringLiteral("client_id") }) {
+        QVERIFY2(!details.contains(form.value(name)), qPrintable(name));
+        QVERIFY2(details.contains(QRegularExpression(QStringLiteral("(^|&|\\n)%1=(&|$)").arg(name))),
+                 qPrintable(details));
+    }
+    QVERIFY(details.contains(QLatin1String("redirect_uri=http://127.0.0.1:")));
+    QVERIFY(details.endsWith(QLatin1String("grant_type=authorization_code&code_verifier=")));
+}
+
+void TestZvloudAuth::clientSecretSentWhenSet()
+{
+    const QString secret = QStringLiteral("zvsim-secret-abcdefghij");
+    fixture->simulator.setClient(QString::fromLatin1(CloudFixture::ClientId), secret);
+    QSettings().setValue(QStringLiteral("zvloud/client_secret"), secret);
+    auth.reset(new ZvloudAuth(&fixture->preview));
+    BrowserStandIn browser;
+    browser.walk = true;
+    QSignalSpy authenticated(auth.data(), &ZvloudAuth::zevrinAuthenticated);
+    auth->grant();
+    QTRY_COMPARE(authenticated.size(), 1);
+    const auto form = fixture->simulator.lastFields(QStringLiteral("/oauth/token"));
+    QCOMPARE(form.value(QStringLiteral("client_secret")), secret);
+    // The password grant's Basic header carries it too (the simulator checks the pair).
+    QVERIFY(waitFinished(auth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
+    QCOMPARE(authenticated.size(), 2);
+    QSettings().remove(QStringLiteral("zvloud/client_secret"));
 }
 
 void TestZvloudAuth::tokenReplyEdgeCases()
@@ -321,22 +458,21 @@ void TestZvloudAuth::tokenReplyEdgeCases()
 
 void TestZvloudAuth::checkRefreshUsesClock()
 {
-    QDateTime clock = QDateTime::currentDateTime();
-    ZvloudAuth::setClockForTesting([&clock] { return clock; });
+    TestClock clock;
     QVERIFY(waitFinished(auth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
     fixture->simulator.clearLog();
     // No "expires_in": expired at once.
     QVERIFY(auth->parserTokens(R"({"token_type":"Bearer","access_token":"zvsim-sa-x"})"));
-    QCOMPARE(auth->expiresIn(), clock);
+    QCOMPARE(auth->expiresIn(), clock.now());
     QVERIFY(waitFinished(auth->checkRefreshAccessToken(60, true)));
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/oauth/token")), 1);
 
     QVERIFY(auth->parserTokens(R"({"token_type":"Bearer","access_token":"zvsim-sa-x","expires_in":1000})"));
     fixture->simulator.clearLog();
-    clock = clock.addMSecs(1000 * 1000 - 300900); // 300.9 s left: no refresh
+    clock.advance(1000 * 1000 - 300900); // 300.9 s left: no refresh
     ZvAsyncProgressSPtr kept = auth->checkRefreshAccessToken(300, true);
     QVERIFY(kept->hasFinished && kept->success);
-    clock = clock.addMSecs(1000); // 299.9 s left: refresh
+    clock.advance(1000); // 299.9 s left: refresh
     QVERIFY(waitFinished(auth->checkRefreshAccessToken(300, true)));
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/oauth/token")), 1);
 }
@@ -443,6 +579,24 @@ void TestZvloudAuth::failingRevoke()
     QVERIFY(auth->refreshToken(false).isEmpty());
     QVERIFY(!auth->isConnected(false));
     QVERIFY(errors.first().at(2).toString().endsWith(QLatin1String("Request:\ntoken=")));
+}
+
+void TestZvloudAuth::revokeLeavesALaterLogin()
+{
+    // Log out, and in again before the site has answered the revocation.
+    logInFully();
+    ZvCloudSimulator::Script slow;
+    slow.status = 500;
+    slow.delayMs = 300;
+    fixture->simulator.script(QStringLiteral("/oauth/revoke"), slow);
+    QSignalSpy errors(auth.data(), &ZvloudAuth::requestError);
+    auth->revoke();
+    QVERIFY(waitFinished(auth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
+    const QString later = auth->refreshToken(false);
+    QVERIFY(!later.isEmpty());
+    QTRY_COMPARE(errors.size(), 1); // the revocation has ended
+    QCOMPARE(auth->refreshToken(false), later);
+    QVERIFY(auth->isConnected(false));
 }
 
 void TestZvloudAuth::cloudRefresh()

@@ -10,7 +10,33 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QUrlQuery>
+
+namespace {
+
+// A connected socket whose peer is any address, with no traffic: what it is sent stays here.
+class PeerSocket : public QTcpSocket
+{
+public:
+    explicit PeerSocket(const QString &peer)
+    {
+        setPeerAddress(QHostAddress(peer));
+        setSocketState(QAbstractSocket::ConnectedState);
+        setOpenMode(QIODevice::ReadWrite);
+    }
+    QByteArray sent;
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        sent.append(data, size);
+        return size;
+    }
+    qint64 readData(char *, qint64) override { return 0; }
+};
+
+} // namespace
 
 class TestZvloudAuthServerHandler : public QObject
 {
@@ -22,6 +48,8 @@ private slots:
     void cleanup();
     void loopbackPeers_data();
     void loopbackPeers();
+    void otherPeersRefused_data();
+    void otherPeersRefused();
     void redirectPages_data();
     void redirectPages();
     void stateAcceptedOnceAndExpires();
@@ -49,11 +77,11 @@ void TestZvloudAuthServerHandler::init()
 
 void TestZvloudAuthServerHandler::cleanup()
 {
+    ZvloudAuth::setClockForTesting({});
     delete browser;
     zvloudAuth.reset();
     zvapi.reset();
     fixture.reset();
-    ZvloudAuth::setClockForTesting({});
 }
 
 QUrl TestZvloudAuthServerHandler::local(const QString &pathAndQuery) const
@@ -90,6 +118,58 @@ void TestZvloudAuthServerHandler::loopbackPeers()
     QCOMPARE(ZvloudAuthServerHandler::isLoopbackPeer(QHostAddress(address)), allowed);
 }
 
+void TestZvloudAuthServerHandler::otherPeersRefused_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("127.0.0.1") << "127.0.0.1" << true;
+    QTest::newRow("::1") << "::1" << true;
+    QTest::newRow("::ffff:127.0.0.1") << "::ffff:127.0.0.1" << true;
+    QTest::newRow("192.0.2.1") << "192.0.2.1" << false;
+    QTest::newRow("::ffff:192.0.2.1") << "::ffff:192.0.2.1" << false;
+}
+
+void TestZvloudAuthServerHandler::otherPeersRefused()
+{
+    QFETCH(QString, peer);
+    QFETCH(bool, allowed);
+    zvloudAuth->setAccessToken(QStringLiteral("zvsim-ca-peer"), true);
+    zvloudAuth->openCloudDashboard();
+    const QString dashboardPath = browser->opened.last().path();
+    const QString state = grantState();
+    QSignalSpy updateSub(zvapi.data(), &ZvloudApi::updateSub);
+    ZvloudAuthServerHandler handler(zvloudAuth.data());
+    const QList<std::pair<QString, QMap<QString, QString>>> routes = {
+        { QStringLiteral("/zvoa"),
+          { { QStringLiteral("code"), QStringLiteral("zvsim-code-x") }, { QStringLiteral("state"), state } } },
+        { QStringLiteral("/zvoa/done"), {} },
+        { dashboardPath, {} },
+        { QStringLiteral("/zvloud/updatesub"), {} },
+        { QStringLiteral("/zvloud/buysub"), {} },
+    };
+    for (const auto &[path, query] : routes) {
+        PeerSocket socket(peer);
+        QVERIFY(handler.handleGet(&socket, path, query));
+        const bool refused = socket.sent.startsWith("HTTP/1.1 403 ");
+        QVERIFY2(refused != allowed, qPrintable(path + QLatin1Char(' ') + QString::fromLatin1(socket.sent.left(40))));
+        QVERIFY(!socket.sent.contains("zvsim-ca-peer") || allowed);
+        if (!allowed) {
+            // Refused: nothing in the client moved.
+            QCOMPARE(zvloudAuth->pendingLoginCount(), 1);
+            QCOMPARE(updateSub.size(), 0);
+        }
+    }
+    if (!allowed) {
+        // The hand-over is still good for the loopback browser.
+        browser->fetch(local(dashboardPath));
+        QCOMPARE(browser->statuses.last(), 200);
+        QVERIFY(browser->bodies.last().contains("value='zvsim-ca-peer'"));
+    } else {
+        QCOMPARE(zvloudAuth->pendingLoginCount(), 0);
+        QCOMPARE(updateSub.size(), 1);
+    }
+}
+
 void TestZvloudAuthServerHandler::redirectPages_data()
 {
     QTest::addColumn<QString>("query");
@@ -117,8 +197,7 @@ void TestZvloudAuthServerHandler::redirectPages()
 
 void TestZvloudAuthServerHandler::stateAcceptedOnceAndExpires()
 {
-    QDateTime clock = QDateTime::currentDateTime();
-    ZvloudAuth::setClockForTesting([&clock] { return clock; });
+    TestClock clock;
     const QString first = grantState();
     const QString second = grantState();
     QSignalSpy errors(zvloudAuth.data(), &ZvloudAuth::requestError);
@@ -134,7 +213,7 @@ void TestZvloudAuthServerHandler::stateAcceptedOnceAndExpires()
 
     // An unanswered state lapses after ten minutes.
     const QString late = grantState();
-    clock = clock.addSecs(10 * 60);
+    clock.advance(10 * 60 * 1000);
     browser->fetch(local(QStringLiteral("/zvoa?code=zvsim-code-fake&state=") + late));
     QVERIFY(browser->bodies.last().contains("Wronge state!"));
     QCOMPARE(zvloudAuth->pendingLoginCount(), 0);
@@ -204,12 +283,19 @@ void TestZvloudAuthServerHandler::subscriptionRoutes()
     // The callback matches as a prefix; the refresh runs on the GUI thread.
     fixture->simulator.clearLog();
     QSignalSpy limits(zvapi.data(), &ZvloudApi::accountLimitUpdated);
+    bool onGuiThread = true;
+    connect(zvapi.data(), &ZvloudApi::accountLimitUpdated, this,
+            [&onGuiThread] { onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread(); });
     browser->fetch(local(QStringLiteral("/zvloud/updatesub-and-more?x=1")));
     QCOMPARE(browser->bodies.last(), QByteArray("ok\r\n"));
-    // (A browser may send the callback again on a fresh connection: each one refreshes.)
+    // (A client may send the callback again on a fresh connection: each one refreshes.)
     QTRY_VERIFY(limits.size() >= 1);
-    QCOMPARE(fixture->simulator.requestPaths().mid(0, 2), QStringList({ QStringLiteral("/api/account/acc-x/updatesub"),
-                                                                        QStringLiteral("/api/account/acc-x/limits") }));
+    QVERIFY(onGuiThread);
+    const QStringList paths = fixture->simulator.requestPaths();
+    QCOMPARE(paths.value(0), QStringLiteral("/api/account/acc-x/updatesub"));
+    QVERIFY(paths.indexOf(QStringLiteral("/api/account/acc-x/limits")) > 0);
+    QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/account/acc-x/limits")),
+                 fixture->simulator.countOf(QStringLiteral("/api/account/acc-x/updatesub")));
 }
 
 void TestZvloudAuthServerHandler::closedSocketGetsNothing()

@@ -5,8 +5,12 @@
 #include "support/webtesthelpers.h"
 
 #include <QMutex>
+#include <QProcess>
 #include <QTcpSocket>
+#include <QThread>
+
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
@@ -49,6 +53,22 @@ private:
     QByteArray m_answer;
 };
 
+// Stays inside a request for a while, to be removed meanwhile.
+class SlowHandler : public ZvHttpServerHandler
+{
+public:
+    bool handleGet(QTcpSocket *socket, const QString &, const QMap<QString, QString> &) override
+    {
+        entered = true;
+        QThread::msleep(300);
+        left = true;
+        socket->write(defaultHeader(200, "text/plain") + "slow");
+        return true;
+    }
+    std::atomic<bool> entered{ false };
+    std::atomic<bool> left{ false };
+};
+
 QStringList capturedMessages;
 QMutex messageMutex;
 void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
@@ -75,6 +95,7 @@ private slots:
     void postBodies_data();
     void postBodies();
     void logNeverCarriesHeadOrBody();
+    void removalWaitsForAHandlerInUse();
     void helpRedirect_data();
     void helpRedirect();
 
@@ -194,12 +215,29 @@ void TestZvHttpServerHandler::logNeverCarriesHeadOrBody()
     const HttpReply reply = curl({ "-H", "Authorization: Bearer head-secret", "-d", "code=body-secret" },
                                  QString("http://127.0.0.1:%1/cb?q=1").arg(m_port));
     QCOMPARE(reply.status, 200);
+    // A path a handler takes may itself carry a one-time token.
+    QCOMPARE(curlGet(m_port, "/cb/path-secret").status, 200);
     QTRY_COMPARE(m_server->activeConnections(), 0);
     qInstallMessageHandler(previous);
     QMutexLocker lock(&messageMutex);
     const QString all = capturedMessages.join('\n');
     QVERIFY2(all.contains("\"POST\" \"/cb\" 16"), qPrintable(all));
     QVERIFY(!all.contains("secret"));
+}
+
+void TestZvHttpServerHandler::removalWaitsForAHandlerInUse()
+{
+    // Its owner deletes a handler as soon as removeHandler returns: no request may be inside.
+    SlowHandler handler;
+    m_server->addHandler(&handler);
+    QProcess request;
+    request.start("curl", { "-s", QString("http://127.0.0.1:%1/slow").arg(m_port) });
+    QTRY_VERIFY(handler.entered);
+    m_server->removeHandler(&handler);
+    QVERIFY(handler.left);
+    QVERIFY(request.waitForFinished(10000));
+    QCOMPARE(request.readAllStandardOutput(), QByteArray("slow"));
+    QVERIFY(m_server->handlers().isEmpty());
 }
 
 void TestZvHttpServerHandler::helpRedirect_data()

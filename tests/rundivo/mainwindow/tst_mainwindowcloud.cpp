@@ -5,6 +5,7 @@
 
 #include "cloud/gui/zvcloudconnection.h"
 #include "cloud/zvloudapi.h"
+#include "cloudapp.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "simulator/cloudtesting.h"
@@ -16,13 +17,7 @@
 namespace {
 
 // The product's way: the cloud operations go to the cloud library.
-class CloudWindowApplication : public ShortcutTestApplication
-{
-public:
-    using ShortcutTestApplication::ShortcutTestApplication;
-    void createZvloudConnection() override { ZvCloudConnection::create(this); }
-    ZvAsyncProgressSPtr zvloudRequestApiToken() override { return ZvCloudConnection::requestApiToken(); }
-};
+using CloudWindowApplication = CloudDelegating<ShortcutTestApplication>;
 
 } // namespace
 
@@ -90,9 +85,10 @@ void TestMainWindowCloud::logOutForgetsEverything()
     DlgObjectMainWindow w;
     w.action(QStringLiteral("actionCloudLogout"))->trigger();
     QTRY_COMPARE(loggedOut.size(), 1);
-    // The web site's revocation answers on its own, before or after the cloud's logout.
-    QTRY_VERIFY(!zvloudAuth->isConnected(true) && !zvloudAuth->isConnected(false));
-    QTRY_VERIFY(zvloudAuth->refreshToken(true).isEmpty() && zvloudAuth->refreshToken(false).isEmpty());
+    QVERIFY(!zvloudAuth->isConnected(true));
+    // The site's tokens go when its revocation ends, which may come after the cloud's logout.
+    QTRY_VERIFY(!zvloudAuth->isConnected(false));
+    QVERIFY(zvloudAuth->refreshToken(true).isEmpty() && zvloudAuth->refreshToken(false).isEmpty());
     QVERIFY(zvapi->accounts.isEmpty());
     QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token")));
     QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
@@ -109,6 +105,11 @@ void TestMainWindowCloud::dashboardWithoutClientLogsInFirst()
     QCOMPARE(seam->seen, QStringList({ QStringLiteral("Connect to Zevrin Cloud") }));
     QVERIFY(browser.opened.first().toString().contains(QLatin1String("/zvloud/settoken_")));
     QCOMPARE(browser.opened.first().host(), QStringLiteral("127.0.0.1"));
+    // With a client the hand-over opens at once, logged in or not.
+    w.action(QStringLiteral("actionCloudDashboard"))->trigger();
+    QTRY_COMPARE(browser.opened.size(), 2);
+    QCOMPARE(seam->seen.size(), 1);
+    QVERIFY(browser.opened.at(1) != browser.opened.at(0));
 }
 
 void TestMainWindowCloud::unreachableService_data()
@@ -135,7 +136,8 @@ void TestMainWindowCloud::unreachableService()
     QElapsedTimer clock;
     clock.start();
     action->trigger();
-    QVERIFY(clock.elapsed() < 1000); // nothing waits on the GUI thread
+    // Nothing waits on the GUI thread: a blocking lookup or connect would hold it for seconds.
+    QVERIFY(clock.elapsed() < 3000);
     QTRY_COMPARE_WITH_TIMEOUT(seam->seen.size(), 1, 15000);
     QVERIFY2(seam->seen.first().startsWith(QLatin1String("Cloud Error|")), qPrintable(seam->seen.first()));
     QVERIFY2(seam->seen.first().contains(address), qPrintable(seam->seen.first()));

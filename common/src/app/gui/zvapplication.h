@@ -54,13 +54,14 @@ public slots:
     virtual void automaticUpdateCheck();
     virtual void versionCheckManual();
 
-    void zevrinConnected();
-    void zvloudConnected();
-    void zevrinRevoked();
-    void zvloudRevoked();
-    void connectZvloudAccount(bool oauth);
-    bool zvloudConnectDialog();
-    void revokeZvloudAccess();
+    // The cloud's connection: no-ops here; the product delegates them to the cloud library.
+    virtual void zevrinConnected();
+    virtual void zvloudConnected();
+    virtual void zevrinRevoked();
+    virtual void zvloudRevoked();
+    virtual void connectZvloudAccount(bool oauth);
+    virtual bool zvloudConnectDialog();
+    virtual void revokeZvloudAccess();
 
 public:
     // 0 metric, 1 imperial; read once, so a changed setting counts from the next start.

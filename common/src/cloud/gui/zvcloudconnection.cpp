@@ -169,7 +169,7 @@ void connectAccount(ZvApplication *app, bool oauth)
                 if (const auto again = zvloudAuth)
                     again->grant();
             } else {
-                connectDialog(app);
+                app->zvloudConnectDialog();
             }
         };
         if (client->refreshToken(false).isEmpty()) {

@@ -1,6 +1,7 @@
 // The token store with a Secret Service: run under a private session bus with a keyring
 // daemon (see run-with-keyring.sh); the command-line tool reads back what was stored.
 
+#include "cloud/zvloudauth.h"
 #include "cloud/zvtokenstore.h"
 #include "support/testsettings.h"
 
@@ -16,6 +17,7 @@ class TestZvTokenStoreKeyring : public QObject
 private slots:
     void keyringHoldsTokens();
     void fileTokensMoveIntoKeyring();
+    void lockedKeyringKeepsTokenInMemory();
 
 private:
     static QString lookup(const QString &key);
@@ -49,6 +51,21 @@ void TestZvTokenStoreKeyring::keyringHoldsTokens()
     restored.load();
     QTRY_VERIFY(restored.isLoaded());
     QCOMPARE(restored.value(QStringLiteral("zvloud/refresh_token")), QStringLiteral("keyring-form-1"));
+
+    // A client's token through the keyring: stored in its stored form, restored by a new client.
+    ZvloudAuth client(nullptr);
+    client.setRefreshToken(QStringLiteral("zvsim-sr-through-keyring"), false);
+    restored.write(QStringLiteral("zvloud/refresh_token"), client.refreshTokenSecured(false));
+    QTRY_VERIFY(!restored.isBusy());
+    const QString stored = lookup(QStringLiteral("zvloud/refresh_token"));
+    QCOMPARE(stored, client.refreshTokenSecured(false));
+    QVERIFY(!stored.contains(QLatin1String("zvsim-")));
+    ZvTokenStore nextRun;
+    nextRun.load();
+    QTRY_VERIFY(nextRun.isLoaded());
+    ZvloudAuth nextClient(nullptr);
+    nextClient.setRefreshTokenSecured(nextRun.value(QStringLiteral("zvloud/refresh_token")), false);
+    QCOMPARE(nextClient.refreshToken(false), QStringLiteral("zvsim-sr-through-keyring"));
     restored.clear();
     QTRY_VERIFY(!restored.isBusy());
     QVERIFY(lookup(QStringLiteral("zvloud/refresh_token")).isEmpty());
@@ -72,6 +89,29 @@ void TestZvTokenStoreKeyring::fileTokensMoveIntoKeyring()
     QVERIFY(!QFile::exists(ZvTokenStore::fallbackFile()));
     store.clear();
     QTRY_VERIFY(!store.isBusy());
+}
+
+void TestZvTokenStoreKeyring::lockedKeyringKeepsTokenInMemory()
+{
+    ZvTokenStore store;
+    store.load();
+    QTRY_VERIFY(store.isLoaded());
+    QCOMPARE(store.backend(), ZvTokenStore::Keyring);
+    // Locked, and no prompt can unlock it here: the write is refused.
+    QProcess lock;
+    lock.start(QStringLiteral("dbus-send"),
+               { QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                 QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                 QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+                 QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login") });
+    QVERIFY(lock.waitForFinished(10000));
+    QCOMPARE(lock.exitCode(), 0);
+    store.write(QStringLiteral("zvloud/refresh_token"), QStringLiteral("locked-form"));
+    QTRY_VERIFY_WITH_TIMEOUT(!store.isBusy(), 20000);
+    // Kept for this run, never written to the file instead.
+    QCOMPARE(store.value(QStringLiteral("zvloud/refresh_token")), QStringLiteral("locked-form"));
+    QVERIFY(!QFile::exists(ZvTokenStore::fallbackFile()));
+    QVERIFY(lookup(QStringLiteral("zvloud/refresh_token")).isEmpty());
 }
 
 QTEST_MAIN(TestZvTokenStoreKeyring)

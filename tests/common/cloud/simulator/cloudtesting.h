@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <memory>
+
 // Acts as the user's browser: records every address the client opens and, when asked, walks
 // the sign-in the way a browser does (authorize on the simulator, then the redirect on the
 // preview server) without following any redirect by itself.
@@ -135,6 +138,21 @@ struct CloudFixture
         ZvloudAuth::setTransferTimeoutForTesting(3000);
         ZvHttpServerHandler::setVersionTextProvider([] { return QStringLiteral("Rundivo 4.0test/77"); });
     }
+};
+
+// The clock of the client's time rules, moved by the test. Its hook holds the time itself, so
+// a request still in flight after the test function has returned reads it safely.
+struct TestClock
+{
+    std::shared_ptr<std::atomic<qint64>> ms =
+        std::make_shared<std::atomic<qint64>>(QDateTime::currentMSecsSinceEpoch());
+    TestClock()
+    {
+        const auto held = ms;
+        ZvloudAuth::setClockForTesting([held] { return QDateTime::fromMSecsSinceEpoch(held->load()); });
+    }
+    QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(ms->load()); }
+    void advance(qint64 msecs) { *ms += msecs; }
 };
 
 inline bool waitFinished(const ZvAsyncProgressSPtr &progress, int ms = 10000)

@@ -1,5 +1,7 @@
 #include "simulator/zvcloudsimulator.h"
 
+#include "system/zvtsan.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QHostAddress>
@@ -67,9 +69,23 @@ protected:
                 for (const auto &[name, value] : answer.headers)
                     out += name + ": " + value + "\r\n";
                 out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
-                out += answer.body;
+                if (answer.trickleMs <= 0) {
+                    socket->write(out + answer.body);
+                    socket->disconnectFromHost();
+                    return;
+                }
                 socket->write(out);
-                socket->disconnectFromHost();
+                auto *timer = new QTimer(socket);
+                auto rest = QSharedPointer<QByteArray>::create(answer.body);
+                QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, rest] {
+                    socket->write(rest->left(16));
+                    rest->remove(0, 16);
+                    if (rest->isEmpty()) {
+                        timer->stop();
+                        socket->disconnectFromHost();
+                    }
+                });
+                timer->start(answer.trickleMs);
             });
         });
     }
@@ -164,18 +180,18 @@ bool ZvCloudSimulator::start()
     m_thread->start();
     QSemaphore ready;
     bool listening = false;
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, &ready, &listening] {
-            m_server = new ZvCloudSimulatorServer(this);
-            listening = m_server->listen(QHostAddress::LocalHost, m_port);
-            if (!listening) // the old port was taken meanwhile
-                listening = m_server->listen(QHostAddress::LocalHost, 0);
-            m_port = m_server->serverPort();
-            ready.release();
-        },
-        Qt::QueuedConnection);
+    // The semaphore orders the hand-over; the sanitizer is told, as it cannot see Qt's.
+    zvTsanQueuedCall(m_context, [this, &ready, &listening] {
+        m_server = new ZvCloudSimulatorServer(this);
+        listening = m_server->listen(QHostAddress::LocalHost, m_port);
+        if (!listening) // the old port was taken meanwhile
+            listening = m_server->listen(QHostAddress::LocalHost, 0);
+        m_port = m_server->serverPort();
+        zvTsanRelease(&ready);
+        ready.release();
+    });
     ready.acquire();
+    zvTsanAcquire(&ready);
     return listening;
 }
 
@@ -184,17 +200,16 @@ void ZvCloudSimulator::stop()
     if (!m_thread)
         return;
     QSemaphore done;
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, &done] {
-            delete m_server;
-            m_server = nullptr;
-            delete m_context;
-            m_context = nullptr;
-            done.release();
-        },
-        Qt::QueuedConnection);
+    zvTsanQueuedCall(m_context, [this, &done] {
+        delete m_server;
+        m_server = nullptr;
+        delete m_context;
+        m_context = nullptr;
+        zvTsanRelease(&done);
+        done.release();
+    });
     done.acquire();
+    zvTsanAcquire(&done);
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
@@ -408,6 +423,7 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::handle(const Incoming &request)
     }
 
     int delay = 0;
+    int trickle = 0;
     for (int i = 0; i < m_scripts.size(); ++i) {
         auto &[path, script] = m_scripts[i];
         const bool matches =
@@ -429,13 +445,16 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::handle(const Incoming &request)
             out.contentType = chosen.contentType;
             out.headers = chosen.headers;
             out.delayMs = chosen.delayMs;
+            out.trickleMs = chosen.trickleMs;
             return out;
         }
         delay = chosen.delayMs;
+        trickle = chosen.trickleMs;
         break;
     }
     Outgoing out = route(request);
     out.delayMs = delay;
+    out.trickleMs = trickle;
     return out;
 }
 

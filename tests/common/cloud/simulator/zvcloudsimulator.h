@@ -43,6 +43,7 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers;
         int delayMs = 0;
         bool stall = false; // read the request, never answer
+        int trickleMs = 0;  // the body goes out 16 bytes at a time, one piece per interval
         int times = -1;     // how many requests it answers; -1 for ever
     };
 
@@ -113,6 +114,7 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers;
         int delayMs = 0;
         bool stall = false;
+        int trickleMs = 0;
     };
     Outgoing handle(const Incoming &request);
 
