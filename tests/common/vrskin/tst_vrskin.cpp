@@ -185,13 +185,14 @@ void TestVrSkin::frameOrder()
             qWarning() << "missing" << line;
         return i;
     };
-    const qsizetype add = at(QStringLiteral("\tthis.addSkin=function() {"));
+    const qsizetype add = at(QStringLiteral("\tthis.addSkin=(function() {"));
     const qsizetype remove = at(QStringLiteral("\tthis.removeSkin=function() {"));
     const qsizetype node = at(QStringLiteral("\tplayer.addListener('changenode', function() {"));
     const qsizetype timer = at(QStringLiteral("\tme.skinTimerEvent=function() {"));
     const qsizetype enter = at(QStringLiteral("\tplayer.addListener('entervr', function() { me.addSkin(); "
                                               "player.triggerEvent('changenode'); });"));
     QVERIFY(add > 0 && add < remove && remove < node && node < timer && timer < enter);
+    QCOMPARE(lines.at(remove - 1), QStringLiteral("\t});"));
     QCOMPARE(lines.at(enter + 1), QStringLiteral("\tplayer.addListener('exitvr', function() { me.removeSkin(); });"));
     QCOMPARE(lines.at(enter + 2), QStringLiteral("\tme.skinTimerEvent();"));
     QCOMPARE(lines.at(timer + 1), QStringLiteral("\t\tif (!player.isInVR() || !me.skinGroup) return;"));

@@ -57,6 +57,21 @@ window.objectTree = function(group) {
   return walk(group);
 };
 window.byId = (id) => skin.findElements(id, false)[0];
+// The same number of bare groups, moved, scaled and turned like the skin's: what three.js alone
+// costs on this machine.
+window.bareGroups = function(n) {
+  const group = new THREE.Group();
+  for (let i = 0; i < n; i++) {
+    const el = new THREE.Group();
+    el.translateX(i / 1000);
+    el.translateY(-i / 1000);
+    el.scale.set(1, 1, 1);
+    el.translateZ(0.01);
+    el.rotateZ(0);
+    group.add(el);
+  }
+  return group.children.length;
+};
 </script>
 </body></html>`;
 }
@@ -288,21 +303,53 @@ test('every fixture script passes node --check and builds without an error', asy
   }
 });
 
-test('entering VR with a 1,000-element skin', async () => {
-  const { context, page: p, errors } = await open('big');
-  try {
-    const ms = await p.evaluate(() => {
-      const start = performance.now();
-      player.enterVR();
-      return performance.now() - start;
-    });
-    const n = await p.evaluate(() => skin.findElements('^(box|image|rect|text)[0-9]', true).length);
-    assert.equal(n, 1000);
-    console.log(`addSkin of ${n} elements: ${ms.toFixed(1)} ms (load average ${(await import('node:os')).loadavg()[0].toFixed(1)})`);
-    // Generous under a shared machine's load; the figure itself is what counts.
-    assert.ok(ms < 1000, `${ms} ms`);
-    errors.assertClean();
-  } finally {
-    await context.close();
+// Processor time of the page's main thread, so that a loaded machine's waiting does not count.
+async function threadTime(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'ThreadTime').value * 1000;
+}
+
+const percentile = (values, q) => {
+  const sorted = values.slice().sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
+};
+
+test('entering VR with a 1,000-element skin builds it within 100 ms of processor time', async () => {
+  const runs = Number(process.env.ZV_VR_SPEED_RUNS || 7);
+  const wall = [];
+  const cpu = [];
+  const bare = [];
+  for (let run = 0; run < runs; run++) {
+    const { context, page: p, errors } = await open('big');
+    try {
+      const cdp = await context.newCDPSession(p);
+      await cdp.send('Performance.enable');
+      let before = await threadTime(cdp);
+      assert.equal(await p.evaluate(() => bareGroups(1000)), 1000);
+      bare.push((await threadTime(cdp)) - before);
+      before = await threadTime(cdp);
+      const ms = await p.evaluate(() => {
+        const start = performance.now();
+        player.enterVR();
+        return performance.now() - start;
+      });
+      cpu.push((await threadTime(cdp)) - before);
+      wall.push(ms);
+      assert.equal(await p.evaluate(() => skin.findElements('^(box|image|rect|text)[0-9]', true).length), 1000);
+      errors.assertClean();
+    } finally {
+      await context.close();
+    }
   }
+  const os = await import('node:os');
+  const f = (v) => v.toFixed(1);
+  const median = percentile(cpu, 0.5);
+  const floor = percentile(bare, 0.5);
+  console.log(`addSkin of 1000 elements, ${runs} runs: wall median ${f(percentile(wall, 0.5))} ms, ` +
+    `95th ${f(percentile(wall, 0.95))} ms; main-thread processor time median ${f(median)} ms, ` +
+    `95th ${f(percentile(cpu, 0.95))} ms; 1000 bare three.js groups ${f(floor)} ms ` +
+    `(${os.cpus().length} cores, load average ${f(os.loadavg()[0])})`);
+  // Processor time, so a busy machine's waiting does not count; on a machine whose three.js alone
+  // is slow, the bound grows with it.
+  assert.ok(median < Math.max(100, 4 * floor), `median ${f(median)} ms, bare groups ${f(floor)} ms`);
 });
