@@ -355,6 +355,9 @@ void TestVrSkin::attachLinesPerScopeKind()
     addNew<SkinElementContainer>(skin, templ, QStringLiteral("in tmpl"));
     auto cloner = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("list"));
     addNew<SkinElementContainer>(skin, cloner, QStringLiteral("item"));
+    auto part = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("part"));
+    addNew<SkinElementContainer>(skin, part, QStringLiteral("in part"));
+    markAsCloneTemplate(skin, part);
     VrSkin generator(skin, QStringLiteral("images"), false);
     generator.createSkinElements();
     const QStringList root = generator.rootScope->getCode();
@@ -376,6 +379,14 @@ void TestVrSkin::attachLinesPerScopeKind()
     hotspotScope->getJavaScript(templ, templ, 1, true);
     QCOMPARE(linesWith(hotspotScope->codeMap.value(JavaScriptSkin::onInitEv), QStringLiteral("me._tmpl.add(")),
              QStringList{ QStringLiteral("me._tmpl.add(me._in_tmpl);") });
+    auto *templateScope = static_cast<VrSkinBase *>(generator.findBase(part));
+    templateScope->scopeKind = JavaScriptSkinBase::CloneTemplateClass;
+    templateScope->getJavaScript(part, part, 1, true);
+    QCOMPARE(linesWith(templateScope->codeMap.value(JavaScriptSkin::onInitEv), QStringLiteral("me._part.add(")),
+             QStringList{ QStringLiteral("me._part.add(me._in_part);") });
+    // The root leaves the clone template and its subtree to their class.
+    QVERIFY(linesWith(root, QStringLiteral("el.name = 'part'")).isEmpty());
+    QVERIFY(linesWith(root, QStringLiteral("el.name = 'in part'")).isEmpty());
 }
 
 void TestVrSkin::leftOutOfTheWalk()
