@@ -121,7 +121,8 @@ test('entering VR builds a tree of objects that mirrors the skin, placed at the 
     };
     assert.deepEqual([at('outer'), at('inner'), at('corner')], [[-1.8, 1.2], [-1.7, 1.25], [3.2, -2.7]]);
     // Kinds without a VR object, their subtrees, templates and a cloner's children are not built.
-    for (const id of ['seekbar', 'under seekbar', 'pdf', 'code', 'online', 'template', 'in template', 'clone item']) {
+    for (const id of ['seekbar', 'under seekbar', 'pdf', 'code', 'online', 'template', 'in template', 'clone item',
+      'clone template', 'in clone template']) {
       assert.equal(await p.evaluate((i) => skin.findElements(i, false).length, id), 0, id);
     }
     assert.equal(await p.evaluate(() => byId('inner').userData.zvPermeable), false);

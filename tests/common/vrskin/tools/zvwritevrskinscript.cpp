@@ -135,6 +135,9 @@ QSharedPointer<Skin> nestedSkin()
     addSkinAction(item, ActionSourceClick, ActionTypeToggleAutorotate);
     auto templ = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("template"));
     addNew<SkinElementContainer>(skin, templ, QStringLiteral("in template"));
+    auto part = addNew<SkinElementContainer>(skin, inner, QStringLiteral("clone template"));
+    addNew<SkinElementContainer>(skin, part, QStringLiteral("in clone template"));
+    markAsCloneTemplate(skin, part);
 
     auto hidden = sized<SkinElementContainer>(skin, outer, QStringLiteral("hidden"), 50, 50, 2, 0, 0);
     hidden->visible = false;
