@@ -242,8 +242,9 @@ QStringList VrSkin::getCode()
     classes << getHotspotCode();
 
     // The objects and their listeners are built at the first entry only; a later entry moves them
-    // to the group the player hands over then.
-    body << QStringLiteral("this.addSkin=function() {") << QStringLiteral("\tvar hs='';")
+    // to the group the player hands over then. The parentheses make the engine compile the long
+    // body with the skin function, at load, instead of stalling the first entry.
+    body << QStringLiteral("this.addSkin=(function() {") << QStringLiteral("\tvar hs='';")
          << QStringLiteral("\tthis.zvCurrentTime=new Date().getTime();")
          << QStringLiteral("\tvar group=player.getSkinGroup();") << QStringLiteral("\tif (!group) return;")
          << QStringLiteral("\tif (me.skinGroup) {") << QStringLiteral("\t\tif (group!==me.skinGroup) {")
@@ -251,7 +252,7 @@ QStringList VrSkin::getCode()
          << QStringLiteral("\t\t\tme.skinGroup=group;") << QStringLiteral("\t\t}") << QStringLiteral("\t\treturn;")
          << QStringLiteral("\t}") << QStringLiteral("\tthis.skinGroup=group;");
     body << rootScope->getCode();
-    body << QStringLiteral("};");
+    body << QStringLiteral("});");
     body << QStringLiteral("this.removeSkin=function() {") << QStringLiteral("};");
     body << classes;
 

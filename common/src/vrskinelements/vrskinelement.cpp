@@ -143,12 +143,14 @@ QStringList VrSkinElement::getInitCreateCode()
           << QStringLiteral("el.renderOrder = %1;").arg(renderOrder)
           << QStringLiteral("el.rotateZ(") + f2(double(e.angle) * 3.141592653589793 / -180) + QStringLiteral(");")
           << QStringLiteral("el.userData.angle = ") + f2(double(e.angle)) + QLatin1Char(';');
+    // The opacity functions all run once as the skin is built. Parenthesised, they are compiled with
+    // the body that makes them, at load, rather than one by one at the first entry.
     // The rectangle kinds bring their own surface function; marker, template and timer show nothing.
     if (!dynamic_cast<const SkinElementRectangle *>(&e) && !dynamic_cast<const SkinElementMarker *>(&e) &&
         !dynamic_cast<const SkinElementHotspot *>(&e) && !dynamic_cast<const SkinElementTimer *>(&e)) {
-        lines << QStringLiteral("el.userData.setOpacityInternal = function(v) {")
+        lines << QStringLiteral("el.userData.setOpacityInternal = (function(v) {")
               << QStringLiteral("\tif (%1.material) %1.material.opacity = v;").arg(n)
-              << QStringLiteral("\t%1.visible = (v>0 && %1.userData.visible);").arg(n) << QStringLiteral("}");
+              << QStringLiteral("\t%1.visible = (v>0 && %1.userData.visible);").arg(n) << QStringLiteral("});");
     }
     lines << QStringLiteral("el.userData.isVisible = function() {") << QStringLiteral("\tlet vis = %1.visible").arg(n)
           << QStringLiteral("\tlet parentEl = %1.parent;").arg(n) << QStringLiteral("\twhile (vis && parentEl) {")
@@ -162,14 +164,14 @@ QStringList VrSkinElement::getInitCreateCode()
                                  QStringLiteral("\t\t\tchild.userData.setParentOpacity(v);"),
                                  QStringLiteral("\t\t}"),
                                  QStringLiteral("\t};") };
-    lines << QStringLiteral("el.userData.setOpacity = function(v) {")
+    lines << QStringLiteral("el.userData.setOpacity = (function(v) {")
           << QStringLiteral("\t%1.userData.opacity = v;").arg(n)
           << QStringLiteral("\tv = v * %1.userData.parentOpacity;").arg(n)
-          << QStringLiteral("\t%1.userData.setOpacityInternal(v);").arg(n) << childLoop << QStringLiteral("}");
-    lines << QStringLiteral("el.userData.setParentOpacity = function(v) {")
+          << QStringLiteral("\t%1.userData.setOpacityInternal(v);").arg(n) << childLoop << QStringLiteral("});");
+    lines << QStringLiteral("el.userData.setParentOpacity = (function(v) {")
           << QStringLiteral("\t%1.userData.parentOpacity = v;").arg(n)
           << QStringLiteral("\tv = v * %1.userData.opacity").arg(n)
-          << QStringLiteral("\t%1.userData.setOpacityInternal(v);").arg(n) << childLoop << QStringLiteral("}");
+          << QStringLiteral("\t%1.userData.setOpacityInternal(v);").arg(n) << childLoop << QStringLiteral("});");
     lines << QStringLiteral("el.visible = ") + visible + QLatin1Char(';')
           << QStringLiteral("el.userData.visible = ") + visible + QLatin1Char(';')
           << QStringLiteral("el.userData.opacity = ") + f2(double(e.alpha)) + QLatin1Char(';')

@@ -185,13 +185,14 @@ void TestVrSkin::frameOrder()
             qWarning() << "missing" << line;
         return i;
     };
-    const qsizetype add = at(QStringLiteral("\tthis.addSkin=function() {"));
+    const qsizetype add = at(QStringLiteral("\tthis.addSkin=(function() {"));
     const qsizetype remove = at(QStringLiteral("\tthis.removeSkin=function() {"));
     const qsizetype node = at(QStringLiteral("\tplayer.addListener('changenode', function() {"));
     const qsizetype timer = at(QStringLiteral("\tme.skinTimerEvent=function() {"));
     const qsizetype enter = at(QStringLiteral("\tplayer.addListener('entervr', function() { me.addSkin(); "
                                               "player.triggerEvent('changenode'); });"));
     QVERIFY(add > 0 && add < remove && remove < node && node < timer && timer < enter);
+    QCOMPARE(lines.at(remove - 1), QStringLiteral("\t});"));
     QCOMPARE(lines.at(enter + 1), QStringLiteral("\tplayer.addListener('exitvr', function() { me.removeSkin(); });"));
     QCOMPARE(lines.at(enter + 2), QStringLiteral("\tme.skinTimerEvent();"));
     QCOMPARE(lines.at(timer + 1), QStringLiteral("\t\tif (!player.isInVR() || !me.skinGroup) return;"));
@@ -354,6 +355,9 @@ void TestVrSkin::attachLinesPerScopeKind()
     addNew<SkinElementContainer>(skin, templ, QStringLiteral("in tmpl"));
     auto cloner = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("list"));
     addNew<SkinElementContainer>(skin, cloner, QStringLiteral("item"));
+    auto part = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("part"));
+    addNew<SkinElementContainer>(skin, part, QStringLiteral("in part"));
+    markAsCloneTemplate(skin, part);
     VrSkin generator(skin, QStringLiteral("images"), false);
     generator.createSkinElements();
     const QStringList root = generator.rootScope->getCode();
@@ -375,6 +379,14 @@ void TestVrSkin::attachLinesPerScopeKind()
     hotspotScope->getJavaScript(templ, templ, 1, true);
     QCOMPARE(linesWith(hotspotScope->codeMap.value(JavaScriptSkin::onInitEv), QStringLiteral("me._tmpl.add(")),
              QStringList{ QStringLiteral("me._tmpl.add(me._in_tmpl);") });
+    auto *templateScope = static_cast<VrSkinBase *>(generator.findBase(part));
+    templateScope->scopeKind = JavaScriptSkinBase::CloneTemplateClass;
+    templateScope->getJavaScript(part, part, 1, true);
+    QCOMPARE(linesWith(templateScope->codeMap.value(JavaScriptSkin::onInitEv), QStringLiteral("me._part.add(")),
+             QStringList{ QStringLiteral("me._part.add(me._in_part);") });
+    // The root leaves the clone template and its subtree to their class.
+    QVERIFY(linesWith(root, QStringLiteral("el.name = 'part'")).isEmpty());
+    QVERIFY(linesWith(root, QStringLiteral("el.name = 'in part'")).isEmpty());
 }
 
 void TestVrSkin::leftOutOfTheWalk()

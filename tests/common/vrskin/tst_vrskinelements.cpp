@@ -189,10 +189,10 @@ void TestVrSkinElements::containerLines()
         QStringLiteral("el.renderOrder = 1;"),
         QStringLiteral("el.rotateZ(-0.79);"),
         QStringLiteral("el.userData.angle = 45.00;"),
-        QStringLiteral("el.userData.setOpacityInternal = function(v) {"),
+        QStringLiteral("el.userData.setOpacityInternal = (function(v) {"),
         QStringLiteral("\tif (me._box.material) me._box.material.opacity = v;"),
         QStringLiteral("\tme._box.visible = (v>0 && me._box.userData.visible);"),
-        QStringLiteral("}"),
+        QStringLiteral("});"),
         QStringLiteral("el.userData.isVisible = function() {"),
         QStringLiteral("\tlet vis = me._box.visible"),
         QStringLiteral("\tlet parentEl = me._box.parent;"),
@@ -205,15 +205,15 @@ void TestVrSkinElements::containerLines()
         QStringLiteral("\t}"),
         QStringLiteral("\treturn vis;"),
         QStringLiteral("}"),
-        QStringLiteral("el.userData.setOpacity = function(v) {"),
+        QStringLiteral("el.userData.setOpacity = (function(v) {"),
         QStringLiteral("\tme._box.userData.opacity = v;"),
         QStringLiteral("\tv = v * me._box.userData.parentOpacity;"),
         QStringLiteral("\tme._box.userData.setOpacityInternal(v);"),
     };
-    expected << childLoop << QStringLiteral("}") << QStringLiteral("el.userData.setParentOpacity = function(v) {")
+    expected << childLoop << QStringLiteral("});") << QStringLiteral("el.userData.setParentOpacity = (function(v) {")
              << QStringLiteral("\tme._box.userData.parentOpacity = v;")
              << QStringLiteral("\tv = v * me._box.userData.opacity")
-             << QStringLiteral("\tme._box.userData.setOpacityInternal(v);") << childLoop << QStringLiteral("}")
+             << QStringLiteral("\tme._box.userData.setOpacityInternal(v);") << childLoop << QStringLiteral("});")
              << QStringLiteral("el.visible = false;") << QStringLiteral("el.userData.visible = false;")
              << QStringLiteral("el.userData.opacity = 0.50;") << QStringLiteral("el.userData.parentOpacity = 1.0;")
              << QStringLiteral("el.userData.transitions = [];") << QStringLiteral("me._box = el;")
@@ -326,7 +326,7 @@ void TestVrSkinElements::defaultSurfaceFunction()
     const QSharedPointer<SkinElement> element = make(skin);
     Generator generator(skin);
     const QStringList lines = generator.of(element)->getInitCreateCode();
-    QCOMPARE(lines.contains(QStringLiteral("el.userData.setOpacityInternal = function(v) {")), expected);
+    QCOMPARE(lines.contains(QStringLiteral("el.userData.setOpacityInternal = (function(v) {")), expected);
 }
 
 void TestVrSkinElements::activationCheck()

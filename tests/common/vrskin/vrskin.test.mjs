@@ -57,6 +57,21 @@ window.objectTree = function(group) {
   return walk(group);
 };
 window.byId = (id) => skin.findElements(id, false)[0];
+// The same number of bare groups, moved, scaled and turned like the skin's: what three.js alone
+// costs on this machine.
+window.bareGroups = function(n) {
+  const group = new THREE.Group();
+  for (let i = 0; i < n; i++) {
+    const el = new THREE.Group();
+    el.translateX(i / 1000);
+    el.translateY(-i / 1000);
+    el.scale.set(1, 1, 1);
+    el.translateZ(0.01);
+    el.rotateZ(0);
+    group.add(el);
+  }
+  return group.children.length;
+};
 </script>
 </body></html>`;
 }
@@ -95,9 +110,19 @@ test('entering VR builds a tree of objects that mirrors the skin, placed at the 
   try {
     assert.equal(await p.evaluate(() => player.getSkinGroup().children.length), 0, 'nothing before the entry');
     await p.evaluate(() => player.enterVR());
-    assertTree(await p.evaluate(() => objectTree(player.getSkinGroup())), expected('nested'));
+    const tree = await p.evaluate(() => objectTree(player.getSkinGroup()));
+    assertTree(tree, expected('nested'));
+    // A few worked by hand: 400 x 300 at the top left, offsets 20, 30; a 200 x 100 centred in it,
+    // offsets 10, -5; a 100 x 50 at the bottom right, offsets 5, 5, half as wide about its left edge.
+    const at = (id) => {
+      const find = (nodes) => nodes.flatMap((n) => (n.id === id ? [n] : find(n.children)));
+      const [n] = find(tree);
+      return [+n.x.toFixed(9), +n.y.toFixed(9)];
+    };
+    assert.deepEqual([at('outer'), at('inner'), at('corner')], [[-1.8, 1.2], [-1.7, 1.25], [3.2, -2.7]]);
     // Kinds without a VR object, their subtrees, templates and a cloner's children are not built.
-    for (const id of ['seekbar', 'under seekbar', 'pdf', 'code', 'online', 'template', 'in template', 'clone item']) {
+    for (const id of ['seekbar', 'under seekbar', 'pdf', 'code', 'online', 'template', 'in template', 'clone item',
+      'clone template', 'in clone template']) {
       assert.equal(await p.evaluate((i) => skin.findElements(i, false).length, id), 0, id);
     }
     assert.equal(await p.evaluate(() => byId('inner').userData.zvPermeable), false);
@@ -246,6 +271,10 @@ test('clicks at a skin pixel reach the handlers of the first mesh hit and its an
     assert.deepEqual(await p.evaluate(([x, y]) => player.clickAt(x, y), [at.x, at.y]), ['watcher']);
     assert.deepEqual(await calls(p, 'openUrl'), ['deactivated', 'clicked']);
     assert.deepEqual(await p.evaluate(([x, y]) => player.clickAt(x + 30, y), [at.x, at.y]), []);
+    // Pointer moves: onto the surface enters the watcher, a move within it nothing, off it leaves.
+    await p.evaluate(([x, y]) => { player.pointerAt(x, y); player.pointerAt(x + 1, y); player.pointerAt(x + 30, y); },
+      [at.x, at.y]);
+    assert.deepEqual(await calls(p, 'openUrl'), ['deactivated', 'clicked', 'entered', 'left']);
     // stopPropagation ends the walk at the mesh.
     await p.evaluate(() => { surface.userData.onclick = () => {}; surface.userData.stopPropagation = true; });
     assert.deepEqual(await p.evaluate(([x, y]) => player.clickAt(x, y), [at.x, at.y]), ['surface']);
@@ -272,14 +301,14 @@ test('every fixture script passes node --check and builds without an error', asy
         player.changeNode('n1', ['red']);
         player.setLanguage('fr');
         const out = [];
-        const walk = (o) => o.children.forEach((c) => { out.push(c.userData.zvId); walk(c); });
+        const walk = (o) => o.children.forEach((c) => { out.push([c.userData.zvId, c.name]); walk(c); });
         walk(player.getSkinGroup());
         return out;
       });
       const wanted = [];
-      const walk = (nodes) => nodes.forEach((n) => { wanted.push(n.id); walk(n.children); });
+      const walk = (nodes) => nodes.forEach((n) => { wanted.push([n.id, n.id]); walk(n.children); });
       walk(expected(folder));
-      // Every id reads back as written, hostile ones too.
+      // Every id reads back as written, in the id and in the object's name, hostile ones too.
       assert.deepEqual(ids, wanted, folder);
       errors.assertClean(folder);
     } finally {
@@ -288,21 +317,108 @@ test('every fixture script passes node --check and builds without an error', asy
   }
 });
 
-test('entering VR with a 1,000-element skin', async () => {
-  const { context, page: p, errors } = await open('big');
+test('image geometries build in three.js: planes, rounded shapes, sharp corners, names as written', async () => {
+  const script = path.join(tmp.dir, 'geometry', 'geometry.js');
+  execFileSync(process.execPath, ['--check', script]);
+  writeFiles(tmp.dir, { 'geometry.html': `<!DOCTYPE html><html><head><meta charset="utf-8"></head><body>
+<script src="/three.js"></script><script src="/geometry/geometry.js"></script></body></html>` });
+  const context = await newContext(browser);
   try {
-    const ms = await p.evaluate(() => {
-      const start = performance.now();
-      player.enterVR();
-      return performance.now() - start;
-    });
-    const n = await p.evaluate(() => skin.findElements('^(box|image|rect|text)[0-9]', true).length);
-    assert.equal(n, 1000);
-    console.log(`addSkin of ${n} elements: ${ms.toFixed(1)} ms (load average ${(await import('node:os')).loadavg()[0].toFixed(1)})`);
-    // Generous under a shared machine's load; the figure itself is what counts.
-    assert.ok(ms < 1000, `${ms} ms`);
+    const p = await context.newPage();
+    const errors = watchErrors(p);
+    await p.goto(server.url('/geometry.html'), { waitUntil: 'load' });
+    const built = await p.evaluate(() => geometryCases.map((c) => {
+      const g = c.make();
+      g.computeBoundingBox();
+      const box = g.boundingBox;
+      const uv = g.getAttribute('uv');
+      const pos = g.getAttribute('position');
+      let uMin = Infinity, uMax = -Infinity, vMin = Infinity, vMax = -Infinity;
+      for (let i = 0; i < uv.count; i++) {
+        uMin = Math.min(uMin, uv.getX(i)); uMax = Math.max(uMax, uv.getX(i));
+        vMin = Math.min(vMin, uv.getY(i)); vMax = Math.max(vMax, uv.getY(i));
+      }
+      // Whether a vertex sits on each outer corner: top left, top right, bottom right, bottom left.
+      const corner = (x, y) => {
+        for (let i = 0; i < pos.count; i++) {
+          if (Math.abs(pos.getX(i) - x) < 1e-6 && Math.abs(pos.getY(i) - y) < 1e-6) return true;
+        }
+        return false;
+      };
+      const w = c.width / 2, h = c.height / 2;
+      const r = (v) => +v.toFixed(6);
+      return { id: c.id, name: g.name, type: g.type,
+        box: [r(box.min.x), r(box.min.y), r(box.max.x), r(box.max.y)],
+        uv: [r(uMin), r(vMin), r(uMax), r(vMax)],
+        corners: [corner(-w, h), corner(w, h), corner(w, -h), corner(-w, -h)] };
+    }));
+    assert.equal(built.length, 6);
+    for (const g of built) {
+      assert.equal(g.name, g.id + '_geometry', 'name read back as written');
+      assert.deepEqual(g.box, [-1.25, -0.25, 1.25, 0.25], g.id);
+      // The texture spans the whole box, rounded or not.
+      assert.deepEqual(g.uv, [0, 0, 1, 1], g.id);
+    }
+    const byCase = Object.fromEntries(built.map((g) => [g.id, [g.type, g.corners]]));
+    assert.deepEqual(byCase['plane'], ['PlaneGeometry', [true, true, true, true]]);
+    assert.deepEqual(byCase['split zero'], ['PlaneGeometry', [true, true, true, true]]);
+    assert.deepEqual(byCase['rounded'], ['ShapeGeometry', [false, false, false, false]]);
+    assert.deepEqual(byCase['one pixel'], ['ShapeGeometry', [false, false, false, false]]);
+    assert.deepEqual(byCase['top left'], ['ShapeGeometry', [false, true, true, true]]);
     errors.assertClean();
+    assertNoForeignRequests(context);
   } finally {
     await context.close();
   }
+});
+
+// Processor time of the page's main thread, so that a loaded machine's waiting does not count.
+async function threadTime(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'ThreadTime').value * 1000;
+}
+
+const percentile = (values, q) => {
+  const sorted = values.slice().sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
+};
+
+test('entering VR with a 1,000-element skin builds it within 100 ms of processor time', async () => {
+  const runs = Number(process.env.ZV_VR_SPEED_RUNS || 7);
+  const wall = [];
+  const cpu = [];
+  const bare = [];
+  for (let run = 0; run < runs; run++) {
+    const { context, page: p, errors } = await open('big');
+    try {
+      const cdp = await context.newCDPSession(p);
+      await cdp.send('Performance.enable');
+      let before = await threadTime(cdp);
+      assert.equal(await p.evaluate(() => bareGroups(1000)), 1000);
+      bare.push((await threadTime(cdp)) - before);
+      before = await threadTime(cdp);
+      const ms = await p.evaluate(() => {
+        const start = performance.now();
+        player.enterVR();
+        return performance.now() - start;
+      });
+      cpu.push((await threadTime(cdp)) - before);
+      wall.push(ms);
+      assert.equal(await p.evaluate(() => skin.findElements('^(box|image|rect|text)[0-9]', true).length), 1000);
+      errors.assertClean();
+    } finally {
+      await context.close();
+    }
+  }
+  const os = await import('node:os');
+  const f = (v) => v.toFixed(1);
+  const median = percentile(cpu, 0.5);
+  const floor = percentile(bare, 0.5);
+  console.log(`addSkin of 1000 elements, ${runs} runs: wall median ${f(percentile(wall, 0.5))} ms, ` +
+    `95th ${f(percentile(wall, 0.95))} ms; main-thread processor time median ${f(median)} ms, ` +
+    `95th ${f(percentile(cpu, 0.95))} ms; 1000 bare three.js groups ${f(floor)} ms ` +
+    `(${os.cpus().length} cores, load average ${f(os.loadavg()[0])})`);
+  // Processor time, so a busy machine's waiting does not count; on a machine whose three.js alone
+  // is slow, the bound grows with it.
+  assert.ok(median < Math.max(100, 4 * floor), `median ${f(median)} ms, bare groups ${f(floor)} ms`);
 });

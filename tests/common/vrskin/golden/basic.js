@@ -128,7 +128,7 @@ function rundivoSkin(player,base) {
 		vrPos.y += el.userData.curScaleOffY;
 		return vrPos;
 	};
-	this.addSkin=function() {
+	this.addSkin=(function() {
 		var hs='';
 		this.zvCurrentTime=new Date().getTime();
 		var group=player.getSkinGroup();
@@ -160,10 +160,10 @@ function rundivoSkin(player,base) {
 		el.renderOrder = 1;
 		el.rotateZ(0.00);
 		el.userData.angle = 0.00;
-		el.userData.setOpacityInternal = function(v) {
+		el.userData.setOpacityInternal = (function(v) {
 			if (me._top.material) me._top.material.opacity = v;
 			me._top.visible = (v>0 && me._top.userData.visible);
-		}
+		});
 		el.userData.isVisible = function() {
 			let vis = me._top.visible
 			let parentEl = me._top.parent;
@@ -176,7 +176,7 @@ function rundivoSkin(player,base) {
 			}
 			return vis;
 		}
-		el.userData.setOpacity = function(v) {
+		el.userData.setOpacity = (function(v) {
 			me._top.userData.opacity = v;
 			v = v * me._top.userData.parentOpacity;
 			me._top.userData.setOpacityInternal(v);
@@ -186,8 +186,8 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
-		el.userData.setParentOpacity = function(v) {
+		});
+		el.userData.setParentOpacity = (function(v) {
 			me._top.userData.parentOpacity = v;
 			v = v * me._top.userData.opacity
 			me._top.userData.setOpacityInternal(v);
@@ -197,7 +197,7 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
+		});
 		el.visible = true;
 		el.userData.visible = true;
 		el.userData.opacity = 1.00;
@@ -242,7 +242,7 @@ function rundivoSkin(player,base) {
 			}
 			return vis;
 		}
-		el.userData.setOpacity = function(v) {
+		el.userData.setOpacity = (function(v) {
 			me._label.userData.opacity = v;
 			v = v * me._label.userData.parentOpacity;
 			me._label.userData.setOpacityInternal(v);
@@ -252,8 +252,8 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
-		el.userData.setParentOpacity = function(v) {
+		});
+		el.userData.setParentOpacity = (function(v) {
 			me._label.userData.parentOpacity = v;
 			v = v * me._label.userData.opacity
 			me._label.userData.setOpacityInternal(v);
@@ -263,7 +263,7 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
+		});
 		el.visible = true;
 		el.userData.visible = true;
 		el.userData.opacity = 1.00;
@@ -309,7 +309,7 @@ function rundivoSkin(player,base) {
 			}
 			return vis;
 		}
-		el.userData.setOpacity = function(v) {
+		el.userData.setOpacity = (function(v) {
 			me._box.userData.opacity = v;
 			v = v * me._box.userData.parentOpacity;
 			me._box.userData.setOpacityInternal(v);
@@ -319,8 +319,8 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
-		el.userData.setParentOpacity = function(v) {
+		});
+		el.userData.setParentOpacity = (function(v) {
 			me._box.userData.parentOpacity = v;
 			v = v * me._box.userData.opacity
 			me._box.userData.setOpacityInternal(v);
@@ -330,7 +330,7 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
+		});
 		el.visible = true;
 		el.userData.visible = true;
 		el.userData.opacity = 1.00;
@@ -365,10 +365,10 @@ function rundivoSkin(player,base) {
 		el.renderOrder = 2;
 		el.rotateZ(0.00);
 		el.userData.angle = 0.00;
-		el.userData.setOpacityInternal = function(v) {
+		el.userData.setOpacityInternal = (function(v) {
 			if (me._area.material) me._area.material.opacity = v;
 			me._area.visible = (v>0 && me._area.userData.visible);
-		}
+		});
 		el.userData.isVisible = function() {
 			let vis = me._area.visible
 			let parentEl = me._area.parent;
@@ -381,7 +381,7 @@ function rundivoSkin(player,base) {
 			}
 			return vis;
 		}
-		el.userData.setOpacity = function(v) {
+		el.userData.setOpacity = (function(v) {
 			me._area.userData.opacity = v;
 			v = v * me._area.userData.parentOpacity;
 			me._area.userData.setOpacityInternal(v);
@@ -391,8 +391,8 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
-		el.userData.setParentOpacity = function(v) {
+		});
+		el.userData.setParentOpacity = (function(v) {
 			me._area.userData.parentOpacity = v;
 			v = v * me._area.userData.opacity
 			me._area.userData.setOpacityInternal(v);
@@ -402,7 +402,7 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
+		});
 		el.visible = true;
 		el.userData.visible = true;
 		el.userData.opacity = 1.00;
@@ -435,10 +435,10 @@ function rundivoSkin(player,base) {
 		el.renderOrder = 3;
 		el.rotateZ(0.00);
 		el.userData.angle = 0.00;
-		el.userData.setOpacityInternal = function(v) {
+		el.userData.setOpacityInternal = (function(v) {
 			if (me._inside.material) me._inside.material.opacity = v;
 			me._inside.visible = (v>0 && me._inside.userData.visible);
-		}
+		});
 		el.userData.isVisible = function() {
 			let vis = me._inside.visible
 			let parentEl = me._inside.parent;
@@ -451,7 +451,7 @@ function rundivoSkin(player,base) {
 			}
 			return vis;
 		}
-		el.userData.setOpacity = function(v) {
+		el.userData.setOpacity = (function(v) {
 			me._inside.userData.opacity = v;
 			v = v * me._inside.userData.parentOpacity;
 			me._inside.userData.setOpacityInternal(v);
@@ -461,8 +461,8 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
-		el.userData.setParentOpacity = function(v) {
+		});
+		el.userData.setParentOpacity = (function(v) {
 			me._inside.userData.parentOpacity = v;
 			v = v * me._inside.userData.opacity
 			me._inside.userData.setOpacityInternal(v);
@@ -472,7 +472,7 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
+		});
 		el.visible = true;
 		el.userData.visible = true;
 		el.userData.opacity = 1.00;
@@ -507,10 +507,10 @@ function rundivoSkin(player,base) {
 		el.renderOrder = 3;
 		el.rotateZ(0.00);
 		el.userData.angle = 0.00;
-		el.userData.setOpacityInternal = function(v) {
+		el.userData.setOpacityInternal = (function(v) {
 			if (me._list.material) me._list.material.opacity = v;
 			me._list.visible = (v>0 && me._list.userData.visible);
-		}
+		});
 		el.userData.isVisible = function() {
 			let vis = me._list.visible
 			let parentEl = me._list.parent;
@@ -523,7 +523,7 @@ function rundivoSkin(player,base) {
 			}
 			return vis;
 		}
-		el.userData.setOpacity = function(v) {
+		el.userData.setOpacity = (function(v) {
 			me._list.userData.opacity = v;
 			v = v * me._list.userData.parentOpacity;
 			me._list.userData.setOpacityInternal(v);
@@ -533,8 +533,8 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
-		el.userData.setParentOpacity = function(v) {
+		});
+		el.userData.setParentOpacity = (function(v) {
 			me._list.userData.parentOpacity = v;
 			v = v * me._list.userData.opacity
 			me._list.userData.setOpacityInternal(v);
@@ -544,7 +544,7 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
+		});
 		el.visible = true;
 		el.userData.visible = true;
 		el.userData.opacity = 1.00;
@@ -565,7 +565,7 @@ function rundivoSkin(player,base) {
 		me._area.userData.setOpacity(1.00);
 		me._inside.userData.setOpacity(1.00);
 		me._list.userData.setOpacity(1.00);
-	};
+	});
 	this.removeSkin=function() {
 	};
 	player.addListener('changenode', function() {

@@ -128,7 +128,7 @@ function rundivoSkin(player,base) {
 		vrPos.y += el.userData.curScaleOffY;
 		return vrPos;
 	};
-	this.addSkin=function() {
+	this.addSkin=(function() {
 		var hs='';
 		this.zvCurrentTime=new Date().getTime();
 		var group=player.getSkinGroup();
@@ -160,10 +160,10 @@ function rundivoSkin(player,base) {
 		el.renderOrder = 1;
 		el.rotateZ(0.00);
 		el.userData.angle = 0.00;
-		el.userData.setOpacityInternal = function(v) {
+		el.userData.setOpacityInternal = (function(v) {
 			if (me._container_script_x_t.material) me._container_script_x_t.material.opacity = v;
 			me._container_script_x_t.visible = (v>0 && me._container_script_x_t.userData.visible);
-		}
+		});
 		el.userData.isVisible = function() {
 			let vis = me._container_script_x_t.visible
 			let parentEl = me._container_script_x_t.parent;
@@ -176,7 +176,7 @@ function rundivoSkin(player,base) {
 			}
 			return vis;
 		}
-		el.userData.setOpacity = function(v) {
+		el.userData.setOpacity = (function(v) {
 			me._container_script_x_t.userData.opacity = v;
 			v = v * me._container_script_x_t.userData.parentOpacity;
 			me._container_script_x_t.userData.setOpacityInternal(v);
@@ -186,8 +186,8 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
-		el.userData.setParentOpacity = function(v) {
+		});
+		el.userData.setParentOpacity = (function(v) {
 			me._container_script_x_t.userData.parentOpacity = v;
 			v = v * me._container_script_x_t.userData.opacity
 			me._container_script_x_t.userData.setOpacityInternal(v);
@@ -197,7 +197,7 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
+		});
 		el.visible = true;
 		el.userData.visible = true;
 		el.userData.opacity = 1.00;
@@ -242,7 +242,7 @@ function rundivoSkin(player,base) {
 			}
 			return vis;
 		}
-		el.userData.setOpacity = function(v) {
+		el.userData.setOpacity = (function(v) {
 			me._text_script_x_t.userData.opacity = v;
 			v = v * me._text_script_x_t.userData.parentOpacity;
 			me._text_script_x_t.userData.setOpacityInternal(v);
@@ -252,8 +252,8 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
-		el.userData.setParentOpacity = function(v) {
+		});
+		el.userData.setParentOpacity = (function(v) {
 			me._text_script_x_t.userData.parentOpacity = v;
 			v = v * me._text_script_x_t.userData.opacity
 			me._text_script_x_t.userData.setOpacityInternal(v);
@@ -263,7 +263,7 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
+		});
 		el.visible = true;
 		el.userData.visible = true;
 		el.userData.opacity = 1.00;
@@ -298,10 +298,10 @@ function rundivoSkin(player,base) {
 		el.renderOrder = 2;
 		el.rotateZ(0.00);
 		el.userData.angle = 0.00;
-		el.userData.setOpacityInternal = function(v) {
+		el.userData.setOpacityInternal = (function(v) {
 			if (me._cloner_script_x_t.material) me._cloner_script_x_t.material.opacity = v;
 			me._cloner_script_x_t.visible = (v>0 && me._cloner_script_x_t.userData.visible);
-		}
+		});
 		el.userData.isVisible = function() {
 			let vis = me._cloner_script_x_t.visible
 			let parentEl = me._cloner_script_x_t.parent;
@@ -314,7 +314,7 @@ function rundivoSkin(player,base) {
 			}
 			return vis;
 		}
-		el.userData.setOpacity = function(v) {
+		el.userData.setOpacity = (function(v) {
 			me._cloner_script_x_t.userData.opacity = v;
 			v = v * me._cloner_script_x_t.userData.parentOpacity;
 			me._cloner_script_x_t.userData.setOpacityInternal(v);
@@ -324,8 +324,8 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
-		el.userData.setParentOpacity = function(v) {
+		});
+		el.userData.setParentOpacity = (function(v) {
 			me._cloner_script_x_t.userData.parentOpacity = v;
 			v = v * me._cloner_script_x_t.userData.opacity
 			me._cloner_script_x_t.userData.setOpacityInternal(v);
@@ -335,7 +335,7 @@ function rundivoSkin(player,base) {
 					child.userData.setParentOpacity(v);
 				}
 			};
-		}
+		});
 		el.visible = true;
 		el.userData.visible = true;
 		el.userData.opacity = 1.00;
@@ -353,7 +353,7 @@ function rundivoSkin(player,base) {
 		me._container_script_x_t.userData.setOpacity(1.00);
 		me._text_script_x_t.userData.setOpacity(1.00);
 		me._cloner_script_x_t.userData.setOpacity(1.00);
-	};
+	});
 	this.removeSkin=function() {
 	};
 	player.addListener('changenode', function() {

@@ -9,6 +9,8 @@
   function createVrPlayer(divSkin) {
     const player = createMockPlayer(divSkin || document.createElement('div'));
     const log = player.mock.log;
+    // The view and sound readings of VR actions and modifiers; every other call is recorded.
+    Object.assign(player.mock.returns, { getPan: 0, getPanNorth: 0, getRoll: 0, soundGetTime: 0 });
     const scene = new THREE.Scene();
     let skinGroup = new THREE.Group();
     skinGroup.name = 'skinGroup';
@@ -115,14 +117,18 @@
         called.push(...player.dispatchAt(x, y, 'ontouchend'));
         return called;
       },
-      // Pointer moves: enter and leave follow the mesh under the pointer.
+      // Pointer moves: enter and leave follow the mesh under the pointer and its ancestors, up to
+      // one that stops propagation. (Not "moveTo": that is the player's view call.)
       hovered: null,
-      moveTo(x, y) {
+      pointerAt(x, y) {
         const hit = player.hitAt(x, y);
         if (hit === player.hovered) return;
         const chain = (o) => {
           const list = [];
-          for (; o && o !== skinGroup; o = o.parent) list.push(o);
+          for (; o && o !== skinGroup; o = o.parent) {
+            list.push(o);
+            if (o.userData.stopPropagation) break;
+          }
           return list;
         };
         const before = chain(player.hovered);
@@ -130,6 +136,15 @@
         for (const o of before) if (!after.includes(o) && o.userData.onmouseleave) o.userData.onmouseleave({});
         for (const o of after) if (!before.includes(o) && o.userData.onmouseenter) o.userData.onmouseenter({});
         player.hovered = hit;
+      },
+      // The player's hotspots: each gets the object the skin makes for its template, or null.
+      addHotspots(list) {
+        const skin = player.vrSkinObj;
+        return list.map((h) => (skin && skin.addSkinHotspot ? skin.addSkinHotspot(h) : null));
+      },
+      removeHotspots() {
+        const skin = player.vrSkinObj;
+        if (skin && skin.removeSkinHotspots) skin.removeSkinHotspots();
       },
     });
     return player;

@@ -2,7 +2,8 @@
 // "vrskin.js" with its files in a folder of its own, and beside it "expected.json": the tree of
 // objects the script must build, with each object's world position, effective opacity and
 // visibility as the generator computes them.
-//   zvwritevrskinscript <folder>   nested/, basic/, hostile/, random<seed>/ and big/
+//   zvwritevrskinscript <folder>   nested/, basic/, hostile/, random<seed>/ and big/, and
+//   geometry/geometry.js, the image geometries of a few corner settings
 #include "support/skinscriptfixtures.h"
 
 #include "skin/elements/skinelementswf.h"
@@ -134,6 +135,9 @@ QSharedPointer<Skin> nestedSkin()
     addSkinAction(item, ActionSourceClick, ActionTypeToggleAutorotate);
     auto templ = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("template"));
     addNew<SkinElementContainer>(skin, templ, QStringLiteral("in template"));
+    auto part = addNew<SkinElementContainer>(skin, inner, QStringLiteral("clone template"));
+    addNew<SkinElementContainer>(skin, part, QStringLiteral("in clone template"));
+    markAsCloneTemplate(skin, part);
 
     auto hidden = sized<SkinElementContainer>(skin, outer, QStringLiteral("hidden"), 50, 50, 2, 0, 0);
     hidden->visible = false;
@@ -148,6 +152,8 @@ QSharedPointer<Skin> nestedSkin()
     on->actionValue = QStringLiteral("activated");
     auto click = addSkinAction(watcher, ActionSourceClick, ActionTypeGotoUrl);
     click->actionValue = QStringLiteral("clicked");
+    addSkinAction(watcher, ActionSourceEnter, ActionTypeGotoUrl)->actionValue = QStringLiteral("entered");
+    addSkinAction(watcher, ActionSourceLeave, ActionTypeGotoUrl)->actionValue = QStringLiteral("left");
     return skin;
 }
 
@@ -164,6 +170,56 @@ QSharedPointer<Skin> bigSkin(int count)
         addNew<SkinElementText>(skin, box, QStringLiteral("text%1").arg(i));
     }
     return skin;
+}
+
+// The image geometries of a few corner settings as page functions, for three.js to build:
+// geometry/geometry.js sets window.geometryCases to [{ id, width, height, make }], sizes in VR units.
+bool writeGeometries(const QDir &out)
+{
+    struct Case
+    {
+        QString id;
+        int radius;
+        QList<int> split;
+    };
+    const QList<Case> cases{
+        { QStringLiteral("plane"), 0, {} },
+        { QStringLiteral("rounded"), 10, {} },
+        { QStringLiteral("top left"), 0, { 10, 0, 0, 0 } },
+        { QStringLiteral("one pixel"), 1, {} },
+        { QStringLiteral("split zero"), 10, { 0, 0, 0, 0 } },
+        { hostileText(QStringLiteral("id")), 5, {} },
+    };
+    QSharedPointer<Skin> skin = newSkin();
+    QList<QSharedPointer<SkinElement>> images;
+    for (const Case &c : cases) {
+        auto image = sized<SkinElementImage>(skin, skin->root, c.id, 250, 50, 4, 0, 0);
+        auto *s = static_cast<SkinElementResizable *>(image.data());
+        s->imageBorderRadius = c.radius;
+        s->splitImageBorderRadius = !c.split.isEmpty();
+        if (!c.split.isEmpty())
+            s->imageBorderRadiusSplitValues = c.split;
+        images << image;
+    }
+    VrSkin generator(skin, QStringLiteral("images"), false);
+    generator.createSkinElements();
+    QStringList lines{ QStringLiteral("window.geometryCases = [") };
+    for (const QSharedPointer<SkinElement> &image : images) {
+        auto *vr = static_cast<VrSkinElementResizable *>(generator.jsElement(image.data()));
+        const QString id = QString::fromUtf8(QJsonDocument(QJsonArray{ image->id }).toJson(QJsonDocument::Compact));
+        lines << QStringLiteral("{ id: %1, width: 2.5, height: 0.5, make: function() {").arg(id.mid(1, id.size() - 2))
+              << QStringLiteral("\tvar geometry, width, height, roundedRectShape;")
+              << srcIntend(vr->getImageGeometryCreateCode(), 1) << QStringLiteral("\treturn geometry;")
+              << QStringLiteral("} },");
+    }
+    lines << QStringLiteral("];");
+    const QString folder = out.filePath(QStringLiteral("geometry"));
+    QDir().mkpath(folder);
+    QSaveFile file(QDir(folder).filePath(QStringLiteral("geometry.js")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(lines.join(QLatin1Char('\n')).toUtf8());
+    return file.commit();
 }
 
 } // namespace
@@ -186,5 +242,6 @@ int main(int argc, char **argv)
     for (quint32 seed = 1; seed <= 12; ++seed)
         ok = write(randomSkin(seed, 120), out, QStringLiteral("random%1").arg(seed)) && ok;
     ok = write(bigSkin(1000), out, QStringLiteral("big")) && ok;
+    ok = writeGeometries(out) && ok;
     return ok ? 0 : 1;
 }
