@@ -90,6 +90,7 @@ private slots:
     void firstStartAndSettings();
     void thumbSize();
     void busyWhileScanningAndCancel();
+    void hiddenTabsMakeOnlyTheirShownRows();
     void informationFields();
     void availableTagsAndFilter();
     void informationEditsWriteThePackage();
@@ -243,6 +244,44 @@ void TstDialogSkinWidgets::busyWhileScanningAndCancel()
     }
     QTRY_VERIFY(toolbox.library()->isScanned());
     QCOMPARE(toolbox.widgets.size(), 3);
+}
+
+// A tab that was never current is laid out at the size it will show at, so the icons behind it
+// get tiles for their shown rows only, not one per icon.
+void TstDialogSkinWidgets::hiddenTabsMakeOnlyTheirShownRows()
+{
+    for (int i = 0; i < 400; ++i)
+        writeFile(user(QStringLiteral("many%1.svg").arg(i)), svg);
+    DialogSkinWidgets toolbox(nullptr, {}, m_model);
+    toolbox.resize(900, 700);
+    toolbox.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&toolbox));
+    toolbox.updateItemsLists();
+    QTRY_VERIFY(toolbox.library()->isScanned());
+    toolbox.setActiveCategories({ "User Defined" });
+    IconsThumbnailView *icons = toolbox.iconsView;
+    const auto made = [icons] {
+        int n = 0;
+        for (IconThumbnail *tile : icons->thumbnails)
+            n += tile->icon->category == QStringLiteral("User Defined");
+        return n;
+    };
+    QVERIFY(!icons->isVisible());
+    const QSize shownSize = toolbox.widgetsView->size();
+    const int rows = shownSize.height() / icons->cellHeight;
+    const int columns = shownSize.width() / icons->cellWidth;
+    QVERIFY(rows > 0);
+    QVERIFY(icons->filteredIconRecords().size() > 2 * rows * columns);
+    QVERIFY2(made() <= rows * columns, qPrintable(QString::number(made())));
+    QCOMPARE(icons->size(), shownSize);
+    // Shown, its tiles fill the view; the scroll bar now shown takes a column, so a few more are made.
+    toolbox.tabWidget->setCurrentIndex(1);
+    QCOMPARE(icons->size(), toolbox.widgetsView->size());
+    QVERIFY2(made() <= rows * (columns + 1), qPrintable(QString::number(made())));
+    int shown = 0;
+    for (IconThumbnail *tile : icons->thumbnails)
+        shown += tile->isVisible();
+    QVERIFY(shown >= (rows - 1) * columns);
 }
 
 void TstDialogSkinWidgets::informationFields()
