@@ -405,24 +405,44 @@ void BM_IconsFirstShown(benchmark::State &state)
 }
 BENCHMARK(BM_IconsFirstShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Scrolls a view row by row, then page by page, and paints the viewport after each step.
-void scrollFrames(ItemsThumbnailView *view, Stats &rows, Stats &pages, StallProbe &probe)
+// Scrolls a view row by row, then page by page, and paints the viewport after each step. Each
+// step's wall time, and the GUI thread's processor time for it (a loaded machine inflates the
+// first with the waits for a core).
+struct FrameStats
+{
+    Stats wall, busy;
+    void report(benchmark::State &state, const std::string &name)
+    {
+        wall.report(state, name);
+        busy.report(state, name + "_cpu");
+    }
+};
+
+template <typename Step> void timedFrame(FrameStats &into, Step step)
+{
+    QElapsedTimer t;
+    t.start();
+    const qint64 busy = StallProbe::threadNanoseconds();
+    step();
+    into.wall.add(t.nsecsElapsed());
+    into.busy.add(StallProbe::threadNanoseconds() - busy);
+}
+
+void scrollFrames(ItemsThumbnailView *view, FrameStats &rows, FrameStats &pages, StallProbe &probe)
 {
     QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar *bar = view->verticalScrollBar();
     for (int v = 0; v <= bar->maximum(); ++v) {
-        QElapsedTimer t;
-        t.start();
-        bar->setValue(v);
-        frame(view->viewport(), image, &probe);
-        rows.add(t.nsecsElapsed());
+        timedFrame(rows, [&] {
+            bar->setValue(v);
+            frame(view->viewport(), image, &probe);
+        });
     }
     for (int v = bar->maximum(); v >= 0; v -= bar->pageStep()) {
-        QElapsedTimer t;
-        t.start();
-        bar->setValue(v);
-        frame(view->viewport(), image, &probe);
-        pages.add(t.nsecsElapsed());
+        timedFrame(pages, [&] {
+            bar->setValue(v);
+            frame(view->viewport(), image, &probe);
+        });
     }
 }
 
@@ -431,7 +451,7 @@ void BM_Scroll(benchmark::State &state)
     makeLibrary();
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     auto toolbox = openToolbox(image);
-    Stats rows, pages, iconRows, iconPages;
+    FrameStats rows, pages, iconRows, iconPages;
     qint64 worst = 0, worstBusy = 0;
     for (auto _ : state) {
         StallProbe probe;
@@ -490,23 +510,21 @@ void BM_SliderSweepAndTabSwitch(benchmark::State &state)
     makeLibrary();
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     auto toolbox = openToolbox(image);
-    Stats sweep, tabs;
+    FrameStats sweep, tabs;
     qint64 worst = 0, worstBusy = 0;
     for (auto _ : state) {
         StallProbe probe;
         for (int v = 80; v <= 250; ++v) {
-            QElapsedTimer t;
-            t.start();
-            toolbox->thumbSizeSlider->setValue(v);
-            frame(toolbox.get(), image, &probe);
-            sweep.add(t.nsecsElapsed());
+            timedFrame(sweep, [&] {
+                toolbox->thumbSizeSlider->setValue(v);
+                frame(toolbox.get(), image, &probe);
+            });
         }
         for (int i = 0; i < 6; ++i) {
-            QElapsedTimer t;
-            t.start();
-            toolbox->tabWidget->setCurrentIndex((i + 1) % 3);
-            frame(toolbox.get(), image, &probe);
-            tabs.add(t.nsecsElapsed());
+            timedFrame(tabs, [&] {
+                toolbox->tabWidget->setCurrentIndex((i + 1) % 3);
+                frame(toolbox.get(), image, &probe);
+            });
         }
         worst = qMax(worst, probe.worst);
         worstBusy = qMax(worstBusy, probe.worstBusy);
