@@ -3,10 +3,10 @@
 // category shown. Offscreen into a QImage: from the editor's request (scan, then show) to the
 // first painted frame and to the frame where every shown tile has its picture; the components
 // and icons views scrolled row by row and page by page; the size slider swept from 80 to 250; a
-// tab switch; the worst lateness of a 5 ms GUI-thread timer. The baseline paints the same rows
-// rescaling each preview at every paint, as a tile without a cached picture would. The toolbox
-// opens twice: by itself in a process that has painted nothing yet, and from a shown editor
-// window, as the user opens it.
+// tab switch; the worst lateness of a 5 ms GUI-thread timer. The baselines follow the literal
+// path: the scan on the GUI thread before the first frame, each preview rescaled at every paint,
+// the shown icons' pictures rendered on the GUI thread. The toolbox opens twice: by itself in a
+// process that has painted nothing yet, and from a shown editor window, as the user opens it.
 #include "app/gui/zvapplication.h"
 #include "app/shortcuts/commonshortcuts.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -124,7 +126,9 @@ void makeLibrary()
 
 // The worst lateness of a 5 ms timer on the GUI thread, and the most processor time the thread
 // used between two ticks: on a busy machine the lateness also counts the time the thread waited
-// for a core, the processor time only the thread's own work.
+// for a core, the processor time only the thread's own work. The bench's own renders into a
+// QImage are the measuring instrument, not the toolbox's work: the window has painted itself by
+// then, so their time is left out of both, and reported on its own.
 struct StallProbe
 {
     QTimer timer;
@@ -133,6 +137,9 @@ struct StallProbe
     qint64 lastBusy = 0;
     qint64 worst = 0;
     qint64 worstBusy = 0;
+    qint64 worstWithRenders = 0;
+    qint64 renderWall = 0; // bench renders since the last tick
+    qint64 renderBusy = 0;
     static qint64 threadNanoseconds()
     {
         timespec ts{};
@@ -146,14 +153,22 @@ struct StallProbe
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
             const qint64 busy = threadNanoseconds();
-            worst = qMax(worst, now - last - 5000000);
-            worstBusy = qMax(worstBusy, busy - lastBusy);
+            worstWithRenders = qMax(worstWithRenders, now - last - 5000000);
+            worst = qMax(worst, now - last - renderWall - 5000000);
+            worstBusy = qMax(worstBusy, busy - lastBusy - renderBusy);
             last = now;
             lastBusy = busy;
+            renderWall = 0;
+            renderBusy = 0;
         });
         clock.start();
         lastBusy = threadNanoseconds();
         timer.start();
+    }
+    void leaveOut(qint64 wall, qint64 busy)
+    {
+        renderWall += wall;
+        renderBusy += busy;
     }
 };
 
@@ -175,15 +190,21 @@ struct Stats
     }
 };
 
-// One offscreen frame of a widget.
-qint64 frame(QWidget *widget, QImage &into)
+// One offscreen frame of a widget: the events that paint the window, then the bench's copy of
+// it, which the probe leaves out.
+qint64 frame(QWidget *widget, QImage &into, StallProbe *probe = nullptr)
 {
     QElapsedTimer t;
     t.start();
     QCoreApplication::processEvents();
+    const qint64 renderStart = t.nsecsElapsed();
+    const qint64 busyStart = StallProbe::threadNanoseconds();
     into.fill(Qt::black);
     widget->render(&into);
-    return t.nsecsElapsed();
+    const qint64 total = t.nsecsElapsed();
+    if (probe)
+        probe->leaveOut(total - renderStart, StallProbe::threadNanoseconds() - busyStart);
+    return total;
 }
 
 bool allShownHavePictures(WidgetsThumbnailView *view)
@@ -195,8 +216,64 @@ bool allShownHavePictures(WidgetsThumbnailView *view)
     return true;
 }
 
-std::unique_ptr<DialogSkinWidgets> openToolbox(QImage &image, qint64 *firstFrame, qint64 *allPictures,
-                                               qint64 *worstStall, qint64 *worstBusy = nullptr)
+struct OpenTimes
+{
+    qint64 firstFrame = 0;
+    qint64 allPictures = 0;
+    qint64 worstStall = 0;
+    qint64 worstBusy = 0;
+    qint64 worstWithRenders = 0;
+};
+
+// From the request to the first frame, then every category shown (the bench library has no
+// built-in one, so none is active after the scan) and on to the frame where every shown tile
+// has its picture. The probe ticks once more after that frame, so the last stretch counts too.
+OpenTimes measureOpen(DialogSkinWidgets *toolbox, QImage &image, const std::function<void()> &request)
+{
+    OpenTimes times;
+    StallProbe probe;
+    QElapsedTimer clock;
+    clock.start();
+    request();
+    frame(toolbox, image, &probe);
+    times.firstFrame = clock.nsecsElapsed();
+    while (!toolbox->library()->isScanned())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    toolbox->categoriesView->selectAllCategories();
+    while (!allShownHavePictures(toolbox->widgetsView))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    frame(toolbox, image, &probe);
+    times.allPictures = clock.nsecsElapsed();
+    for (const qint64 tick = probe.last; probe.last == tick;)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    times.worstStall = probe.worst;
+    times.worstBusy = probe.worstBusy;
+    times.worstWithRenders = probe.worstWithRenders;
+    return times;
+}
+
+struct OpenStats
+{
+    Stats first, all, stall, busy, withRenders;
+    void add(const OpenTimes &t)
+    {
+        first.add(t.firstFrame);
+        all.add(t.allPictures);
+        stall.add(t.worstStall);
+        busy.add(t.worstBusy);
+        withRenders.add(t.worstWithRenders);
+    }
+    void report(benchmark::State &state)
+    {
+        first.report(state, "first_frame");
+        all.report(state, "every_shown_picture");
+        state.counters["worst_stall_ms"] = stall.at(1.0);
+        state.counters["worst_busy_ms"] = busy.at(1.0);
+        state.counters["worst_stall_with_bench_renders_ms"] = withRenders.at(1.0);
+    }
+};
+
+std::unique_ptr<DialogSkinWidgets> openToolbox(QImage &image, OpenTimes *times = nullptr)
 {
     // The editor window builds its toolbox with itself; the request starts at the scan.
     auto toolbox = std::make_unique<DialogSkinWidgets>(nullptr, QSharedPointer<ZvProject>(),
@@ -205,26 +282,13 @@ std::unique_ptr<DialogSkinWidgets> openToolbox(QImage &image, qint64 *firstFrame
     toolbox->pictureQueue()->setThreadCount(2);
     toolbox->resize(1600, 1000);
     QCoreApplication::processEvents();
-    StallProbe probe;
-    QElapsedTimer clock;
-    clock.start();
-    toolbox->updateItemsLists();
-    toolbox->show();
-    frame(toolbox.get(), image);
-    if (firstFrame)
-        *firstFrame = clock.nsecsElapsed();
-    while (!toolbox->library()->isScanned())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    toolbox->categoriesView->selectAllCategories();
-    while (!allShownHavePictures(toolbox->widgetsView))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    frame(toolbox.get(), image);
-    if (allPictures)
-        *allPictures = clock.nsecsElapsed();
-    if (worstStall)
-        *worstStall = probe.worst;
-    if (worstBusy)
-        *worstBusy = probe.worstBusy;
+    DialogSkinWidgets *box = toolbox.get();
+    const OpenTimes t = measureOpen(box, image, [box] {
+        box->updateItemsLists();
+        box->show();
+    });
+    if (times)
+        *times = t;
     return toolbox;
 }
 
@@ -232,19 +296,13 @@ void BM_OpenToolbox(benchmark::State &state)
 {
     makeLibrary();
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-    Stats first, all, stall, busy;
+    OpenStats stats;
     for (auto _ : state) {
-        qint64 a = 0, b = 0, c = 0, d = 0;
-        auto toolbox = openToolbox(image, &a, &b, &c, &d);
-        first.add(a);
-        all.add(b);
-        stall.add(c);
-        busy.add(d);
+        OpenTimes t;
+        auto toolbox = openToolbox(image, &t);
+        stats.add(t);
     }
-    first.report(state, "first_frame");
-    all.report(state, "every_shown_picture");
-    state.counters["worst_stall_ms"] = stall.at(1.0);
-    state.counters["worst_busy_ms"] = busy.at(1.0);
+    stats.report(state);
     state.counters["peak_resident_MiB"] = double(residentKiB()) / 1024.0;
 }
 BENCHMARK(BM_OpenToolbox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -254,7 +312,7 @@ void BM_OpenToolboxFromEditor(benchmark::State &state)
 {
     makeLibrary();
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-    Stats first, all, stall, busy;
+    OpenStats stats;
     for (auto _ : state) {
         std::unique_ptr<DialogSkin2> editor(new DialogSkin2(nullptr, QSharedPointer<ZvProject>(), true, false));
         editor->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -266,48 +324,125 @@ void BM_OpenToolboxFromEditor(benchmark::State &state)
         toolbox->pictureQueue()->setThreadCount(2);
         toolbox->resize(1600, 1000);
         QCoreApplication::processEvents();
-        StallProbe probe;
-        QElapsedTimer clock;
-        clock.start();
-        editor->slotWidgetsToolbox();
-        frame(toolbox, image);
-        first.add(clock.nsecsElapsed());
-        while (!toolbox->library()->isScanned())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        toolbox->categoriesView->selectAllCategories();
-        while (!allShownHavePictures(toolbox->widgetsView))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        frame(toolbox, image);
-        all.add(clock.nsecsElapsed());
-        stall.add(probe.worst);
-        busy.add(probe.worstBusy);
+        DialogSkin2 *window = editor.get();
+        stats.add(measureOpen(toolbox, image, [window] { window->slotWidgetsToolbox(); }));
         toolbox->hide();
     }
-    first.report(state, "first_frame");
-    all.report(state, "every_shown_picture");
-    state.counters["worst_stall_ms"] = stall.at(1.0);
-    state.counters["worst_busy_ms"] = busy.at(1.0);
+    stats.report(state);
 }
 BENCHMARK(BM_OpenToolboxFromEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Scrolls a view row by row, then page by page, and paints the viewport after each step.
-void scrollFrames(ItemsThumbnailView *view, Stats &rows, Stats &pages)
+// The baseline of the open, the literal path: the library is scanned on the GUI thread before the
+// window shows (each package read and its full preview decoded, each icon's state files looked
+// up), and the first frame waits for it.
+void BM_OpenBaselineSynchronousScan(benchmark::State &state)
+{
+    makeLibrary();
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    Stats first, stall;
+    for (auto _ : state) {
+        auto toolbox = std::make_unique<DialogSkinWidgets>(nullptr, QSharedPointer<ZvProject>(),
+                                                           QSharedPointer<SkinModel2>(new SkinModel2()));
+        toolbox->resize(1600, 1000);
+        QCoreApplication::processEvents();
+        StallProbe probe;
+        QElapsedTimer clock;
+        clock.start();
+        QList<QImage> previews;
+        for (const auto &entry : ComponentLibrary::getSkinWidgetsCategoriesFolders()) {
+            const QDir dir(libraryRoot() + QLatin1Char('/') + entry.first);
+            for (const QFileInfo &file : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+                if (file.suffix() == QLatin1String("zvskc")) {
+                    previews.append(decodeComponentPicture(readComponentPackage(file.filePath()).previewPng));
+                } else if (file.suffix() != QLatin1String("json") &&
+                           !ComponentLibrary::isIconStateFile(file.fileName().section(QLatin1Char('.'), 0, 0))) {
+                    QString normal, over, active;
+                    ComponentLibrary::getIconFilenames(file, normal, over, active);
+                }
+            }
+        }
+        toolbox->show();
+        frame(toolbox.get(), image, &probe);
+        first.add(clock.nsecsElapsed());
+        for (const qint64 tick = probe.last; probe.last == tick;)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        stall.add(probe.worst);
+    }
+    first.report(state, "first_frame");
+    state.counters["worst_stall_ms"] = stall.at(1.0);
+}
+BENCHMARK(BM_OpenBaselineSynchronousScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The Icons tab shown for the first time: through the picture queue, and, as the baseline, with
+// the shown tiles' pictures rendered on the GUI thread as they show.
+void BM_IconsFirstShown(benchmark::State &state)
+{
+    makeLibrary();
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    Stats queued, onGuiThread;
+    for (auto _ : state) {
+        auto toolbox = openToolbox(image);
+        QElapsedTimer t;
+        t.start();
+        toolbox->tabWidget->setCurrentIndex(1);
+        frame(toolbox.get(), image);
+        queued.add(t.nsecsElapsed());
+        t.restart();
+        for (IconThumbnail *tile : toolbox->iconsView->thumbnails) {
+            if (!tile->isVisible())
+                continue;
+            for (const QString &file : { tile->icon->filename, tile->icon->overFilename, tile->icon->activeFilename }) {
+                if (!file.isEmpty())
+                    tile->label->setPixmap(QPixmap::fromImage(ComponentPictures::iconStatePicture(
+                        file, tile->icon->fileType, tile->labelSize, tile->devicePixelRatioF())));
+            }
+        }
+        frame(toolbox.get(), image);
+        onGuiThread.add(t.nsecsElapsed());
+    }
+    queued.report(state, "tab_switch_queued");
+    onGuiThread.report(state, "baseline_pictures_on_gui_thread");
+}
+BENCHMARK(BM_IconsFirstShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Scrolls a view row by row, then page by page, and paints the viewport after each step. Each
+// step's wall time, and the GUI thread's processor time for it (a loaded machine inflates the
+// first with the waits for a core).
+struct FrameStats
+{
+    Stats wall, busy;
+    void report(benchmark::State &state, const std::string &name)
+    {
+        wall.report(state, name);
+        busy.report(state, name + "_cpu");
+    }
+};
+
+template <typename Step> void timedFrame(FrameStats &into, Step step)
+{
+    QElapsedTimer t;
+    t.start();
+    const qint64 busy = StallProbe::threadNanoseconds();
+    step();
+    into.wall.add(t.nsecsElapsed());
+    into.busy.add(StallProbe::threadNanoseconds() - busy);
+}
+
+void scrollFrames(ItemsThumbnailView *view, FrameStats &rows, FrameStats &pages, StallProbe &probe)
 {
     QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar *bar = view->verticalScrollBar();
     for (int v = 0; v <= bar->maximum(); ++v) {
-        QElapsedTimer t;
-        t.start();
-        bar->setValue(v);
-        frame(view->viewport(), image);
-        rows.add(t.nsecsElapsed());
+        timedFrame(rows, [&] {
+            bar->setValue(v);
+            frame(view->viewport(), image, &probe);
+        });
     }
     for (int v = bar->maximum(); v >= 0; v -= bar->pageStep()) {
-        QElapsedTimer t;
-        t.start();
-        bar->setValue(v);
-        frame(view->viewport(), image);
-        pages.add(t.nsecsElapsed());
+        timedFrame(pages, [&] {
+            bar->setValue(v);
+            frame(view->viewport(), image, &probe);
+        });
     }
 }
 
@@ -315,22 +450,24 @@ void BM_Scroll(benchmark::State &state)
 {
     makeLibrary();
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-    auto toolbox = openToolbox(image, nullptr, nullptr, nullptr);
-    Stats rows, pages, iconRows, iconPages;
-    qint64 worst = 0;
+    auto toolbox = openToolbox(image);
+    FrameStats rows, pages, iconRows, iconPages;
+    qint64 worst = 0, worstBusy = 0;
     for (auto _ : state) {
         StallProbe probe;
         toolbox->tabWidget->setCurrentIndex(0);
-        scrollFrames(toolbox->widgetsView, rows, pages);
+        scrollFrames(toolbox->widgetsView, rows, pages, probe);
         toolbox->tabWidget->setCurrentIndex(1);
-        scrollFrames(toolbox->iconsView, iconRows, iconPages);
+        scrollFrames(toolbox->iconsView, iconRows, iconPages, probe);
         worst = qMax(worst, probe.worst);
+        worstBusy = qMax(worstBusy, probe.worstBusy);
     }
     rows.report(state, "components_row");
     pages.report(state, "components_page");
     iconRows.report(state, "icons_row");
     iconPages.report(state, "icons_page");
     state.counters["worst_stall_ms"] = double(worst) / 1e6;
+    state.counters["worst_busy_ms"] = double(worstBusy) / 1e6;
 }
 BENCHMARK(BM_Scroll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -339,7 +476,7 @@ void BM_ScrollBaselineRescaleAtPaint(benchmark::State &state)
 {
     makeLibrary();
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-    auto toolbox = openToolbox(image, nullptr, nullptr, nullptr);
+    auto toolbox = openToolbox(image);
     WidgetsThumbnailView *view = toolbox->widgetsView;
     QImage frameImage(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     Stats rows;
@@ -372,30 +509,30 @@ void BM_SliderSweepAndTabSwitch(benchmark::State &state)
 {
     makeLibrary();
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-    auto toolbox = openToolbox(image, nullptr, nullptr, nullptr);
-    Stats sweep, tabs;
-    qint64 worst = 0;
+    auto toolbox = openToolbox(image);
+    FrameStats sweep, tabs;
+    qint64 worst = 0, worstBusy = 0;
     for (auto _ : state) {
         StallProbe probe;
         for (int v = 80; v <= 250; ++v) {
-            QElapsedTimer t;
-            t.start();
-            toolbox->thumbSizeSlider->setValue(v);
-            frame(toolbox.get(), image);
-            sweep.add(t.nsecsElapsed());
+            timedFrame(sweep, [&] {
+                toolbox->thumbSizeSlider->setValue(v);
+                frame(toolbox.get(), image, &probe);
+            });
         }
         for (int i = 0; i < 6; ++i) {
-            QElapsedTimer t;
-            t.start();
-            toolbox->tabWidget->setCurrentIndex((i + 1) % 3);
-            frame(toolbox.get(), image);
-            tabs.add(t.nsecsElapsed());
+            timedFrame(tabs, [&] {
+                toolbox->tabWidget->setCurrentIndex((i + 1) % 3);
+                frame(toolbox.get(), image, &probe);
+            });
         }
         worst = qMax(worst, probe.worst);
+        worstBusy = qMax(worstBusy, probe.worstBusy);
     }
     sweep.report(state, "slider_step");
     tabs.report(state, "tab_switch");
     state.counters["worst_stall_ms"] = double(worst) / 1e6;
+    state.counters["worst_busy_ms"] = double(worstBusy) / 1e6;
 }
 BENCHMARK(BM_SliderSweepAndTabSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

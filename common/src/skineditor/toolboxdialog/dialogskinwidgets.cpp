@@ -80,6 +80,36 @@ QString textPiece(const QString &html)
     return plain.toHtmlEscaped();
 }
 
+// A tab page that was never current keeps a widget's first small size, and a view lower than one
+// row places every tile: the hidden views take the size of the shown one, which they will show at.
+class HiddenPagesFollow : public QObject
+{
+public:
+    HiddenPagesFollow(QTabWidget *tabs, QList<QWidget *> pages)
+        : QObject(tabs)
+        , m_tabs(tabs)
+        , m_pages(pages)
+    {
+        for (QWidget *page : m_pages)
+            page->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_tabs->currentWidget()) {
+            const QRect shown = static_cast<QWidget *>(watched)->geometry();
+            for (QWidget *page : qAsConst(m_pages)) {
+                if (page != watched && page->isHidden())
+                    page->setGeometry(shown);
+            }
+        }
+        return false;
+    }
+
+private:
+    QTabWidget *m_tabs;
+    QList<QWidget *> m_pages;
+};
+
 } // namespace
 
 DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> editorProject,
@@ -124,6 +154,7 @@ DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> 
     tabWidget->addTab(widgetsView, tr("Components"));
     tabWidget->addTab(iconsView, tr("Icons"));
     tabWidget->addTab(lottiesView, tr("Lottie Animations"));
+    new HiddenPagesFollow(tabWidget, { widgetsView, iconsView, lottiesView });
     contentLayout->addWidget(tabWidget);
 
     auto *bottomRow = new QHBoxLayout;

@@ -481,12 +481,15 @@ void IconsThumbnailView::setIconsList(QList<SkinIcon *> *list)
     layoutThumbnails();
 }
 
-IconThumbnail *IconsThumbnailView::tileFor(SkinIcon *record)
+IconThumbnail *IconsThumbnailView::tileFor(SkinIcon *record, int &theme)
 {
     IconThumbnail *&tile = m_made[record];
     if (tile)
         return tile;
-    const bool dark = darkTheme();
+    // The theme is a settings read: once per layout, and only when a tile is made.
+    if (theme < 0)
+        theme = darkTheme() ? 1 : 0;
+    const bool dark = theme == 1;
     tile = new IconThumbnail(record, this, dark);
     tile->setCellSize(QSize(cellWidth, cellHeight));
     tile->hide();
@@ -550,8 +553,9 @@ void IconsThumbnailView::setPickGraphicMode(bool on, ZvSkinEditorWindowBase::Pic
 void IconsThumbnailView::layoutThumbnails()
 {
     const QList<SkinIcon *> filtered = filteredIconRecords();
+    int theme = -1;
     placeTiles(
-        thumbnails, int(filtered.size()), [this, &filtered](int i) { return tileFor(filtered.at(i)); }, cellHeight);
+        thumbnails, int(filtered.size()), [&](int i) { return tileFor(filtered.at(i), theme); }, cellHeight);
 }
 
 void IconsThumbnailView::showContextMenu(QPoint pos)

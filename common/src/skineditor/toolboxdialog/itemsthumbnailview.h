@@ -160,7 +160,7 @@ protected:
 
 private:
     bool passes(const SkinIcon *icon) const;
-    IconThumbnail *tileFor(SkinIcon *icon);
+    IconThumbnail *tileFor(SkinIcon *icon, int &theme);
 
     QList<SkinIcon *> m_records;
     QHash<SkinIcon *, IconThumbnail *> m_made;

@@ -1,3 +1,5 @@
+#include "app/core/zvcopydirectory.h"
+#include "app/gui/zvapplication.h"
 #include "skin/elements/skinelementimage.h"
 #include "skineditor/toolboxdialog/comptoolboxthumbnail.h"
 #include "skineditor/toolboxdialog/dialogskinwidgets.h"
@@ -9,6 +11,7 @@
 #include "support/testsettings.h"
 #include "support/widgetstesting.h"
 #include "system/zvgeneralsettings.h"
+#include "toolbox/builtin/zvbuiltincomponents.h"
 #include "toolbox/library/componentlibrary.h"
 #include "toolboxtesting.h"
 #include "widgets/zvtagswidget.h"
@@ -20,8 +23,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
@@ -90,6 +96,7 @@ private slots:
     void firstStartAndSettings();
     void thumbSize();
     void busyWhileScanningAndCancel();
+    void hiddenTabsMakeOnlyTheirShownRows();
     void informationFields();
     void availableTagsAndFilter();
     void informationEditsWriteThePackage();
@@ -243,6 +250,44 @@ void TstDialogSkinWidgets::busyWhileScanningAndCancel()
     }
     QTRY_VERIFY(toolbox.library()->isScanned());
     QCOMPARE(toolbox.widgets.size(), 3);
+}
+
+// A tab that was never current is laid out at the size it will show at, so the icons behind it
+// get tiles for their shown rows only, not one per icon.
+void TstDialogSkinWidgets::hiddenTabsMakeOnlyTheirShownRows()
+{
+    for (int i = 0; i < 400; ++i)
+        writeFile(user(QStringLiteral("many%1.svg").arg(i)), svg);
+    DialogSkinWidgets toolbox(nullptr, {}, m_model);
+    toolbox.resize(900, 700);
+    toolbox.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&toolbox));
+    toolbox.updateItemsLists();
+    QTRY_VERIFY(toolbox.library()->isScanned());
+    toolbox.setActiveCategories({ "User Defined" });
+    IconsThumbnailView *icons = toolbox.iconsView;
+    const auto made = [icons] {
+        int n = 0;
+        for (IconThumbnail *tile : icons->thumbnails)
+            n += tile->icon->category == QStringLiteral("User Defined");
+        return n;
+    };
+    QVERIFY(!icons->isVisible());
+    const QSize shownSize = toolbox.widgetsView->size();
+    const int rows = shownSize.height() / icons->cellHeight;
+    const int columns = shownSize.width() / icons->cellWidth;
+    QVERIFY(rows > 0);
+    QVERIFY(icons->filteredIconRecords().size() > 2 * rows * columns);
+    QVERIFY2(made() <= rows * columns, qPrintable(QString::number(made())));
+    QCOMPARE(icons->size(), shownSize);
+    // Shown, its tiles fill the view; the scroll bar now shown takes a column, so a few more are made.
+    toolbox.tabWidget->setCurrentIndex(1);
+    QCOMPARE(icons->size(), toolbox.widgetsView->size());
+    QVERIFY2(made() <= rows * (columns + 1), qPrintable(QString::number(made())));
+    int shown = 0;
+    for (IconThumbnail *tile : icons->thumbnails)
+        shown += tile->isVisible();
+    QVERIFY(shown >= (rows - 1) * columns);
 }
 
 void TstDialogSkinWidgets::informationFields()
@@ -633,39 +678,74 @@ void TstDialogSkinWidgets::screenshots_data()
     QTest::addColumn<bool>("pick");
     QTest::newRow("dark") << true << false;
     QTest::newRow("light") << false << false;
-    QTest::newRow("dark, picking an image") << true << true;
+    QTest::newRow("dark, picking an SVG") << true << true;
 }
 
+// Over the built-in families as the application installs them: the Venis components, or the
+// Material icons in pick mode.
 void TstDialogSkinWidgets::screenshots()
 {
     QFETCH(bool, dark);
     QFETCH(bool, pick);
+    QTemporaryDir installed;
+    const QString builtIn = installed.filePath(ComponentLibrary::builtInFolderName());
+    zvBuiltInComponentsInitResources();
+    QVERIFY(QDir().mkpath(builtIn));
+    QLoggingCategory::setFilterRules(QStringLiteral("rundivo.app.core.debug=false")); // a line per file
+    copyDirectory(QDir(QStringLiteral(":/resources/skincomponents")), QDir(builtIn));
+    QLoggingCategory::setFilterRules(QString());
+    // The installed copies are read-only; the folder goes when the test ends.
+    const auto writable = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("chmod"), { QStringLiteral("-R"), QStringLiteral("u+w"), installed.path() });
+    });
+    zvSetGeneralSetting(QStringLiteral("skin/componentsdir"), installed.path());
     zvSetGeneralSetting(QStringLiteral("darktheme"), dark);
+    // The application's palette for the theme, as it sets it up at start.
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QPalette themed = before;
+    if (dark)
+        ZvApplication::setupDarkTheme(themed);
+    else
+        ZvApplication::setupLightTheme(themed);
+    QApplication::setPalette(themed);
     auto toolbox = scannedToolbox();
-    toolbox->setActiveCategories({ "User Defined" });
+    const QString family = pick ? QStringLiteral("Material") : QStringLiteral("Venis");
+    QVERIFY(toolbox->builtInCategories.contains(family));
+    toolbox->resize(1200, 900);
     toolbox->show();
     QVERIFY(QTest::qWaitForWindowExposed(toolbox.get()));
-    if (pick) {
-        toolbox->pickGraphic(ZvSkinEditorWindowBase::PickImage);
+    if (pick)
+        toolbox->pickGraphic(ZvSkinEditorWindowBase::PickSvg);
+    toolbox->setActiveCategories({ family });
+    if (pick)
         toolbox->setActiveIcon(toolbox->iconsView->getFilteredIcons().first()->icon);
-    } else {
-        toolbox->setActiveWidget(toolbox->widgets.at(1));
-    }
+    else
+        toolbox->setActiveWidget(toolbox->widgetsView->getFilteredWidgets().first()->widget);
     // Every shown tile has its picture before the shot.
+    QList<QWidget *> tiles;
     if (pick) {
-        for (IconThumbnail *tile : toolbox->iconsView->getFilteredIcons())
-            QTRY_VERIFY(!tile->normalPixmap.isNull());
+        for (IconThumbnail *tile : toolbox->iconsView->getFilteredIcons()) {
+            if (tile->isVisible()) {
+                QTRY_VERIFY(!tile->normalPixmap.isNull());
+                tiles << tile;
+            }
+        }
     } else {
-        for (WidgetThumbnail *tile : toolbox->widgetsView->getFilteredWidgets())
+        for (WidgetThumbnail *tile : toolbox->widgetsView->getFilteredWidgets()) {
             QTRY_VERIFY(tile->hasPicture());
+            tiles << tile;
+        }
     }
     QTRY_VERIFY(!toolbox->previewWidget->pixmap().isNull());
+    QCoreApplication::processEvents();
     const QImage shot = toolbox->grab().toImage();
     if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
         shot.save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") +
-                  QStringLiteral("/toolbox-%1.png").arg(QTest::currentDataTag()));
+                  QStringLiteral("/toolbox-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
 
-    // What the shot shows, read from the window: the tabs, the buttons and the active tile's background.
+    // What the shot shows, read from the window: the tabs, the buttons, the family's description
+    // and the tiles' backgrounds and pictures.
     QStringList tabs;
     for (int i = 0; i < toolbox->tabWidget->count(); ++i) {
         if (toolbox->tabWidget->isTabVisible(i))
@@ -673,21 +753,32 @@ void TstDialogSkinWidgets::screenshots()
     }
     QCOMPARE(tabs, pick ? QStringList{ "Icons" } : (QStringList{ "Components", "Icons", "Lottie Animations" }));
     QCOMPARE(toolbox->closeButton->text(), pick ? QStringLiteral("Ok") : QStringLiteral("Close"));
+    QCOMPARE(toolbox->cancelButton->isVisible(), pick);
     QCOMPARE(toolbox->informationBox->isVisible(), !pick);
-    QCOMPARE(toolbox->categoryDescriptionLabel->text(), QString());
-    QWidget *activeTile = nullptr;
-    if (pick)
-        activeTile = toolbox->iconsView->getFilteredIcons().first();
-    else
-        activeTile = toolbox->widgetsView->getFilteredWidgets().at(0); // Alpha
-    const QPoint corner = activeTile->mapTo(toolbox.get(), QPoint(2, 2));
-    const QPalette::ColorRole role = dark ? QPalette::Mid : QPalette::Window;
-    QCOMPARE(shot.pixel(corner), activeTile->palette().color(role).rgb());
-    QWidget *inactive = pick ? nullptr : toolbox->widgetsView->getFilteredWidgets().at(1);
-    if (inactive) {
-        const QPalette::ColorRole idle = dark ? QPalette::Base : QPalette::Dark;
-        QCOMPARE(shot.pixel(inactive->mapTo(toolbox.get(), QPoint(2, 2))), inactive->palette().color(idle).rgb());
-        QCOMPARE(toolbox->titleEdit->text(), QStringLiteral("Alpha"));
+    const QString description = toolbox->categoryDescriptions.value(family);
+    QVERIFY(!description.isEmpty());
+    QCOMPARE(toolbox->categoryDescriptionLabel->text(), DialogSkinWidgets::categoryDescriptionHtml(description));
+    QVERIFY(tiles.size() >= (pick ? 20 : 4));
+    const QPalette::ColorRole activeRole = dark ? QPalette::Mid : QPalette::Window;
+    const QPalette::ColorRole idleRole = dark ? QPalette::Base : QPalette::Dark;
+    QCOMPARE(shot.pixel(tiles.at(0)->mapTo(toolbox.get(), QPoint(2, 2))),
+             tiles.at(0)->palette().color(activeRole).rgb());
+    QCOMPARE(shot.pixel(tiles.at(1)->mapTo(toolbox.get(), QPoint(2, 2))), tiles.at(1)->palette().color(idleRole).rgb());
+    QVERIFY(tiles.at(0)->palette().color(activeRole) != tiles.at(1)->palette().color(idleRole));
+    // Each tile's picture area holds more than its background.
+    for (QWidget *tile : qAsConst(tiles)) {
+        const QColor background = tile->palette().color(tile == tiles.at(0) ? activeRole : idleRole);
+        const QRect area(tile->mapTo(toolbox.get(), QPoint(12, 12)), tile->size() - QSize(24, 32));
+        bool drawn = false;
+        for (int y = area.top(); y <= area.bottom() && !drawn; y += 2) {
+            for (int x = area.left(); x <= area.right() && !drawn; x += 2)
+                drawn = shot.pixel(x, y) != background.rgb();
+        }
+        QVERIFY2(drawn, qPrintable(tile->objectName()));
+    }
+    if (!pick) {
+        QCOMPARE(toolbox->titleEdit->text(), toolbox->widgetsView->getFilteredWidgets().first()->widget->title);
+        QVERIFY(toolbox->titleEdit->isReadOnly()); // built-in components cannot be edited
     }
 }
 

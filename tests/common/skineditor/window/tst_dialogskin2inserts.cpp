@@ -10,14 +10,22 @@
 #include "skin/elements/skinelementimage.h"
 #include "skin/elements/skinelementmarker.h"
 #include "skin/elements/skinelementrectangle.h"
+#include "skin/elements/skinelementsvg.h"
 #include "skin/elements/skinelementtext.h"
 #include "skin/resources/skinsound.h"
 #include "skin/resources/skinvariable.h"
 #include "skineditor/canvas/skineditor2.h"
+#include "skineditor/properties/skinproperties.h"
+#include "skineditor/toolboxdialog/comptoolboxthumbnail.h"
+#include "skineditor/toolboxdialog/dialogskinwidgets.h"
 #include "skineditor/toolboxdialog/dlgcreatewidget.h"
+#include "skineditor/toolboxdialog/itemsthumbnailview.h"
+#include "system/zvgeneralsettings.h"
 #include "system/zvheldmodifiers.h"
+#include "toolbox/library/componentlibrary.h"
 
 #include <QDomDocument>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -132,6 +140,28 @@ private slots:
     void skinComponent();
     void componentRoundTrip();
     void createDialogRuns();
+
+    void toolboxDoubleClickInsertsInOneStep();
+    void svgPickFillsThePanelField();
+    void savedSelectionIsInTheToolbox();
+
+private:
+    QString userCategory(const QString &name) const
+    {
+        return m_dir.filePath(QStringLiteral("components/User Defined/") + name);
+    }
+    // The library of these tests is a components folder in the test's own folder.
+    void useTestLibrary() const
+    {
+        zvSetGeneralSetting(QStringLiteral("skin/componentsdir"), m_dir.filePath(QStringLiteral("components")));
+    }
+    // Shows the window's toolbox and waits for its library.
+    static DialogSkinWidgets *shownToolbox(DialogSkin2 *w)
+    {
+        w->componentsAction->trigger();
+        [w] { QTRY_VERIFY(w->toolbox->library()->isScanned()); }();
+        return w->toolbox;
+    }
 };
 
 void TestDialogSkin2Inserts::componentPositions_data()
@@ -569,6 +599,117 @@ void TestDialogSkin2Inserts::createDialogRuns()
     w->componentFromSkinAction->trigger();
     QCOMPARE(seam.seen.size(), 2);
     QCOMPARE(w->model->xmlString(nullptr), before);
+}
+
+// Through the window: a double click on the toolbox's tile inserts the component, and one undo
+// takes it out again.
+void TestDialogSkin2Inserts::toolboxDoubleClickInsertsInOneStep()
+{
+    const QString path = userCategory("part.zvskc");
+    writeComponentTestMembers(path, { { "component.xml", QStringLiteral("<skin><elements>%1%2</elements></skin>")
+                                                             .arg(rectXml("p1", 10, 20), rectXml("p2", 40, 20))
+                                                             .toUtf8() },
+                                      { "preview.png", componentTestPng() },
+                                      { "info.xml", componentInfoXml("<title>Part</title><version>3</version>") } });
+    useTestLibrary();
+    std::unique_ptr<DialogSkin2> w(editorWindow());
+    w->show();
+    placed<SkinElementRectangle>(w.get(), w->model->root, "old", 0, 0);
+    const QByteArray before = w->model->xmlString(nullptr);
+    DialogSkinWidgets *toolbox = shownToolbox(w.get());
+    toolbox->setActiveCategories({ "User Defined" });
+    QCOMPARE(toolbox->widgetsView->getFilteredWidgets().size(), 1);
+    WidgetThumbnail *tile = toolbox->widgetsView->getFilteredWidgets().first();
+    QCOMPARE(tile->widget->filename, QFileInfo(path).absoluteFilePath());
+    QTRY_VERIFY(tile->isVisible());
+    QTest::mouseDClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QVERIFY(child(w.get(), "p1") && child(w.get(), "p2"));
+    QCOMPARE(w->undoStack->count(), 1);
+    QCOMPARE(w->undoStack->undoText(), QStringLiteral("Insert Component"));
+    w->undoStack->undo();
+    QCOMPARE(w->model->xmlString(nullptr), before);
+}
+
+// Through the window: the panel's SVG button opens the toolbox for SVG icons; the icon chosen
+// there and "Ok" fill the panel's field, and the element takes the file in one step.
+void TestDialogSkin2Inserts::svgPickFillsThePanelField()
+{
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' "
+                           "height='10' fill='blue'/></svg>";
+    const QString icon = userCategory("blue.svg");
+    QDir().mkpath(QFileInfo(icon).absolutePath());
+    QFile file(icon);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(svg);
+    file.close();
+    QVERIFY(componentTestPicture().save(userCategory("bitmap.png")));
+    useTestLibrary();
+    std::unique_ptr<DialogSkin2> w(editorWindow());
+    w->show();
+    const ElementPtr vector = placed<SkinElementSvg>(w.get(), w->model->root, "vec", 10, 10, 24, 24);
+    selectElements(w.get(), { vector });
+    w->properties->svgPickButtons[0]->click();
+    DialogSkinWidgets *toolbox = w->toolbox;
+    QVERIFY(toolbox->isVisible());
+    QVERIFY(toolbox->pickMode);
+    QCOMPARE(toolbox->pickType, ZvSkinEditorWindowBase::PickSvg);
+    QTRY_VERIFY(toolbox->library()->isScanned());
+    toolbox->setActiveCategories({ "User Defined" });
+    // Only the SVG icon is offered.
+    const QList<IconThumbnail *> offered = toolbox->iconsView->getFilteredIcons();
+    QCOMPARE(offered.size(), 1);
+    QTRY_VERIFY(offered.first()->isVisible());
+    QTest::mouseClick(offered.first(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(toolbox->activeIcon, offered.first()->icon);
+    emit toolbox->closeButton->pressed();
+    QVERIFY(!toolbox->isVisible());
+    QCOMPARE(toolbox->closeButton->text(), QStringLiteral("Close"));
+    const auto *element = static_cast<const SkinElementSvg *>(vector.data());
+    QCOMPARE(element->normalSourceFile, QFileInfo(icon).absoluteFilePath());
+    QCOMPARE(element->normalSvg, svg);
+    QCOMPARE(w->undoStack->count(), 1);
+}
+
+// Through the window: the selection saved as a new component is a tile of the toolbox, and its
+// package holds the selected element.
+void TestDialogSkin2Inserts::savedSelectionIsInTheToolbox()
+{
+    useTestLibrary();
+    std::unique_ptr<DialogSkin2> w(editorWindow());
+    w->show();
+    const ElementPtr a = placed<SkinElementRectangle>(w.get(), w->model->root, "saved", 40, 60);
+    placed<SkinElementRectangle>(w.get(), w->model->root, "other", 140, 60);
+    selectElements(w.get(), { a });
+    Seam seam;
+    seam.answers << [](QDialog *dialog) {
+        auto *create = qobject_cast<DlgCreateWidget *>(dialog);
+        if (!create)
+            return int(QDialog::Rejected);
+        create->titleEdit->setText("Saved Part");
+        dialog->accept();
+        return dialog->result();
+    };
+    w->componentFromSelectionAction->trigger();
+    QCOMPARE(seam.seen.size(), 1);
+    DialogSkinWidgets *toolbox = w->toolbox;
+    QTRY_VERIFY(toolbox->isVisible()); // "Open Components Toolbox After Creation" is ticked
+    SkinWidget *saved = nullptr;
+    for (SkinWidget *record : toolbox->widgets) {
+        if (record->title == QStringLiteral("Saved Part"))
+            saved = record;
+    }
+    QVERIFY(saved);
+    QCOMPARE(saved->category, ComponentLibrary::userDefinedCategory());
+    QVERIFY(QFileInfo(saved->filename).absolutePath() == QFileInfo(userCategory("x")).absolutePath());
+    toolbox->setActiveCategories({ "User Defined" });
+    bool shown = false;
+    for (WidgetThumbnail *tile : toolbox->widgetsView->getFilteredWidgets())
+        shown = shown || tile->widget == saved;
+    QVERIFY(shown);
+    const QByteArray xml = toolbox->getWidgetXML(saved->filename).toByteArray();
+    QVERIFY(xml.contains("<id>saved</id>"));
+    QVERIFY(!xml.contains("<id>other</id>"));
+    QCOMPARE(w->undoStack->count(), 0);
 }
 
 int main(int argc, char **argv)
