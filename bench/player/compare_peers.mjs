@@ -6,8 +6,8 @@
 //   ZV_WRITEPLAYER=<build>/tests/player/zvwriteplayer ZV_WRITESKINSCRIPT=<build>/tests/common/skinscript/zvwriteskinscript \
 //     node bench/player/compare_peers.mjs
 //
-// ZV_BENCH_RUNS sets the loads per figure (3); ZV_BENCH_ONLY picks conditions by label and "skin"
-// (e.g. "1.6 Mbit/s,skin"). ZV_BENCH_BEFORE names another written "rundivo_player.js" (say one an
+// ZV_BENCH_RUNS sets the loads per figure (3); ZV_BENCH_ONLY picks conditions by label and "skin",
+// separated by ";" (labels hold commas; e.g. "1.6 Mbit/s, compressed;skin"). ZV_BENCH_BEFORE names another written "rundivo_player.js" (say one an
 // older build wrote) that is measured as one more viewer, "rundivo before", on the same page.
 // ZV_BENCH_VIEWERS picks viewers by name (e.g. "plain,rundivo,rundivo before"; "rundivo late start"
 // adds this player's page without the start picture's early request); ZV_BENCH_NET_RUNS
@@ -279,7 +279,7 @@ if (process.env.ZV_BENCH_VIEWERS) {
 const NET_RUNS = Number(process.env.ZV_BENCH_NET_RUNS || 1);
 const TRACE = process.env.ZV_BENCH_TRACE || '';
 if (TRACE) fs.mkdirSync(TRACE, { recursive: true });
-const ONLY = process.env.ZV_BENCH_ONLY ? process.env.ZV_BENCH_ONLY.split(',') : null;
+const ONLY = process.env.ZV_BENCH_ONLY ? process.env.ZV_BENCH_ONLY.split(';').map((x) => x.trim()) : null;
 const CONDITIONS = [
   { label: 'as is', runs: RUNS },
   { label: '4x CPU', cpu: 4, runs: RUNS },

@@ -80,6 +80,9 @@
       inflight++;
       requestedUrls++;
       var serial = loadSerial;
+      /* The page asks for the start pictures once its preview is in; after our own request that
+         would be a second download of the same pictures. */
+      if (previewImg) previewImg.onload = null;
       if (useFetch) {
         fetch(e.url, { credentials: 'same-origin' }).then(function (res) {
           if (!res.ok) throw new Error('HTTP ' + res.status);

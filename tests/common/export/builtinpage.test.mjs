@@ -136,3 +136,39 @@ test('the page runs the real player', async () => {
   assert.deepEqual(initiators, ['link'], 'the page asked for it, the player took that download');
   await done();
 });
+
+test('a preview that comes after the player asked for the start picture asks for nothing more', async () => {
+  // The player's request is held, the preview comes in meanwhile: the page's early request would
+  // download the start picture a second time.
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  let releasePreview, releaseStart;
+  const previewHeld = new Promise((r) => { releasePreview = r; });
+  const startHeld = new Promise((r) => { releaseStart = r; });
+  await page.route('**/player/output/preview.jpg', async (route) => { await previewHeld; await route.continue(); });
+  let startAsked = 0;
+  await page.route('**/player/output/images/img_0_0_0.png', async (route) => {
+    startAsked++;
+    await startHeld;
+    await route.continue();
+  });
+  server.reset();
+  // Not until "load": that waits for the held preview.
+  await page.goto(server.url('/player/output/index.html'), { waitUntil: 'commit' });
+  // The player has read the configuration and asked for the start picture.
+  for (let i = 0; i < 200 && !startAsked; i++) await new Promise((r) => setTimeout(r, 50));
+  assert.equal(startAsked, 1, 'the player asked for the start picture');
+  releasePreview();
+  await waitForValue(page, () => document.querySelector('.zvplayer-preview')?.complete);
+  // The preview's load handlers have run.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 50))));
+  releaseStart();
+  await waitForValue(page, () => performance.getEntriesByName('rundivo-first-view').length > 0);
+  const start = server.requests.filter((r) => r.path === '/player/output/images/img_0_0_0.png');
+  assert.equal(start.length, 1, 'the start picture is fetched once');
+  assert.equal(await page.$$eval('link[rel=preload][href*="img_0_0_0"]', (l) => l.length), 0);
+  errors.assertClean();
+  assertNoForeignRequests(context);
+  await context.close();
+});
