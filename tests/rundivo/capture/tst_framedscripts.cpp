@@ -17,8 +17,11 @@ private slots:
     void rodeonQuickShootAndBusy();
     void rodeonMoves();
     void rodeonConnectionLost();
+    void rodeonButtons();
     void xyimagerFrames();
     void xyimagerMoves();
+    void xyimagerQuickShoot();
+    void xyimagerButtons();
     void xyimagerConnectionLost();
 };
 
@@ -134,6 +137,37 @@ void TestFramedScripts::rodeonConnectionLost()
     QVERIFY(!table.controlEnabled());
 }
 
+// The control panel: turns by hand scale the speed by their factor; Reset, Stop and Stop Here.
+void TestFramedScripts::rodeonButtons()
+{
+    RodeonSimulator rodeon;
+    useSerialPorts({ rodeon.path() });
+    Table table;
+    QVERIFY(table.load(QStringLiteral("rodeon_direct.qs")));
+    int before = int(rodeon.received().size());
+    QVERIFY(table.click(table.controlBox, QStringLiteral("<<")));
+    QCOMPARE(since(rodeon, before), QByteArray("\xC1"
+                                               "b\r\xC1S-1000000\r\xC1"
+                                               "F03220\r\xC1I2\r\xC1J9\r\xC1"
+                                               "A00025\r\xC1G1\r"));
+    // Still turning: a second turn is refused until Stop.
+    QVERIFY(table.click(table.controlBox, QStringLiteral(">")));
+    QCOMPARE(Table::lines(table.errors), QStringList{ "Busy!" });
+    before = int(rodeon.received().size());
+    QVERIFY(table.click(table.controlBox, QStringLiteral("Stop")));
+    QCOMPARE(since(rodeon, before), QByteArray("\xC1O2\r"));
+    before = int(rodeon.received().size());
+    QVERIFY(table.click(table.controlBox, QStringLiteral(">")));
+    QVERIFY(since(rodeon, before)
+                .contains("\xC1S+1000000\r\xC1"
+                          "F00644\r"));
+    before = int(rodeon.received().size());
+    for (const char *text : { "Stop Here", "Reset" })
+        QVERIFY(table.click(table.controlBox, QString::fromLatin1(text)));
+    QCOMPARE(since(rodeon, before), QByteArray("\xC1O3\r\xC1N\r"));
+    QCOMPARE(rodeon.position(), 0);
+}
+
 void TestFramedScripts::xyimagerFrames()
 {
     MewtocolSimulator plc;
@@ -211,6 +245,71 @@ void TestFramedScripts::xyimagerMoves()
     QVERIFY(!table.host.step());
     QVERIFY(Table::lines(table.messages).contains("abort!"));
     QCOMPARE(plc.contact(125), 0);
+}
+
+// The controller runs the quick shoot itself: the script programs it, starts it with a pulse
+// and reports the column it counts until it is no longer busy.
+void TestFramedScripts::xyimagerQuickShoot()
+{
+    MewtocolSimulator plc;
+    useSerialPorts({ plc.path() });
+    Table table;
+    QVERIFY(table.load(QStringLiteral("xyimager.qs")));
+    QVERIFY(!table.host.quickShoot(0, 1));
+    QCOMPARE(Table::lines(table.errors), QStringList{ "no rows or columns!" });
+    table.positions.clear();
+    QVERIFY(table.host.quickShoot(4, 1));
+    QCOMPARE(plc.dataRegister(100), 4);
+    QCOMPARE(plc.contact(71), 1);
+    QCOMPARE(plc.contact(50), 0);
+    QCOMPARE(plc.shots(), 4);
+    const QList<int> columns = table.columns();
+    QVERIFY(columns.contains(3));
+    QCOMPARE(table.positions.last(), (QList<QVariant>{ 0, 1, 0 }));
+    QVERIFY(Table::lines(table.debug).contains("done wait"));
+    // The pulse went to R50, after R10 and the column count.
+    QList<QByteArray> writes;
+    for (const QByteArray &frame : plc.frameBytes()) {
+        if (frame.startsWith("%EE#WC") || frame.startsWith("%EE#WD"))
+            writes << frame.mid(4, frame.size() - 7);
+    }
+    const int start = int(writes.indexOf("WCSR00101"));
+    QVERIFY(start >= 0);
+    QCOMPARE(writes.mid(start, 5),
+             (QList<QByteArray>{ "WCSR00101", "WCSR00711", "WDD00100001000400", "WCSR00501", "WCSR00500" }));
+}
+
+// The control panel: the table turns until pressed again, the boom while a button is held, the
+// laser toggles what the controller has, "set" takes the boom position.
+void TestFramedScripts::xyimagerButtons()
+{
+    MewtocolSimulator plc;
+    useSerialPorts({ plc.path() });
+    Table table;
+    QVERIFY(table.load(QStringLiteral("xyimager.qs")));
+    QVERIFY(table.click(table.controlBox, QStringLiteral("<<")));
+    QCOMPARE(plc.contact(40), 1);
+    QVERIFY(table.click(table.controlBox, QStringLiteral(">>")));
+    QCOMPARE(plc.contact(40), 0);
+    QCOMPARE(plc.contact(41), 0);
+    QPushButton *up = table.button(table.controlBox, QStringLiteral("up"));
+    QTest::mousePress(up, Qt::LeftButton);
+    QCOMPARE(plc.contact(42), 1);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QCOMPARE(plc.contact(42), 0);
+    QVERIFY(table.click(table.controlBox, QStringLiteral("Laser")));
+    QCOMPARE(plc.contact(39), 1);
+    QVERIFY(table.button(table.controlBox, QStringLiteral("Laser"))->isChecked());
+    plc.setDataRegister(1652, 321);
+    QVERIFY(table.click(table.controlBox, QStringLiteral("set")));
+    QCOMPARE(table.eval("boomStart.value").toInt(), 321);
+
+    // A controller in error: both labels say so, and every tenth tick names the cause.
+    plc.setContact(110, 1);
+    plc.setContact(112, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(Table::lines(table.errors).contains("Error: No table movement."), 10000);
+    QCOMPARE(Table::lines(table.errors), (QStringList{ "Table Error!!!", "Error: No table movement." }));
+    QCOMPARE(table.labels().filter(QStringLiteral("Error")).size(), 2);
 }
 
 void TestFramedScripts::xyimagerConnectionLost()

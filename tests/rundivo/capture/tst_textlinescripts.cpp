@@ -61,6 +61,11 @@ void TestTextLineScripts::kaidanFrames()
     before = int(kaidan.received().size());
     table.eval("ramp.value = 7");
     QTRY_COMPARE(since(kaidan, before), QByteArray("XI60\r\nXV300\r\nXK7/7\r\n"));
+
+    before = int(kaidan.received().size());
+    QVERIFY(table.host.startSequence(24, 1));
+    QCOMPARE(since(kaidan, before), QByteArray("XO\r\n"));
+    QVERIFY(Table::lines(table.debug).contains("Table - Columns: 24"));
 }
 
 // "exMoveTo" takes the shorter way: across position 0 and on either side of half a turn.

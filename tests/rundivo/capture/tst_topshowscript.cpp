@@ -14,6 +14,7 @@ private slots:
     void init() { resetDeviceScriptSettings(); }
     void topShowFrames();
     void topShowArc();
+    void topShowButtons();
 };
 
 void TestTopShowScript::topShowFrames()
@@ -88,6 +89,27 @@ void TestTopShowScript::topShowArc()
     }
     QVERIFY(onAt >= 0 && offAt > onAt);
     QVERIFY2(qAbs(offAt - onAt - 14750) <= 100, qPrintable(QString::number(offAt - onAt)));
+}
+
+// The control panel: "<" turns while it is held, the quarter turns move relatively.
+void TestTopShowScript::topShowButtons()
+{
+    TmclSimulator tmcl;
+    useSerialPorts({ tmcl.path() });
+    Table table;
+    QVERIFY(table.load(QStringLiteral("TopShow3D.qs")));
+    QPushButton *slow = table.button(table.controlBox, QStringLiteral("<"));
+    int before = int(tmcl.received().size());
+    QTest::mousePress(slow, Qt::LeftButton);
+    QCOMPARE(since(tmcl, before), QByteArray::fromHex("01010000000000787a"));
+    before = int(tmcl.received().size());
+    QTest::mouseRelease(slow, Qt::LeftButton);
+    QCOMPARE(since(tmcl, before), QByteArray::fromHex("010300000000000004"));
+    before = int(tmcl.received().size());
+    QVERIFY(table.click(table.controlBox, QStringLiteral("+90 deg")));
+    QVERIFY(since(tmcl, before).startsWith(QByteArray::fromHex("0104010000007ae868")));
+    QCOMPARE(tmcl.position(), 31464);
+    QVERIFY(table.errors.isEmpty());
 }
 
 QTEST_MAIN(TestTopShowScript)
