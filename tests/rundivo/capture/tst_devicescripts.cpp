@@ -285,6 +285,7 @@ void TestDeviceScripts::cameraOutputs_data()
     QTest::newRow("rodeon L11") << "rodeon_direct.qs" << 1;
     QTest::newRow("TopShow3D output 1") << "TopShow3D.qs" << 1;
     QTest::newRow("xyimager R128") << "xyimager.qs" << 1;
+    QTest::newRow("mecha shutter") << "mecha.qs" << 1;
 }
 
 void TestDeviceScripts::cameraOutputs()
@@ -300,6 +301,9 @@ void TestDeviceScripts::cameraOutputs()
     useSerialPorts({ device->path() });
     Table table;
     QVERIFY(table.load(script));
+    // The Mecha controller is connected with its serial button.
+    if (script == QLatin1String("mecha.qs"))
+        QTest::mouseClick(table.setupBox->findChildren<QPushButton *>().value(1), Qt::LeftButton);
     if (table.host.hasTriggerCamera() && script != QLatin1String("stageonair.qs"))
         QVERIFY(table.host.triggerCamera());
     else

@@ -12,6 +12,8 @@ QByteArray MechaSerialSimulator::handle(QByteArray &in)
         const QByteArray query = line.mid(head.size(), line.size() - head.size() - tail.size());
         if (query.contains("rd1=") || query.contains("ad1="))
             moveStarted();
+        if (query.contains("shutter="))
+            shoot();
         out += model.apply(query);
     }
     return out;
