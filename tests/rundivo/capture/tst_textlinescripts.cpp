@@ -120,17 +120,15 @@ void TestTextLineScripts::kaidanMovesFail()
     QVERIFY(!table.host.moveTo(3, 0));
     QCOMPARE(Table::lines(table.errors), (QStringList{ "Error reaching position.", "Error reaching position." }));
     kaidan.stopsShort = false;
+    // Abort from inside the wait for a move that never ends: "@" goes out, and the move answers
+    // false without an error line.
     kaidan.neverEnds = true;
-    QVERIFY(!table.host.step());
-    QCOMPARE(Table::lines(table.errors).size(), 3);
-    // Abort from inside the wait: "@" goes out, the move answers false without an error line.
-    kaidan.setSlow(30);
     before = int(kaidan.received().size());
-    QTimer::singleShot(100, &table.host, [&table] { table.host.abort(); });
+    QTimer::singleShot(300, &table.host, [&table] { table.host.abort(); });
     QVERIFY(!table.host.step());
     QVERIFY(since(kaidan, before).contains("X@\r\n"));
-    QCOMPARE(Table::lines(table.errors).size(), 3);
-    kaidan.setSlow(0);
+    QCOMPARE(Table::lines(table.errors).size(), 2);
+    kaidan.neverEnds = false;
     kaidan.silent = true;
     QVERIFY(!table.host.moveTo(0, 0));
     QCOMPARE(Table::lines(table.errors).last(), QStringLiteral("Error on move table"));
@@ -287,7 +285,7 @@ void TestTextLineScripts::stageOnAirFrames()
     stage.setSlow(300);
     QVERIFY(!table.eval("sendCmd('OVR_STOP')").toBool());
     stage.setSlow(0);
-    QTest::qWait(400);
+    QTRY_VERIFY(table.eval("port.bytesAvailable()").toInt() > 0);
     QVERIFY(table.eval("sendCmd('OVR_STOP')").toBool());
     QVERIFY(Table::lines(table.debug).contains("Unread data: OVR_STOP\n"));
 

@@ -13,9 +13,9 @@ QStringList KaidanSimulator::commands() const
 void KaidanSimulator::move(int target)
 {
     moveStarted();
-    if (neverEnds)
-        return;
-    m_position = stopsShort ? target - 100 : target;
+    m_target = target;
+    if (!neverEnds)
+        m_position = stopsShort ? target - 100 : target;
 }
 
 QByteArray KaidanSimulator::handle(QByteArray &in)
@@ -43,9 +43,12 @@ QByteArray KaidanSimulator::handle(QByteArray &in)
                 continue;
             }
             out += "*" + command + "\r";
-            if (command == "Z")
+            if (command == "Z") {
+                // A move that never ends creeps on and stops one step short.
+                if (neverEnds && qAbs(m_target - m_position) > 1)
+                    m_position += m_target > m_position ? 1 : -1;
                 out += QByteArray::number(m_position.load()) + "\r";
-            else if (command.startsWith("R+"))
+            } else if (command.startsWith("R+"))
                 move(command.mid(2).toInt());
             else if (command.startsWith("R-"))
                 move(-command.mid(2).toInt());

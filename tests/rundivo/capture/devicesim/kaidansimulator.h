@@ -6,7 +6,8 @@
 
 // A Kaidan controller: "X<command>\r\n" answered "*<command>\r"; the position query "Z" adds the
 // position line. Before the commands it takes the wake-up byte 0x03, the name request " " and the
-// configuration request "X\r". Moves end at once unless a switch says otherwise.
+// configuration request "X\r". Moves end at once unless a switch says otherwise; one that never
+// ends creeps one step on at each position query.
 class KaidanSimulator : public DeviceSimulator
 {
 public:
@@ -19,4 +20,5 @@ protected:
 
 private:
     void move(int target);
+    int m_target = 0;
 };
