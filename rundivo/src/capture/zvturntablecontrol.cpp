@@ -1,6 +1,7 @@
 #include "capture/zvturntablecontrol.h"
 
 #include "app/core/zvlanguage.h"
+#include "capture/zvbluetoothscriptport.h"
 #include "capture/zvscriptlog.h"
 #include "capture/zvscriptpanelprovider.h"
 #include "capture/zvscripttimer.h"
@@ -540,6 +541,27 @@ QJSValue ZvTurntableControl::createSerialPort(const QJSValue &name, const QJSVal
         port->setBoudRate(speed.toInt());
     if (cfg.isString())
         port->setConfig(cfg.toString());
+    return registerObject(port);
+}
+
+QJSValue ZvTurntableControl::createBluetoothPort(const QJSValue &uuid, const QJSValue &cfg)
+{
+    auto *port = new ZvBluetoothScriptPort;
+    if (!uuid.isUndefined()) {
+        qCDebug(zvScriptLog).noquote() << "Port UUID " + uuid.toString();
+        port->setPortName(uuid.toString());
+    }
+    using Setter = void (ZvBluetoothScriptPort::*)(const QBluetoothUuid &);
+    const std::pair<const char *, Setter> keys[] = {
+        { "txService", &ZvBluetoothScriptPort::setTxServiceUuid },
+        { "rxService", &ZvBluetoothScriptPort::setRxServiceUuid },
+        { "txCharacteristic", &ZvBluetoothScriptPort::setTxCharacteristicUuid },
+        { "rxCharacteristic", &ZvBluetoothScriptPort::setRxCharacteristicUuid },
+    };
+    for (const auto &[key, set] : keys) {
+        if (cfg.isObject() && cfg.hasProperty(QLatin1String(key)))
+            (port->*set)(QBluetoothUuid(QUuid(cfg.property(QLatin1String(key)).toString())));
+    }
     return registerObject(port);
 }
 

@@ -87,6 +87,7 @@ public:
     Q_INVOKABLE QJSValue loadSetting(const QString &key, const QJSValue &def = QJSValue());
     Q_INVOKABLE QJSValue createSerialPort(const QJSValue &name = QJSValue(), const QJSValue &speed = QJSValue(),
                                           const QJSValue &cfg = QJSValue());
+    Q_INVOKABLE QJSValue createBluetoothPort(const QJSValue &uuid = QJSValue(), const QJSValue &cfg = QJSValue());
     Q_INVOKABLE QJSValue createTimer(const QJSValue &interval = QJSValue(), const QJSValue &single = QJSValue());
     Q_INVOKABLE QJSValue fetchUrl(const QJSValue &url = QJSValue(), const QJSValue &options = QJSValue(),
                                   const QJSValue &callback = QJSValue());

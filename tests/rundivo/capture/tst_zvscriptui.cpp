@@ -4,6 +4,7 @@
 #include "capture/zvserialscriptport.h"
 #include "capture/zvturntablecontrol.h"
 
+#include "bletesting.h"
 #include "capturetesting.h"
 #include "support/loopbackstandin.h"
 #include "support/testsettings.h"
@@ -98,6 +99,8 @@ private slots:
     void comboBoxes();
     void buttonsAndErrors();
     void portComboBox();
+    void bluetoothDiscoveryStarts();
+    void bluetoothComboBox();
     void translation();
     void unloadClearsGrids();
     void unloadDuringCallback();
@@ -246,6 +249,65 @@ void TestZvScriptUI::portComboBox()
     QCOMPARE(dock.eval("p.currentValue"), QStringLiteral("ttyS0"));
     ZvSerialScriptPort::setSystemPortNamesFunction({});
     qunsetenv("RUNDIVO_EXTRA_SERIAL_PORTS");
+}
+
+void TestZvScriptUI::bluetoothDiscoveryStarts()
+{
+    SimulatedRadio radio;
+    radio.addUart();
+    QSignalSpy started(&radio.simulator, &ZvBleSimulator::discoveryStarted);
+    Dock dock;
+    QElapsedTimer clock;
+    clock.start();
+    dock.host.loadScript(m_folder->write("bt.qs", "var b = setup.addBluetoothComboBox();"));
+    QVERIFY(started.wait(5000));
+    QVERIFY2(clock.elapsed() >= 990, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE(dock.eval("b.count()"), QStringLiteral("1"));
+
+    // A box gone before its second has passed starts nothing.
+    dock.host.loadScript(m_folder->write("gone.qs", "var b = setup.addBluetoothComboBox();"));
+    dock.host.unloadScript();
+    QTest::qWait(1300);
+    QCOMPARE(radio.simulator.discoveriesStarted(), 1);
+}
+
+void TestZvScriptUI::bluetoothComboBox()
+{
+    SimulatedRadio radio;
+    radio.addUart(QStringLiteral("MyCaps 2"), QStringLiteral("AA:BB:CC:DD:EE:01"));
+    auto *withUuid = radio.simulator.addPeripheral(new ZvBleSimPeripheral(
+        QStringLiteral("caps"), QBluetoothUuid(QStringLiteral("{0A1B2C3D-0000-4000-8000-00805F9B34FB}"))));
+    withUuid->addUartService();
+    radio.addUart(QStringLiteral("Other"), QStringLiteral("AA:BB:CC:DD:EE:02"));
+    Dock dock;
+    dock.host.loadScript(m_folder->write("bt.qs", R"(
+        var all = setup.addBluetoothComboBox();
+        var caps = setup.addBluetoothCombobox("Caps.*");
+        var bad = setup.addBluetoothComboBox("(");
+        function items(box) { var n = []; for (var i = 0; i < box.count(); ++i) { box.setCurrentIndex(i); n.push(box.currentValue); } return n.join(); })"));
+    QTRY_COMPARE_WITH_TIMEOUT(zvBluetoothDevices.size(), 9, 5000);
+    // The filter is searched for inside the name, case-sensitive; a device reported with a UUID
+    // is listed by it, one reported by its address (as on Linux) by the address.
+    QCOMPARE(dock.eval("items(all)"),
+             QStringLiteral("AA:BB:CC:DD:EE:01,{0a1b2c3d-0000-4000-8000-00805f9b34fb},AA:BB:CC:DD:EE:02"));
+    QCOMPARE(dock.eval("items(caps)"), QStringLiteral("AA:BB:CC:DD:EE:01"));
+    QCOMPARE(dock.eval("bad.count()"), QStringLiteral("0"));
+    auto *box = qobject_cast<QComboBox *>(dock.area.setupLayout->itemAt(1)->widget());
+    QCOMPARE(box->itemText(0), QStringLiteral("MyCaps 2"));
+
+    // A second discovery lists nothing twice, while the device list keeps every report.
+    dock.eval("all.updatePortList()");
+    QTRY_COMPARE(zvBluetoothDevices.size(), 12);
+    QCOMPARE(dock.eval("all.count()"), QStringLiteral("3"));
+
+    // The chooser's value is what the port opens.
+    QCOMPARE(dock.eval("all.setCurrentIndex(1); createBluetoothPort(all.currentValue).open()"), QStringLiteral("true"));
+    // Items a script adds keep their text as written.
+    TableTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    dock.eval("caps.addItem('Connect', 'x')");
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(box->itemText(1), QStringLiteral("Connect"));
 }
 
 void TestZvScriptUI::translation()

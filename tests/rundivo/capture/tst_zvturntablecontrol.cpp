@@ -1,3 +1,4 @@
+#include "capture/zvbluetoothscriptport.h"
 #include "capture/zvscripttimer.h"
 #include "capture/zvscriptwatchdog.h"
 #include "capture/zvserialscriptport.h"
@@ -165,7 +166,7 @@ void TestZvTurntableControl::globalsAndCopiedFunctions()
     ZvTurntableControl host;
     QVERIFY(host.loadScript(m_folder->write("g.qs", R"(
         var kinds = [typeof host, typeof control, typeof setup];
-        var plain = [typeof createSerialPort, typeof createTimer, typeof sleep];
+        var plain = [typeof createSerialPort, typeof createBluetoothPort, typeof createTimer, typeof sleep];
         var t1 = createTimer(250, true);
         var t2 = host.createTimer(300);
         var p1 = createSerialPort("ttyX", 19200);
@@ -174,7 +175,7 @@ void TestZvTurntableControl::globalsAndCopiedFunctions()
         var started = typeof qsTr + typeof console + typeof gc;
     )")));
     QCOMPARE(eval(host, "kinds.join()"), QStringLiteral("object,object,object"));
-    QCOMPARE(eval(host, "plain.join()"), QStringLiteral("function,function,function"));
+    QCOMPARE(eval(host, "plain.join()"), QStringLiteral("function,function,function,function"));
     QCOMPARE(eval(host, "[t1.interval, t1.singleShot, t2.interval, t2.singleShot].join()"),
              QStringLiteral("250,true,300,false"));
     QCOMPARE(eval(host, "[p1.portName, p1.boudRate, p2.portName, p2.boudRate].join()"),
@@ -371,10 +372,27 @@ void TestZvTurntableControl::portAndPositionCalls()
         var b = createSerialPort("x", "19200");
         var c = createSerialPort("x", 57600, "8n1");
         var d = createSerialPort(5, 57600, 7);
+        var e = createBluetoothPort("{0a1b2c3d-0000-4000-8000-00805f9b34fb}",
+                                    { txCharacteristic: "{0000fff5-0000-1000-8000-00805f9b34fb}" });
+        var f = host.createBluetoothPort(undefined, "{0000fff5-0000-1000-8000-00805f9b34fb}");
         var moved = host.updateTablePosition(3, 1, 0);
         var objectMove = host.isObjectMove();)"));
     QCOMPARE(eval(host, "[a.boudRate, b.boudRate, c.boudRate, c.config, d.portName, d.config].join()"),
              QStringLiteral("9600,9600,57600,57600N1,,57600N1"));
+    // Options replace only the UUIDs they name; an argument of another kind is ignored.
+    auto *e = qobject_cast<ZvBluetoothScriptPort *>(host.scriptEngine()->globalObject().property("e").toQObject());
+    auto *f = qobject_cast<ZvBluetoothScriptPort *>(host.scriptEngine()->globalObject().property("f").toQObject());
+    QVERIFY(e && f);
+    QCOMPARE(e->portName(), QStringLiteral("{0a1b2c3d-0000-4000-8000-00805f9b34fb}"));
+    QCOMPARE(e->txCharacteristicUuid(), QBluetoothUuid(QStringLiteral("{0000fff5-0000-1000-8000-00805f9b34fb}")));
+    for (ZvBluetoothScriptPort *port : { e, f }) {
+        QCOMPARE(port->txServiceUuid(), ZvBleUart::service());
+        QCOMPARE(port->rxServiceUuid(), ZvBleUart::service());
+        QCOMPARE(port->rxCharacteristicUuid(), ZvBleUart::notifyCharacteristic());
+    }
+    QCOMPARE(f->txCharacteristicUuid(), ZvBleUart::writeCharacteristic());
+    QCOMPARE(f->portName(), QString());
+    QVERIFY(!f->open());
     QCOMPARE(eval(host, "moved"), QStringLiteral("true"));
     QCOMPARE(eval(host, "objectMove"), QStringLiteral("false"));
     QCOMPARE(table.count(), 1);

@@ -64,6 +64,11 @@ QJSValue ZvScriptUI::addComboBox() { return add(new ZvScriptComboBox(this)); }
 
 QJSValue ZvScriptUI::addPortComboBox() { return add(new ZvScriptPortComboBox(this)); }
 
+QJSValue ZvScriptUI::addBluetoothComboBox(const QString &filter)
+{
+    return add(new ZvScriptBluetoothComboBox(this, filter));
+}
+
 QJSValue ZvScriptUI::addSpinBox(int vMin, int vMax) { return add(new ZvScriptSpinBox(this, vMin, vMax)); }
 
 QJSValue ZvScriptUI::addDoubleSpinBox(double vMin, double vMax, int precision)

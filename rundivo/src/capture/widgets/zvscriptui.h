@@ -40,6 +40,11 @@ public:
     Q_INVOKABLE QJSValue addCombobox() { return addComboBox(); }
     Q_INVOKABLE QJSValue addPortComboBox();
     Q_INVOKABLE QJSValue addPortCombobox() { return addPortComboBox(); }
+    Q_INVOKABLE QJSValue addBluetoothComboBox(const QString &filter = QString());
+    Q_INVOKABLE QJSValue addBluetoothCombobox(const QString &filter = QString())
+    {
+        return addBluetoothComboBox(filter);
+    }
     Q_INVOKABLE QJSValue addSpinBox(int vMin = 0, int vMax = 99);
     Q_INVOKABLE QJSValue addSpinbox(int vMin = 0, int vMax = 99) { return addSpinBox(vMin, vMax); }
     Q_INVOKABLE QJSValue addDoubleSpinBox(double vMin = 0, double vMax = 99, int precision = 1);

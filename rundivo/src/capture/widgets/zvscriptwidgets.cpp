@@ -1,6 +1,7 @@
 #include "capture/widgets/zvscriptwidgets.h"
 
 #include "capture/widgets/zvscriptui.h"
+#include "capture/zvbluetoothtransport.h"
 #include "capture/zvscriptlog.h"
 #include "capture/zvserialscriptport.h"
 #include "capture/zvturntablecontrol.h"
@@ -16,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickWidget>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -296,6 +298,46 @@ void ZvScriptPortComboBox::updatePortList()
         if (name == current)
             combo->setCurrentIndex(combo->count() - 1);
     }
+}
+
+ZvScriptBluetoothComboBox::ZvScriptBluetoothComboBox(ZvScriptUI *panel, const QString &filter)
+    : ZvScriptComboBox(panel)
+    , m_filter(filter.isEmpty() ? QStringLiteral(".*") : filter)
+    , m_expression(m_filter)
+{
+    QTimer::singleShot(1000, this, &ZvScriptBluetoothComboBox::updatePortList);
+}
+
+void ZvScriptBluetoothComboBox::addItem(const QString &text, const QJSValue &value) { appendItem(text, value); }
+
+void ZvScriptBluetoothComboBox::updatePortList()
+{
+    if (!comboBox())
+        return;
+    m_agent = ZvBleTransport::current()->createDiscovery(this);
+    m_agent->setLowEnergyDiscoveryTimeout(600000);
+    connect(m_agent, &ZvBleDiscovery::deviceDiscovered, this, &ZvScriptBluetoothComboBox::deviceDiscovered);
+    connect(m_agent, &ZvBleDiscovery::finished, this, &ZvScriptBluetoothComboBox::scanFinished);
+    connect(m_agent, &ZvBleDiscovery::canceled, this, &ZvScriptBluetoothComboBox::scanFinished);
+    m_agent->start();
+}
+
+void ZvScriptBluetoothComboBox::scanFinished() { qCDebug(zvScriptLog) << "scan finished"; }
+
+void ZvScriptBluetoothComboBox::deviceDiscovered(const QBluetoothDeviceInfo &info)
+{
+    const QString identifier = zvBluetoothIdentifier(info);
+    QStringList serviceUuids;
+    const QList<QBluetoothUuid> uuids = info.serviceUuids();
+    for (const QBluetoothUuid &uuid : uuids)
+        serviceUuids << uuid.toString();
+    qCDebug(zvScriptLog).noquote() << "Discovered: " + info.address().toString() << info.name()
+                                   << info.deviceUuid().toString() << serviceUuids;
+    zvBluetoothDevices << info;
+    QComboBox *combo = comboBox();
+    if (!combo || !m_expression.match(info.name()).hasMatch() || combo->findData(identifier) >= 0)
+        return;
+    appendItem(info.name(), QJSValue(identifier));
 }
 
 // --- spin boxes ---

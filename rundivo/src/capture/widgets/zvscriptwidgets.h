@@ -3,6 +3,10 @@
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
+#include <QRegularExpression>
+
+class QBluetoothDeviceInfo;
+class ZvBleDiscovery;
 
 class QCheckBox;
 class QComboBox;
@@ -213,6 +217,27 @@ public:
 public slots:
     void addItem(const QString &text, const QJSValue &value = QJSValue()) override;
     void updatePortList();
+};
+
+// Bluetooth LE devices that a discovery reports, one item per device, whose names match the
+// filter; every device reported also goes into zvBluetoothDevices. The first discovery starts a
+// second after the box is made.
+class ZvScriptBluetoothComboBox : public ZvScriptComboBox
+{
+    Q_OBJECT
+public:
+    ZvScriptBluetoothComboBox(ZvScriptUI *panel, const QString &filter);
+
+public slots:
+    void addItem(const QString &text, const QJSValue &value = QJSValue()) override;
+    void updatePortList();
+    void scanFinished();
+    void deviceDiscovered(const QBluetoothDeviceInfo &info);
+
+private:
+    QString m_filter;
+    QRegularExpression m_expression;
+    QPointer<ZvBleDiscovery> m_agent;
 };
 
 class ZvScriptSpinBox : public ZvScriptWidget
