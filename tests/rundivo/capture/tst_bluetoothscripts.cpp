@@ -123,6 +123,7 @@ void TestBluetoothScripts::movesEnd()
     QVERIFY(miops.connect());
     QVERIFY(miops.rig.host.startSequence(4, 1));
     miops.table->neverEnds = true;
+    QCOMPARE(miops.rig.eval(QStringLiteral("moveTimeout")).toInt(), 60000);
     miops.rig.eval(QStringLiteral("moveTimeout = 500"));
     QVERIFY(!miops.rig.host.step());
     QCOMPARE(Table::lines(miops.rig.errors), QStringList{ "Error reaching position." });

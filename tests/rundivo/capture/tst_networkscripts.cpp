@@ -32,7 +32,7 @@ void TestNetworkScripts::mechaNetwork()
     QCOMPARE(mecha.requests.value(0), QStringLiteral("GET /ij?beep=1"));
     QVERIFY(!table.setupBox->findChildren<QPushButton *>().value(1)->isEnabled());
 
-    // A 24-column step at speed 6 with the profile "medium"; the Part's XML answer.
+    // A 24-column step at speed 6 with the profile "medium", answered in XML.
     mecha.model.xml = true;
     mecha.model.setPosition(-2.5);
     QVERIFY(table.host.startSequence(24, 1));

@@ -1,6 +1,6 @@
 #pragma once
 
-// The common part of our turntable simulators on a pseudo-terminal: the device model (position in
+// What our turntable simulators on a pseudo-terminal share: the device model (position in
 // steps, busy, outputs), a record of every frame the device took with its time, a camera output
 // that a test can link to a camera, and the switches that make a device misbehave.
 
