@@ -109,12 +109,9 @@ public:
         return settings;
     }
 
-    // Closes the master side: the port sees a hang-up.
-    void hangUp()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_hangUp = true;
-    }
+    // Closes the master side: the port sees a hang-up. A handler may call it too.
+    void hangUp() { m_hangUp = true; }
+    bool isHungUp() const { return m_hangUp; }
 
 private:
     struct Reply
@@ -186,7 +183,7 @@ private:
     QList<Reply> m_replies;
     QList<Pending> m_pending;
     QList<Received> m_record;
-    bool m_hangUp = false;
+    std::atomic<bool> m_hangUp{ false };
     Handler m_handler;
     std::atomic<int> m_answerDelay{ 0 };
     std::atomic<bool> m_quit{ false };

@@ -431,7 +431,7 @@ void TestRundivoStartup::installsBuiltInResources()
     // The built-in device scripts, each byte-equal to its source.
     const QDir scripts(QStringLiteral(ZV_SOURCE_ROOT "/resources/turntables"));
     const QStringList names = scripts.entryList({ QStringLiteral("*.qs") }, QDir::Files, QDir::Name);
-    QVERIFY(names.size() >= 8);
+    QCOMPARE(names.size(), 9);
     QCOMPARE(QDir(turntables).entryList({ QStringLiteral("*.qs") }, QDir::Files, QDir::Name), names);
     for (const QString &name : names) {
         QFile source(scripts.filePath(name));

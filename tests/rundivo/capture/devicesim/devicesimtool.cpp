@@ -1,8 +1,14 @@
 // Starts one turntable simulator for trying the application by hand and prints where it listens.
 //   rundivo-devicesim kaidan|panotable|stageonair|rodeon|topshow3d|xyimager|mecha-serial|mecha-http
 
-#include "devicesimulators.h"
-#include "support/loopbackstandin.h"
+#include "kaidansimulator.h"
+#include "mechahttpsimulator.h"
+#include "mechaserialsimulator.h"
+#include "mewtocolsimulator.h"
+#include "panotablesimulator.h"
+#include "rodeonsimulator.h"
+#include "stageonairsimulator.h"
+#include "tmclsimulator.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -13,9 +19,8 @@ int main(int argc, char **argv)
     const QString device = app.arguments().value(1);
     QTextStream out(stdout);
     if (device == QLatin1String("mecha-http")) {
-        StandIn controller;
-        controller.answers[QStringLiteral("/ij")] = { StandIn::Answer(200, R"({"d1": 0, "m3": "100"})") };
-        out << "Mecha controller: set the script's IP field to 127.0.0.1:" << controller.serverPort() << Qt::endl;
+        MechaHttpSimulator controller;
+        out << "Mecha controller: set the script's IP field to " << controller.address() << Qt::endl;
         return app.exec();
     }
     std::unique_ptr<DeviceSimulator> simulator;
@@ -29,9 +34,12 @@ int main(int argc, char **argv)
         simulator = std::make_unique<RodeonSimulator>();
     else if (device == QLatin1String("topshow3d"))
         simulator = std::make_unique<TmclSimulator>();
-    else if (device == QLatin1String("xyimager"))
-        simulator = std::make_unique<MewtocolSimulator>();
-    else if (device == QLatin1String("mecha-serial"))
+    else if (device == QLatin1String("xyimager")) {
+        auto plc = std::make_unique<MewtocolSimulator>();
+        plc->rampStepsPerSecond = 4500; // half a turn a second, as a person would see it
+        plc->shotMs = 500;
+        simulator = std::move(plc);
+    } else if (device == QLatin1String("mecha-serial"))
         simulator = std::make_unique<MechaSerialSimulator>();
     if (!simulator) {
         QTextStream(stderr) << "usage: rundivo-devicesim kaidan|panotable|stageonair|rodeon|topshow3d|xyimager|"
@@ -39,7 +47,7 @@ int main(int argc, char **argv)
                             << Qt::endl;
         return 2;
     }
-    if (!simulator->peer->isValid()) {
+    if (!simulator->isValid()) {
         QTextStream(stderr) << "no pseudo-terminal available" << Qt::endl;
         return 1;
     }
