@@ -1,53 +1,54 @@
-// A capture run of 36 columns: a 24-megapixel-sized JPEG per shot from the virtual PTP camera,
-// delays 0, a table script that steps at once. Gives images per second and the longest stall of
-// the GUI thread (a 1 ms probe timer) while the run stores its images, beside an import of the
-// same files through the controller.
+// A capture run of 36 columns: a 24-megapixel JPEG per shot from the virtual PTP camera, delays 0,
+// a table script that steps at once. Gives images per second, the GUI thread's processor time per
+// stored image and the longest stall of the GUI thread (a 1 ms probe timer) around each stored
+// image, in wall-clock and in the thread's own processor time; beside it, a project window's
+// import of the same files.
+#include "app/gui/zvapplication.h"
 #include "camera/ptp/zvptpcameracontrolusb.h"
 #include "camera/ptp/zvptpvirtualcamera.h"
 #include "camera/zvcameralist.h"
 #include "capture/zvturntablecontrol.h"
 #include "capture/zvturntablesequence.h"
+#include "commonwidgets/zvmodalseam.h"
+#include "config/zvconfigmaps.h"
 #include "controller/zvobjectprojectcontroller.h"
+#include "mainwindow/dlgobjectmainwindow.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+
+#include "../mainwindow/benchshots.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int columns = 36;
-// What a 24-megapixel camera JPEG weighs.
-constexpr qint64 shotBytes = 10 * 1024 * 1024;
 
-// The longest gap between ticks of a 1 ms timer on the GUI thread.
-class StallProbe
+class BenchApplication : public ZvApplication
 {
 public:
-    StallProbe()
-    {
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = qMax(m_longest, m_clock.restart()); });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 longest() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
+    using ZvApplication::ZvApplication;
+    QWidget *mainAppWindow() override { return nullptr; }
 };
+
+QTemporaryDir *fixtureFolder()
+{
+    static QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench_capture_XXXXXX"));
+    return &dir;
+}
 
 ZvPtpCameraControlUsb *virtualCamera()
 {
@@ -67,27 +68,22 @@ ZvPtpCameraControlUsb *virtualCamera()
     wait.start();
     while (!camera->sessionReady() && wait.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    camera->virtualCamera()->setImageSize(shotBytes);
+    // One 6000 x 4000 picture that compresses like a photograph, sent for every shot.
+    const QString shot = benchCameraShots(QDir(fixtureFolder()->path()), QStringLiteral("shot_"), 1, 2).first();
+    QFile file(shot);
+    if (file.open(QIODevice::ReadOnly))
+        camera->virtualCamera()->setPicture(file.readAll());
     return camera;
-}
-
-std::unique_ptr<ZvObjectProjectController> makeController(const QString &folder)
-{
-    auto controller = std::make_unique<ZvObjectProjectController>();
-    (void)controller->project()->load(QStringLiteral(":/resources/new_project.rdvx"), {});
-    controller->project()->init(columns, 1, 1, 1);
-    (void)controller->project()->save(folder + QStringLiteral("/p.rdvx"), {});
-    return controller;
 }
 
 QString lastCaptureFolder;
 
-// Processor time of the calling thread: on a loaded machine it stays what the work costs.
-double threadCpuMs()
+double percentile(std::vector<double> values, double p)
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
 
 void BM_CaptureRun(benchmark::State &state)
@@ -97,19 +93,22 @@ void BM_CaptureRun(benchmark::State &state)
         state.SkipWithError("no virtual PTP camera");
         return;
     }
-    static QTemporaryDir dir;
-    const QString scriptPath = dir.filePath(QStringLiteral("table.qs"));
+    const QString scriptPath = QDir(fixtureFolder()->path()).filePath(QStringLiteral("table.qs"));
     QFile script(scriptPath);
     script.open(QIODevice::WriteOnly);
     script.write("function exStep() { return true; }\n");
     script.close();
     double seconds = 0;
-    double guiCpu = 0;
-    qint64 stall = 0;
+    double guiCpuMs = 0;
     int stored = 0;
+    std::vector<double> stalls;    // per stored image, ms
+    std::vector<double> stallsCpu; // per stored image, ms of the GUI thread's own time
     for (auto _ : state) {
-        QTemporaryDir runDir;
-        QSharedPointer<ZvObjectProjectController> controller(makeController(runDir.path()).release());
+        QTemporaryDir runDir(QDir(fixtureFolder()->path()).filePath(QStringLiteral("run_XXXXXX")));
+        QSharedPointer<ZvObjectProjectController> controller(new ZvObjectProjectController);
+        (void)controller->project()->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+        controller->project()->init(columns, 1, 1, 1);
+        (void)controller->project()->save(runDir.filePath(QStringLiteral("p.rdvx")), {});
         ZvTurntableControl host;
         host.loadScript(scriptPath);
         ZvTurntableSequence sequence(controller, { camera }, &host);
@@ -117,72 +116,95 @@ void BM_CaptureRun(benchmark::State &state)
         sequence.preTriggerDelay = 0;
         sequence.postTriggerDelay = 0;
         sequence.captureFolder = runDir.filePath(QStringLiteral("capture"));
+        QDir().mkpath(sequence.captureFolder);
         sequence.renamePattern = controller->project()->buildCapturePattern();
         sequence.renameFiles = true;
+        StallProbe probe;
+        // The store runs inside the camera's signal and ends with this one: the gap closed here
+        // holds the whole store.
         QObject::connect(&sequence, &ZvTurntableSequence::signalNewImage,
-                         [&stored](const QByteArray &, const QString &, int column) {
-                             if (column >= 0)
-                                 ++stored;
+                         [&](const QByteArray &, const QString &, int column) {
+                             if (column < 0)
+                                 return;
+                             probe.tick();
+                             stalls.push_back(probe.longest / 1000.0);
+                             stallsCpu.push_back(probe.longestCpu / 1000.0);
+                             probe.longest = 0;
+                             probe.longestCpu = 0;
+                             ++stored;
                          });
         QElapsedTimer clock;
-        StallProbe probe;
         clock.start();
-        const double cpuStart = threadCpuMs();
+        const qint64 cpuStart = StallProbe::threadCpuMicroseconds();
+        probe.start();
         sequence.start();
         while (sequence.seqState() != ZvTurntableSequence::Finished &&
                sequence.seqState() != ZvTurntableSequence::Aborted && clock.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         seconds += clock.elapsed() / 1000.0;
-        guiCpu += threadCpuMs() - cpuStart;
-        stall = qMax(stall, probe.longest());
+        guiCpuMs += (StallProbe::threadCpuMicroseconds() - cpuStart) / 1000.0;
+        if (sequence.seqState() != ZvTurntableSequence::Finished) {
+            state.SkipWithError("the run did not finish");
+            return;
+        }
         controller->project()->threadPool->waitForDone();
         // Kept for the import beside it.
-        const QString keep = QDir::temp().filePath(QStringLiteral("rundivo-bench-capture"));
+        const QString keep = QDir(fixtureFolder()->path()).filePath(QStringLiteral("captured"));
         QDir(keep).removeRecursively();
         QDir().rename(sequence.captureFolder, keep);
         lastCaptureFolder = keep;
     }
     state.counters["images_per_s"] = stored / seconds;
-    state.counters["gui_cpu_ms_per_image"] = stored ? guiCpu / stored : 0;
-    state.counters["longest_stall_ms"] = double(stall);
+    state.counters["gui_cpu_ms_per_image"] = stored ? guiCpuMs / stored : 0;
+    state.counters["stall_median_ms"] = percentile(stalls, 0.5);
+    state.counters["stall_p95_ms"] = percentile(stalls, 0.95);
+    state.counters["stall_max_ms"] = percentile(stalls, 1.0);
+    state.counters["stall_cpu_median_ms"] = percentile(stallsCpu, 0.5);
+    state.counters["stall_cpu_p95_ms"] = percentile(stallsCpu, 0.95);
+    state.counters["stall_cpu_max_ms"] = percentile(stallsCpu, 1.0);
 }
-BENCHMARK(BM_CaptureRun)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaptureRun)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same files imported through the controller, one image per event-loop turn.
+// The same files dropped on a project window, until the last thumbnail is shown.
 void BM_ImportSameFiles(benchmark::State &state)
 {
-    const QStringList names = QDir(lastCaptureFolder).entryList(QDir::Files, QDir::Name);
-    if (names.size() != columns) {
+    QStringList files;
+    for (const QString &name : QDir(lastCaptureFolder).entryList(QDir::Files, QDir::Name))
+        files << QDir(lastCaptureFolder).filePath(name);
+    if (files.size() != columns) {
         state.SkipWithError("no capture run to import");
         return;
     }
-    qint64 stall = 0;
-    double guiCpu = 0;
+    double stall = 0;
+    double stallCpu = 0;
+    double guiCpuMs = 0;
+    double lastThumbnail = 0;
     for (auto _ : state) {
-        QTemporaryDir runDir;
-        auto controller = makeController(runDir.path());
-        const double cpuStart = threadCpuMs();
+        auto *window = new DlgObjectMainWindow;
+        window->show();
+        QCoreApplication::processEvents();
         StallProbe probe;
-        int next = 0;
-        QTimer step;
-        step.setInterval(0);
-        QObject::connect(&step, &QTimer::timeout, [&] {
-            if (next < names.size()) {
-                controller->addImage(QDir(lastCaptureFolder).filePath(names.at(next)), {}, next, false);
-                ++next;
-            }
-        });
-        step.start();
-        while (next < names.size())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        controller->project()->threadPool->waitForDone();
-        guiCpu += threadCpuMs() - cpuStart;
-        stall = qMax(stall, probe.longest());
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 cpuStart = StallProbe::threadCpuMicroseconds();
+        probe.start();
+        window->loadDroppedImages(files, -1);
+        benchWaitForThumbnails(window->objectProject(), timer, 600000);
+        probe.tick();
+        lastThumbnail = std::max(lastThumbnail, double(timer.elapsed()));
+        guiCpuMs += (StallProbe::threadCpuMicroseconds() - cpuStart) / 1000.0;
+        stall = std::max(stall, probe.longest / 1000.0);
+        stallCpu = std::max(stallCpu, probe.longestCpu / 1000.0);
+        window->controller()->cleanUndoStack();
+        window->close();
+        delete window;
     }
-    state.counters["longest_stall_ms"] = double(stall);
-    state.counters["gui_cpu_ms_per_image"] = guiCpu / (double(state.iterations()) * columns);
+    state.counters["stall_max_ms"] = stall;
+    state.counters["stall_cpu_max_ms"] = stallCpu;
+    state.counters["gui_cpu_ms_per_image"] = guiCpuMs / (double(state.iterations()) * columns);
+    state.counters["last_thumbnail_ms"] = lastThumbnail;
 }
-BENCHMARK(BM_ImportSameFiles)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportSameFiles)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -192,12 +214,17 @@ int main(int argc, char **argv)
     qputenv("RUNDIVO_CAMERA_DEVICES", "");
     qputenv("RUNDIVO_CAMERA_DISCOVERY", "off");
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
+    zvApp = &app;
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    initConfigMaps();
     initObjectConfigMaps();
+    QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftware"));
+    QCoreApplication::setApplicationName(QStringLiteral("RundivoBench"));
+    QSettings().clear();
+    ZvModalSeam::setHandler([](QDialog *) { return 0; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QDir(lastCaptureFolder).removeRecursively();
     return 0;
 }

@@ -73,18 +73,7 @@ void BM_Import(benchmark::State &state)
         stall = std::max(stall, probe.longest / 1000.0);
         stallCpu = std::max(stallCpu, probe.longestCpu / 1000.0);
         // The 50 ms tick hands stale thumbnails to the project's pool until none is left.
-        const ZvObjectProjectSPtr project = window->objectProject();
-        while (timer.elapsed() < 600000) {
-            bool all = true;
-            for (const ZvObjectImageSPtr &image : project->images)
-                if (image->thumbnailImage().isNull()) {
-                    all = false;
-                    break;
-                }
-            if (all)
-                break;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        benchWaitForThumbnails(window->objectProject(), timer, 600000);
         lastThumbnail = timer.elapsed();
         window->controller()->cleanUndoStack();
         window->close();

@@ -2,6 +2,7 @@
 // hundreds cost one file's space), and a probe of the GUI thread's longest stall.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,6 +41,20 @@ inline QStringList benchCameraShots(const QDir &folder, const QString &prefix, i
         files << link;
     }
     return files;
+}
+
+// Runs the event loop until every image of the project has its thumbnail, or until the clock
+// passes the limit.
+template <typename Project>
+void benchWaitForThumbnails(const Project &project, const QElapsedTimer &clock, qint64 limitMs)
+{
+    while (clock.elapsed() < limitMs) {
+        const bool all = std::all_of(project->images.cbegin(), project->images.cend(),
+                                     [](const auto &image) { return !image->thumbnailImage().isNull(); });
+        if (all)
+            return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 }
 
 // The longest gap between ticks of a 1 ms timer on the GUI thread, in wall-clock time and in

@@ -5,6 +5,8 @@
 #include "system/zvtsan.h"
 
 #include "camera/zvcameracontrol.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectuserdata.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 #include "project/model/zvsequencepattern.h"
@@ -450,8 +452,15 @@ void ZvTurntableSequence::triggerCamera()
         }
         // Entered first: an image delivered while the script runs finds the run waiting for it.
         stateChange(DownloadImage);
-        if (!m_host->triggerCamera() && self && !abortRequested)
-            failRun(QStringLiteral("Error while triggering camera from the turntable"));
+        {
+            const bool ok = m_host->triggerCamera();
+            if (!self || abortRequested)
+                break;
+            if (!m_host)
+                failRun(QStringLiteral("Unable to trigger the camera from the turntable"));
+            else if (!ok)
+                failRun(QStringLiteral("Error while triggering camera from the turntable"));
+        }
         break;
     case 0:
         for (int i = 0; i < m_cameras.size(); ++i) {
@@ -546,10 +555,23 @@ ZvObjectImageSPtr ZvTurntableSequence::currentGridImage(const ZvObjectProjectSPt
 
 QString ZvTurntableSequence::patternFileName(const ZvObjectProjectSPtr &project, const ZvObjectImageSPtr &image)
 {
+    // A fresh engine per image would cost the GUI thread more than the write; the evaluator keeps
+    // no state from one image to the next.
+    const RdvConfigObject *config = project->config.get();
+    QStringList key = { renamePattern, QString::number(project->columns), QString::number(project->rows),
+                        QString::number(project->states), QString::number(project->animations) };
+    if (config) {
+        const RdvConfigObjectUserdata *userdata = config->userdata;
+        key << userdata->title() << userdata->description() << userdata->author() << userdata->dateTime()
+            << userdata->copyright() << userdata->source() << userdata->comment() << userdata->information();
+    }
+    if (!m_pattern || key != m_patternKey) {
+        m_pattern = std::make_unique<ZvSequencePatternEvaluator>(renamePattern, project->columns, project->rows,
+                                                                 project->states, project->animations, config);
+        m_patternKey = key;
+    }
     bool ok = false;
-    const QString name =
-        evalSequencePattern(renamePattern, image->getColumn(), image->getRow(), image->getState(), 0, project->columns,
-                            project->rows, project->states, project->animations, project->config.get(), &ok);
+    const QString name = m_pattern->evaluate(image->getColumn(), image->getRow(), image->getState(), 0, &ok);
     if (!ok || name.isEmpty()) {
         failRun(QStringLiteral("Error in the file name pattern '%1': %2").arg(renamePattern, name));
         return {};

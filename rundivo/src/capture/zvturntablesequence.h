@@ -15,8 +15,11 @@
 #include <QTimer>
 #include <QWeakPointer>
 
+#include <memory>
+
 class ZvCameraControl;
 class ZvObjectProjectEditing;
+class ZvSequencePatternEvaluator;
 class ZvTurntableControl;
 
 // One capture run: moves the turntable through its script host, fires the cameras, takes each new
@@ -158,4 +161,7 @@ private:
     QPointer<ZvTurntableControl> m_host;
     States m_state = Unknown;
     QHash<QString, FileStamp> m_fileStamps;
+    // One engine names every image of a run; made again when the pattern or what it reads changes.
+    std::unique_ptr<ZvSequencePatternEvaluator> m_pattern;
+    QStringList m_patternKey;
 };

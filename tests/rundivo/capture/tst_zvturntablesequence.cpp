@@ -20,8 +20,11 @@
 
 #include <QJSEngine>
 #include <QMetaEnum>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <csignal>
@@ -125,6 +128,13 @@ struct Rig
         return s;
     }
 
+    // The folder another program writes the shots into.
+    QDir watchedFolder() const
+    {
+        const QDir folder(dir.filePath(QStringLiteral("watched")));
+        QDir().mkpath(folder.path());
+        return folder;
+    }
     QString calls() { return host.scriptEngine()->evaluate(QStringLiteral("calls.join(', ')")).toString(); }
     bool ended() const
     {
@@ -192,15 +202,20 @@ private slots:
     void reshoot();
     void abortDuringMove();
     void imageInsideTrigger();
+    void hostDeletedDuringRun_data();
     void hostDeletedDuringRun();
     void cameraUnpluggedDuringRun();
 
     void downloads_data();
     void downloads();
+    void intake_data();
+    void intake();
     void interleave();
     void quickShootStoresEveryImage();
+    void patternFollowsTheProject();
     void imageSequenceInput();
     void undoGivesBackTheProject();
+    void thumbnailOnThePool();
     void storeFailures_data();
     void storeFailures();
     void overwriteFailureKeepsOldImage();
@@ -252,16 +267,19 @@ void TestZvTurntableSequence::cleanup()
 }
 
 // One row per transition of a run: the ordered state lines, the errors, the script calls, the
-// camera shots and the end.
+// camera shots, the image and table positions signalled, and the end.
 void TestZvTurntableSequence::transitions_data()
 {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<int>("triggerMode");
     QTest::addColumn<int>("downloadMode");
+    QTest::addColumn<bool>("interleaved");
     QTest::addColumn<QString>("cameras");
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QString>("calls");
     QTest::addColumn<int>("shots");
+    QTest::addColumn<QStringList>("images");
+    QTest::addColumn<QStringList>("tables");
 
     const QStringList oneImage = { "Capturing Image (1/1)", "Download Image (1/1)", "Capture Pause" };
     const QStringList threeColumns =
@@ -270,53 +288,74 @@ void TestZvTurntableSequence::transitions_data()
                  "Move Pause", "Capturing Image (3/1)", "Download Image (3/1)", "Capture Pause", "Moving (3/1)",
                  "Finished" }) +
         QStringList{ "finished" };
+    // The last move takes the table past its range, back to column 0.
+    const QStringList three = { "1,0,0", "2,0,0", "0,0,1" };
+    const QStringList none;
 
     QTest::newRow("step table, camera trigger and download")
-        << QStringList{ "step" } << 0 << 0 << "ptp" << threeColumns << "start 3 1, step, step, step" << 3;
+        << QStringList{ "step" } << 0 << 0 << false << "ptp" << threeColumns << "start 3 1, step, step, step" << 3
+        << three << three;
     QTest::newRow("both entries: moved by step only")
-        << QStringList{ "step", "moveTo" } << 0 << 0 << "ptp" << threeColumns << "start 3 1, step, step, step" << 3;
+        << QStringList{ "step", "moveTo" } << 0 << 0 << false << "ptp" << threeColumns << "start 3 1, step, step, step"
+        << 3 << three << three;
     QTest::newRow("move-to only: first position at start, back to column 0 at the end")
-        << QStringList{ "moveTo" } << 0 << 0 << "ptp" << threeColumns
-        << "start 3 1, moveTo 0 0, moveTo 1 0, moveTo 2 0, moveTo 0 0" << 3;
+        << QStringList{ "moveTo" } << 0 << 0 << false << "ptp" << threeColumns
+        << "start 3 1, moveTo 0 0, moveTo 1 0, moveTo 2 0, moveTo 0 0" << 3 << three << three;
     QTest::newRow("move-to fails at start")
-        << QStringList{ "moveToFails" } << 0 << 0 << "ptp"
+        << QStringList{ "moveToFails" } << 0 << 0 << false << "ptp"
         << (states({ "Start" }) + QStringList{ "error Could not move table", "State: Aborted", "aborted" })
-        << "start 3 1, moveTo 0 0" << 0;
-    QTest::newRow("no move entry") << QStringList{} << 2 << 2 << ""
+        << "start 3 1, moveTo 0 0" << 0 << none << none;
+    QTest::newRow("no move entry") << QStringList{} << 2 << 2 << false << ""
                                    << (states(QStringList{ "Start" } + oneImage) +
                                        QStringList{ "State: Moving (1/1)", "error Could not move table",
                                                     "State: Aborted", "aborted" })
-                                   << "start 3 1" << 0;
-    QTest::newRow("step fails") << QStringList{ "stepFails" } << 2 << 2 << ""
+                                   << "start 3 1" << 0 << QStringList{ "1,0,0" } << none;
+    QTest::newRow("step fails") << QStringList{ "stepFails" } << 2 << 2 << false << ""
                                 << (states(QStringList{ "Start" } + oneImage) +
                                     QStringList{ "State: Moving (1/1)", "error Could not move table", "State: Aborted",
                                                  "aborted" })
-                                << "start 3 1, step" << 0;
+                                << "start 3 1, step" << 0 << QStringList{ "1,0,0" } << none;
     QTest::newRow("user triggers, manual download goes on at once")
-        << QStringList{ "step" } << 2 << 2 << "ptp" << threeColumns << "start 3 1, step, step, step" << 0;
-    QTest::newRow("table triggers") << QStringList{ "step", "trigger" } << 1 << 2 << "" << threeColumns
-                                    << "start 3 1, trigger, step, trigger, step, trigger, step" << 0;
+        << QStringList{ "step" } << 2 << 2 << false << "ptp" << threeColumns << "start 3 1, step, step, step" << 0
+        << three << three;
+    QTest::newRow("user triggers, the camera's own shot is downloaded")
+        << QStringList{ "step" } << 2 << 0 << false << "external" << threeColumns << "start 3 1, step, step, step" << 3
+        << three << three;
+    QTest::newRow("watched folder with interleave leaves Download Image at once")
+        << QStringList{ "step" } << 2 << 1 << true << ""
+        << (states({ "Start", "Capturing Image (1/1)", "Download Image (1/1)", "Capture Pause", "Moving (1/1)",
+                     "Move Pause", "Capturing Image (2/1)", "Download Image (1/1)", "Capture Pause", "Moving (2/1)",
+                     "Move Pause", "Capturing Image (3/1)", "Download Image (1/1)", "Capture Pause", "Moving (3/1)",
+                     "Finished" }) +
+            QStringList{ "finished" })
+        << "start 3 1, step, step, step" << 0 << none << three;
+    QTest::newRow("table triggers") << QStringList{ "step", "trigger" } << 1 << 2 << false << "" << threeColumns
+                                    << "start 3 1, trigger, step, trigger, step, trigger, step" << 0 << three << three;
     QTest::newRow("table trigger missing")
-        << QStringList{ "step" } << 1 << 2 << ""
+        << QStringList{ "step" } << 1 << 2 << false << ""
         << (states({ "Start", "Capturing Image (1/1)" }) +
             QStringList{ "error Unable to trigger the camera from the turntable", "State: Aborted", "aborted" })
-        << "start 3 1" << 0;
+        << "start 3 1" << 0 << none << none;
     QTest::newRow("table trigger fails after Download Image")
-        << QStringList{ "step", "triggerFails" } << 1 << 2 << ""
+        << QStringList{ "step", "triggerFails" } << 1 << 2 << false << ""
         << (states({ "Start", "Capturing Image (1/1)", "Download Image (1/1)" }) +
             QStringList{ "error Error while triggering camera from the turntable", "State: Aborted", "aborted" })
-        << "start 3 1, trigger" << 0;
-    QTest::newRow("null camera") << QStringList{ "step" } << 0 << 0 << "null"
+        << "start 3 1, trigger" << 0 << none << none;
+    QTest::newRow("null camera") << QStringList{ "step" } << 0 << 0 << false << "null"
                                  << (states({ "Start", "Capturing Image (1/1)" }) +
                                      QStringList{ "error No camera", "State: Aborted", "aborted" })
-                                 << "start 3 1" << 0;
+                                 << "start 3 1" << 0 << none << none;
     QTest::newRow("empty camera list: stays in Capturing Image")
-        << QStringList{ "step" } << 0 << 0 << "" << states({ "Start", "Capturing Image (1/1)" }) << "start 3 1" << 0;
+        << QStringList{ "step" } << 0 << 0 << false << "" << states({ "Start", "Capturing Image (1/1)" }) << "start 3 1"
+        << 0 << none << none;
+    QTest::newRow("unknown trigger mode: stays in Capturing Image")
+        << QStringList{ "step", "trigger" } << 3 << 2 << false << "ptp" << states({ "Start", "Capturing Image (1/1)" })
+        << "start 3 1" << 0 << none << none;
     QTest::newRow("first of two cameras refuses: the second is not triggered")
-        << QStringList{ "step" } << 0 << 0 << "refusing,ptp-canon"
+        << QStringList{ "step" } << 0 << 0 << false << "refusing,ptp-canon"
         << (states({ "Start", "Capturing Image (1/1)", "Download Image (1/1)" }) +
             QStringList{ "error Error triggering camera", "State: Aborted", "aborted" })
-        << "start 3 1" << 0;
+        << "start 3 1" << 0 << none << none;
 }
 
 void TestZvTurntableSequence::transitions()
@@ -324,32 +363,44 @@ void TestZvTurntableSequence::transitions()
     QFETCH(QStringList, entries);
     QFETCH(int, triggerMode);
     QFETCH(int, downloadMode);
+    QFETCH(bool, interleaved);
     QFETCH(QString, cameras);
     QFETCH(QStringList, events);
     QFETCH(QString, calls);
     QFETCH(int, shots);
+    QFETCH(QStringList, images);
+    QFETCH(QStringList, tables);
 
     QList<ZvCameraControl *> list;
     for (const QString &name : cameras.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (name == QLatin1String("null"))
             list << nullptr;
         else if (name == QLatin1String("refusing")) {
-            m_camera->virtualCamera()->refuseTrigger(m_camera->virtualCamera()->shotCount() + 1, 0x2019);
+            m_camera->virtualCamera()->refuseTrigger(m_camera->virtualCamera()->triggerCount() + 1, 0x2019);
             list << m_camera;
         } else
-            list << (name == QLatin1String("ptp") ? m_camera : m_second);
+            list << (name == QLatin1String("ptp-canon") ? m_second : m_camera);
     }
     const int before = m_camera->virtualCamera()->shotCount() + m_second->virtualCamera()->shotCount();
     Rig rig(entries);
     ZvTurntableSequence *s = rig.make(list);
     s->triggerMode = triggerMode;
     s->downloadMode = downloadMode;
+    s->interleaved = interleaved;
+    if (cameras == QLatin1String("external")) {
+        // The user fires the camera by hand once the run waits for the picture.
+        connect(s, &ZvTurntableSequence::stateChanged, s, [this](ZvTurntableSequence::States st) {
+            if (st == ZvTurntableSequence::DownloadImage)
+                m_camera->virtualCamera()->externalShot();
+        });
+    }
     s->start();
-    if (triggerMode == 0 && cameras.isEmpty()) {
+    const bool ends = events.last() == QLatin1String("finished") || events.last() == QLatin1String("aborted");
+    if (ends) {
+        QTRY_VERIFY_WITH_TIMEOUT(rig.ended(), 20000);
+    } else {
         QTest::qWait(200);
         QCOMPARE(s->seqState(), ZvTurntableSequence::CapturingImage);
-    } else {
-        QTRY_VERIFY_WITH_TIMEOUT(rig.ended(), 20000);
     }
     QTest::qWait(50);
     QCOMPARE(rig.events, events);
@@ -357,17 +408,23 @@ void TestZvTurntableSequence::transitions()
              triggerMode == 2 ? int(stateLines(events).filter(QStringLiteral("Download Image")).size()) : 0);
     QCOMPARE(rig.calls(), calls);
     QCOMPARE(m_camera->virtualCamera()->shotCount() + m_second->virtualCamera()->shotCount() - before, shots);
-    // Every state line had its signal.
-    QCOMPARE(rig.signalled.size(), stateLines(rig.events).size());
+    // Every state line had its signal, in the same order.
+    QStringList signalledStates;
+    for (QString line : stateLines(rig.events)) {
+        line.remove(QStringLiteral("State: "));
+        const int open = line.indexOf(QLatin1String(" ("));
+        signalledStates << QString(open < 0 ? line : line.left(open)).remove(QLatin1Char(' '));
+    }
+    QCOMPARE(rig.signalled, signalledStates);
+    QCOMPARE(rig.images, images);
+    QCOMPARE(rig.tables, tables);
     // Camera downloads land in the grid, each as one undo step.
+    QCOMPARE(rig.controller->undoStack()->count(), downloadMode == 0 ? shots : 0);
     if (downloadMode == 0 && shots == 3) {
         for (int i = 0; i < 3; ++i)
             QCOMPARE(rig.gridFile(i),
                      QDir(rig.captureFolder)
                          .filePath(QStringLiteral("DSC_%1.JPG").arg(before + i + 1, 4, 10, QLatin1Char('0'))));
-        QCOMPARE(rig.controller->undoStack()->count(), 3);
-        QCOMPARE(rig.images, (QStringList{ "1,0,0", "2,0,0", "0,0,1" }));
-        QCOMPARE(rig.tables, (QStringList{ "1,0,0", "2,0,0", "0,0,1" }));
     }
 }
 
@@ -646,23 +703,55 @@ void TestZvTurntableSequence::imageInsideTrigger()
     s->abort();
 }
 
-// The Capture dock aborts first, then the host goes: the run ends at its next use of the host.
+// The host goes mid-run, between two uses or while its script runs and processes events (the
+// host defers the engine's end until the call returns): the run ends at its next use of the host
+// with the line for a missing host, never touching the freed host.
+void TestZvTurntableSequence::hostDeletedDuringRun_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("triggerMode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("in Capture Pause") << "pause" << 2 << "No turn table";
+    QTest::newRow("while its script moves the table") << "step" << 2 << "No turn table";
+    QTest::newRow("while its script fires the camera")
+        << "trigger" << 1 << "Unable to trigger the camera from the turntable";
+}
+
 void TestZvTurntableSequence::hostDeletedDuringRun()
 {
+    QFETCH(QString, when);
+    QFETCH(int, triggerMode);
+    QFETCH(QString, error);
     Rig rig({ "step" });
-    auto *host = new ZvTurntableControl;
-    host->loadScript(rig.scripts.write(QStringLiteral("t2.qs"), tableScript({ "step" })));
+    // A script entry that waits, processing events, the way real tables wait for their device.
+    const QString waits = QStringLiteral("{ var t = Date.now(); while (Date.now() - t < 5000) host.processEvents(); "
+                                         "return true; }");
+    QPointer<ZvTurntableControl> host = new ZvTurntableControl;
+    host->loadScript(
+        rig.scripts.write(QStringLiteral("t2.qs"),
+                          tableScript({ when == QLatin1String("step") ? QStringLiteral("function exStep() ") + waits
+                                                                      : QStringLiteral("step"),
+                                        QStringLiteral("function exTriggerCamera() ") + waits })));
     ZvTurntableSequence sequence(rig.controller, {}, host);
     QStringList errors;
     connect(&sequence, &ZvTurntableSequence::errorLog, &sequence, [&](const QString &line) { errors << line; });
-    sequence.triggerMode = 2;
-    sequence.downloadMode = 2;
-    sequence.postTriggerDelay = 100;
+    sequence.triggerMode = triggerMode;
+    // A table-fired shot waits for a download that never comes, so only the host can end the run.
+    sequence.downloadMode = triggerMode == 1 ? 0 : 2;
+    sequence.preTriggerDelay = 0;
+    sequence.postTriggerDelay = when == QLatin1String("pause") ? 100 : 0;
+    const ZvTurntableSequence::States doomed = when == QLatin1String("pause")  ? ZvTurntableSequence::CapturePause
+                                               : when == QLatin1String("step") ? ZvTurntableSequence::Moving
+                                                                               : ZvTurntableSequence::DownloadImage;
+    connect(&sequence, &ZvTurntableSequence::stateChanged, &sequence, [&](ZvTurntableSequence::States st) {
+        if (st == doomed)
+            QTimer::singleShot(50, host.data(), [&host] { delete host.data(); });
+    });
     sequence.start();
-    QTRY_COMPARE(sequence.seqState(), ZvTurntableSequence::CapturePause);
-    delete host;
+    QTRY_VERIFY_WITH_TIMEOUT(host.isNull(), 10000);
     QTRY_COMPARE(sequence.seqState(), ZvTurntableSequence::Aborted);
-    QCOMPARE(errors, QStringList{ "No turn table" });
+    QCOMPARE(errors, QStringList{ error });
+    QCOMPARE(sequence.scriptHost(), nullptr);
 }
 
 // The camera leaves mid-run and the back-end deletes it: the run ends with "No camera".
@@ -770,25 +859,119 @@ void TestZvTurntableSequence::downloads()
     s->abort();
 }
 
-// Without interleave an image outside Download Image is dropped; with it, it is stored at the next
-// position, and the camera's announcement leaves Download Image at once.
+// When an arriving image is taken: a camera download or a watched-folder file, in a state of the
+// run, at an image position, after an abort. Column 3 of the three is past the end.
+void TestZvTurntableSequence::intake_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("downloadMode");
+    QTest::addColumn<bool>("interleaved");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("before"); // "abort", "empty" (an empty download), or nothing
+    QTest::addColumn<int>("stored");     // the grid column stored, or -1
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("stateAfter");
+    QTest::addColumn<bool>("known"); // the file's name is known afterwards
+
+    const int download = ZvTurntableSequence::DownloadImage;
+    const int moving = ZvTurntableSequence::Moving;
+    const int movePause = ZvTurntableSequence::MovePause;
+    const int capturePause = ZvTurntableSequence::CapturePause;
+    const int aborted = ZvTurntableSequence::Aborted;
+    QTest::newRow("camera, waited for") << "camera" << 0 << false << download << 1 << "" << 1 << "" << capturePause
+                                        << false;
+    QTest::newRow("camera after an abort")
+        << "camera" << 0 << false << download << 0 << "abort" << -1 << "" << aborted << false;
+    QTest::newRow("camera, empty download")
+        << "camera" << 0 << false << download << 0 << "empty" << -1 << "" << download << false;
+    QTest::newRow("camera while the folder is watched")
+        << "camera" << 1 << false << download << 0 << "" << -1 << "" << download << false;
+    QTest::newRow("camera in Moving without interleave")
+        << "camera" << 0 << false << moving << 0 << "" << -1 << "" << moving << false;
+    // The events processed after the store run the move, which goes on to Move Pause.
+    QTest::newRow("camera in Moving with interleave: the next position")
+        << "camera" << 0 << true << moving << 1 << "" << 1 << "" << movePause << false;
+    QTest::newRow("camera with interleave past the end")
+        << "camera" << 0 << true << moving << 3 << "" << -1 << "" << moving << false;
+    QTest::newRow("camera past the end") << "camera" << 0 << false << download << 3 << "" << -1 << "No current image!"
+                                         << download << false;
+    QTest::newRow("file, waited for") << "file" << 1 << false << download << 0 << "" << 0 << "" << capturePause << true;
+    QTest::newRow("file in Move Pause: taken, on to Capture Pause")
+        << "file" << 1 << false << movePause << 2 << "" << 2 << "" << capturePause << true;
+    QTest::newRow("file with interleave: no state change")
+        << "file" << 1 << true << movePause << 0 << "" << 0 << "" << movePause << true;
+    QTest::newRow("file past the end: ignored, but known")
+        << "file" << 1 << false << download << 3 << "" << -1 << "" << download << true;
+    QTest::newRow("file in camera mode: ignored, but known")
+        << "file" << 0 << false << download << 0 << "" << -1 << "" << download << true;
+    QTest::newRow("file after an abort: never queued")
+        << "file" << 1 << false << download << 0 << "abort" << -1 << "" << aborted << false;
+}
+
+void TestZvTurntableSequence::intake()
+{
+    QFETCH(QString, source);
+    QFETCH(int, downloadMode);
+    QFETCH(bool, interleaved);
+    QFETCH(int, state);
+    QFETCH(int, position);
+    QFETCH(QString, before);
+    QFETCH(int, stored);
+    QFETCH(QString, error);
+    QFETCH(int, stateAfter);
+    QFETCH(bool, known);
+
+    Rig rig({ "step" });
+    const QDir watched = rig.watchedFolder();
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->downloadMode = downloadMode;
+    s->interleaved = interleaved;
+    s->folderMode = 1;
+    s->renameFiles = true;
+    s->preTriggerDelay = 60000;
+    s->postTriggerDelay = 60000;
+    s->fileTimer.setInterval(20);
+    s->setWatchedFolder(watched.path());
+    s->imagePosition.setPos(position, 0, 0);
+    s->stateChange(ZvTurntableSequence::States(state));
+    if (before == QLatin1String("abort"))
+        s->abort();
+    QSignalSpy news(s, &ZvTurntableSequence::signalNewImage);
+    const QByteArray jpeg = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
+    if (source == QLatin1String("camera")) {
+        // Straight into the slot: a Moving state's own action has not run yet.
+        s->newImage(before == QLatin1String("empty") ? QByteArray() : jpeg, QStringLiteral("a.jpg"));
+        QCOMPARE(news.size(), 1);
+        QCOMPARE(news.at(0).at(2).toInt(), stored);
+    } else {
+        QVERIFY(writeTestFile(watched.filePath(QStringLiteral("new.jpg")), jpeg));
+        if (known)
+            QTRY_VERIFY(s->knownFiles.contains(QStringLiteral("new.jpg")));
+        else
+            QTest::qWait(300);
+        QCOMPARE(s->knownFiles.contains(QStringLiteral("new.jpg")), known);
+        QVERIFY(s->pendingFiles.isEmpty());
+    }
+    QCOMPARE(rig.errors, error.isEmpty() ? QStringList() : QStringList{ error });
+    for (int column = 0; column < 3; ++column) {
+        const QString expected =
+            column == stored
+                ? QDir(rig.captureFolder).filePath(QStringLiteral("image_%1.jpg").arg(column, 3, 10, QLatin1Char('0')))
+                : QString();
+        QCOMPARE(rig.gridFile(column), expected);
+    }
+    if (stored >= 0)
+        QCOMPARE(readTestFile(rig.gridFile(stored)), jpeg);
+    QCOMPARE(rig.controller->undoStack()->count(), stored >= 0 ? 1 : 0);
+    QCOMPARE(s->imagePosition.column(), stored >= 0 ? (position + 1) % 3 : position);
+    QCOMPARE(int(s->seqState()), stateAfter);
+    s->abort();
+}
+
+// With interleave the camera's announcement of a new image leaves Download Image at once.
 void TestZvTurntableSequence::interleave()
 {
-    const QByteArray jpeg = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
-    for (const bool interleaved : { false, true }) {
-        Rig rig({ "step" });
-        ZvTurntableSequence *s = rig.make({ m_camera });
-        s->interleaved = interleaved;
-        s->renameFiles = true;
-        s->stateChange(ZvTurntableSequence::Moving);
-        QSignalSpy news(s, &ZvTurntableSequence::signalNewImage);
-        s->newImage(jpeg, QStringLiteral("a.jpg"));
-        QCOMPARE(news.size(), 1);
-        QCOMPARE(news.at(0).at(2).toInt(), interleaved ? 0 : -1);
-        QCOMPARE(rig.gridFile(0).isEmpty(), !interleaved);
-        QCOMPARE(s->imagePosition.column(), interleaved ? 1 : 0);
-        s->abort();
-    }
     Rig rig({ "step" });
     ZvTurntableSequence *s = rig.make({ m_camera });
     s->interleaved = true;
@@ -824,6 +1007,27 @@ void TestZvTurntableSequence::quickShootStoresEveryImage()
     }
     QCOMPARE(rig.gridFile(7), QDir(rig.captureFolder).filePath(QStringLiteral("image_001_002.jpg")));
     QCOMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+    s->abort();
+}
+
+// One engine names the images of a run; a title changed mid-run names the next image.
+void TestZvTurntableSequence::patternFollowsTheProject()
+{
+    const QByteArray jpeg = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
+    Rig rig({ "step" });
+    rig.project()->config->userdata->setTitle(QStringLiteral("vase"));
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->renameFiles = true;
+    s->renamePattern = QStringLiteral("title + '_' + fill(column,3,'0') + '.jpg'");
+    s->quickShootMode = true;
+    s->stateChange(ZvTurntableSequence::DownloadImage);
+    s->newImage(jpeg, QString());
+    s->newImage(jpeg, QString());
+    rig.project()->config->userdata->setTitle(QStringLiteral("jug"));
+    s->newImage(jpeg, QString());
+    QCOMPARE(QFileInfo(rig.gridFile(0)).fileName(), QStringLiteral("vase_000.jpg"));
+    QCOMPARE(QFileInfo(rig.gridFile(1)).fileName(), QStringLiteral("vase_001.jpg"));
+    QCOMPARE(QFileInfo(rig.gridFile(2)).fileName(), QStringLiteral("jug_002.jpg"));
     s->abort();
 }
 
@@ -871,6 +1075,35 @@ void TestZvTurntableSequence::undoGivesBackTheProject()
     QCOMPARE(undoProjectText(rig.project()), before);
 }
 
+// A stored shot's thumbnail is rendered on the project's pool, never in the slot: with the pool
+// held busy the slot returns without it, and it comes once the pool is free.
+void TestZvTurntableSequence::thumbnailOnThePool()
+{
+    // Outlives the rig, whose project waits for the blocked jobs to end.
+    QSemaphore release;
+    Rig rig({ "step" });
+    QThreadPool *pool = rig.project()->threadPool;
+    const int threads = pool->maxThreadCount();
+    bool released = false;
+    // A failed check must not leave the pool blocked: the project waits for it when it goes.
+    const auto unblock = qScopeGuard([&] {
+        if (!released)
+            release.release(threads);
+    });
+    for (int i = 0; i < threads; ++i)
+        pool->start([&release] { release.acquire(); });
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->postTriggerDelay = 60000;
+    s->stateChange(ZvTurntableSequence::DownloadImage);
+    s->newImage(ZvPtpVirtualCamera::drawJpeg(1, 640, 480), QStringLiteral("a.jpg"));
+    QCOMPARE(rig.gridFile(0), QDir(rig.captureFolder).filePath(QStringLiteral("a.jpg")));
+    QVERIFY(rig.project()->image(0)->thumbnailImage().isNull());
+    release.release(threads);
+    released = true;
+    QTRY_VERIFY(!rig.project()->image(0)->thumbnailImage().isNull());
+    s->abort();
+}
+
 // A store that fails: its line, the grid keeps its former file, the run aborts.
 void TestZvTurntableSequence::storeFailures_data()
 {
@@ -892,8 +1125,7 @@ void TestZvTurntableSequence::storeFailures()
     QVERIFY(QDir(rig.captureFolder).removeRecursively());
     QVERIFY(writeTestFile(rig.captureFolder, "in the way"));
     rig.project()->image(0)->fileName = QStringLiteral("former.jpg");
-    const QString watched = rig.dir.filePath(QStringLiteral("watched"));
-    QDir().mkpath(watched);
+    const QString watched = rig.watchedFolder().path();
     ZvTurntableSequence *s = rig.make({ m_camera });
     s->downloadMode = downloadMode;
     s->folderMode = folderMode;
@@ -970,8 +1202,7 @@ void TestZvTurntableSequence::watchedFolder()
     QFETCH(QStringList, grid);
     QFETCH(QStringList, watchedAfter);
     Rig rig({ "step" });
-    const QDir watched(rig.dir.filePath(QStringLiteral("watched")));
-    QDir().mkpath(watched.path());
+    const QDir watched = rig.watchedFolder();
     QVERIFY(writeTestFile(watched.filePath("a.jpg"), "present before"));
     ZvTurntableSequence *s = rig.make();
     s->downloadMode = 1;
@@ -1008,8 +1239,7 @@ void TestZvTurntableSequence::watchedFolder()
 void TestZvTurntableSequence::watchedFileReadiness()
 {
     Rig rig({ "step" });
-    const QDir watched(rig.dir.filePath(QStringLiteral("watched")));
-    QDir().mkpath(watched.path());
+    const QDir watched = rig.watchedFolder();
     ZvTurntableSequence *s = rig.make();
     s->downloadMode = 1;
     s->triggerMode = 2;

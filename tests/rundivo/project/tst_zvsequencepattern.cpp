@@ -24,6 +24,7 @@ private slots:
     void evaluation();
     void noStateSharedBetweenCells();
     void runawayPatternIsStopped();
+    void helpersOutliveGarbageCollection();
     void userdataNames();
     void capturePattern_data();
     void capturePattern();
@@ -162,6 +163,21 @@ void TestZvSequencePattern::runawayPatternIsStopped()
     QVERIFY(!ok);
     QCOMPARE(evaluator.evaluate(1, 0, 0, 0, &ok), QStringLiteral("ok"));
     QVERIFY(ok);
+}
+
+// The padding functions live as long as the evaluator: a pattern that makes garbage runs the
+// engine's collector, and the event loop between two images must not delete them.
+void TestZvSequencePattern::helpersOutliveGarbageCollection()
+{
+    ZvSequencePatternEvaluator evaluator("new Array(5000).join('x').length + '_' + fill(column,3,'0')", 36, 1, 1, 1,
+                                         nullptr);
+    for (int cell = 0; cell < 500; ++cell) {
+        const QString expected = QStringLiteral("4999_%1").arg(cell % 36, 3, 10, QLatin1Char('0'));
+        const QString name = evaluator.evaluate(cell % 36, 0, 0, 0);
+        if (name != expected)
+            QFAIL(qPrintable(QStringLiteral("cell %1: %2").arg(cell).arg(name)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void TestZvSequencePattern::userdataNames()

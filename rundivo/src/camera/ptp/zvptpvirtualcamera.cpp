@@ -291,6 +291,13 @@ void ZvPtpVirtualCamera::setImageSize(qint64 bytes)
     m_imageSize = bytes;
 }
 
+void ZvPtpVirtualCamera::setPicture(const QByteArray &bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_givenPicture = bytes;
+    m_pictureShot = 0;
+}
+
 int ZvPtpVirtualCamera::shotCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -325,7 +332,7 @@ QByteArray ZvPtpVirtualCamera::pictureLocked(int shot) const
     // The last picture is kept: a download asked again sends the same bytes without drawing.
     if (m_pictureShot == shot && m_pictureSize == m_imageSize)
         return m_picture;
-    QByteArray bytes = drawJpeg(shot, 640, 480);
+    QByteArray bytes = m_givenPicture.isEmpty() ? drawJpeg(shot, 640, 480) : m_givenPicture;
     // Bytes after the end-of-image marker, as cameras leave them, make the picture as big as asked.
     if (m_imageSize > bytes.size())
         bytes.append(QByteArray(m_imageSize - bytes.size(), '\0'));
@@ -432,6 +439,12 @@ void ZvPtpVirtualCamera::refuseTrigger(int n, quint16 response)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_refuseTrigger = n;
     m_refuseResponse = response;
+}
+
+int ZvPtpVirtualCamera::triggerCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_triggers;
 }
 
 void ZvPtpVirtualCamera::setNeverDeliver(bool never)

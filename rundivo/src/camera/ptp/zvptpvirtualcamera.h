@@ -75,6 +75,9 @@ public:
     void setFilename(const QString &name);
     // Adds padding to every picture up to this many bytes (0: the JPEG as drawn).
     void setImageSize(qint64 bytes);
+    // Every shot sends these bytes in place of a drawn picture (empty: drawn again), so a run can
+    // carry full-size pictures without drawing one per shot.
+    void setPicture(const QByteArray &bytes);
     // The picture of shot number n (from 1), as GetObject sends it.
     QByteArray imageBytes(int shot) const;
     static QByteArray drawJpeg(int number, int width, int height);
@@ -103,7 +106,9 @@ public:
     void setCancelBusyPolls(int polls);
     bool isUnplugged() const { return m_unplugged; }
     void externalShot();
+    // Refuses the n-th trigger (counted from the first, see triggerCount) with this response.
     void refuseTrigger(int n, quint16 response);
+    int triggerCount() const;
     void setNeverDeliver(bool never);
     void raiseEvent(quint16 code, const QList<quint32> &params = {});
 
@@ -195,6 +200,7 @@ private:
     mutable int m_pictureShot = 0;
     mutable qint64 m_pictureSize = -1;
     mutable QByteArray m_picture;
+    QByteArray m_givenPicture;
     QHash<quint32, int> m_objects; // handle -> shot number
     int m_shots = 0;
     int m_triggers = 0;

@@ -172,8 +172,10 @@ void ZvSequencePatternEvaluator::setUpEngine()
 {
     m_engine = std::make_unique<QJSEngine>();
     QJSEngine &engine = *m_engine;
-    // The engine owns the wrapped object and deletes it with itself.
-    const QJSValue helpers = engine.newQObject(new ZvJsHelperFunctions);
+    // The engine owns the wrapped object. The functions taken from it do not keep it alive, so
+    // the evaluator does: otherwise the collector takes it and the next event loop deletes it.
+    m_helpers = engine.newQObject(new ZvJsHelperFunctions);
+    const QJSValue &helpers = m_helpers;
     QJSValue fixed = engine.newObject();
     fixed.setProperty(QStringLiteral("columns"), m_columns);
     fixed.setProperty(QStringLiteral("rows"), m_rows);

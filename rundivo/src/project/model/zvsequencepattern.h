@@ -52,6 +52,7 @@ private:
     QJSValue m_run;     // runs the pattern in a function scope
     QJSValue m_reset;   // sets our globals for a cell
     QJSValue m_cleanUp; // deletes the globals a cell created
+    QJSValue m_helpers; // the padding functions' object
 
     // One watchdog thread for all cells: it interrupts the engine that runs too long.
     std::mutex m_mutex;
