@@ -44,9 +44,10 @@ QByteArray KaidanSimulator::handle(QByteArray &in)
             }
             out += "*" + command + "\r";
             if (command == "Z") {
-                // A move that never ends creeps on and stops one step short.
-                if (neverEnds && qAbs(m_target - m_position) > 1)
-                    m_position += m_target > m_position ? 1 : -1;
+                // A move that never ends rocks by a step, never at its target and never still,
+                // however fast the script polls.
+                if (neverEnds)
+                    m_position += m_position.load() % 2 == 0 ? 1 : -1;
                 out += QByteArray::number(m_position.load()) + "\r";
             } else if (command.startsWith("R+"))
                 move(command.mid(2).toInt());
