@@ -111,6 +111,7 @@ DockWidgetCapture::DockWidgetCapture(QSharedPointer<ZvObjectProjectController> c
     auto *grid = new QGridLayout(devices);
     for (int row = 0; row < cameraRows; ++row) {
         auto *selector = new QComboBox(devices);
+        selector->setObjectName(QStringLiteral("cameras"));
         selector->setMinimumWidth(120);
         auto *connectButton =
             iconButton(QStringLiteral("://images/connect_off.png"), 26, tr("Connect Camera"), devices);

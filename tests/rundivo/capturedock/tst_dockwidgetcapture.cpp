@@ -5,6 +5,9 @@
 #include "support/projecttesting.h"
 #include "support/windowtesting.h"
 
+#include "camera/ptp/zvptpcameracontrolusb.h"
+#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/zvcameralist.h"
 #include "capture/widgets/zvturntableview2.h"
 #include "capture/zvturntablecontrol.h"
 #include "capture/zvturntablesequence.h"
@@ -84,6 +87,9 @@ private slots:
     void folderThatCannotBeMade();
     void delaysAndRows_data();
     void delaysAndRows();
+    void cameraRow();
+    // Last: the unplugged camera is gone for good.
+    void cameraUnplugged();
 
 private:
     void openWindow();
@@ -539,8 +545,63 @@ void TestDockWidgetCapture::delaysAndRows()
     QCOMPARE(sequence->imagePosition.columns(), 36);
 }
 
+// Connecting opens the camera's panel and installs a camera-only run; pressing again releases it.
+void TestDockWidgetCapture::cameraRow()
+{
+    QSettings().setValue(QStringLiteral("capture/renamefiles"), true);
+    loadScript(tableScript(true, false));
+    QVERIFY(!cameraList.cameras().isEmpty());
+    ZvCameraControl *camera = cameraList.cameras().at(0);
+    auto *selector = m_dock->findChild<QComboBox *>(QStringLiteral("cameras"));
+    QCOMPARE(selector->currentText(), QStringLiteral("%1 (%2)").arg(camera->getModel(), camera->getProtocol()));
+    QCOMPARE(selector->count(), cameraList.cameras().size());
+    QPushButton *connectButton = button(QStringLiteral("Connect Camera"));
+    QVERIFY(!button(QStringLiteral("Start Capture"))->isEnabled());
+
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QCOMPARE(m_dock->cameras.at(0).data(), camera);
+    QVERIFY(m_window->cameraControlPanel(camera));
+    ZvTurntableSequence *sequence = m_window->objectProject()->captureSequence;
+    QVERIFY(sequence);
+    QCOMPARE(sequence->cameraList(), QList<ZvCameraControl *>{ camera });
+    QVERIFY(!sequence->scriptHost());
+    QVERIFY(sequence->renameFiles);
+    QCOMPARE(connectButton->toolTip(), QStringLiteral("Disconnect Camera"));
+    QVERIFY(!selector->isEnabled());
+    QVERIFY(button(QStringLiteral("Toggle Camera Controls Panel"))->isEnabled());
+    // With the camera the PTP trigger and source are served.
+    QVERIFY(button(QStringLiteral("Start Capture"))->isEnabled());
+
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QVERIFY(!m_dock->cameras.at(0));
+    QVERIFY(!m_window->cameraControlPanel(camera));
+    QCOMPARE(connectButton->toolTip(), QStringLiteral("Connect Camera"));
+    QVERIFY(selector->isEnabled());
+    QVERIFY(!button(QStringLiteral("Toggle Camera Controls Panel"))->isEnabled());
+    QVERIFY(!button(QStringLiteral("Start Capture"))->isEnabled());
+}
+
+void TestDockWidgetCapture::cameraUnplugged()
+{
+    openWindow();
+    auto *camera = qobject_cast<ZvPtpCameraControlUsb *>(cameraList.cameras().value(0));
+    QVERIFY(camera);
+    QTest::mouseClick(button(QStringLiteral("Connect Camera")), Qt::LeftButton);
+    QVERIFY(m_window->cameraControlPanel(camera));
+    const int lines = m_window->captureLog().size();
+    camera->virtualCamera()->unplug();
+    cameraList.refresh();
+    QTRY_VERIFY(!m_dock->cameras.at(0));
+    QVERIFY(!m_window->cameraControlPanel(camera));
+    QVERIFY(!button(QStringLiteral("Toggle Camera Controls Panel"))->isEnabled());
+    QCOMPARE(button(QStringLiteral("Connect Camera"))->toolTip(), QStringLiteral("Connect Camera"));
+    QVERIFY(m_window->captureLog().size() > lines);
+}
+
 int main(int argc, char **argv)
 {
+    // The virtual PTP camera is the only camera the list finds.
+    qputenv("RUNDIVO_SIMULATED_CAMERAS", "ptp");
     TestApplication app(argc, argv);
     zvApp = &app;
     TestDockWidgetCapture test;
