@@ -13,9 +13,14 @@
 #include "capture/zvturntablesequence.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectcrop.h"
+#include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "properties/dockwidgetproperties.h"
 #include "system/zvgeneralsettings.h"
+#include "viewer/panel/zvobjectviewer.h"
+#include "viewer/zvobjectimageviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +93,9 @@ private slots:
     void delaysAndRows_data();
     void delaysAndRows();
     void cameraRow();
+    void picturesTurnedOffThread();
+    void refreshSharedByWindows();
+    void unloadDuringRunAbortsFirst();
     // Last: the unplugged camera is gone for good.
     void cameraUnplugged();
 
@@ -579,6 +587,77 @@ void TestDockWidgetCapture::cameraRow()
     QVERIFY(selector->isEnabled());
     QVERIFY(!button(QStringLiteral("Toggle Camera Controls Panel"))->isEnabled());
     QVERIFY(!button(QStringLiteral("Start Capture"))->isEnabled());
+}
+
+void TestDockWidgetCapture::picturesTurnedOffThread()
+{
+    openWindow();
+    ZvObjectImageViewer *shown = m_window->viewer()->imageViewer();
+    // The viewer first shows the project's own picture, loaded on its own schedule.
+    QTRY_VERIFY(shown->image);
+    QTest::qWait(300);
+    const QByteArray wide = ZvPtpVirtualCamera::drawJpeg(1, 64, 32);
+    m_window->objectProject()->config->imageProcessing->crop->setOrientation(90);
+    m_dock->newImage(wide, QStringLiteral("DSC_0001.JPG"));
+    // Decoded on the worker: nothing has reached the viewer when the call returns.
+    QVERIFY(!shown->image || shown->image->width() != 32);
+    QTRY_VERIFY(shown->image && shown->image->width() == 32 && shown->image->height() == 64);
+
+    // Of frames arriving faster than they decode, the newest is shown last.
+    m_window->objectProject()->config->imageProcessing->crop->setOrientation(0);
+    for (int i = 1; i <= 5; ++i)
+        m_dock->newLiveViewImageRaw(ZvPtpVirtualCamera::drawJpeg(i, 32 + 16 * i, 32));
+    QTRY_VERIFY(shown->image && shown->image->width() == 112);
+    m_dock->newImage(QByteArray(), QStringLiteral("empty.jpg"));
+
+    // Without a viewer, frames are dropped.
+    m_dock->viewer = nullptr;
+    m_dock->newLiveViewImageRaw(wide);
+    QTest::qWait(200);
+    QVERIFY(!shown->image || shown->image->width() != 64 || shown->image->height() != 32);
+}
+
+void TestDockWidgetCapture::refreshSharedByWindows()
+{
+    qint64 now = 0;
+    DockWidgetCapture::setRefreshClock([&now] { return now; });
+    openWindow();
+    DockWidgetCapture *first = m_dock;
+    WindowPtr second(new DlgObjectMainWindow);
+    second->openCapture();
+    auto *other = qobject_cast<DockWidgetCapture *>(second->dock(QStringLiteral("capture")));
+    QVERIFY(other);
+    const int before = DockWidgetCapture::refreshCount();
+    for (const qint64 t : { 0, 2500, 5000, 5001, 5002, 7000, 10001, 10002 }) {
+        now = t;
+        first->timer();
+        other->timer();
+    }
+    QCOMPARE(DockWidgetCapture::refreshCount() - before, 2);
+    second.reset();
+    DockWidgetCapture::setRefreshClock({});
+}
+
+void TestDockWidgetCapture::unloadDuringRunAbortsFirst()
+{
+    QSettings().setValue(QStringLiteral("capture/triggermode"), 1);
+    QSettings().setValue(QStringLiteral("capture/downloadmode"), 2);
+    QSettings().setValue(QStringLiteral("capture/pretriggerdelay"), 0.0);
+    QTemporaryDir dir;
+    QSettings().setValue(QStringLiteral("capture/lastimagepath"), dir.path());
+    loadScript(tableScript(true, false));
+    m_window->objectProject()->init(36, 1, 1, 1);
+    QTest::mouseClick(button(QStringLiteral("Start Capture")), Qt::LeftButton);
+    QPointer<ZvTurntableSequence> sequence = m_window->objectProject()->captureSequence;
+    QVERIFY(sequence);
+    QTest::mouseClick(button(QStringLiteral("Pause")), Qt::LeftButton);
+    QTRY_COMPARE(sequence->seqState(), ZvTurntableSequence::Paused);
+    QTest::mouseClick(m_dock->findChild<QPushButton *>(QStringLiteral("connectTurntable")), Qt::LeftButton);
+    QVERIFY(!m_dock->turntableControl);
+    QTRY_COMPARE(sequence->seqState(), ZvTurntableSequence::Aborted);
+    QVERIFY(button(QStringLiteral("Start Capture")) && !button(QStringLiteral("Pause"))->isEnabled());
+    QTest::qWait(100);
+    QCOMPARE(sequence->seqState(), ZvTurntableSequence::Aborted);
 }
 
 void TestDockWidgetCapture::cameraUnplugged()
