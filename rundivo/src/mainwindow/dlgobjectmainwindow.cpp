@@ -12,7 +12,6 @@
 #include "mainwindow/controlpanelstandindock.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/importimagesundocommand.h"
-#include "mainwindow/mainwindowstandindock.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"
 #include "project/model/zvobjectimage.h"
@@ -335,6 +334,9 @@ void DlgObjectMainWindow::closeEvent(QCloseEvent *event)
         // Only a confirmed close stops the running work; a cancelled one leaves it running.
         if (m_statusProgress)
             m_statusProgress->setCanceled(true);
+        // A run must not go on against a window that is going away.
+        if (m_captureDock)
+            m_captureDock->shutDown();
         event->accept();
         writeSettings();
         return;
@@ -541,27 +543,6 @@ void DlgObjectMainWindow::placeDock(ZvDockWidget *dock, const QString &settingsN
     dock->show();
 }
 
-MainWindowStandInDock *DlgObjectMainWindow::openStandInDock(QPointer<MainWindowStandInDock> &dock,
-                                                            const QString &settingsName)
-{
-    if (dock) {
-        dock->show();
-        dock->raise();
-        dock->activateWindow();
-        return nullptr;
-    }
-    // Only the capture dock is still a stand-in.
-    Q_ASSERT(settingsName == QLatin1String("capture"));
-    Q_UNUSED(settingsName);
-    dock = new MainWindowStandInDock(
-        tr("Capture"), QStringLiteral(":/images/Toolbar_Capture.png"), QStringLiteral("dockWidgetCapture"),
-        tr("Capture is coming in a later version: this panel will control your cameras and turntable and shoot every "
-           "column, row and state of the project.\n\nUntil then, add your photographs with \"Add Images\" or drop "
-           "them onto the light table."),
-        this);
-    return dock;
-}
-
 void DlgObjectMainWindow::openProperties()
 {
     if (m_propertiesDock) {
@@ -599,18 +580,24 @@ void DlgObjectMainWindow::openProperties()
 
 void DlgObjectMainWindow::openCapture()
 {
-    MainWindowStandInDock *d = openStandInDock(m_captureDock, QStringLiteral("capture"));
-    if (!d)
+    if (m_captureDock) {
+        m_captureDock->show();
+        m_captureDock->raise();
+        m_captureDock->activateWindow();
         return;
+    }
+    auto *d = new DockWidgetCapture(m_controller, this);
+    m_captureDock = d;
+    d->viewer = m_viewer;
     const ZvObjectProjectSPtr project = objectProject();
-    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::projectChanged);
-    connect(d, &MainWindowStandInDock::toggleCameraControlPanel, this, &DlgObjectMainWindow::toggleCameraControlPanel);
-    connect(d, &MainWindowStandInDock::removeCameraControlPanel, this, &DlgObjectMainWindow::removeCameraControlPanel);
-    connect(d, &MainWindowStandInDock::toggleTurntableControlPanel, this,
+    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &DockWidgetCapture::projectChanged);
+    connect(d, &DockWidgetCapture::toggleCameraControlPanel, this, &DlgObjectMainWindow::toggleCameraControlPanel);
+    connect(d, &DockWidgetCapture::removeCameraControlPanel, this, &DlgObjectMainWindow::removeCameraControlPanel);
+    connect(d, &DockWidgetCapture::toggleTurntableControlPanel, this,
             &DlgObjectMainWindow::toggleTurntableControlPanel);
-    connect(d, &MainWindowStandInDock::removeTurntableControlPanel, this,
+    connect(d, &DockWidgetCapture::removeTurntableControlPanel, this,
             &DlgObjectMainWindow::removeTurntableControlPanel);
-    connect(d, &MainWindowStandInDock::addLogMsg, this, &DlgObjectMainWindow::addLogMsg);
+    connect(d, &DockWidgetCapture::addLogMsg, this, &DlgObjectMainWindow::addLogMsg);
     placeDock(d, QStringLiteral("capture"), false);
 }
 

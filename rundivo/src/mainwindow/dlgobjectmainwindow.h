@@ -2,10 +2,10 @@
 
 #include "camera/zvcameracontrol.h"
 #include "capture/zvturntablecontrol.h"
+#include "capturedock/dockwidgetcapture.h"
 #include "hotspotlist/dockwidgethotspotlist.h"
 #include "lighttable/dockwidgetlighttable.h"
 #include "mainwindow/dockwidgethistory.h"
-#include "mainwindow/mainwindowstandindock.h"
 #include "outputdock/dockwidgetoutput.h"
 #include "overview/dockwidgetoverview.h"
 #include "project/model/zvobjectproject.h"
@@ -171,7 +171,6 @@ protected:
 private:
     QAction *makeAction(const QString &name, const QString &text, const QString &icon, const QString &tip,
                         const char *shortcutId = nullptr);
-    MainWindowStandInDock *openStandInDock(QPointer<MainWindowStandInDock> &dock, const QString &settingsName);
     void placeDock(ZvDockWidget *dock, const QString &settingsName, bool withGeometry);
     void openDock(const QString &settingsName);
     // The seven dock actions by object name, with the settings name of their dock.
@@ -220,7 +219,7 @@ private:
     QAction *m_viewerSettingsAction = nullptr;
     QAction *m_addImagesAction = nullptr;
 
-    QPointer<MainWindowStandInDock> m_captureDock;
+    QPointer<DockWidgetCapture> m_captureDock;
     QPointer<DockWidgetProperties> m_propertiesDock;
     QPointer<DockWidgetLightTable> m_lightTableDock;
     QPointer<DockWidgetHistory> m_historyDock;

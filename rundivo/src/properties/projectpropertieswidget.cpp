@@ -439,17 +439,7 @@ void ProjectPropertiesWidget::slotSizeHintClicked(const QString &link)
         m_states->setValue(parts.at(2).toInt());
 }
 
-void ProjectPropertiesWidget::slotLinkActivated(const QString &link)
-{
-    // Only the documentation page: the preview's text comes from a project file.
-    const QString documentation = sequencePatternDocumentation();
-    if (link != documentation)
-        return;
-    const QUrl url(documentation);
-    const bool loopback = url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost");
-    if (url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && loopback))
-        QDesktopServices::openUrl(url);
-}
+void ProjectPropertiesWidget::slotLinkActivated(const QString &link) { openSequencePatternLink(link); }
 
 ProjectPropertiesWidget::PatternTestResult
 ProjectPropertiesWidget::testPattern(const QString &pattern, const QString &folder, int columns, int rows, int states,

@@ -4,15 +4,28 @@
 #include "webserver/zvapphelpredirect.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QUrl>
 
 QString sequencePatternDocumentation()
 {
     return ZvAppHelpRedirect::targetFor(QStringLiteral("image_sequence_patterns"));
 }
 
+void openSequencePatternLink(const QString &link)
+{
+    const QString documentation = sequencePatternDocumentation();
+    if (link != documentation)
+        return;
+    const QUrl url(documentation);
+    const bool loopback = url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost");
+    if (url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && loopback))
+        QDesktopServices::openUrl(url);
+}
+
 QString sequencePreviewHtml(const QString &pattern, int columns, int rows, int states, const RdvConfigObject *config,
-                            bool *timedOut)
+                            bool *timedOut, const QString &note)
 {
     ZvSequencePatternEvaluator evaluator(pattern, columns, rows, states, 1, config);
     const auto tr = [](const char *text) { return QCoreApplication::translate("SequencePreview", text); };
@@ -43,7 +56,10 @@ QString sequencePreviewHtml(const QString &pattern, int columns, int rows, int s
     if (states > 1)
         html += row(tr("Column %1, Row %2, State %3:").arg(columns - 1).arg(rows - 1).arg(states - 1), columns - 1,
                     rows - 1, states - 1);
-    html += QStringLiteral("</table><br/>") + tr("For a detailed description visit the ") +
+    html += QStringLiteral("</table><br/>");
+    if (!note.isEmpty())
+        html += note + QStringLiteral("<br/><br/>");
+    html += tr("For a detailed description visit the ") +
             QStringLiteral("<a href=\"%1\">").arg(sequencePatternDocumentation().toHtmlEscaped()) +
             tr("documentation") + QStringLiteral("</a>.");
     if (timedOut)

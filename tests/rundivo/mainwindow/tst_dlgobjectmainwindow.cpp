@@ -10,7 +10,6 @@
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "mainwindow/dockwidgethistory.h"
-#include "mainwindow/mainwindowstandindock.h"
 #include "output/zvxmlvrobject.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"

@@ -3,6 +3,7 @@
 // the view, an address handed to the desktop); a disabled one says why; stand-ins of parts not
 // built yet say what is coming.
 
+#include "capturedock/dockwidgetcapture.h"
 #include "support/windowtesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
@@ -313,12 +314,10 @@ void TestMainWindowActions::standInsSayWhatIsComing()
 
     if (!w->dock(QStringLiteral("capture")))
         w->action(QStringLiteral("actionCapture"))->trigger();
+    // So is the Capture dock: no text about what is coming is left in it.
     ZvDockWidget *capture = w->dock(QStringLiteral("capture"));
-    QVERIFY(capture);
-    auto *coming = capture->findChild<QLabel *>(QStringLiteral("standInText"));
-    QVERIFY(coming);
-    QVERIFY(coming->text().contains(QLatin1String("coming")));
-    QVERIFY(coming->wordWrap());
+    QVERIFY(qobject_cast<DockWidgetCapture *>(capture));
+    QVERIFY(!capture->findChild<QLabel *>(QStringLiteral("standInText")));
 }
 
 int main(int argc, char **argv)

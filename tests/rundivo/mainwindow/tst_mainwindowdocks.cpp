@@ -2,6 +2,7 @@
 // and every dialog answered through the modal seam. The dock checks hold whichever class stands in
 // a dock's place.
 
+#include "capturedock/dockwidgetcapture.h"
 #include "support/windowtesting.h"
 
 #include "camera/zvcameracontrol.h"
@@ -9,7 +10,6 @@
 #include "lighttable/dockwidgetlighttable.h"
 #include "lighttable/imagesthumbnailview.h"
 #include "mainwindow/dlgobjectmainwindow.h"
-#include "mainwindow/mainwindowstandindock.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
@@ -255,12 +255,7 @@ void TestMainWindowDocks::connections()
         QVERIFY2(d, qPrintable(what));
         QObject *sender = row.sender ? row.sender : d;
         QObject *receiver = row.receiver ? row.receiver : d;
-        auto *standIn = qobject_cast<MainWindowStandInDock *>(d);
-        if (standIn && row.emitIt) {
-            standIn->calls.clear();
-            row.emitIt();
-            QVERIFY2(standIn->calls.contains(row.slot), qPrintable(what));
-        } else if (!checked.contains(what + QLatin1String(row.signal))) {
+        if (!checked.contains(what + QLatin1String(row.signal))) {
             // A real dock: the connection exists (taken apart here, so each is checked once).
             checked.insert(what + QLatin1String(row.signal));
             const QString key = QLatin1String(row.dock) + QLatin1String(row.signal);
@@ -294,24 +289,24 @@ void TestMainWindowDocks::connections()
         QVERIFY(!w->objectProject()->image(0)->selected);
     }
 
-    // The capture dock's requests (the dock is a stand-in until capture lands; its real one
-    // must take over these checks).
+    // The capture dock's requests reach the window's panel maps and its log.
     ZvDockWidget *capture = w->dock(QStringLiteral("capture"));
     {
-        auto *standIn = qobject_cast<MainWindowStandInDock *>(capture);
-        QVERIFY(standIn);
+        auto *capturePanel = qobject_cast<DockWidgetCapture *>(capture);
+        QVERIFY(capturePanel);
+        QCOMPARE(capturePanel->viewer.data(), w->viewer());
         ZvCameraControl camera;
         ZvTurntableControl table;
-        emit standIn->toggleCameraControlPanel(&camera);
+        emit capturePanel->toggleCameraControlPanel(&camera);
         QVERIFY(w->cameraControlPanel(&camera));
-        emit standIn->removeCameraControlPanel(&camera);
+        emit capturePanel->removeCameraControlPanel(&camera);
         QVERIFY(!w->cameraControlPanel(&camera));
-        emit standIn->toggleTurntableControlPanel(&table);
+        emit capturePanel->toggleTurntableControlPanel(&table);
         QVERIFY(w->turntableControlPanel(&table));
-        emit standIn->removeTurntableControlPanel(&table);
+        emit capturePanel->removeTurntableControlPanel(&table);
         QVERIFY(!w->turntableControlPanel(&table));
         const int lines = w->captureLog().size();
-        emit standIn->addLogMsg(QStringLiteral("shot 1"), false);
+        emit capturePanel->addLogMsg(QStringLiteral("shot 1"), false);
         QCOMPARE(w->captureLog().size(), lines + 1);
     }
 }
@@ -514,8 +509,7 @@ void TestMainWindowDocks::bigDropRebuildsBounded()
     WindowPtr w = shownWindow();
     QList<QObject *> views;
     for (const char *name : { "lighttable", "overview" }) {
-        QVERIFY2(w->dock(QLatin1String(name)) && !qobject_cast<MainWindowStandInDock *>(w->dock(QLatin1String(name))),
-                 name);
+        QVERIFY2(w->dock(QLatin1String(name)), name);
         views << w->dock(QLatin1String(name));
     }
     QTemporaryDir dir;
