@@ -62,6 +62,7 @@ private slots:
     void uploadFailures_data();
     void uploadFailures();
     void uploadCancelled();
+    void throttledUploadReportsKiB();
     void remotePaths_data();
     void remotePaths();
     void testFile_data();
@@ -240,6 +241,32 @@ void TestZvloudUpload::uploadCancelled()
     QVERIFY(!fixture->simulator.files(QStringLiteral("prj-up")).contains(QStringLiteral("big.bin")));
 }
 
+// A slow link: the transfer takes seconds and reports its progress in KiB as it goes. The file
+// is well beyond what the loopback socket buffers take in at once.
+void TestZvloudUpload::throttledUploadReportsKiB()
+{
+    constexpr int size = 12 * 1000 * 1000;
+    fixture->simulator.throttleUploads(3 * 1000 * 1000);
+    ZvloudApi::setUploadTimeoutForTesting(10000);
+    const QString path = dir->filePath(QStringLiteral("slow.bin"));
+    QVERIFY(writeFile(path, QByteArray(size, 's')));
+    const ZvAsyncProgressSPtr progress = zvapi->uploadFile(path, QStringLiteral("slow.bin"), project);
+    QList<int> values;
+    connect(progress.data(), &ZvAsyncProgress::progress, this, [&values](int value, int maximum) {
+        if (maximum == size / 1024 && (values.isEmpty() || values.last() != value))
+            values << value;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(waitFinished(progress, 30000));
+    QVERIFY2(progress->success, qPrintable(progress->lastError()));
+    QVERIFY(timer.elapsed() >= 2000);
+    QVERIFY2(values.size() >= 10, qPrintable(QString::number(values.size())));
+    QCOMPARE(values.last(), size / 1024);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    QCOMPARE(fixture->simulator.files(QStringLiteral("prj-up")).value(QStringLiteral("slow.bin")).size(), size);
+}
+
 void TestZvloudUpload::remotePaths_data()
 {
     QTest::addColumn<QString>("remote");
@@ -412,26 +439,29 @@ void TestZvloudUpload::atMostEightInFlight()
 void TestZvloudUpload::retries_data()
 {
     QTest::addColumn<int>("failures");
-    QTest::addColumn<bool>("cut");
-    QTest::newRow("two failures") << 2 << false;
-    QTest::newRow("three failures") << 3 << false;
-    QTest::newRow("cut twice") << 2 << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("two failures") << 2 << "status";
+    QTest::newRow("three failures") << 3 << "status";
+    QTest::newRow("cut twice") << 2 << "cut";
+    QTest::newRow("stalled once") << 1 << "stall";
 }
 
 void TestZvloudUpload::retries()
 {
     QFETCH(int, failures);
-    QFETCH(bool, cut);
+    QFETCH(QString, kind);
     QMap<QString, QStringList> groups = writeOutput(1, QStringLiteral("a"), 60000);
     groups.insert(writeOutput(9, QStringLiteral("b")));
-    if (cut) {
+    if (kind == QLatin1String("cut")) {
         fixture->simulator.cutUploads(20000, failures);
     } else {
         ZvCloudSimulator::Script broken;
         broken.status = 500;
         broken.body = "try later";
+        broken.stall = kind == QLatin1String("stall");
         broken.times = failures;
         fixture->simulator.script(QStringLiteral("/api/project/prj-up/upload/a/f0000.bin"), broken);
+        ZvloudApi::setUploadTimeoutForTesting(800); // the inactivity timeout
     }
     fixture->simulator.clearLog();
     ZvloudUploadPass pass(QDir(dir->filePath(QStringLiteral("out"))), groups, project);

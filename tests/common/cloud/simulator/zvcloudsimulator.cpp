@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <functional>
+
 // The listener and its connections, living on the simulator's thread.
 class ZvCloudSimulatorServer : public QTcpServer
 {
@@ -40,16 +42,41 @@ protected:
         };
         connect(socket, &QTcpSocket::disconnected, socket, ended);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, upload, cutAfter, ended] {
+        // A throttled upload is read by a pacing timer, and the socket's small read buffer makes
+        // the sender wait, as a slow link would.
+        auto rate = QSharedPointer<qint64>::create(0);
+        auto process = QSharedPointer<std::function<void()>>::create();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer, rate, process] {
+            if (*rate > 0)
+                return;
             buffer->append(socket->readAll());
+            (*process)();
+        });
+        *process = [this, socket, buffer, upload, cutAfter, ended, rate, weak = process.toWeakRef()] {
             const int end = buffer->indexOf("\r\n\r\n");
             if (end < 0 || buffer->startsWith("\x01"))
                 return;
             if (upload->isEmpty() && *cutAfter < 0) {
                 const QByteArray target = buffer->left(buffer->indexOf('\n')).split(' ').value(1);
                 const QString path = QUrl::fromPercentEncoding(target);
-                if (path.contains(QLatin1String("/upload/")) && m_simulator->uploadBegins(path, cutAfter.data()))
+                if (path.contains(QLatin1String("/upload/")) &&
+                    m_simulator->uploadBegins(path, cutAfter.data(), rate.data())) {
                     *upload = path;
+                    if (*rate > 0) {
+                        socket->setReadBufferSize(qMax<qint64>(16 * 1024, *rate / 50));
+                        auto *pace = new QTimer(socket);
+                        connect(pace, &QTimer::timeout, socket, [socket, buffer, rate, pace, weak] {
+                            const auto step = weak.toStrongRef();
+                            if (!step || buffer->startsWith("\x01")) {
+                                pace->stop();
+                                return;
+                            }
+                            buffer->append(socket->read(qMax<qint64>(1, *rate / 50)));
+                            (*step)();
+                        });
+                        pace->start(20);
+                    }
+                }
             }
             if (*cutAfter >= 0 && buffer->size() - end - 4 >= *cutAfter) {
                 ended();
@@ -108,7 +135,7 @@ protected:
                 });
                 timer->start(answer.trickleMs);
             });
-        });
+        };
     }
 
 private:
@@ -779,6 +806,12 @@ void ZvCloudSimulator::setDigestsInFileInfo(bool on)
     m_digestsInFileInfo = on;
 }
 
+void ZvCloudSimulator::throttleUploads(qint64 bytesPerSecond)
+{
+    QMutexLocker lock(&m_mutex);
+    m_uploadRate = bytesPerSecond;
+}
+
 void ZvCloudSimulator::cutUploads(qint64 bytes, int times)
 {
     QMutexLocker lock(&m_mutex);
@@ -804,9 +837,10 @@ QStringList ZvCloudSimulator::uploadEvents() const
     return m_uploadEvents;
 }
 
-bool ZvCloudSimulator::uploadBegins(const QString &path, qint64 *cutAfter)
+bool ZvCloudSimulator::uploadBegins(const QString &path, qint64 *cutAfter, qint64 *bytesPerSecond)
 {
     QMutexLocker lock(&m_mutex);
+    *bytesPerSecond = m_uploadRate;
     m_peakInFlight = qMax(m_peakInFlight, ++m_inFlight);
     m_uploadEvents << QStringLiteral("begin ") + path.mid(path.indexOf(QLatin1String("/upload/")) + 8);
     if (m_cutTimes > 0) {

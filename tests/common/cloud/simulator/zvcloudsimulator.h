@@ -88,13 +88,15 @@ public:
     void setDigestsInFileInfo(bool on);
     // The next `times` uploads are cut after `bytes` bytes of their body.
     void cutUploads(qint64 bytes, int times);
+    // Uploads are read at this rate; 0 reads them as fast as they come.
+    void throttleUploads(qint64 bytesPerSecond);
     // Uploads whose headers arrived and that are not answered yet; the highest count seen.
     int uploadsInFlight() const;
     int peakUploadsInFlight() const;
     // "begin <path>" and "end <path>" of every upload, in order.
     QStringList uploadEvents() const;
     // Used by the server thread.
-    bool uploadBegins(const QString &path, qint64 *cutAfter);
+    bool uploadBegins(const QString &path, qint64 *cutAfter, qint64 *bytesPerSecond);
     void uploadEnds(const QString &path);
 
     QList<Request> requestLog() const;
@@ -187,6 +189,7 @@ private:
     bool m_digestsInFileInfo = true;
     qint64 m_cutAfter = -1;
     int m_cutTimes = 0;
+    qint64 m_uploadRate = 0;
     int m_inFlight = 0;
     int m_peakInFlight = 0;
     QStringList m_uploadEvents;
