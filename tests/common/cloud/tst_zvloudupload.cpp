@@ -357,6 +357,16 @@ void TestZvloudUpload::passSendsOnlyWhatDiffers()
         QVERIFY(local.open(QIODevice::ReadOnly));
         QCOMPARE(stored.value(out.relativeFilePath(file)), local.readAll());
     }
+    // One file per remote path, and the public copy is what was sent.
+    const ZvAsyncProgressSPtr stats = zvapi->updateStatsProject(QStringLiteral("prj-up"));
+    QVERIFY(waitFinished(stats));
+    QCOMPARE(stats->returnJson().object().value(QStringLiteral("fileCount")).toInt(), 5);
+    QNetworkAccessManager manager;
+    QNetworkReply *hosted = manager.get(QNetworkRequest(
+        QUrl(fixture->simulator.publicUrl(QStringLiteral("prj-up")) + QStringLiteral("media/f0001.bin"))));
+    QTRY_VERIFY(hosted->isFinished());
+    QCOMPARE(hosted->readAll(), stored.value(QStringLiteral("media/f0001.bin")));
+    hosted->deleteLater();
     // Same bytes written anew: newer times, nothing to send, digests read again.
     QTest::qWait(20);
     for (const QString &file : groups.value(QStringLiteral("media"))) {

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -298,7 +299,10 @@ void ZvCloudSimulator::setAccountLimits(const QString &accountId, const QJsonObj
 void ZvCloudSimulator::addProject(const QString &accountId, const QJsonObject &project)
 {
     QMutexLocker lock(&m_mutex);
-    m_projects[accountId].append(project);
+    QJsonObject hosted = project;
+    if (!hosted.contains(QStringLiteral("publicUrl")))
+        hosted.insert(QStringLiteral("publicUrl"), publicUrl(project.value(QStringLiteral("_id")).toString()));
+    m_projects[accountId].append(hosted);
 }
 
 void ZvCloudSimulator::setHostedFile(const QString &path, const QByteArray &bytes)
@@ -520,6 +524,22 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::route(const Incoming &request)
         out.body = "<html><body>recorded</body></html>";
         return out;
     }
+    if (path.startsWith(QLatin1String("/public/"))) {
+        // Published projects: "/public/<id>/<path>", "preview.jpg" among them.
+        const QString rest = path.mid(8);
+        const int slash = rest.indexOf(QLatin1Char('/'));
+        const auto files = m_files.constFind(rest.left(slash));
+        if (slash <= 0 || files == m_files.constEnd() || !files->contains(rest.mid(slash + 1)))
+            return error(404, QStringLiteral("Not found"));
+        static const QHash<QString, QByteArray> types{ { "html", "text/html" },      { "js", "text/javascript" },
+                                                       { "css", "text/css" },        { "jpg", "image/jpeg" },
+                                                       { "png", "image/png" },       { "json", "application/json" },
+                                                       { "xml", "application/xml" }, { "svg", "image/svg+xml" } };
+        Outgoing out;
+        out.contentType = types.value(QFileInfo(rest).suffix().toLower(), "application/octet-stream");
+        out.body = files->value(rest.mid(slash + 1)).bytes;
+        return out;
+    }
     if (path.startsWith(QLatin1String("/hosting/"))) {
         const auto found = m_hosted.constFind(path.mid(8));
         if (found == m_hosted.constEnd())
@@ -709,6 +729,7 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::api(const Incoming &request, const 
             QJsonObject project = QJsonDocument::fromJson(request.body).object();
             project.insert(QStringLiteral("_id"), QStringLiteral("prj-%1").arg(m_nextId++));
             project.insert(QStringLiteral("account"), id);
+            project.insert(QStringLiteral("publicUrl"), publicUrl(project.value(QStringLiteral("_id")).toString()));
             m_projects[id].append(project);
             return ok(project);
         }
@@ -725,12 +746,21 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::api(const Incoming &request, const 
                 const QString action = parts.at(4);
                 if (action == QLatin1String("delete")) {
                     it->removeAt(i);
+                    m_files.remove(id);
                     return ok(QJsonObject());
                 }
                 if (action == QLatin1String("update")) {
                     const QJsonObject change = QJsonDocument::fromJson(request.body).object();
                     for (auto field = change.constBegin(); field != change.constEnd(); ++field)
                         project.insert(field.key(), field.value());
+                    it->replace(i, project);
+                }
+                if (action == QLatin1String("update_stats")) {
+                    qint64 bytes = 0;
+                    for (const StoredFile &file : std::as_const(m_files[id]))
+                        bytes += file.bytes.size();
+                    project.insert(QStringLiteral("fileCount"), qint64(m_files.value(id).size()));
+                    project.insert(QStringLiteral("size"), bytes);
                     it->replace(i, project);
                 }
                 if (action == QLatin1String("fileinfo"))
@@ -744,6 +774,11 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::api(const Incoming &request, const 
         (parts.size() == 5 && parts.at(2) == QLatin1String("generate") && parts.at(4) == QLatin1String("patch")))
         return ok(QJsonObject{ { QStringLiteral("ok"), true } });
     return error(404, QStringLiteral("Not found"));
+}
+
+QString ZvCloudSimulator::publicUrl(const QString &projectId) const
+{
+    return url().toString() + QStringLiteral("/public/") + projectId + QLatin1Char('/');
 }
 
 ZvCloudSimulator::Outgoing ZvCloudSimulator::fileInfo(const QString &projectId, const QJsonObject &query)

@@ -81,6 +81,8 @@ public:
     void script(const QString &path, const Script &script);
     void clearScripts();
 
+    // Where a project's stored files are served to anyone, as published pages are.
+    QString publicUrl(const QString &projectId) const;
     // Stored uploads of a project: remote path to bytes.
     QMap<QString, QByteArray> files(const QString &projectId) const;
     void setFile(const QString &projectId, const QString &path, const QByteArray &bytes, const QDateTime &modified);
