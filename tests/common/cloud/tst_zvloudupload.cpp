@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+#include <ctime>
+
 namespace {
 
 class CloudProject : public ZvProject
@@ -76,6 +79,7 @@ private slots:
     void expiredTokenRefreshedOnce();
     void cancelEndsRunAndNextPublishSendsRest();
     void fileOutsideOutputNeverSent();
+    void guiStaysResponsive();
 
 private:
     QScopedPointer<CloudFixture> fixture;
@@ -570,6 +574,52 @@ void TestZvloudUpload::fileOutsideOutputNeverSent()
     QCOMPARE(pass.errors().size(), 1);
     QVERIFY(pass.errors().first().contains(outside));
     QCOMPARE(fixture->simulator.files(QStringLiteral("prj-up")).size(), 2);
+}
+
+// 2,000 files checked and sent 8 at a time: the GUI thread's own work between two ticks of a
+// 10 ms probe stays short (its processor time, so a loaded machine does not fail it), and a
+// cancel ends the run at once.
+void TestZvloudUpload::guiStaysResponsive()
+{
+    QMap<QString, QStringList> groups;
+    for (int g = 0; g < 4; ++g)
+        groups.insert(writeOutput(500, QStringLiteral("g%1").arg(g), 1000));
+    const auto threadCpuMs = [] {
+        timespec now = {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    };
+    double lastCpu = threadCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    qint64 lastWall = 0;
+    double worstCpu = 0;
+    qint64 worstWall = 0;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        const double cpu = threadCpuMs();
+        worstCpu = qMax(worstCpu, cpu - lastCpu);
+        worstWall = qMax(worstWall, wall.elapsed() - lastWall);
+        lastCpu = cpu;
+        lastWall = wall.elapsed();
+    });
+    ZvloudUploadPass pass(QDir(dir->filePath(QStringLiteral("out"))), groups, project);
+    pass.setManifestPath(manifest());
+    QSignalSpy done(&pass, &ZvloudUploadPass::finished);
+    probe.start(10);
+    pass.start();
+    QTRY_VERIFY_WITH_TIMEOUT(pass.uploaded().size() >= 400, 30000);
+    QElapsedTimer cancelled;
+    cancelled.start();
+    pass.cancel();
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 2000);
+    const qint64 cancelMs = cancelled.elapsed();
+    probe.stop();
+    std::fprintf(stderr, "worst gap %lld ms wall, %.1f ms GUI-thread processor time; cancel took %lld ms\n", worstWall, worstCpu,
+          cancelMs);
+    QVERIFY2(worstCpu < 100, qPrintable(QString::number(worstCpu)));
+    QVERIFY(pass.uploaded().size() < 2000);
+    QVERIFY(cancelMs < 1000);
 }
 
 QTEST_GUILESS_MAIN(TestZvloudUpload)
