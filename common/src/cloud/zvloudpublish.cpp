@@ -37,6 +37,7 @@ QString ZvloudPublishManifest::pathFor(const QString &cloudProjectId)
 bool ZvloudPublishManifest::load(const QString &path)
 {
     entries.clear();
+    changed = false;
     confirmedSets.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -138,12 +139,13 @@ void ZvloudUploadPass::start()
         return;
     }
     m_manifest.load(m_manifestPath);
+    const QString prefix = m_outputDir.absolutePath() + QLatin1Char('/');
     for (auto group = m_groups.constBegin(); group != m_groups.constEnd(); ++group) {
         for (const QString &file : group.value()) {
             Item item;
             item.file = file;
             item.group = group.key();
-            item.remote = m_outputDir.relativeFilePath(file);
+            item.remote = file.startsWith(prefix) ? file.mid(prefix.size()) : m_outputDir.relativeFilePath(file);
             if (item.remote.startsWith(QLatin1String("../")) || ZvloudApi::encodeRemotePath(item.remote).isEmpty()) {
                 m_errors << tr("Not sent, outside the output folder: %1").arg(file);
                 continue;
@@ -157,7 +159,7 @@ void ZvloudUploadPass::start()
                 item.digest = known->digest;
             else
                 m_toDigest << m_items.size();
-            m_byRemote.insert(item.remote, m_items.size());
+            m_byFile.insert(file, m_items.size());
             m_items << item;
         }
     }
@@ -182,7 +184,7 @@ QList<int> ZvloudUploadPass::itemsOf(const QStringList &files) const
 {
     QList<int> indexes;
     for (const QString &file : files) {
-        const int index = m_byRemote.value(m_outputDir.relativeFilePath(file), -1);
+        const int index = m_byFile.value(file, -1);
         if (index >= 0)
             indexes << index;
     }
@@ -262,7 +264,8 @@ void ZvloudUploadPass::decide(const QMap<QString, ZvFileInfo> &remote, const QSt
         }
         for (int index : indexes) {
             Item &item = m_items[index];
-            auto &entry = m_manifest.entries[item.remote];
+            ZvloudPublishManifest::Entry entry = m_manifest.entries.value(item.remote);
+            const ZvloudPublishManifest::Entry before = entry;
             entry.size = item.size;
             entry.mtimeNs = item.mtimeNs;
             if (entry.digest != item.digest)
@@ -272,6 +275,10 @@ void ZvloudUploadPass::decide(const QMap<QString, ZvFileInfo> &remote, const QSt
                 entry.confirmed = item.digest;
             else
                 m_queue << index;
+            if (!(entry == before)) {
+                m_manifest.entries.insert(item.remote, entry);
+                m_manifest.changed = true;
+            }
         }
     }
     if (!recheck.isEmpty()) {
@@ -322,6 +329,7 @@ void ZvloudUploadPass::attemptEnded(int index, const ZvAsyncProgressSPtr &attemp
     if (ok) {
         m_uploaded << item.remote;
         m_manifest.entries[item.remote].confirmed = item.digest;
+        m_manifest.changed = true;
         done();
         return;
     }
@@ -403,17 +411,19 @@ void ZvloudUploadPass::finish()
             if (!isTileGroup(group.key()))
                 continue;
             bool all = true;
-            for (const QString &file : group.value()) {
-                const auto entry = m_manifest.entries.constFind(m_outputDir.relativeFilePath(file));
+            for (int index : itemsOf(group.value())) {
+                const auto entry = m_manifest.entries.constFind(m_items.at(index).remote);
                 all = all && entry != m_manifest.entries.constEnd() && !entry->confirmed.isEmpty() &&
                       entry->confirmed == entry->digest;
             }
+            if (all != m_manifest.confirmedSets.contains(group.key()))
+                m_manifest.changed = true;
             if (all)
                 m_manifest.confirmedSets.insert(group.key());
             else
                 m_manifest.confirmedSets.remove(group.key());
         }
-        if (!m_manifest.save(m_manifestPath))
+        if (m_manifest.changed && !m_manifest.save(m_manifestPath))
             qCWarning(zvCloudLog) << "publish manifest not written";
     }
     emit finished(!isCancelled() && m_errors.isEmpty());

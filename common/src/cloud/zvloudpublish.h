@@ -35,6 +35,11 @@ public:
         qint64 mtimeNs = 0;
         QString digest;
         QString confirmed; // the digest the cloud last confirmed
+        bool operator==(const Entry &other) const
+        {
+            return size == other.size && mtimeNs == other.mtimeNs && digest == other.digest &&
+                   confirmed == other.confirmed;
+        }
     };
 
     static QString pathFor(const QString &cloudProjectId);
@@ -43,6 +48,7 @@ public:
 
     QHash<QString, Entry> entries;
     QSet<QString> confirmedSets;
+    bool changed = false; // since it was loaded
 };
 
 // Brings the cloud copy of an output folder up to date: digests the files, asks the cloud what it
@@ -110,7 +116,7 @@ private:
     QList<Item> m_items;
     QList<int> m_toDigest;
     QFuture<void> m_digests;
-    QHash<QString, int> m_byRemote;
+    QHash<QString, int> m_byFile;
     QList<int> m_queue;
     int m_next = 0;
     int m_inFlight = 0;

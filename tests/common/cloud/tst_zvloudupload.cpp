@@ -615,8 +615,8 @@ void TestZvloudUpload::guiStaysResponsive()
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 2000);
     const qint64 cancelMs = cancelled.elapsed();
     probe.stop();
-    std::fprintf(stderr, "worst gap %lld ms wall, %.1f ms GUI-thread processor time; cancel took %lld ms\n", worstWall, worstCpu,
-          cancelMs);
+    std::fprintf(stderr, "worst gap %lld ms wall, %.1f ms GUI-thread processor time; cancel took %lld ms\n", worstWall,
+                 worstCpu, cancelMs);
     QVERIFY2(worstCpu < 100, qPrintable(QString::number(worstCpu)));
     QVERIFY(pass.uploaded().size() < 2000);
     QVERIFY(cancelMs < 1000);
