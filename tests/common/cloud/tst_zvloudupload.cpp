@@ -76,7 +76,8 @@ private slots:
     void retries_data();
     void retries();
     void retryAfterWaits();
-    void expiredTokenRefreshedOnce();
+    void expiredToken_data();
+    void expiredToken();
     void cancelEndsRunAndNextPublishSendsRest();
     void fileOutsideOutputNeverSent();
     void guiStaysResponsive();
@@ -511,22 +512,43 @@ void TestZvloudUpload::retryAfterWaits()
     QVERIFY(timer.elapsed() >= 2000);
 }
 
-void TestZvloudUpload::expiredTokenRefreshedOnce()
+void TestZvloudUpload::expiredToken_data()
 {
+    QTest::addColumn<bool>("refreshWorks");
+    QTest::newRow("refreshed") << true;
+    QTest::newRow("refresh refused") << false;
+}
+
+// The token lapses once the file query has been received: every upload is answered 401, one
+// refresh serves them all, and the run completes, or ends with the login error.
+void TestZvloudUpload::expiredToken()
+{
+    QFETCH(bool, refreshWorks);
     ZvCloudSimulator::Script slow;
-    slow.delayMs = 200;
+    slow.delayMs = 300;
     fixture->simulator.script(QStringLiteral("/api/project/prj-up/fileinfo"), slow);
+    if (!refreshWorks) {
+        ZvCloudSimulator::Script refused;
+        refused.status = 400;
+        refused.body = R"({"error":"invalid_grant"})";
+        fixture->simulator.script(QStringLiteral("/api/auth/refreshtoken"), refused);
+    }
     ZvloudUploadPass pass(QDir(dir->filePath(QStringLiteral("out"))), writeOutput(12, QStringLiteral("m")), project);
     pass.setManifestPath(manifest());
     QSignalSpy done(&pass, &ZvloudUploadPass::finished);
     fixture->simulator.clearLog();
     pass.start();
-    // The token lapses after the query is answered, while the uploads are about to start.
-    QTimer::singleShot(100, [this] { fixture->simulator.expireAccessTokens(); });
-    QVERIFY(done.wait(20000));
-    QVERIFY2(pass.errors().isEmpty(), qPrintable(pass.errors().join('\n')));
-    QCOMPARE(pass.uploaded().size(), 12);
+    QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/project/prj-up/fileinfo")), 1);
+    fixture->simulator.expireAccessTokens();
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/api/auth/refreshtoken")), 1);
+    if (refreshWorks) {
+        QVERIFY2(pass.errors().isEmpty(), qPrintable(pass.errors().join('\n')));
+        QCOMPARE(pass.uploaded().size(), 12);
+    } else {
+        QVERIFY(pass.errors().contains(QStringLiteral("You are not logged in!")));
+        QCOMPARE(pass.uploaded().size(), 0);
+    }
 }
 
 void TestZvloudUpload::cancelEndsRunAndNextPublishSendsRest()
