@@ -73,7 +73,9 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
     const QString encoded = encodeRemotePath(remotePath);
     if (!auth || !isSafeId(id) || encoded.isEmpty()) {
         qCDebug(zvCloudLog) << "upload refused for" << remotePath;
-        failLater(progress, trText("refused remote path ") + remotePath);
+        failLater(progress, !auth           ? trText("You are not logged in!")
+                            : !isSafeId(id) ? trText("The project has no cloud id.")
+                                            : trText("refused remote path ") + remotePath);
         return progress;
     }
     auto *file = new QFile(localFile, progress.data());
