@@ -15,6 +15,7 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <atomic>
 #include <utility>
 
 class ZvProject;
@@ -37,6 +38,10 @@ public:
     ZvAsyncProgressSPtr deleteProject(const QString &id);
     ZvAsyncProgressSPtr deleteProject(ZvProjectSPtr project);
     ZvAsyncProgressSPtr getFileInfo(const QString &projectId, const QStringList &files);
+    // Streams the file as the body of one POST to the project's upload path. The digest (lower-case
+    // hex SHA-256 of the file) goes in "X-Content-SHA256"; when empty it is computed on a worker.
+    ZvAsyncProgressSPtr uploadFile(const QString &localFile, const QString &remotePath, ZvProjectSPtr project,
+                                   const QString &sha256 = QString());
     ZvAsyncProgressSPtr updateAccountLimit(ZvloudAccountSPtr account);
     ZvAsyncProgressSPtr updateSubscriptions(ZvloudAccountSPtr account);
     ZvAsyncProgressSPtr testConnection();
@@ -55,6 +60,12 @@ public:
     // An id that may stand as one path segment: letters, digits, "-", "_" and ".", not "."
     // or "..", not empty. Anything else sends nothing.
     static bool isSafeId(const QString &id);
+    // The remote path with each segment percent-encoded, or empty when it is absolute, holds an
+    // empty, "." or ".." segment or a backslash.
+    static QString encodeRemotePath(const QString &remotePath);
+    static QString sha256File(const QString &path, const std::atomic<bool> *cancel = nullptr);
+    static constexpr int DefaultUploadTimeoutMs = 60000;
+    static void setUploadTimeoutForTesting(int ms);
     // Preview images larger than this are not read.
     static constexpr qint64 MaxPreviewBytes = 8 * 1024 * 1024;
 

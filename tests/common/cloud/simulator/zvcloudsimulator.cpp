@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -14,6 +15,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <functional>
 
 // The listener and its connections, living on the simulator's thread.
 class ZvCloudSimulatorServer : public QTcpServer
@@ -30,12 +33,57 @@ protected:
         auto *socket = new QTcpSocket(this);
         socket->setSocketDescriptor(descriptor);
         auto buffer = QSharedPointer<QByteArray>::create();
+        // An upload counts as in flight from its headers to its answer or its cut.
+        auto upload = QSharedPointer<QString>::create();
+        auto cutAfter = QSharedPointer<qint64>::create(-1);
+        const auto ended = [this, upload] {
+            if (!upload->isEmpty())
+                m_simulator->uploadEnds(*upload);
+            upload->clear();
+        };
+        connect(socket, &QTcpSocket::disconnected, socket, ended);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        // A throttled upload is read by a pacing timer, and the socket's small read buffer makes
+        // the sender wait, as a slow link would.
+        auto rate = QSharedPointer<qint64>::create(0);
+        auto process = QSharedPointer<std::function<void()>>::create();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer, rate, process] {
+            if (*rate > 0)
+                return;
             buffer->append(socket->readAll());
+            (*process)();
+        });
+        *process = [this, socket, buffer, upload, cutAfter, ended, rate, weak = process.toWeakRef()] {
             const int end = buffer->indexOf("\r\n\r\n");
             if (end < 0 || buffer->startsWith("\x01"))
                 return;
+            if (upload->isEmpty() && *cutAfter < 0) {
+                const QByteArray target = buffer->left(buffer->indexOf('\n')).split(' ').value(1);
+                const QString path = QUrl::fromPercentEncoding(target);
+                if (path.contains(QLatin1String("/upload/")) &&
+                    m_simulator->uploadBegins(path, cutAfter.data(), rate.data())) {
+                    *upload = path;
+                    if (*rate > 0) {
+                        socket->setReadBufferSize(qMax<qint64>(16 * 1024, *rate / 50));
+                        auto *pace = new QTimer(socket);
+                        connect(pace, &QTimer::timeout, socket, [socket, buffer, rate, pace, weak] {
+                            const auto step = weak.toStrongRef();
+                            if (!step || buffer->startsWith("\x01")) {
+                                pace->stop();
+                                return;
+                            }
+                            buffer->append(socket->read(qMax<qint64>(1, *rate / 50)));
+                            (*step)();
+                        });
+                        pace->start(20);
+                    }
+                }
+            }
+            if (*cutAfter >= 0 && buffer->size() - end - 4 >= *cutAfter) {
+                ended();
+                socket->abort();
+                return;
+            }
             ZvCloudSimulator::Incoming request;
             const QList<QByteArray> lines = buffer->left(end).split('\n');
             const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
@@ -63,7 +111,8 @@ protected:
             const ZvCloudSimulator::Outgoing answer = m_simulator->handle(request);
             if (answer.stall)
                 return;
-            QTimer::singleShot(answer.delayMs, socket, [socket, answer] {
+            QTimer::singleShot(answer.delayMs, socket, [socket, answer, ended] {
+                ended();
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " Simulated\r\n";
                 out += "Content-Type: " + answer.contentType + "\r\n";
                 for (const auto &[name, value] : answer.headers)
@@ -87,7 +136,7 @@ protected:
                 });
                 timer->start(answer.trickleMs);
             });
-        });
+        };
     }
 
 private:
@@ -250,7 +299,10 @@ void ZvCloudSimulator::setAccountLimits(const QString &accountId, const QJsonObj
 void ZvCloudSimulator::addProject(const QString &accountId, const QJsonObject &project)
 {
     QMutexLocker lock(&m_mutex);
-    m_projects[accountId].append(project);
+    QJsonObject hosted = project;
+    if (!hosted.contains(QStringLiteral("publicUrl")))
+        hosted.insert(QStringLiteral("publicUrl"), publicUrl(project.value(QStringLiteral("_id")).toString()));
+    m_projects[accountId].append(hosted);
 }
 
 void ZvCloudSimulator::setHostedFile(const QString &path, const QByteArray &bytes)
@@ -369,6 +421,8 @@ void ZvCloudSimulator::clearLog()
     QMutexLocker lock(&m_mutex);
     m_log.clear();
     m_violations.clear();
+    m_uploadEvents.clear();
+    m_peakInFlight = m_inFlight;
 }
 
 QString ZvCloudSimulator::issue(const QString &kind, const QString &user, qint64 lifetimeMs)
@@ -468,6 +522,22 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::route(const Incoming &request)
         Outgoing out;
         out.contentType = "text/html";
         out.body = "<html><body>recorded</body></html>";
+        return out;
+    }
+    if (path.startsWith(QLatin1String("/public/"))) {
+        // Published projects: "/public/<id>/<path>", "preview.jpg" among them.
+        const QString rest = path.mid(8);
+        const int slash = rest.indexOf(QLatin1Char('/'));
+        const auto files = m_files.constFind(rest.left(slash));
+        if (slash <= 0 || files == m_files.constEnd() || !files->contains(rest.mid(slash + 1)))
+            return error(404, QStringLiteral("Not found"));
+        static const QHash<QString, QByteArray> types{ { "html", "text/html" },      { "js", "text/javascript" },
+                                                       { "css", "text/css" },        { "jpg", "image/jpeg" },
+                                                       { "png", "image/png" },       { "json", "application/json" },
+                                                       { "xml", "application/xml" }, { "svg", "image/svg+xml" } };
+        Outgoing out;
+        out.contentType = types.value(QFileInfo(rest).suffix().toLower(), "application/octet-stream");
+        out.body = files->value(rest.mid(slash + 1)).bytes;
         return out;
     }
     if (path.startsWith(QLatin1String("/hosting/"))) {
@@ -659,10 +729,13 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::api(const Incoming &request, const 
             QJsonObject project = QJsonDocument::fromJson(request.body).object();
             project.insert(QStringLiteral("_id"), QStringLiteral("prj-%1").arg(m_nextId++));
             project.insert(QStringLiteral("account"), id);
+            project.insert(QStringLiteral("publicUrl"), publicUrl(project.value(QStringLiteral("_id")).toString()));
             m_projects[id].append(project);
             return ok(project);
         }
     }
+    if (parts.size() > 5 && parts.at(2) == QLatin1String("project") && parts.at(4) == QLatin1String("upload"))
+        return storeUpload(parts.at(3), parts.mid(5).join(QLatin1Char('/')), request);
     if (parts.size() == 5 && parts.at(2) == QLatin1String("project")) {
         const QString id = parts.at(3);
         for (auto it = m_projects.begin(); it != m_projects.end(); ++it) {
@@ -673,6 +746,7 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::api(const Incoming &request, const 
                 const QString action = parts.at(4);
                 if (action == QLatin1String("delete")) {
                     it->removeAt(i);
+                    m_files.remove(id);
                     return ok(QJsonObject());
                 }
                 if (action == QLatin1String("update")) {
@@ -681,8 +755,16 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::api(const Incoming &request, const 
                         project.insert(field.key(), field.value());
                     it->replace(i, project);
                 }
+                if (action == QLatin1String("update_stats")) {
+                    qint64 bytes = 0;
+                    for (const StoredFile &file : std::as_const(m_files[id]))
+                        bytes += file.bytes.size();
+                    project.insert(QStringLiteral("fileCount"), qint64(m_files.value(id).size()));
+                    project.insert(QStringLiteral("size"), bytes);
+                    it->replace(i, project);
+                }
                 if (action == QLatin1String("fileinfo"))
-                    return ok(QJsonObject{ { QStringLiteral("files"), QJsonArray() } });
+                    return fileInfo(id, QJsonDocument::fromJson(request.body).object());
                 return ok(project);
             }
         }
@@ -692,4 +774,120 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::api(const Incoming &request, const 
         (parts.size() == 5 && parts.at(2) == QLatin1String("generate") && parts.at(4) == QLatin1String("patch")))
         return ok(QJsonObject{ { QStringLiteral("ok"), true } });
     return error(404, QStringLiteral("Not found"));
+}
+
+QString ZvCloudSimulator::publicUrl(const QString &projectId) const
+{
+    return url().toString() + QStringLiteral("/public/") + projectId + QLatin1Char('/');
+}
+
+ZvCloudSimulator::Outgoing ZvCloudSimulator::fileInfo(const QString &projectId, const QJsonObject &query)
+{
+    const QMap<QString, StoredFile> stored = m_files.value(projectId);
+    QJsonArray result;
+    for (const QJsonValue &value : query.value(QStringLiteral("files")).toArray()) {
+        const auto found = stored.constFind(value.toString());
+        if (found == stored.constEnd())
+            continue;
+        QJsonObject entry{ { QStringLiteral("file"), found.key() },
+                           { QStringLiteral("size"), qint64(found->bytes.size()) },
+                           { QStringLiteral("lastModified"), found->modified.toString(Qt::ISODateWithMs) } };
+        if (m_digestsInFileInfo)
+            entry.insert(
+                QStringLiteral("sha256"),
+                QString::fromLatin1(QCryptographicHash::hash(found->bytes, QCryptographicHash::Sha256).toHex()));
+        result.append(entry);
+    }
+    return ok(QJsonObject{ { QStringLiteral("result"), result } });
+}
+
+ZvCloudSimulator::Outgoing ZvCloudSimulator::storeUpload(const QString &projectId, const QString &path,
+                                                         const Incoming &request)
+{
+    bool known = false;
+    for (const QJsonArray &projects : std::as_const(m_projects))
+        for (const QJsonValue &project : projects)
+            known = known || project.toObject().value(QStringLiteral("_id")).toString() == projectId;
+    if (!known)
+        return error(404, QStringLiteral("Not found"));
+    const QByteArray digest = QCryptographicHash::hash(request.body, QCryptographicHash::Sha256).toHex();
+    if (request.header("X-Content-SHA256") != digest ||
+        request.body.size() != request.header("Content-Length").toLongLong())
+        return error(400, QStringLiteral("digest mismatch"));
+    m_files[projectId].insert(path, { request.body, QDateTime::currentDateTimeUtc() });
+    return ok(QJsonObject{ { QStringLiteral("ok"), true } });
+}
+
+QMap<QString, QByteArray> ZvCloudSimulator::files(const QString &projectId) const
+{
+    QMutexLocker lock(&m_mutex);
+    QMap<QString, QByteArray> out;
+    const QMap<QString, StoredFile> stored = m_files.value(projectId);
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+        out.insert(it.key(), it->bytes);
+    return out;
+}
+
+void ZvCloudSimulator::setFile(const QString &projectId, const QString &path, const QByteArray &bytes,
+                               const QDateTime &modified)
+{
+    QMutexLocker lock(&m_mutex);
+    m_files[projectId].insert(path, { bytes, modified });
+}
+
+void ZvCloudSimulator::setDigestsInFileInfo(bool on)
+{
+    QMutexLocker lock(&m_mutex);
+    m_digestsInFileInfo = on;
+}
+
+void ZvCloudSimulator::throttleUploads(qint64 bytesPerSecond)
+{
+    QMutexLocker lock(&m_mutex);
+    m_uploadRate = bytesPerSecond;
+}
+
+void ZvCloudSimulator::cutUploads(qint64 bytes, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    m_cutAfter = bytes;
+    m_cutTimes = times;
+}
+
+int ZvCloudSimulator::uploadsInFlight() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_inFlight;
+}
+
+int ZvCloudSimulator::peakUploadsInFlight() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_peakInFlight;
+}
+
+QStringList ZvCloudSimulator::uploadEvents() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_uploadEvents;
+}
+
+bool ZvCloudSimulator::uploadBegins(const QString &path, qint64 *cutAfter, qint64 *bytesPerSecond)
+{
+    QMutexLocker lock(&m_mutex);
+    *bytesPerSecond = m_uploadRate;
+    m_peakInFlight = qMax(m_peakInFlight, ++m_inFlight);
+    m_uploadEvents << QStringLiteral("begin ") + path.mid(path.indexOf(QLatin1String("/upload/")) + 8);
+    if (m_cutTimes > 0) {
+        --m_cutTimes;
+        *cutAfter = m_cutAfter;
+    }
+    return true;
+}
+
+void ZvCloudSimulator::uploadEnds(const QString &path)
+{
+    QMutexLocker lock(&m_mutex);
+    --m_inFlight;
+    m_uploadEvents << QStringLiteral("end ") + path.mid(path.indexOf(QLatin1String("/upload/")) + 8);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -80,6 +81,26 @@ public:
     void script(const QString &path, const Script &script);
     void clearScripts();
 
+    // Where a project's stored files are served to anyone, as published pages are.
+    QString publicUrl(const QString &projectId) const;
+    // Stored uploads of a project: remote path to bytes.
+    QMap<QString, QByteArray> files(const QString &projectId) const;
+    void setFile(const QString &projectId, const QString &path, const QByteArray &bytes, const QDateTime &modified);
+    // The file query answers without "sha256".
+    void setDigestsInFileInfo(bool on);
+    // The next `times` uploads are cut after `bytes` bytes of their body.
+    void cutUploads(qint64 bytes, int times);
+    // Uploads are read at this rate; 0 reads them as fast as they come.
+    void throttleUploads(qint64 bytesPerSecond);
+    // Uploads whose headers arrived and that are not answered yet; the highest count seen.
+    int uploadsInFlight() const;
+    int peakUploadsInFlight() const;
+    // "begin <path>" and "end <path>" of every upload, in order.
+    QStringList uploadEvents() const;
+    // Used by the server thread.
+    bool uploadBegins(const QString &path, qint64 *cutAfter, qint64 *bytesPerSecond);
+    void uploadEnds(const QString &path);
+
     QList<Request> requestLog() const;
     QStringList requestPaths() const;
     // Every token, code and secret it handed out.
@@ -134,6 +155,8 @@ private:
     Outgoing oauth(const Incoming &request);
     Outgoing api(const Incoming &request, const QString &user);
     Outgoing tokenReply(const QString &user);
+    Outgoing fileInfo(const QString &projectId, const QJsonObject &query);
+    Outgoing storeUpload(const QString &projectId, const QString &path, const Incoming &request);
 
     mutable QMutex m_mutex;
     QThread *m_thread = nullptr;
@@ -159,4 +182,17 @@ private:
     QHash<QString, QByteArray> m_lastBody;
     QStringList m_violations;
     int m_nextId = 1;
+    struct StoredFile
+    {
+        QByteArray bytes;
+        QDateTime modified;
+    };
+    QHash<QString, QMap<QString, StoredFile>> m_files;
+    bool m_digestsInFileInfo = true;
+    qint64 m_cutAfter = -1;
+    int m_cutTimes = 0;
+    qint64 m_uploadRate = 0;
+    int m_inFlight = 0;
+    int m_peakInFlight = 0;
+    QStringList m_uploadEvents;
 };

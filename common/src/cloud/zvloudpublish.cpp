@@ -1,0 +1,430 @@
+#include "cloud/zvloudpublish.h"
+
+#include "app/core/zvproject.h"
+#include "cloud/zvcloudlog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <sys/stat.h>
+
+namespace {
+bool statFile(const QString &path, qint64 *size, qint64 *mtimeNs)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    *size = info.st_size;
+    *mtimeNs = qint64(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    return true;
+}
+} // namespace
+
+QString ZvloudPublishManifest::pathFor(const QString &cloudProjectId)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/publish/") +
+           cloudProjectId + QStringLiteral(".json");
+}
+
+bool ZvloudPublishManifest::load(const QString &path)
+{
+    entries.clear();
+    changed = false;
+    confirmedSets.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject files = root.value(QStringLiteral("files")).toObject();
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        const QJsonObject item = it.value().toObject();
+        Entry entry;
+        entry.size = item.value(QStringLiteral("size")).toInteger(-1);
+        entry.mtimeNs = item.value(QStringLiteral("mtimeNs")).toInteger();
+        entry.digest = item.value(QStringLiteral("sha256")).toString();
+        entry.confirmed = item.value(QStringLiteral("confirmed")).toString();
+        entries.insert(it.key(), entry);
+    }
+    for (const QJsonValue &set : root.value(QStringLiteral("confirmedSets")).toArray())
+        confirmedSets.insert(set.toString());
+    return true;
+}
+
+bool ZvloudPublishManifest::save(const QString &path) const
+{
+    QJsonObject files;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+        files.insert(it.key(), QJsonObject{ { QStringLiteral("size"), it->size },
+                                            { QStringLiteral("mtimeNs"), it->mtimeNs },
+                                            { QStringLiteral("sha256"), it->digest },
+                                            { QStringLiteral("confirmed"), it->confirmed } });
+    QJsonArray sets;
+    for (const QString &set : confirmedSets)
+        sets.append(set);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(
+        QJsonDocument(QJsonObject{ { QStringLiteral("files"), files }, { QStringLiteral("confirmedSets"), sets } })
+            .toJson(QJsonDocument::Compact));
+    return file.commit();
+}
+
+ZvloudUploadPass::ZvloudUploadPass(const QDir &outputDir, const QMap<QString, QStringList> &groups,
+                                   ZvProjectSPtr project)
+    : m_outputDir(outputDir)
+    , m_groups(groups)
+    , m_project(project)
+{
+}
+
+ZvloudUploadPass::~ZvloudUploadPass()
+{
+    m_cancel->store(true);
+    m_digests.waitForFinished(); // the workers write into m_items
+}
+
+bool ZvloudUploadPass::testFile(const QString &file, const QString &remotePath, const QMap<QString, ZvFileInfo> &remote,
+                                const QString &localDigest)
+{
+    const auto found = remote.constFind(remotePath);
+    if (found == remote.constEnd())
+        return false;
+    const QFileInfo info(file);
+    if (!info.exists() || info.size() != found->size)
+        return false;
+    if (!found->sha256.isEmpty()) {
+        const QString digest = localDigest.isEmpty() ? ZvloudApi::sha256File(file) : localDigest;
+        return !digest.isEmpty() && digest == found->sha256;
+    }
+    // An invalid time is earlier than every valid one, so it never makes a file current.
+    return found->lastModified.isValid() && info.lastModified() < found->lastModified;
+}
+
+QMap<QString, ZvFileInfo> ZvloudUploadPass::readFileInfo(const QJsonDocument &reply)
+{
+    QMap<QString, ZvFileInfo> map;
+    for (const QJsonValue &value : reply.object().value(QStringLiteral("result")).toArray()) {
+        const QJsonObject object = value.toObject();
+        ZvFileInfo info;
+        info.lastModified =
+            QDateTime::fromString(object.value(QStringLiteral("lastModified")).toString(), Qt::ISODateWithMs);
+        const QJsonValue size = object.value(QStringLiteral("size"));
+        info.size = size.isDouble() && size.toDouble() == double(size.toInteger()) ? size.toInteger() : 0;
+        const QString digest = object.value(QStringLiteral("sha256")).toString().toLower();
+        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+        if (hex.match(digest).hasMatch())
+            info.sha256 = digest;
+        map.insert(object.value(QStringLiteral("file")).toString(), info);
+    }
+    return map;
+}
+
+void ZvloudUploadPass::start()
+{
+    if (m_manifestPath.isEmpty() && m_project)
+        m_manifestPath = ZvloudPublishManifest::pathFor(m_project->zvloudId());
+    if (!ZvloudApi::isSafeId(m_project ? m_project->zvloudId() : QString())) {
+        m_errors << tr("The project has no cloud id.");
+        QTimer::singleShot(0, this, &ZvloudUploadPass::finish);
+        return;
+    }
+    m_manifest.load(m_manifestPath);
+    const QString prefix = m_outputDir.absolutePath() + QLatin1Char('/');
+    for (auto group = m_groups.constBegin(); group != m_groups.constEnd(); ++group) {
+        for (const QString &file : group.value()) {
+            Item item;
+            item.file = file;
+            item.group = group.key();
+            item.remote = file.startsWith(prefix) ? file.mid(prefix.size()) : m_outputDir.relativeFilePath(file);
+            if (item.remote.startsWith(QLatin1String("../")) || ZvloudApi::encodeRemotePath(item.remote).isEmpty()) {
+                m_errors << tr("Not sent, outside the output folder: %1").arg(file);
+                continue;
+            }
+            if (!statFile(file, &item.size, &item.mtimeNs)) {
+                m_errors << QStringLiteral("error opening  file ") + file;
+                continue;
+            }
+            const auto known = m_manifest.entries.constFind(item.remote);
+            if (known != m_manifest.entries.constEnd() && known->size == item.size && known->mtimeNs == item.mtimeNs)
+                item.digest = known->digest;
+            else
+                m_toDigest << m_items.size();
+            m_byFile.insert(file, m_items.size());
+            m_items << item;
+        }
+    }
+    m_digestsRead = m_toDigest.size();
+    emit progress(0, m_toDigest.size(), tr("Checking files..."));
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::progressValueChanged, this,
+            [this, watcher](int done) { emit progress(done, watcher->progressMaximum(), tr("Checking files...")); });
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        digestsDone();
+    });
+    const auto cancel = m_cancel;
+    Item *items = m_items.data();
+    m_digests = QtConcurrent::map(m_toDigest, [items, cancel](int index) {
+        items[index].digest = ZvloudApi::sha256File(items[index].file, cancel.get());
+    });
+    watcher->setFuture(m_digests);
+}
+
+QList<int> ZvloudUploadPass::itemsOf(const QStringList &files) const
+{
+    QList<int> indexes;
+    for (const QString &file : files) {
+        const int index = m_byFile.value(file, -1);
+        if (index >= 0)
+            indexes << index;
+    }
+    return indexes;
+}
+
+void ZvloudUploadPass::digestsDone()
+{
+    if (isCancelled()) {
+        finish();
+        return;
+    }
+    QStringList list;
+    for (auto group = m_groups.constBegin(); group != m_groups.constEnd(); ++group) {
+        const QList<int> indexes = itemsOf(group.value());
+        if (indexes.isEmpty())
+            continue;
+        bool fast = isTileGroup(group.key()) && m_manifest.confirmedSets.contains(group.key());
+        for (int i = 0; fast && i < indexes.size(); ++i) {
+            const Item &item = m_items.at(indexes.at(i));
+            const auto known = m_manifest.entries.constFind(item.remote);
+            fast = known != m_manifest.entries.constEnd() && known->size == item.size &&
+                   known->mtimeNs == item.mtimeNs && !known->confirmed.isEmpty();
+        }
+        if (fast) {
+            m_fastSets.insert(group.key());
+            list << m_items.at(indexes.last()).remote;
+            continue;
+        }
+        for (int index : indexes)
+            list << m_items.at(index).remote;
+    }
+    query(list, QStringList());
+}
+
+void ZvloudUploadPass::query(const QStringList &remotes, const QStringList &onlyGroups)
+{
+    m_queried << remotes;
+    const ZvAsyncProgressSPtr reply =
+        zvapi ? zvapi->getFileInfo(m_project->zvloudId(), remotes) : ZvAsyncProgressSPtr();
+    if (!reply) {
+        m_errors << tr("You are not logged in!");
+        QTimer::singleShot(0, this, &ZvloudUploadPass::finish);
+        return;
+    }
+    ZvAsyncProgress *raw = reply.data();
+    connect(raw, &ZvAsyncProgress::finished, this, [this, raw, onlyGroups](bool ok) {
+        if (!ok) {
+            m_errors << raw->lastError();
+            finish();
+            return;
+        }
+        decide(readFileInfo(raw->returnJson()), onlyGroups);
+    });
+}
+
+void ZvloudUploadPass::decide(const QMap<QString, ZvFileInfo> &remote, const QStringList &onlyGroups)
+{
+    QStringList recheck;
+    QStringList recheckList;
+    for (auto group = m_groups.constBegin(); group != m_groups.constEnd(); ++group) {
+        if (!onlyGroups.isEmpty() && !onlyGroups.contains(group.key()))
+            continue;
+        const QList<int> indexes = itemsOf(group.value());
+        if (indexes.isEmpty())
+            continue;
+        if (onlyGroups.isEmpty() && m_fastSets.contains(group.key())) {
+            const Item &last = m_items.at(indexes.last());
+            const ZvFileInfo info = remote.value(last.remote);
+            if (remote.contains(last.remote) && info.size == last.size && !info.sha256.isEmpty() &&
+                info.sha256 == m_manifest.entries.value(last.remote).confirmed)
+                continue; // the whole set is as the cloud last confirmed it
+            recheck << group.key();
+            for (int index : indexes)
+                recheckList << m_items.at(index).remote;
+            continue;
+        }
+        for (int index : indexes) {
+            Item &item = m_items[index];
+            ZvloudPublishManifest::Entry entry = m_manifest.entries.value(item.remote);
+            const ZvloudPublishManifest::Entry before = entry;
+            entry.size = item.size;
+            entry.mtimeNs = item.mtimeNs;
+            if (entry.digest != item.digest)
+                entry.confirmed.clear();
+            entry.digest = item.digest;
+            if (testFile(item.file, item.remote, remote, item.digest))
+                entry.confirmed = item.digest;
+            else
+                m_queue << index;
+            if (!(entry == before)) {
+                m_manifest.entries.insert(item.remote, entry);
+                m_manifest.changed = true;
+            }
+        }
+    }
+    if (!recheck.isEmpty()) {
+        query(recheckList, recheck);
+        return;
+    }
+    for (const QString &group : std::as_const(m_fastSets))
+        m_manifest.confirmedSets.insert(group);
+    pump();
+}
+
+void ZvloudUploadPass::pump()
+{
+    while (!m_finished && m_inFlight < MaxInFlight && m_next < m_queue.size()) {
+        if (isCancelled() || m_failed)
+            break;
+        m_peakInFlight = qMax(m_peakInFlight, ++m_inFlight);
+        startAttempt(m_queue.at(m_next++));
+    }
+    if (m_next >= m_queue.size() || isCancelled() || m_failed)
+        m_queueDone = true;
+    if (m_queueDone && m_inFlight == 0)
+        finish();
+}
+
+void ZvloudUploadPass::startAttempt(int index)
+{
+    Item &item = m_items[index];
+    ++item.attempts;
+    if (item.attempts == 1)
+        qCDebug(zvCloudLog) << "file: " << item.remote;
+    const ZvAsyncProgressSPtr attempt = zvapi->uploadFile(item.file, item.remote, m_project, item.digest);
+    attempt->setLabel(item.remote);
+    m_running << attempt;
+    connect(attempt.data(), &ZvAsyncProgress::finished, this,
+            [this, index, attempt](bool ok) { attemptEnded(index, attempt, ok); });
+}
+
+void ZvloudUploadPass::attemptEnded(int index, const ZvAsyncProgressSPtr &attempt, bool ok)
+{
+    m_running.removeOne(attempt);
+    Item &item = m_items[index];
+    const auto done = [this] {
+        --m_inFlight;
+        emit progress(m_uploaded.size(), m_queue.size(), tr("Uploading..."));
+        pump();
+    };
+    if (ok) {
+        m_uploaded << item.remote;
+        m_manifest.entries[item.remote].confirmed = item.digest;
+        m_manifest.changed = true;
+        done();
+        return;
+    }
+    // A cancelled attempt is not a failure to retry.
+    if (isCancelled() || attempt->canceled() || m_failed) {
+        done();
+        return;
+    }
+    if (attempt->httpStatus == 401 && item.attempts < Attempts) {
+        m_waitingForToken << index;
+        if (m_refreshing || !zvloudAuth)
+            return;
+        m_refreshing = true;
+        const ZvAsyncProgressSPtr refresh = zvloudAuth->refreshAccessZvloudToken();
+        if (!refresh) {
+            m_refreshing = false;
+            m_errors << tr("You are not logged in!");
+            m_failed = true;
+            const QList<int> waiting = std::exchange(m_waitingForToken, {});
+            for (int i = 0; i < waiting.size(); ++i)
+                done();
+            return;
+        }
+        connect(refresh.data(), &ZvAsyncProgress::finished, this, [this, done](bool refreshed) {
+            m_refreshing = false;
+            const QList<int> waiting = std::exchange(m_waitingForToken, {});
+            if (!refreshed) {
+                m_errors << tr("You are not logged in!");
+                m_failed = true;
+            }
+            for (int waiter : waiting) {
+                if (refreshed && !isCancelled())
+                    startAttempt(waiter);
+                else
+                    done();
+            }
+        });
+        return;
+    }
+    if (item.attempts < Attempts) {
+        qCDebug(zvCloudLog) << (item.attempts == 1 ? "RETRY UPLOAD" : "RETRYx2 UPLOAD") << item.remote;
+        int waitMs = 0;
+        if (attempt->httpStatus == 429) {
+            const int seconds = attempt->returnValue.isValid() ? attempt->returnValue.toInt() : 2;
+            waitMs = qBound(0, seconds, 60) * 1000;
+        }
+        // Precise: a coarse timer may fire before the wait the service asked for.
+        QTimer::singleShot(waitMs, Qt::PreciseTimer, this, [this, index, done] {
+            if (isCancelled() || m_failed)
+                done();
+            else
+                startAttempt(index);
+        });
+        return;
+    }
+    m_failed = true;
+    m_errors << attempt->lastError();
+    done();
+}
+
+void ZvloudUploadPass::cancel()
+{
+    m_cancel->store(true);
+    // Aborting ends an attempt at once, which takes it off m_running.
+    const QList<ZvAsyncProgressSPtr> running = m_running;
+    for (const ZvAsyncProgressSPtr &attempt : running) {
+        attempt->setCanceled(true);
+        attempt->emitProgress(-1, -1);
+    }
+}
+
+void ZvloudUploadPass::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (!m_items.isEmpty()) {
+        for (auto group = m_groups.constBegin(); group != m_groups.constEnd(); ++group) {
+            if (!isTileGroup(group.key()))
+                continue;
+            bool all = true;
+            for (int index : itemsOf(group.value())) {
+                const auto entry = m_manifest.entries.constFind(m_items.at(index).remote);
+                all = all && entry != m_manifest.entries.constEnd() && !entry->confirmed.isEmpty() &&
+                      entry->confirmed == entry->digest;
+            }
+            if (all != m_manifest.confirmedSets.contains(group.key()))
+                m_manifest.changed = true;
+            if (all)
+                m_manifest.confirmedSets.insert(group.key());
+            else
+                m_manifest.confirmedSets.remove(group.key());
+        }
+        if (m_manifest.changed && !m_manifest.save(m_manifestPath))
+            qCWarning(zvCloudLog) << "publish manifest not written";
+    }
+    emit finished(!isCancelled() && m_errors.isEmpty());
+}

@@ -1,0 +1,154 @@
+// The file upload of the REST client: one streamed POST per file.
+
+#include "app/core/zvproject.h"
+#include "cloud/zvcloudlog.h"
+#include "cloud/zvloudapi.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QtConcurrent>
+
+namespace {
+int uploadTimeoutMs = ZvloudApi::DefaultUploadTimeoutMs;
+
+QString trText(const char *text) { return QCoreApplication::translate("ZvloudApi", text); }
+
+void failLater(const ZvAsyncProgressSPtr &progress, const QString &text)
+{
+    QTimer::singleShot(0, progress.data(), [progress, text] {
+        progress->reportError(text);
+        progress->emitFinished(false);
+    });
+}
+} // namespace
+
+void ZvloudApi::setUploadTimeoutForTesting(int ms) { uploadTimeoutMs = ms; }
+
+QString ZvloudApi::encodeRemotePath(const QString &remotePath)
+{
+    if (remotePath.isEmpty() || remotePath.startsWith(QLatin1Char('/')) || remotePath.contains(QLatin1Char('\\')))
+        return QString();
+    QStringList encoded;
+    for (const QString &part : remotePath.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return QString();
+        encoded << QString::fromLatin1(QUrl::toPercentEncoding(part));
+    }
+    return encoded.join(QLatin1Char('/'));
+}
+
+QString ZvloudApi::sha256File(const QString &path, const std::atomic<bool> *cancel)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        if (cancel && cancel->load())
+            return QString();
+        const qint64 read = file.read(buffer.data(), buffer.size());
+        if (read < 0)
+            return QString();
+        if (read == 0)
+            break;
+        hash.addData(QByteArrayView(buffer.constData(), read));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QString &remotePath, ZvProjectSPtr project,
+                                          const QString &sha256)
+{
+    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    progress->setLabel(trText("Uploading Image..."));
+    const auto auth = zvloudAuth;
+    const QString id = project ? project->zvloudId() : QString();
+    const QString encoded = encodeRemotePath(remotePath);
+    if (!auth || !isSafeId(id) || encoded.isEmpty()) {
+        qCDebug(zvCloudLog) << "upload refused for" << remotePath;
+        failLater(progress, !auth           ? trText("You are not logged in!")
+                            : !isSafeId(id) ? trText("The project has no cloud id.")
+                                            : trText("refused remote path ") + remotePath);
+        return progress;
+    }
+    auto *file = new QFile(localFile, progress.data());
+    if (!file->open(QIODevice::ReadOnly)) {
+        const QString text = QStringLiteral("error opening  file ") + localFile;
+        qCDebug(zvCloudLog) << text;
+        file->deleteLater();
+        failLater(progress, text);
+        return progress;
+    }
+    const QUrl url(auth->apiUrl() + QStringLiteral("/api/project/") + segment(id) + QStringLiteral("/upload/") +
+                       encoded,
+                   QUrl::StrictMode);
+
+    const auto post = [auth, url, file, progress, remotePath](const QString &digest) {
+        if (progress->canceled()) {
+            file->deleteLater();
+            progress->emitFinished(false);
+            return;
+        }
+        QNetworkRequest request(url);
+        request.setRawHeader("Authorization", "Bearer " + auth->accessToken(true).toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+        request.setRawHeader("X-Content-SHA256", digest.toLatin1());
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setTransferTimeout(uploadTimeoutMs);
+        QNetworkReply *reply = auth->networkManager()->post(request, file);
+        file->setParent(reply);
+        QObject::connect(reply, &QNetworkReply::errorOccurred, reply,
+                         [reply] { qCDebug(zvCloudLog) << "upload error" << reply->errorString(); });
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [reply, progress](qint64 sent, qint64 total) {
+            if (total != 0) {
+                progress->setValue(int(sent / 1024));
+                progress->setMaximum(int(total / 1024));
+                progress->emitProgress(-1, -1);
+            }
+            if (progress->canceled())
+                reply->abort();
+        });
+        // A cancel between two progress reports still stops the transfer.
+        QObject::connect(progress.data(), &ZvAsyncProgress::progress, reply, [reply, progress] {
+            if (progress->canceled() && reply->isRunning())
+                reply->abort();
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, progress, remotePath] {
+            reply->deleteLater();
+            progress->httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->hasRawHeader("Retry-After"))
+                progress->returnValue = reply->rawHeader("Retry-After").toInt();
+            const bool failed = reply->error() != QNetworkReply::NoError;
+            if (failed && !progress->canceled()) {
+                const QByteArray body = reply->readAll();
+                progress->errorData = body;
+                qCDebug(zvCloudLog) << "File: " << remotePath << reply->rawHeaderPairs().size() << "headers"
+                                    << body.size() << "bytes";
+                qCCritical(zvCloudLog) << "Zvloud error upload:"
+                                       << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
+                progress->reportError(QStringLiteral("network error :") + reply->errorString() +
+                                      QString::fromUtf8(body));
+            }
+            progress->emitFinished(!failed);
+        });
+    };
+
+    if (!sha256.isEmpty()) {
+        post(sha256);
+        return progress;
+    }
+    auto *watcher = new QFutureWatcher<QString>(progress.data());
+    QObject::connect(watcher, &QFutureWatcher<QString>::finished, progress.data(), [watcher, post] {
+        watcher->deleteLater();
+        post(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([localFile] { return sha256File(localFile); }));
+    return progress;
+}
