@@ -8,7 +8,9 @@
 
 #include "skin/elements/skinelementswf.h"
 #include "vrskin/vrskin.h"
+#include "vrskin/vrskincloneparent.h"
 #include "vrskinelements/vrskinelement.h"
+#include "vrskinelements/vrskinelementmarker.h"
 #include "vrskinelements/vrskinelementresizable.h"
 
 #include <QCoreApplication>
@@ -33,10 +35,13 @@ QJsonArray expectedTree(VrSkin &generator, const QSharedPointer<SkinElement> &el
             !VrSkinElement::buildsObject(child.data()))
             continue;
         auto *vr = dynamic_cast<VrSkinElement *>(generator.jsElement(child.data()));
-        // Only sized kinds move their object; the others keep theirs at the parent's centre.
-        const bool placed = dynamic_cast<VrSkinElementResizable *>(vr) != nullptr;
+        // Sized kinds, timers and markers move their object; the others keep theirs at the parent's
+        // centre. Only sized kinds scale about their centre.
+        const bool sized = dynamic_cast<VrSkinElementResizable *>(vr) != nullptr;
+        const bool placed =
+            sized || dynamic_cast<SkinElementTimer *>(child.data()) || dynamic_cast<SkinElementMarker *>(child.data());
         const VrRectangle r = placed ? vr->getVrRectangle() : VrRectangle();
-        const QPointF offset = placed ? vr->getVrOffsetForScale() : QPointF();
+        const QPointF offset = sized ? vr->getVrOffsetForScale() : QPointF();
         const double cx = x + r.x + offset.x();
         const double cy = y + r.y + offset.y();
         const double o = opacity * double(child->alpha);
@@ -47,7 +52,28 @@ QJsonArray expectedTree(VrSkin &generator, const QSharedPointer<SkinElement> &el
                           { QStringLiteral("y"), cy },
                           { QStringLiteral("opacity"), o },
                           { QStringLiteral("visible"), visible } };
-        node.insert(QStringLiteral("children"), expectedTree(generator, child, cx, cy, o, visible));
+        QJsonArray children = expectedTree(generator, child, cx, cy, o, visible);
+        // A marker holds an instance of its active, then of its normal template; the active one hidden.
+        if (auto *marker = dynamic_cast<SkinElementMarker *>(child.data())) {
+            for (const bool active : { true, false }) {
+                const QSharedPointer<SkinElement> templ =
+                    child->findTargetElement(active ? marker->activeCloneId : marker->normalCloneId, false);
+                if (!templ || !VrSkinElement::buildsObject(templ.data()) ||
+                    !dynamic_cast<VrSkinCloneParent *>(generator.findBase(templ)))
+                    continue;
+                const QPointF at = VrSkinElementMarker::templateOffset(*templ);
+                const double io = o * double(templ->alpha);
+                const bool shown = !active && visible && io > 0;
+                children.append(QJsonObject{ { QStringLiteral("id"), templ->id },
+                                             { QStringLiteral("x"), cx + at.x() },
+                                             { QStringLiteral("y"), cy + at.y() },
+                                             { QStringLiteral("opacity"), io },
+                                             { QStringLiteral("visible"), shown },
+                                             { QStringLiteral("children"),
+                                               expectedTree(generator, templ, cx + at.x(), cy + at.y(), io, shown) } });
+            }
+        }
+        node.insert(QStringLiteral("children"), children);
         out.append(node);
     }
     return out;
