@@ -2,7 +2,7 @@
 // "vrskin.js" with its files in a folder of its own, and beside it "expected.json": the tree of
 // objects the script must build, with each object's world position, effective opacity and
 // visibility as the generator computes them.
-//   zvwritevrskinscript <folder>   nested/, basic/, hostile/, random<seed>/ and big/, and
+//   zvwritevrskinscript <folder>   nested/, basic/, hostile/, random<seed>/, big/ and instances/, and
 //   geometry/geometry.js, the image geometries of a few corner settings
 #include "support/skinscriptfixtures.h"
 
@@ -248,6 +248,61 @@ bool writeGeometries(const QDir &out)
     return file.commit();
 }
 
+// The parts of a skin that exist as instances: two hotspot templates, a node marker for a node
+// and one for a tag with a normal and an active template, timers of every kind, and actions that
+// log through the player.
+QSharedPointer<Skin> instancesSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("instances.zvsk");
+    const auto log = [](const QSharedPointer<SkinElement> &e, SkinElementActionSource source, const QString &text) {
+        addSkinAction(e, source, ActionTypeGotoUrl)->actionValue = text;
+    };
+    auto a = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("A"));
+    static_cast<SkinElementHotspot *>(a.data())->distort = true;
+    static_cast<SkinElementHotspot *>(a.data())->distortDistance = 250.5f;
+    log(sized<SkinElementContainer>(skin, a, QStringLiteral("A body"), 40, 20, 0, 0, 0), ActionSourceActivate,
+        QStringLiteral("A on"));
+    addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("B"));
+
+    auto normal = sized<SkinElementContainer>(skin, skin->root, QStringLiteral("normal"), 100, 50, 0, 0, 0);
+    log(sized<SkinElementContainer>(skin, normal, QStringLiteral("in normal"), 10, 10, 0, 0, 0), ActionSourceActivate,
+        QStringLiteral("normal child on"));
+    normal->isCloneParent = true;
+    auto active = sized<SkinElementContainer>(skin, skin->root, QStringLiteral("active"), 100, 50, 4, 0, 0);
+    active->isCloneParent = true;
+    for (const auto &[id, node] : { std::pair{ "m node", "{n2}" }, std::pair{ "m tag", "red" } }) {
+        auto m = sized<SkinElementMarker>(skin, skin->root, QString::fromLatin1(id), 20, 20, 0, 100, 100);
+        auto *marker = static_cast<SkinElementMarker *>(m.data());
+        marker->normalCloneId = QStringLiteral("normal");
+        marker->activeCloneId = QStringLiteral("active");
+        marker->nodeId = QString::fromLatin1(node);
+        log(m, ActionSourceActivate, QString::fromLatin1(id) + QStringLiteral(" on"));
+        log(m, ActionSourceDeactivate, QString::fromLatin1(id) + QStringLiteral(" off"));
+    }
+
+    const struct
+    {
+        const char *id;
+        SkinElementTimerType type;
+        SkinElementTimerRepeat repeat;
+        int timeout;
+    } timers[] = { { "oneshot", ElementTimerTypeInit, ElementTimerRepeatOneShot, 5000 },
+                   { "toggle", ElementTimerTypeInit, ElementTimerRepeatToggle, 1000 },
+                   { "loaded", ElementTimerTypeLoaded, ElementTimerRepeatOneShot, 2000 },
+                   { "inactive", ElementTimerTypeInactivePlayer, ElementTimerRepeatOneShot, 3000 } };
+    for (const auto &t : timers) {
+        auto e = addNew<SkinElementTimer>(skin, skin->root, QString::fromLatin1(t.id));
+        auto *timer = static_cast<SkinElementTimer *>(e.data());
+        timer->timerType = t.type;
+        timer->timerRepeat = t.repeat;
+        timer->timeout = t.timeout;
+        log(e, ActionSourceActivate, QString::fromLatin1(t.id) + QStringLiteral(" on"));
+        log(e, ActionSourceDeactivate, QString::fromLatin1(t.id) + QStringLiteral(" off"));
+    }
+    return skin;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -268,6 +323,7 @@ int main(int argc, char **argv)
     for (quint32 seed = 1; seed <= 12; ++seed)
         ok = write(randomSkin(seed, 120), out, QStringLiteral("random%1").arg(seed)) && ok;
     ok = write(bigSkin(1000), out, QStringLiteral("big")) && ok;
+    ok = write(instancesSkin(), out, QStringLiteral("instances")) && ok;
     ok = writeGeometries(out) && ok;
     return ok ? 0 : 1;
 }
