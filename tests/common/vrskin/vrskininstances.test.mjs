@@ -176,3 +176,69 @@ test('timers follow the skin clock and run their actions once per change, only i
     await context.close();
   }
 });
+
+test('a marker for a node id with quotes, a backslash, a blank and a line break still matches its node', async () => {
+  const { context, p, errors } = await open();
+  try {
+    const odd = 'n\'"\\ x\n';
+    assert.equal(await p.evaluate(() => byId('m odd').userData.zvElementNodeId()), odd);
+    await p.evaluate((id) => player.changeNode(id, []), odd);
+    assert.deepEqual(await p.evaluate(() => [logged('m odd'), byId('m odd').userData.zvMarkerActive]), [['m odd on'],
+      null]);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+// The VR script makes no clones; a test makes them from the class the script defines, as a
+// cloner would, and hands them to the cloner's object.
+test('clone classes: group, active test by tags and filter or by node, node id, events', async () => {
+  const { context, p, errors } = await open();
+  const script = fs.readFileSync(path.join(tmp.dir, 'instances', 'vrskin.js'), 'utf8');
+  const source = (name) => script.match(new RegExp(`\\tfunction ${name}\\([\\s\\S]*?\\n\\t};`))[0];
+  try {
+    const result = await p.evaluate(([table, nodes]) => {
+      const make = (src, name) => new Function('skin', 'player', `${src}; return ${name};`)(skin, player);
+      const Table = make(table, 'SkinCloner_table_list_Class');
+      const Nodes = make(nodes, 'SkinCloner_node_list_Class');
+      const cloner = byId('table list');
+      const out = { instances: cloner.userData.zvInstances.length };
+      const t = new Table({ tag: 'red', title: 'Red', description: 'D', nodecount: 3, firstnode: 'n5' }, skin, cloner,
+        { index: 2, left: 0.5, top: -0.25 });
+      const n = new Nodes('n2', skin, byId('node list'), { index: 0, left: 0, top: 0, title: 'Two' });
+      out.group = [t.__obj.isGroup, t.__obj.name, t.__obj.position.x, t.__obj.position.y,
+        t.__obj.children.map((c) => c.userData.zvId), t.zvIndex, t.zvTag, t.zvTitle, t.zvNodeId,
+        t.__obj.userData.zvElementNodeId()];
+      out.node = [n.zvNodeId, n.zvTitle, n.__obj.userData.zvElementNodeId()];
+      const active = [];
+      const check = (node, tags) => {
+        player.changeNode(node, tags);
+        active.push([t.__obj.userData.zvIsActive(), n.__obj.userData.zvIsActive()]);
+      };
+      check('n1', ['red']);
+      check('n2', []);
+      cloner.userData.zvCurrentFilter = ['blue'];
+      check('n1', ['red']);
+      check('n1', ['red', 'blue']);
+      out.active = active;
+      // Handed to the cloner's object, the clone hears the player's events.
+      cloner.userData.zvInstances.push(t);
+      player.changeNode('n1', []);
+      player.changeNode('n1', ['red', 'blue']);
+      out.log = logged('table list');
+      out.events = Object.keys(t).filter((k) => k.startsWith('zvEvent_'));
+      return out;
+    }, [source('SkinCloner_table_list_Class'), source('SkinCloner_node_list_Class')]);
+    assert.equal(result.instances, 0);
+    assert.deepEqual(result.group, [true, 'table list_subElement', 0.5, -0.25, ['table list item'], 2, 'red', 'Red',
+      'n5', 'n5']);
+    assert.deepEqual(result.node, ['n2', 'Two', 'n2']);
+    assert.deepEqual(result.active, [[true, false], [false, true], [false, false], [true, false]]);
+    assert.deepEqual(result.events, ['zvEvent_changenode']);
+    assert.deepEqual(result.log, ['table list item on']);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});

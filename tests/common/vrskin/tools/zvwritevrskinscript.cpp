@@ -281,6 +281,21 @@ QSharedPointer<Skin> instancesSkin()
         log(m, ActionSourceDeactivate, QString::fromLatin1(id) + QStringLiteral(" off"));
     }
 
+    // A marker whose node id has quotes, a backslash, a blank and a line break.
+    auto odd = sized<SkinElementMarker>(skin, skin->root, QStringLiteral("m odd"), 20, 20, 0, 0, 0);
+    static_cast<SkinElementMarker *>(odd.data())->nodeId = QStringLiteral("{n'\"\\ x\n}");
+    log(odd, ActionSourceActivate, QStringLiteral("m odd on"));
+
+    // Clone classes for a table and for nodes, with code for a player event.
+    for (const auto &[id, source] : { std::pair{ "table list", ElementClonerSourceTable },
+                                      std::pair{ "node list", ElementClonerSourceNodes } }) {
+        auto cloner = addNew<SkinElementCloner>(skin, skin->root, QString::fromLatin1(id));
+        static_cast<SkinElementCloner *>(cloner.data())->clonerSource = source;
+        log(sized<SkinElementContainer>(skin, cloner, QString::fromLatin1(id) + QStringLiteral(" item"), 10, 10, 0, 0,
+                                        0),
+            ActionSourceActivate, QString::fromLatin1(id) + QStringLiteral(" item on"));
+    }
+
     const struct
     {
         const char *id;
