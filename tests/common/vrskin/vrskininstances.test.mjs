@@ -82,6 +82,18 @@ test('hotspot instances: made per template, fed the player events in order, forg
     await p.evaluate(() => player.changeNode('n2', []));
     const hotspotLog = () => p.evaluate(() => logged('A '));
     assert.deepEqual(await hotspotLog(), ['A on', 'A on']);
+    // In the order the instances were made: each reads its link when its code runs.
+    const order = await p.evaluate(() => {
+      const read = [];
+      for (const o of hotspotObjects.filter((h) => h && h.userData.hotspot.skinid === 'A')) {
+        const h = o.userData.hotspot;
+        const url = h.url;
+        Object.defineProperty(h, 'url', { get() { read.push(h.id); return url; } });
+      }
+      player.changeNode('n4', []);
+      return [...new Set(read)];
+    });
+    assert.deepEqual(order, ['h1', 'h4', 'h5']);
     await p.evaluate(() => player.changeNode('n3', []));
     assert.deepEqual(await hotspotLog(), ['A on', 'A on', 'A on']);
     // Forgotten: no instance hears the next change, and new ones are made again.
