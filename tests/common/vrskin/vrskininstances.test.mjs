@@ -80,7 +80,7 @@ test('hotspot instances: made per template, fed the player events in order, forg
       ['n2', 'n1', null, 'n2', 'n3']);
     // Every instance runs its class's node-change code: the two linked to n2 activate.
     await p.evaluate(() => player.changeNode('n2', []));
-    const hotspotLog = () => p.evaluate(() => logged('A '));
+    const hotspotLog = () => p.evaluate(() => logged('A on'));
     assert.deepEqual(await hotspotLog(), ['A on', 'A on']);
     // In the order the instances were made: each reads its link when its code runs.
     const order = await p.evaluate(() => {
@@ -96,6 +96,9 @@ test('hotspot instances: made per template, fed the player events in order, forg
     assert.deepEqual(order, ['h1', 'h4', 'h5']);
     await p.evaluate(() => player.changeNode('n3', []));
     assert.deepEqual(await hotspotLog(), ['A on', 'A on', 'A on']);
+    // A variable whose name is no identifier reaches every instance's function for it.
+    assert.deepEqual(await p.evaluate(() => { player.triggerEvent('varchanged_a\'b "c\\ d\ne'); return logged('A var'); }),
+      ['A var', 'A var', 'A var']);
     // Forgotten: no instance hears the next change, and new ones are made again.
     await p.evaluate(() => { player.removeHotspots(); player.changeNode('n2', []); });
     assert.deepEqual(await hotspotLog(), ['A on', 'A on', 'A on']);

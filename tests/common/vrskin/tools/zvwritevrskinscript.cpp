@@ -256,13 +256,19 @@ QSharedPointer<Skin> instancesSkin()
     QSharedPointer<Skin> skin = newSkin();
     skin->fileName = QStringLiteral("instances.zvsk");
     const auto log = [](const QSharedPointer<SkinElement> &e, SkinElementActionSource source, const QString &text) {
-        addSkinAction(e, source, ActionTypeGotoUrl)->actionValue = text;
+        QSharedPointer<SkinElementAction> action = addSkinAction(e, source, ActionTypeGotoUrl);
+        action->actionValue = text;
+        return action;
     };
     auto a = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("A"));
     static_cast<SkinElementHotspot *>(a.data())->distort = true;
     static_cast<SkinElementHotspot *>(a.data())->distortDistance = 250.5f;
-    log(sized<SkinElementContainer>(skin, a, QStringLiteral("A body"), 40, 20, 0, 0, 0), ActionSourceActivate,
-        QStringLiteral("A on"));
+    auto body = sized<SkinElementContainer>(skin, a, QStringLiteral("A body"), 40, 20, 0, 0, 0);
+    log(body, ActionSourceActivate, QStringLiteral("A on"));
+    // A variable whose name is no identifier: its change event names the class's function.
+    const QString oddName = QStringLiteral("a'b \"c\\ d\ne");
+    fixtureVariable(skin, oddName, VariableTypeText, QString());
+    log(body, ActionSourceVariableChanged, QStringLiteral("A var"))->actionVariableName = oddName;
     addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("B"));
 
     auto normal = sized<SkinElementContainer>(skin, skin->root, QStringLiteral("normal"), 100, 50, 0, 0, 0);
@@ -287,8 +293,8 @@ QSharedPointer<Skin> instancesSkin()
     log(odd, ActionSourceActivate, QStringLiteral("m odd on"));
 
     // Clone classes for a table and for nodes, with code for a player event.
-    for (const auto &[id, source] : { std::pair{ "table list", ElementClonerSourceTable },
-                                      std::pair{ "node list", ElementClonerSourceNodes } }) {
+    for (const auto &[id, source] :
+         { std::pair{ "table list", ElementClonerSourceTable }, std::pair{ "node list", ElementClonerSourceNodes } }) {
         auto cloner = addNew<SkinElementCloner>(skin, skin->root, QString::fromLatin1(id));
         static_cast<SkinElementCloner *>(cloner.data())->clonerSource = source;
         log(sized<SkinElementContainer>(skin, cloner, QString::fromLatin1(id) + QStringLiteral(" item"), 10, 10, 0, 0,
