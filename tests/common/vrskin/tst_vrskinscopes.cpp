@@ -483,6 +483,7 @@ void TestVrSkinScopes::markerWithTemplates()
     f.scope(normal)->getCode();
     f.scope(normal)->codeMap[QStringLiteral("click")] << QStringLiteral("clicked();");
     f.scope(active)->getCode();
+    f.scope(active)->codeMap[JavaScriptSkin::onTimerEv] << QStringLiteral("ticked();");
     JsSkinElement *js = f.js(m);
     js->eventCode.clear();
     QCOMPARE(js->getLateInitCode(),
@@ -511,7 +512,9 @@ void TestVrSkinScopes::markerWithTemplates()
                            "me._m.add(me._m__active);",
                            "me._m.add(me._m__normal);" }));
     QCOMPARE(js->eventCode.value(QStringLiteral("click")), QStringList{ "me._m__normalInst.zvEvent_click();" });
-    QCOMPARE(js->eventCode.size(), 1);
+    // Only the active class has timer lines: its instance ticks with the marker's scope.
+    QCOMPARE(js->eventCode.value(JavaScriptSkin::onTimerEv), QStringList{ "me._m__activeInst.zvTimerEvent();" });
+    QCOMPARE(js->eventCode.size(), 2);
     QCOMPARE(js->getNodeIdCode(),
              QStringList({ "me._m.userData.zvElementNodeId=function() {",
                            "\tvar hs=String(me._m.userData.zvMarkerNodeId);", "\tif (hs.charAt(0)=='{') { // }",
