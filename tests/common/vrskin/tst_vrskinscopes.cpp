@@ -87,6 +87,7 @@ private slots:
     void cloneClass_data();
     void cloneClass();
     void cloneForwarding();
+    void unbuiltClonerForwardsNothing();
     void nestedTemplatesGetClasses();
     void cloneTemplateBody();
     void classOrder();
@@ -318,6 +319,25 @@ void TestVrSkinScopes::cloneForwarding()
     // Each cloner object carries its (empty) instance list.
     QVERIFY(script.contains("me._top.userData.zvInstances=[];"));
     QVERIFY(script.contains("me._inner.userData.zvInstances=[];"));
+}
+
+// A cloner its surrounding scope does not build has no object whose instances could be read.
+void TestVrSkinScopes::unbuiltClonerForwardsNothing()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    auto hidden = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("hidden"));
+    hidden->notInHtml5Flag = true;
+    auto box = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("box"));
+    box->notInHtml5Flag = true;
+    auto below = addNew<SkinElementCloner>(skin, box, QStringLiteral("below"));
+    Fixture f(skin);
+    for (const auto &cloner : { hidden, below })
+        f.scope(cloner)->codeMap[QStringLiteral("changenode")] << QStringLiteral("changed();");
+    const QString script = f.generator.getCode().join('\n');
+    QVERIFY(script.contains("function SkinCloner_hidden_Class("));
+    QVERIFY(!script.contains("me._hidden.userData.zvInstances"));
+    QVERIFY(!script.contains("me._below.userData.zvInstances"));
+    QCOMPARE(nodeCheck(script), QString());
 }
 
 void TestVrSkinScopes::nestedTemplatesGetClasses()
