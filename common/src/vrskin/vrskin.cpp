@@ -1,6 +1,7 @@
 #include "vrskin/vrskin.h"
 
 #include "vrskin/vrskinbase.h"
+#include "vrskin/vrskinclasscode.h"
 #include "vrskin/vrskincloneelement.h"
 #include "vrskin/vrskincloneparent.h"
 #include "vrskin/vrskinhotspot.h"
@@ -60,8 +61,47 @@ void VrSkin::createSkinElements()
 
 QStringList VrSkin::getHotspotCode()
 {
-    // The hotspot classes write no code yet, so there is nothing to dispatch to.
-    return {};
+    const QSharedPointer<Skin> locked = skin.toStrongRef();
+    if (!locked || !rootScope)
+        return {};
+    QList<VrSkinHotspot *> hotspots;
+    for (JavaScriptSkinBase *scope : getBaseList()) {
+        if (auto *h = dynamic_cast<VrSkinHotspot *>(scope))
+            hotspots << h;
+    }
+    if (hotspots.isEmpty())
+        return {};
+    QStringList lines{ QStringLiteral("me.addSkinHotspot=function(hotspot) {"),
+                       QStringLiteral("\tvar hsinst = null;") };
+    for (qsizetype i = 0; i < hotspots.size(); ++i) {
+        VrSkinHotspot *h = hotspots.at(i);
+        const QString id = h->scopeElement ? encodeJson(h->scopeElement->id) : QString();
+        const QString uid = h->scopeElement ? h->scopeElement->uid : QString();
+        if (i > 0)
+            lines << QStringLiteral("\t} else");
+        lines << QStringLiteral("\tif (hotspot.skinid=='%1') {").arg(id)
+              << QStringLiteral("\t\thotspot.skinid = '%1';").arg(id)
+              << QStringLiteral("\t\thsinst = new SkinHotspotClass_%1(me, hotspot);").arg(uid)
+              << QStringLiteral("\t\tif (!hotspotTemplates.hasOwnProperty(hotspot.skinid)) {")
+              << QStringLiteral("\t\t\thotspotTemplates[hotspot.skinid] = [];") << QStringLiteral("\t\t}")
+              << QStringLiteral("\t\thotspotTemplates[hotspot.skinid].push(hsinst);");
+        const QString instances = QStringLiteral("hotspotTemplates['%1']").arg(id);
+        const auto forward = [&](const QString &key, const QString &member) {
+            rootScope->codeMap[key] << QStringLiteral("if (hotspotTemplates.hasOwnProperty('%1')) {").arg(id)
+                                    << srcIntend(VrSkinClassCode::forEachInstance(instances, member), 1)
+                                    << QStringLiteral("}");
+        };
+        for (const QString &key : VrSkinClassCode::eventKeys(*h))
+            forward(key, QStringLiteral("zvEvent_") + key);
+        if (VrSkinClassCode::hasTimerCode(*h))
+            forward(onTimerEv, QStringLiteral("zvTimerEvent"));
+    }
+    // An object, as declared: after an array, a template named "length" would find the array's
+    // own length and fail to push.
+    lines << QStringLiteral("\t}") << QStringLiteral("\treturn (hsinst ? hsinst.__obj : null);") << QStringLiteral("}")
+          << QStringLiteral("me.removeSkinHotspots=function() {") << QStringLiteral("\thotspotTemplates = {};")
+          << QStringLiteral("}");
+    return lines;
 }
 
 QStringList VrSkin::getElementVrPositionFunctionCode()

@@ -4,8 +4,9 @@
 
 class SkinElement;
 
-// The clone class of a cloner in VR.
-// Its element generators collect their code here; the class itself writes no lines yet.
+// The clone class of a cloner in VR, SkinCloner_ + script identifier + _Class, constructed with
+// a table item or a node id. The VR script makes no clones: the cloner's object carries an empty
+// userData.zvInstances, through which the surrounding scope forwards its events and ticks.
 class VrSkinCloneElement : public VrSkinBase
 {
 public:
@@ -13,4 +14,8 @@ public:
     ~VrSkinCloneElement() override;
 
     QStringList getCode() override;
+
+private:
+    // Whether the surrounding scope's walk builds the cloner's object.
+    bool builtByParentScope() const;
 };

@@ -4,8 +4,8 @@
 
 class SkinElement;
 
-// The script class of a clone template (an element a node marker names) in VR.
-// Its element generators collect their code here; the class itself writes no lines yet.
+// The script class of a clone template (an element a node marker names) in VR,
+// SkinElement_ + script identifier + _Class: the node markers make and feed its instances.
 class VrSkinCloneParent : public VrSkinBase
 {
 public:

@@ -4,8 +4,8 @@
 
 class SkinElement;
 
-// The script class of a hotspot template in VR, made once per hotspot.
-// Its element generators collect their code here; the class itself writes no lines yet.
+// The script class of a hotspot template in VR, SkinHotspotClass_ + script identifier: one
+// instance per player hotspot that names the template (made by the skin's addSkinHotspot).
 class VrSkinHotspot : public VrSkinBase
 {
 public:

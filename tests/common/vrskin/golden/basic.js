@@ -559,6 +559,7 @@ function rundivoSkin(player,base) {
 		me._list.userData.zvUpdatePosition=function (useTransition) {
 		}
 		me.skinGroup.add(me._list);
+		me._list.userData.zvInstances=[];
 		me._top.userData.setOpacity(1.00);
 		me._label.userData.setOpacity(1.00);
 		me._box.userData.setOpacity(1.00);
@@ -568,6 +569,474 @@ function rundivoSkin(player,base) {
 	});
 	this.removeSkin=function() {
 	};
+	function SkinCloner_list_Class(nodeId, parentScope, zvParent, parameter) {
+		var me=this;
+		me.parentScope=parentScope;
+		me.zvParent=zvParent;
+		me.findElements=skin.findElements;
+		me.zvIndex=parameter.index;
+		me.zvNodeId=nodeId;
+		me.zvTitle=parameter.title;
+		me.zvUserdata=skin.player.getNodeUserdata(me.zvNodeId);
+		me.zvUserdata.nodeId=me.zvNodeId;
+		me.elementMouseDown={};
+		me.elementMouseOver={};
+			me.__obj = new THREE.Group;
+			me.__obj.name = 'list_subElement';
+			me.__obj.position.x = parameter.left;
+			me.__obj.position.y = parameter.top;
+			me.__obj.userData.zvIsActive = function() {
+				return player.getCurrentNode()==me.zvNodeId;
+			}
+			me.__obj.userData.zvElementNodeId=function() {
+				return me.zvNodeId;
+			}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(0);
+		el.translateY(0);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'item';
+		el.userData.x = 0;
+		el.userData.y = 0;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.010);
+		el.renderOrder = 1;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.setOpacityInternal = (function(v) {
+			if (me._item.material) me._item.material.opacity = v;
+			me._item.visible = (v>0 && me._item.userData.visible);
+		});
+		el.userData.isVisible = function() {
+			let vis = me._item.visible
+			let parentEl = me._item.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = (function(v) {
+			me._item.userData.opacity = v;
+			v = v * me._item.userData.parentOpacity;
+			me._item.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._item.children.length; i++) {
+				let child = me._item.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.userData.setParentOpacity = (function(v) {
+			me._item.userData.parentOpacity = v;
+			v = v * me._item.userData.opacity
+			me._item.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._item.children.length; i++) {
+				let child = me._item.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._item = el;
+		el.userData.zvId="item";
+		me._item.userData.zvIsActive = function() {
+			let p = me._item.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._item.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me.__obj.add(me._item);
+		me._item.userData.setOpacity(1.00);
+	};
+	function SkinHotspotClass_b(parentScope,hotspot) {
+		var me=this;
+		var flag=false;
+		var hs='';
+		me.parentScope=parentScope;
+		me.hotspot=hotspot;
+		var nodeId=String(hotspot.url);
+		nodeId=(nodeId.charAt(0)=='{')?nodeId.substr(1, nodeId.length - 2):''; // }
+		me.zvUserdata=skin.player.getNodeUserdata(nodeId);
+		me.zvUserdata.nodeId=nodeId;
+		me.elementMouseDown={};
+		me.elementMouseOver={};
+		me.findElements=function(id,regex) {
+			return skin.findElements(id,regex);
+		}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.name = 'B';
+		el.userData.x = -4;
+		el.userData.y = 3;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.010);
+		el.renderOrder = 1;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.isVisible = function() {
+			let vis = me._b.visible
+			let parentEl = me._b.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = (function(v) {
+			me._b.userData.opacity = v;
+			v = v * me._b.userData.parentOpacity;
+			me._b.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._b.children.length; i++) {
+				let child = me._b.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.userData.setParentOpacity = (function(v) {
+			me._b.userData.parentOpacity = v;
+			v = v * me._b.userData.opacity
+			me._b.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._b.children.length; i++) {
+				let child = me._b.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._b = el;
+		el.userData.zvId="B";
+		me._b.userData.zvIsActive = function() {
+			return me._b.userData.zvElementNodeId()==player.getCurrentNode();
+		}
+		el.userData.zvElementNodeId=function() {
+			if (me.hotspot.url!='' && me.hotspot.url.charAt(0)=='{') { // }
+				return me.hotspot.url.substr(1, me.hotspot.url.length - 2);
+			} else {
+				if ((this.parentNode) && (this.parentNode.userData.zvElementNodeId)) {
+					return this.parentNode.userData.zvElementNodeId();
+				} else {
+					return player.getCurrentNode();
+				}
+			}
+		}
+		me._b.userData.onclick=function (e) {
+			player.triggerEvent('hsproxyclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._b.userData.ondblclick=function (e) {
+			player.triggerEvent('hsproxydblclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._b.userData.onmouseenter=function (e) {
+			player.setActiveHotspot(me.hotspot);
+			me.elementMouseOver['b']=true;
+			player.triggerEvent('hsproxyover', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._b.userData.onmouseleave=function (e) {
+			player.setActiveHotspot(null);
+			me.elementMouseOver['b']=false;
+			player.triggerEvent('hsproxyout', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._b.userData.zvUpdatePosition=function (useTransition) {
+		}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(0.5);
+		el.translateY(-0.1);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'B body';
+		el.userData.x = 0.5;
+		el.userData.y = -0.1;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.010);
+		el.renderOrder = 1;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.setOpacityInternal = (function(v) {
+			if (me._b_body.material) me._b_body.material.opacity = v;
+			me._b_body.visible = (v>0 && me._b_body.userData.visible);
+		});
+		el.userData.isVisible = function() {
+			let vis = me._b_body.visible
+			let parentEl = me._b_body.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = (function(v) {
+			me._b_body.userData.opacity = v;
+			v = v * me._b_body.userData.parentOpacity;
+			me._b_body.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._b_body.children.length; i++) {
+				let child = me._b_body.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.userData.setParentOpacity = (function(v) {
+			me._b_body.userData.parentOpacity = v;
+			v = v * me._b_body.userData.opacity
+			me._b_body.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._b_body.children.length; i++) {
+				let child = me._b_body.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._b_body = el;
+		el.userData.zvId="B body";
+		me._b_body.userData.zvIsActive = function() {
+			let p = me._b_body.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._b_body.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me._b.add(me._b_body);
+		me._b.userData.setOpacity(1.00);
+		me.elementMouseOver['b']=false;
+		me._b_body.userData.setOpacity(1.00);
+			me.__obj = me._b;
+			me.__obj.userData.hotspot = hotspot;
+			me.__obj.userData.fromSkin = true;
+	};
+	function SkinHotspotClass_a(parentScope,hotspot) {
+		var me=this;
+		var flag=false;
+		var hs='';
+		me.parentScope=parentScope;
+		me.hotspot=hotspot;
+		var nodeId=String(hotspot.url);
+		nodeId=(nodeId.charAt(0)=='{')?nodeId.substr(1, nodeId.length - 2):''; // }
+		me.zvUserdata=skin.player.getNodeUserdata(nodeId);
+		me.zvUserdata.nodeId=nodeId;
+		me.elementMouseDown={};
+		me.elementMouseOver={};
+		me.findElements=function(id,regex) {
+			return skin.findElements(id,regex);
+		}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.name = 'A';
+		el.userData.x = -4;
+		el.userData.y = 3;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.010);
+		el.renderOrder = 1;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.isVisible = function() {
+			let vis = me._a.visible
+			let parentEl = me._a.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = (function(v) {
+			me._a.userData.opacity = v;
+			v = v * me._a.userData.parentOpacity;
+			me._a.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._a.children.length; i++) {
+				let child = me._a.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.userData.setParentOpacity = (function(v) {
+			me._a.userData.parentOpacity = v;
+			v = v * me._a.userData.opacity
+			me._a.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._a.children.length; i++) {
+				let child = me._a.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._a = el;
+		el.userData.zvId="A";
+		me._a.userData.zvIsActive = function() {
+			return me._a.userData.zvElementNodeId()==player.getCurrentNode();
+		}
+		el.userData.zvElementNodeId=function() {
+			if (me.hotspot.url!='' && me.hotspot.url.charAt(0)=='{') { // }
+				return me.hotspot.url.substr(1, me.hotspot.url.length - 2);
+			} else {
+				if ((this.parentNode) && (this.parentNode.userData.zvElementNodeId)) {
+					return this.parentNode.userData.zvElementNodeId();
+				} else {
+					return player.getCurrentNode();
+				}
+			}
+		}
+		me._a.userData.onclick=function (e) {
+			player.triggerEvent('hsproxyclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._a.userData.ondblclick=function (e) {
+			player.triggerEvent('hsproxydblclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._a.userData.onmouseenter=function (e) {
+			player.setActiveHotspot(me.hotspot);
+			me.elementMouseOver['a']=true;
+			player.triggerEvent('hsproxyover', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._a.userData.onmouseleave=function (e) {
+			player.setActiveHotspot(null);
+			me.elementMouseOver['a']=false;
+			player.triggerEvent('hsproxyout', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._a.userData.zvUpdatePosition=function (useTransition) {
+		}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(0.51);
+		el.translateY(-0.11);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'A title';
+		el.userData.x = 0.51;
+		el.userData.y = -0.11;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.010);
+		el.renderOrder = 1;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.isVisible = function() {
+			let vis = me._a_title.visible
+			let parentEl = me._a_title.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = (function(v) {
+			me._a_title.userData.opacity = v;
+			v = v * me._a_title.userData.parentOpacity;
+			me._a_title.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._a_title.children.length; i++) {
+				let child = me._a_title.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.userData.setParentOpacity = (function(v) {
+			me._a_title.userData.parentOpacity = v;
+			v = v * me._a_title.userData.opacity
+			me._a_title.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._a_title.children.length; i++) {
+				let child = me._a_title.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._a_title = el;
+		el.userData.zvId="A title";
+		me._a_title.userData.zvIsActive = function() {
+			let p = me._a_title.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._a_title.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me._a.add(me._a_title);
+		me._a.userData.setOpacity(1.00);
+		me.elementMouseOver['a']=false;
+		me._a_title.userData.setOpacity(1.00);
+			me.__obj = me._a;
+			me.__obj.userData.hotspot = hotspot;
+			me.__obj.userData.fromSkin = true;
+	};
+	me.addSkinHotspot=function(hotspot) {
+		var hsinst = null;
+		if (hotspot.skinid=='A') {
+			hotspot.skinid = 'A';
+			hsinst = new SkinHotspotClass_a(me, hotspot);
+			if (!hotspotTemplates.hasOwnProperty(hotspot.skinid)) {
+				hotspotTemplates[hotspot.skinid] = [];
+			}
+			hotspotTemplates[hotspot.skinid].push(hsinst);
+		} else
+		if (hotspot.skinid=='B') {
+			hotspot.skinid = 'B';
+			hsinst = new SkinHotspotClass_b(me, hotspot);
+			if (!hotspotTemplates.hasOwnProperty(hotspot.skinid)) {
+				hotspotTemplates[hotspot.skinid] = [];
+			}
+			hotspotTemplates[hotspot.skinid].push(hsinst);
+		}
+		return (hsinst ? hsinst.__obj : null);
+	}
+	me.removeSkinHotspots=function() {
+		hotspotTemplates = {};
+	}
 	player.addListener('changenode', function() {
 		me.zvUserdata=player.userdata;
 	});

@@ -350,12 +350,296 @@ function rundivoSkin(player,base) {
 		me._cloner_script_x_t.userData.zvUpdatePosition=function (useTransition) {
 		}
 		me.skinGroup.add(me._cloner_script_x_t);
+		me._cloner_script_x_t.userData.zvInstances=[];
 		me._container_script_x_t.userData.setOpacity(1.00);
 		me._text_script_x_t.userData.setOpacity(1.00);
 		me._cloner_script_x_t.userData.setOpacity(1.00);
 	});
 	this.removeSkin=function() {
 	};
+	function SkinCloner_cloner_script_x_t_Class(nodeId, parentScope, zvParent, parameter) {
+		var me=this;
+		me.parentScope=parentScope;
+		me.zvParent=zvParent;
+		me.findElements=skin.findElements;
+		me.zvIndex=parameter.index;
+		me.zvNodeId=nodeId;
+		me.zvTitle=parameter.title;
+		me.zvUserdata=skin.player.getNodeUserdata(me.zvNodeId);
+		me.zvUserdata.nodeId=me.zvNodeId;
+		me.elementMouseDown={};
+		me.elementMouseOver={};
+			me.__obj = new THREE.Group;
+			me.__obj.name = 'cloner \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_subElement';
+			me.__obj.position.x = parameter.left;
+			me.__obj.position.y = parameter.top;
+			me.__obj.userData.zvIsActive = function() {
+				return player.getCurrentNode()==me.zvNodeId;
+			}
+			me.__obj.userData.zvElementNodeId=function() {
+				return me.zvNodeId;
+			}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(0.01);
+		el.translateY(-0.01);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.userData.x = 0.01;
+		el.userData.y = -0.01;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.010);
+		el.renderOrder = 1;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.isVisible = function() {
+			let vis = me._clone_text_script_x_t.visible
+			let parentEl = me._clone_text_script_x_t.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = (function(v) {
+			me._clone_text_script_x_t.userData.opacity = v;
+			v = v * me._clone_text_script_x_t.userData.parentOpacity;
+			me._clone_text_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._clone_text_script_x_t.children.length; i++) {
+				let child = me._clone_text_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.userData.setParentOpacity = (function(v) {
+			me._clone_text_script_x_t.userData.parentOpacity = v;
+			v = v * me._clone_text_script_x_t.userData.opacity
+			me._clone_text_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._clone_text_script_x_t.children.length; i++) {
+				let child = me._clone_text_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._clone_text_script_x_t = el;
+		el.userData.zvId="clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		me._clone_text_script_x_t.userData.zvIsActive = function() {
+			let p = me._clone_text_script_x_t.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._clone_text_script_x_t.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me.__obj.add(me._clone_text_script_x_t);
+		me._clone_text_script_x_t.userData.setOpacity(1.00);
+	};
+	function SkinHotspotClass_template_script_x_t(parentScope,hotspot) {
+		var me=this;
+		var flag=false;
+		var hs='';
+		me.parentScope=parentScope;
+		me.hotspot=hotspot;
+		var nodeId=String(hotspot.url);
+		nodeId=(nodeId.charAt(0)=='{')?nodeId.substr(1, nodeId.length - 2):''; // }
+		me.zvUserdata=skin.player.getNodeUserdata(nodeId);
+		me.zvUserdata.nodeId=nodeId;
+		me.elementMouseDown={};
+		me.elementMouseOver={};
+		me.findElements=function(id,regex) {
+			return skin.findElements(id,regex);
+		}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.name = 'template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.userData.x = -4;
+		el.userData.y = 3;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.010);
+		el.renderOrder = 1;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.isVisible = function() {
+			let vis = me._template_script_x_t.visible
+			let parentEl = me._template_script_x_t.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = (function(v) {
+			me._template_script_x_t.userData.opacity = v;
+			v = v * me._template_script_x_t.userData.parentOpacity;
+			me._template_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._template_script_x_t.children.length; i++) {
+				let child = me._template_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.userData.setParentOpacity = (function(v) {
+			me._template_script_x_t.userData.parentOpacity = v;
+			v = v * me._template_script_x_t.userData.opacity
+			me._template_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._template_script_x_t.children.length; i++) {
+				let child = me._template_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._template_script_x_t = el;
+		el.userData.zvId="template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		me._template_script_x_t.userData.zvIsActive = function() {
+			return me._template_script_x_t.userData.zvElementNodeId()==player.getCurrentNode();
+		}
+		el.userData.zvElementNodeId=function() {
+			if (me.hotspot.url!='' && me.hotspot.url.charAt(0)=='{') { // }
+				return me.hotspot.url.substr(1, me.hotspot.url.length - 2);
+			} else {
+				if ((this.parentNode) && (this.parentNode.userData.zvElementNodeId)) {
+					return this.parentNode.userData.zvElementNodeId();
+				} else {
+					return player.getCurrentNode();
+				}
+			}
+		}
+		me._template_script_x_t.userData.onclick=function (e) {
+			player.triggerEvent('hsproxyclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._template_script_x_t.userData.ondblclick=function (e) {
+			player.triggerEvent('hsproxydblclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._template_script_x_t.userData.onmouseenter=function (e) {
+			player.setActiveHotspot(me.hotspot);
+			me.elementMouseOver['template_script_x_t']=true;
+			player.triggerEvent('hsproxyover', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._template_script_x_t.userData.onmouseleave=function (e) {
+			player.setActiveHotspot(null);
+			me.elementMouseOver['template_script_x_t']=false;
+			player.triggerEvent('hsproxyout', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._template_script_x_t.userData.zvUpdatePosition=function (useTransition) {
+		}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(0.5);
+		el.translateY(-0.1);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'in template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.userData.x = 0.5;
+		el.userData.y = -0.1;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.010);
+		el.renderOrder = 1;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.setOpacityInternal = (function(v) {
+			if (me._in_template_script_x_t.material) me._in_template_script_x_t.material.opacity = v;
+			me._in_template_script_x_t.visible = (v>0 && me._in_template_script_x_t.userData.visible);
+		});
+		el.userData.isVisible = function() {
+			let vis = me._in_template_script_x_t.visible
+			let parentEl = me._in_template_script_x_t.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = (function(v) {
+			me._in_template_script_x_t.userData.opacity = v;
+			v = v * me._in_template_script_x_t.userData.parentOpacity;
+			me._in_template_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._in_template_script_x_t.children.length; i++) {
+				let child = me._in_template_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.userData.setParentOpacity = (function(v) {
+			me._in_template_script_x_t.userData.parentOpacity = v;
+			v = v * me._in_template_script_x_t.userData.opacity
+			me._in_template_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._in_template_script_x_t.children.length; i++) {
+				let child = me._in_template_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		});
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._in_template_script_x_t = el;
+		el.userData.zvId="in template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		me._in_template_script_x_t.userData.zvIsActive = function() {
+			let p = me._in_template_script_x_t.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._in_template_script_x_t.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me._template_script_x_t.add(me._in_template_script_x_t);
+		me._template_script_x_t.userData.setOpacity(1.00);
+		me.elementMouseOver['template_script_x_t']=false;
+		me._in_template_script_x_t.userData.setOpacity(1.00);
+			me.__obj = me._template_script_x_t;
+			me.__obj.userData.hotspot = hotspot;
+			me.__obj.userData.fromSkin = true;
+	};
+	me.addSkinHotspot=function(hotspot) {
+		var hsinst = null;
+		if (hotspot.skinid=='template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`') {
+			hotspot.skinid = 'template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+			hsinst = new SkinHotspotClass_template_script_x_t(me, hotspot);
+			if (!hotspotTemplates.hasOwnProperty(hotspot.skinid)) {
+				hotspotTemplates[hotspot.skinid] = [];
+			}
+			hotspotTemplates[hotspot.skinid].push(hsinst);
+		}
+		return (hsinst ? hsinst.__obj : null);
+	}
+	me.removeSkinHotspots=function() {
+		hotspotTemplates = {};
+	}
 	player.addListener('changenode', function() {
 		me.zvUserdata=player.userdata;
 	});

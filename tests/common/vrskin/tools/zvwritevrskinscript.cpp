@@ -2,13 +2,15 @@
 // "vrskin.js" with its files in a folder of its own, and beside it "expected.json": the tree of
 // objects the script must build, with each object's world position, effective opacity and
 // visibility as the generator computes them.
-//   zvwritevrskinscript <folder>   nested/, basic/, hostile/, random<seed>/ and big/, and
+//   zvwritevrskinscript <folder>   nested/, basic/, hostile/, random<seed>/, big/ and instances/, and
 //   geometry/geometry.js, the image geometries of a few corner settings
 #include "support/skinscriptfixtures.h"
 
 #include "skin/elements/skinelementswf.h"
 #include "vrskin/vrskin.h"
+#include "vrskin/vrskincloneparent.h"
 #include "vrskinelements/vrskinelement.h"
+#include "vrskinelements/vrskinelementmarker.h"
 #include "vrskinelements/vrskinelementresizable.h"
 
 #include <QCoreApplication>
@@ -33,10 +35,13 @@ QJsonArray expectedTree(VrSkin &generator, const QSharedPointer<SkinElement> &el
             !VrSkinElement::buildsObject(child.data()))
             continue;
         auto *vr = dynamic_cast<VrSkinElement *>(generator.jsElement(child.data()));
-        // Only sized kinds move their object; the others keep theirs at the parent's centre.
-        const bool placed = dynamic_cast<VrSkinElementResizable *>(vr) != nullptr;
+        // Sized kinds, timers and markers move their object; the others keep theirs at the parent's
+        // centre. Only sized kinds scale about their centre.
+        const bool sized = dynamic_cast<VrSkinElementResizable *>(vr) != nullptr;
+        const bool placed =
+            sized || dynamic_cast<SkinElementTimer *>(child.data()) || dynamic_cast<SkinElementMarker *>(child.data());
         const VrRectangle r = placed ? vr->getVrRectangle() : VrRectangle();
-        const QPointF offset = placed ? vr->getVrOffsetForScale() : QPointF();
+        const QPointF offset = sized ? vr->getVrOffsetForScale() : QPointF();
         const double cx = x + r.x + offset.x();
         const double cy = y + r.y + offset.y();
         const double o = opacity * double(child->alpha);
@@ -47,7 +52,28 @@ QJsonArray expectedTree(VrSkin &generator, const QSharedPointer<SkinElement> &el
                           { QStringLiteral("y"), cy },
                           { QStringLiteral("opacity"), o },
                           { QStringLiteral("visible"), visible } };
-        node.insert(QStringLiteral("children"), expectedTree(generator, child, cx, cy, o, visible));
+        QJsonArray children = expectedTree(generator, child, cx, cy, o, visible);
+        // A marker holds an instance of its active, then of its normal template; the active one hidden.
+        if (auto *marker = dynamic_cast<SkinElementMarker *>(child.data())) {
+            for (const bool active : { true, false }) {
+                const QSharedPointer<SkinElement> templ =
+                    child->findTargetElement(active ? marker->activeCloneId : marker->normalCloneId, false);
+                if (!templ || !VrSkinElement::buildsObject(templ.data()) ||
+                    !dynamic_cast<VrSkinCloneParent *>(generator.findBase(templ)))
+                    continue;
+                const QPointF at = VrSkinElementMarker::templateOffset(*templ);
+                const double io = o * double(templ->alpha);
+                const bool shown = !active && visible && io > 0;
+                children.append(QJsonObject{ { QStringLiteral("id"), templ->id },
+                                             { QStringLiteral("x"), cx + at.x() },
+                                             { QStringLiteral("y"), cy + at.y() },
+                                             { QStringLiteral("opacity"), io },
+                                             { QStringLiteral("visible"), shown },
+                                             { QStringLiteral("children"),
+                                               expectedTree(generator, templ, cx + at.x(), cy + at.y(), io, shown) } });
+            }
+        }
+        node.insert(QStringLiteral("children"), children);
         out.append(node);
     }
     return out;
@@ -222,6 +248,82 @@ bool writeGeometries(const QDir &out)
     return file.commit();
 }
 
+// The parts of a skin that exist as instances: two hotspot templates, a node marker for a node
+// and one for a tag with a normal and an active template, timers of every kind, and actions that
+// log through the player.
+QSharedPointer<Skin> instancesSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("instances.zvsk");
+    const auto log = [](const QSharedPointer<SkinElement> &e, SkinElementActionSource source, const QString &text) {
+        QSharedPointer<SkinElementAction> action = addSkinAction(e, source, ActionTypeGotoUrl);
+        action->actionValue = text;
+        return action;
+    };
+    auto a = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("A"));
+    static_cast<SkinElementHotspot *>(a.data())->distort = true;
+    static_cast<SkinElementHotspot *>(a.data())->distortDistance = 250.5f;
+    auto body = sized<SkinElementContainer>(skin, a, QStringLiteral("A body"), 40, 20, 0, 0, 0);
+    log(body, ActionSourceActivate, QStringLiteral("A on"));
+    // A variable whose name is no identifier: its change event names the class's function.
+    const QString oddName = QStringLiteral("a'b \"c\\ d\ne");
+    fixtureVariable(skin, oddName, VariableTypeText, QString());
+    log(body, ActionSourceVariableChanged, QStringLiteral("A var"))->actionVariableName = oddName;
+    addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("B"));
+
+    auto normal = sized<SkinElementContainer>(skin, skin->root, QStringLiteral("normal"), 100, 50, 0, 0, 0);
+    log(sized<SkinElementContainer>(skin, normal, QStringLiteral("in normal"), 10, 10, 0, 0, 0), ActionSourceActivate,
+        QStringLiteral("normal child on"));
+    normal->isCloneParent = true;
+    auto active = sized<SkinElementContainer>(skin, skin->root, QStringLiteral("active"), 100, 50, 4, 0, 0);
+    active->isCloneParent = true;
+    for (const auto &[id, node] : { std::pair{ "m node", "{n2}" }, std::pair{ "m tag", "red" } }) {
+        auto m = sized<SkinElementMarker>(skin, skin->root, QString::fromLatin1(id), 20, 20, 0, 100, 100);
+        auto *marker = static_cast<SkinElementMarker *>(m.data());
+        marker->normalCloneId = QStringLiteral("normal");
+        marker->activeCloneId = QStringLiteral("active");
+        marker->nodeId = QString::fromLatin1(node);
+        log(m, ActionSourceActivate, QString::fromLatin1(id) + QStringLiteral(" on"));
+        log(m, ActionSourceDeactivate, QString::fromLatin1(id) + QStringLiteral(" off"));
+    }
+
+    // A marker whose node id has quotes, a backslash, a blank and a line break.
+    auto odd = sized<SkinElementMarker>(skin, skin->root, QStringLiteral("m odd"), 20, 20, 0, 0, 0);
+    static_cast<SkinElementMarker *>(odd.data())->nodeId = QStringLiteral("{n'\"\\ x\n}");
+    log(odd, ActionSourceActivate, QStringLiteral("m odd on"));
+
+    // Clone classes for a table and for nodes, with code for a player event.
+    for (const auto &[id, source] :
+         { std::pair{ "table list", ElementClonerSourceTable }, std::pair{ "node list", ElementClonerSourceNodes } }) {
+        auto cloner = addNew<SkinElementCloner>(skin, skin->root, QString::fromLatin1(id));
+        static_cast<SkinElementCloner *>(cloner.data())->clonerSource = source;
+        log(sized<SkinElementContainer>(skin, cloner, QString::fromLatin1(id) + QStringLiteral(" item"), 10, 10, 0, 0,
+                                        0),
+            ActionSourceActivate, QString::fromLatin1(id) + QStringLiteral(" item on"));
+    }
+
+    const struct
+    {
+        const char *id;
+        SkinElementTimerType type;
+        SkinElementTimerRepeat repeat;
+        int timeout;
+    } timers[] = { { "oneshot", ElementTimerTypeInit, ElementTimerRepeatOneShot, 5000 },
+                   { "toggle", ElementTimerTypeInit, ElementTimerRepeatToggle, 1000 },
+                   { "loaded", ElementTimerTypeLoaded, ElementTimerRepeatOneShot, 2000 },
+                   { "inactive", ElementTimerTypeInactivePlayer, ElementTimerRepeatOneShot, 3000 } };
+    for (const auto &t : timers) {
+        auto e = addNew<SkinElementTimer>(skin, skin->root, QString::fromLatin1(t.id));
+        auto *timer = static_cast<SkinElementTimer *>(e.data());
+        timer->timerType = t.type;
+        timer->timerRepeat = t.repeat;
+        timer->timeout = t.timeout;
+        log(e, ActionSourceActivate, QString::fromLatin1(t.id) + QStringLiteral(" on"));
+        log(e, ActionSourceDeactivate, QString::fromLatin1(t.id) + QStringLiteral(" off"));
+    }
+    return skin;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -242,6 +344,7 @@ int main(int argc, char **argv)
     for (quint32 seed = 1; seed <= 12; ++seed)
         ok = write(randomSkin(seed, 120), out, QStringLiteral("random%1").arg(seed)) && ok;
     ok = write(bigSkin(1000), out, QStringLiteral("big")) && ok;
+    ok = write(instancesSkin(), out, QStringLiteral("instances")) && ok;
     ok = writeGeometries(out) && ok;
     return ok ? 0 : 1;
 }
