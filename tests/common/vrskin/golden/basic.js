@@ -211,8 +211,61 @@ function rundivoSkin(player,base) {
 		}
 		me._top.userData.zvUpdatePosition=function (useTransition) {
 		}
-		el = new THREE.Group();
-		el.userData.setOpacityInternal = function(v) {};
+		geometry = new THREE.PlaneBufferGeometry(1, 0.2, 5, 5 );
+		geometry.name = 'label_geometry';
+		material = new THREE.MeshBasicMaterial( {side : THREE.DoubleSide, transparent : true } ); 
+		material.name = 'label_material';
+		el = new THREE.Mesh( geometry, material );
+		width = 1;
+		height = 0.2;
+		borderShape = new THREE.Shape();
+		borderShape.moveTo((-width / 2.0) - 0.01 + 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01 - 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01, (-height / 2.0) - 0.01 + 0);
+		borderShape.lineTo((-width / 2.0) - 0.01 + 0, (-height / 2.0) - 0.01);
+		borderShape.lineTo((-width / 2.0) - 0.01, (height / 2.0) + 0.01 - 0);
+		innerShape = new THREE.Path();
+		innerShape.moveTo((-width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (-height / 2.0));
+		innerShape.lineTo((-width / 2.0), (-height / 2.0));
+		borderShape.holes.push(innerShape);
+		borderGeometry = new THREE.ShapeGeometry(borderShape);
+		borderGeometry.name = 'label_borderGeometry';
+		borderMaterial = new THREE.MeshBasicMaterial( {color: new THREE.Color('rgba(0,0,0,1)').convertSRGBToLinear() , side: THREE.DoubleSide, transparent: true } );
+		borderMaterial.name = 'label_borderMaterial';
+		el.userData.border = new THREE.Mesh( borderGeometry, borderMaterial );
+		el.userData.border.name = 'label_borderMesh';
+		el.add(el.userData.border);
+		el.userData.backgroundColorAlpha = 1;
+		el.userData.borderColorAlpha = 1;
+		el.userData.setOpacityInternal = function(v) {
+			me._label.material.opacity = v;
+			if (me._label.userData.hasScrollbar) {
+				me._label.userData.scrollbar.material.opacity = v;
+				me._label.userData.scrollbarBg.material.opacity = v;
+			}
+			me._label.userData.border.material.opacity = v * me._label.userData.borderColorAlpha;
+			if (me._label.userData.zvSubElement) {
+				me._label.userData.zvSubElement.material.opacity = v
+				me._label.userData.zvSubElement.visible = (v>0 && me._label.userData.visible);
+			}
+			me._label.visible = (v>0 && me._label.userData.visible);
+		}
+		el.userData.setBackgroundColor = function(v) {
+			me._label.material.color = v;
+		}
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._label.userData.backgroundColorAlpha = v;
+			me._label.userData.setOpacity(me._label.userData.opacity);
+		}
+		el.userData.setBorderColor = function(v) {
+			me._label.userData.border.material.color = v;
+		}
+		el.userData.setBorderColorAlpha = function(v) {
+			me._label.userData.borderColorAlpha = v;
+			me._label.userData.setOpacity(me._label.userData.opacity);
+		}
 		el.translateX(0.01);
 		el.translateY(-0.01);
 		el.scale.set(1.00, 1.00, 1.0);
@@ -278,8 +331,57 @@ function rundivoSkin(player,base) {
 		me._label.userData.zvUpdatePosition=function (useTransition) {
 		}
 		me._top.add(me._label);
-		el = new THREE.Group();
-		el.userData.setOpacityInternal = function(v) {};
+		geometry = new THREE.PlaneBufferGeometry(1, 0.2, 5, 5 );
+		geometry.name = 'box_geometry';
+		material = new THREE.MeshBasicMaterial( { color: new THREE.Color('rgba(255,255,255,1)').convertSRGBToLinear(), side : THREE.DoubleSide, transparent : true } ); 
+		material.name = 'box_material';
+		el = new THREE.Mesh( geometry, material );
+		width = 1;
+		height = 0.2;
+		borderShape = new THREE.Shape();
+		borderShape.moveTo((-width / 2.0) - 0.01 + 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01 - 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01, (-height / 2.0) - 0.01 + 0);
+		borderShape.lineTo((-width / 2.0) - 0.01 + 0, (-height / 2.0) - 0.01);
+		borderShape.lineTo((-width / 2.0) - 0.01, (height / 2.0) + 0.01 - 0);
+		innerShape = new THREE.Path();
+		innerShape.moveTo((-width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (-height / 2.0));
+		innerShape.lineTo((-width / 2.0), (-height / 2.0));
+		borderShape.holes.push(innerShape);
+		borderGeometry = new THREE.ShapeGeometry(borderShape);
+		borderGeometry.name = 'box_borderGeometry';
+		borderMaterial = new THREE.MeshBasicMaterial( {color: new THREE.Color('rgba(0,0,0,1)').convertSRGBToLinear() , side: THREE.DoubleSide, transparent: true } );
+		borderMaterial.name = 'box_borderMaterial';
+		el.userData.border = new THREE.Mesh( borderGeometry, borderMaterial );
+		el.userData.border.name = 'box_borderMesh';
+		el.add(el.userData.border);
+		el.userData.backgroundColorAlpha = 1;
+		el.userData.borderColorAlpha = 1;
+		el.userData.setOpacityInternal = function(v) {
+			me._box.material.opacity = v * me._box.userData.backgroundColorAlpha;
+			me._box.userData.border.material.opacity = v * me._box.userData.borderColorAlpha;
+			if (me._box.userData.zvSubElement) {
+				me._box.userData.zvSubElement.material.opacity = v
+				me._box.userData.zvSubElement.visible = (v>0 && me._box.userData.visible);
+			}
+			me._box.visible = (v>0 && me._box.userData.visible);
+		}
+		el.userData.setBackgroundColor = function(v) {
+			me._box.material.color = v;
+		}
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._box.userData.backgroundColorAlpha = v;
+			me._box.userData.setOpacity(me._box.userData.opacity);
+		}
+		el.userData.setBorderColor = function(v) {
+			me._box.userData.border.material.color = v;
+		}
+		el.userData.setBorderColorAlpha = function(v) {
+			me._box.userData.borderColorAlpha = v;
+			me._box.userData.setOpacity(me._box.userData.opacity);
+		}
 		el.translateX(0.01);
 		el.translateY(-0.01);
 		el.scale.set(1.00, 1.00, 1.0);

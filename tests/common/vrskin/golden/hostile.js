@@ -211,8 +211,61 @@ function rundivoSkin(player,base) {
 		}
 		me._container_script_x_t.userData.zvUpdatePosition=function (useTransition) {
 		}
-		el = new THREE.Group();
-		el.userData.setOpacityInternal = function(v) {};
+		geometry = new THREE.PlaneBufferGeometry(1, 0.2, 5, 5 );
+		geometry.name = 'text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_geometry';
+		material = new THREE.MeshBasicMaterial( {side : THREE.DoubleSide, transparent : true } ); 
+		material.name = 'text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_material';
+		el = new THREE.Mesh( geometry, material );
+		width = 1;
+		height = 0.2;
+		borderShape = new THREE.Shape();
+		borderShape.moveTo((-width / 2.0) - 0.01 + 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01 - 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01, (-height / 2.0) - 0.01 + 0);
+		borderShape.lineTo((-width / 2.0) - 0.01 + 0, (-height / 2.0) - 0.01);
+		borderShape.lineTo((-width / 2.0) - 0.01, (height / 2.0) + 0.01 - 0);
+		innerShape = new THREE.Path();
+		innerShape.moveTo((-width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (-height / 2.0));
+		innerShape.lineTo((-width / 2.0), (-height / 2.0));
+		borderShape.holes.push(innerShape);
+		borderGeometry = new THREE.ShapeGeometry(borderShape);
+		borderGeometry.name = 'text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_borderGeometry';
+		borderMaterial = new THREE.MeshBasicMaterial( {color: new THREE.Color('rgba(0,0,0,1)').convertSRGBToLinear() , side: THREE.DoubleSide, transparent: true } );
+		borderMaterial.name = 'text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_borderMaterial';
+		el.userData.border = new THREE.Mesh( borderGeometry, borderMaterial );
+		el.userData.border.name = 'text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_borderMesh';
+		el.add(el.userData.border);
+		el.userData.backgroundColorAlpha = 1;
+		el.userData.borderColorAlpha = 1;
+		el.userData.setOpacityInternal = function(v) {
+			me._text_script_x_t.material.opacity = v;
+			if (me._text_script_x_t.userData.hasScrollbar) {
+				me._text_script_x_t.userData.scrollbar.material.opacity = v;
+				me._text_script_x_t.userData.scrollbarBg.material.opacity = v;
+			}
+			me._text_script_x_t.userData.border.material.opacity = v * me._text_script_x_t.userData.borderColorAlpha;
+			if (me._text_script_x_t.userData.zvSubElement) {
+				me._text_script_x_t.userData.zvSubElement.material.opacity = v
+				me._text_script_x_t.userData.zvSubElement.visible = (v>0 && me._text_script_x_t.userData.visible);
+			}
+			me._text_script_x_t.visible = (v>0 && me._text_script_x_t.userData.visible);
+		}
+		el.userData.setBackgroundColor = function(v) {
+			me._text_script_x_t.material.color = v;
+		}
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._text_script_x_t.userData.backgroundColorAlpha = v;
+			me._text_script_x_t.userData.setOpacity(me._text_script_x_t.userData.opacity);
+		}
+		el.userData.setBorderColor = function(v) {
+			me._text_script_x_t.userData.border.material.color = v;
+		}
+		el.userData.setBorderColorAlpha = function(v) {
+			me._text_script_x_t.userData.borderColorAlpha = v;
+			me._text_script_x_t.userData.setOpacity(me._text_script_x_t.userData.opacity);
+		}
 		el.translateX(0.01);
 		el.translateY(-0.01);
 		el.scale.set(1.00, 1.00, 1.0);
