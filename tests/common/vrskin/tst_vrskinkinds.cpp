@@ -5,7 +5,13 @@
 #include "vrskin/vrskin.h"
 #include "vrskin/vrskinbase.h"
 #include "vrskinelements/vrskinelement.h"
+#include "vrskinelements/vrskinelementimage.h"
+#include "vrskinelements/vrskinelementsvg.h"
 
+#include "imagehelpers/zvimagehelpers.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <functional>
@@ -61,6 +67,25 @@ QString forbiddenFound(const QStringList &lines, const QStringList &forbidden)
     return {};
 }
 
+QImage noise(int w, int h, quint32 seed = 1) { return noiseImage(w, h, seed); }
+
+QByteArray svgOf(int w, int h, const char *colour)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                          "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
+        .arg(w)
+        .arg(h)
+        .arg(QLatin1String(colour))
+        .toUtf8();
+}
+
+// The event lines of the element's generator, by key.
+QMap<QString, QStringList> eventsOf(VrSkinElement *generator)
+{
+    generator->getEvents();
+    return generator->eventCode;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -74,6 +99,16 @@ private slots:
 
     void rectangleLines_data();
     void rectangleLines();
+    void inlineLimit_data();
+    void inlineLimit();
+    void base64Pieces_data();
+    void base64Pieces();
+    void imageFormats_data();
+    void imageFormats();
+    void stateMaterials_data();
+    void stateMaterials();
+    void svgRasterSize_data();
+    void svgRasterSize();
 };
 
 void TestVrSkinKinds::rectangleLines_data()
@@ -286,6 +321,239 @@ void TestVrSkinKinds::rectangleLines()
     QCOMPARE(forbiddenFound(lines, forbidden), QString());
     // The object is made once, by the kind itself.
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^el = new "))).size(), 1);
+}
+
+// Below the generator's limit a picture is a data URL; at the limit it is a file from basePath.
+void TestVrSkinKinds::inlineLimit_data()
+{
+    QTest::addColumn<int>("below");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("inlined");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("one byte under the limit") << 1 << "out/images" << true << QString();
+    QTest::newRow("at the limit") << 0 << "out/images" << false << "out/images/e.png";
+    QTest::newRow("no image folder") << 0 << "" << false << "e.png";
+}
+
+void TestVrSkinKinds::inlineLimit()
+{
+    QFETCH(int, below);
+    QFETCH(QString, folder);
+    QFETCH(bool, inlined);
+    QFETCH(QString, fileName);
+    QSharedPointer<Skin> skin = newSkin();
+    auto image = box<SkinElementImage>(skin, 40, 30);
+    image->images.first()->setImage(noise(40, 30));
+    const auto vr = generatorOf(skin, folder);
+    QCOMPARE(vr->inlineSizeLimit, 10000);
+    // The limit moves to the picture's encoded size, so the boundary is exact for any encoder.
+    const QByteArray png = getImagePNG(noise(40, 30));
+    vr->inlineSizeLimit = int(png.size()) + below;
+    const QStringList lines = of(*vr, image)->getInitCode();
+    const QStringList loads = lines.filter(QStringLiteral("texture = loader.load("));
+    QCOMPARE(loads.size(), 1);
+    if (inlined) {
+        QVERIFY(loads.first().startsWith(QLatin1String("texture = loader.load('data:image/png;base64,")));
+        QVERIFY(vr->fileMap.isEmpty());
+        QString base64 = loads.first();
+        base64.remove(
+            QRegularExpression(QStringLiteral("^texture = loader.load\\('data:image/png;base64,|'\\);$|'\\+\\n\\t'")));
+        QCOMPARE(QByteArray::fromBase64(base64.toLatin1()), png);
+    } else {
+        QCOMPARE(loads.first(), QStringLiteral("texture = loader.load(basePath + '%1');").arg(encodeJson(fileName)));
+        QCOMPARE(vr->fileMap.keys(), QStringList{ fileName });
+        QCOMPARE(vr->fileMap.value(fileName), png);
+    }
+    QCOMPARE(missingInOrder(lines, { "geometry = new THREE.PlaneBufferGeometry(0.4, 0.3, 5, 5 );",
+                                     "loader = new THREE.TextureLoader();", loads.first(),
+                                     "material = new THREE.MeshBasicMaterial( {map: texture, side: THREE.DoubleSide, "
+                                     "transparent: true} );",
+                                     "material.name = 'e_material';", "el = new THREE.Mesh( geometry, material );",
+                                     "me._e = el;" }),
+             QString());
+}
+
+void TestVrSkinKinds::base64Pieces_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QList<int>>("pieces");
+    QTest::newRow("one piece") << 336 << QList<int>{ 448 };
+    QTest::newRow("two pieces") << 337 << QList<int>{ 450, 2 };
+    QTest::newRow("an exact multiple ends empty") << 675 << QList<int>{ 450, 450, 0 };
+}
+
+// Base64 in 450-character pieces, each further piece on a tab-indented line, all but the last ending in "+".
+void TestVrSkinKinds::base64Pieces()
+{
+    QFETCH(int, bytes);
+    QFETCH(QList<int>, pieces);
+    QSharedPointer<Skin> skin = newSkin();
+    auto image = box<SkinElementImage>(skin, 10, 10);
+    const auto vr = generatorOf(skin);
+    const QString line = VrSkinElementImage::textureLine(of(*vr, image), QStringLiteral("images"), 10000,
+                                                         { QByteArray(bytes, 'x'), ".png", "image/png" },
+                                                         QStringLiteral("textureOver"), QStringLiteral("__o"));
+    const QStringList rows = line.split(QLatin1Char('\n'));
+    QCOMPARE(rows.size(), pieces.size());
+    static const QRegularExpression first(
+        QStringLiteral("^textureOver = loader.load\\('data:image/png;base64,([^']*)'(\\+|\\);)$"));
+    static const QRegularExpression next(QStringLiteral("^\\t'([^']*)'(\\+|\\);)$"));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QRegularExpressionMatch m = (i == 0 ? first : next).match(rows.at(i));
+        QVERIFY2(m.hasMatch(), qPrintable(rows.at(i)));
+        QCOMPARE(m.captured(1).size(), pieces.at(i));
+        QCOMPARE(m.captured(2), QLatin1String(i + 1 == rows.size() ? ");" : "+"));
+    }
+    QVERIFY(vr->fileMap.isEmpty());
+}
+
+// Every format but JPEG writes PNG; JPEG button states are files with "", "__o" and "__a".
+void TestVrSkinKinds::imageFormats_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("mime");
+    QTest::newRow("png") << 0 << QStringList{ "images/e.png", "images/e__a.png", "images/e__o.png" } << "image/png";
+    QTest::newRow("jpeg") << 1 << QStringList{ "images/e.jpg", "images/e__a.jpg", "images/e__o.jpg" } << "image/jpeg";
+    QTest::newRow("source format") << 2 << QStringList{ "images/e.png", "images/e__a.png", "images/e__o.png" }
+                                   << "image/png";
+}
+
+void TestVrSkinKinds::imageFormats()
+{
+    QFETCH(int, format);
+    QFETCH(QStringList, files);
+    QFETCH(QString, mime);
+    QSharedPointer<Skin> skin = newSkin();
+    auto button = box<SkinElementButton>(skin, 200, 150);
+    button->imageFormat = format;
+    button->quality = 95;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    noise(200, 150).save(&buffer, "JPG");
+    for (int i = 0; i < 3; ++i)
+        button->images[i]->setRawImage(jpeg, QStringLiteral("state.jpg"));
+    const auto vr = generatorOf(skin);
+    of(*vr, button)->getInitCode();
+    QCOMPARE(vr->fileMap.keys(), files);
+    for (const QString &file : files)
+        QCOMPARE(QImage::fromData(vr->fileMap.value(file)).size(), QSize(200, 150));
+    // Encoded as the format asks, not the imported file's bytes.
+    for (const QString &file : files)
+        QCOMPARE(vr->fileMap.value(file).left(2), format == 1 ? QByteArray("\xff\xd8") : QByteArray("\x89P"));
+    // Small pictures go inline with the same type.
+    vr->fileMap.clear();
+    for (int i = 0; i < 3; ++i)
+        button->images[i]->setImage(noise(4, 4));
+    const QStringList lines = of(*vr, button)->getInitCode();
+    QCOMPARE(lines.filter(QStringLiteral("loader.load('data:") + mime + QStringLiteral(";base64,")).size(), 3);
+    QVERIFY(vr->fileMap.isEmpty());
+}
+
+// Over and active materials and their mouse lines, for a button and an SVG graphic alike.
+void TestVrSkinKinds::stateMaterials_data()
+{
+    QTest::addColumn<bool>("svg");
+    QTest::addColumn<bool>("over");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QStringList>("mouseup");
+    for (bool svg : { false, true }) {
+        const char *kind = svg ? "svg" : "button";
+        QTest::addRow("%s, normal only", kind) << svg << false << false << QStringList();
+        QTest::addRow("%s, over only", kind) << svg << true << false << QStringList();
+        QTest::addRow("%s, active only", kind)
+            << svg << false << true << QStringList{ "me._e.material = me._e.userData.materialNormal;" };
+        QTest::addRow("%s, over and active", kind)
+            << svg << true << true << QStringList{ "me._e.material = me._e.userData.materialOver;" };
+    }
+}
+
+void TestVrSkinKinds::stateMaterials()
+{
+    QFETCH(bool, svg);
+    QFETCH(bool, over);
+    QFETCH(bool, active);
+    QFETCH(QStringList, mouseup);
+    QSharedPointer<Skin> skin = newSkin();
+    QSharedPointer<SkinElement> element;
+    if (svg) {
+        auto e = box<SkinElementSvg>(skin, 20, 10);
+        e->normalSvg = svgOf(20, 10, "red");
+        e->overSvg = over ? svgOf(20, 10, "green") : QByteArray();
+        e->activeSvg = active ? svgOf(20, 10, "blue") : QByteArray();
+        element = e;
+    } else {
+        auto e = box<SkinElementButton>(skin, 20, 10);
+        e->images[0]->setImage(noise(20, 10, 1));
+        if (over)
+            e->images[1]->setImage(noise(20, 10, 2));
+        if (active)
+            e->images[2]->setImage(noise(20, 10, 3));
+        element = e;
+    }
+    const auto vr = generatorOf(skin);
+    VrSkinElement *generator = of(*vr, element);
+    const QStringList lines = generator->getInitCode();
+    // The SVG records its normal material on el before the sized lines, the button on me._ at the end.
+    const QString target = svg ? QStringLiteral("el") : QStringLiteral("me._e");
+    QStringList expected;
+    if (svg)
+        expected << "el = new THREE.Mesh( geometry, material );"
+                 << "el.userData.materialNormal = material;"
+                 << "me._e = el;";
+    else
+        expected << "me._e = el;";
+    const auto stateLines = [&](const QString &texture, const QString &member) {
+        return QStringList{ target + QStringLiteral(".userData.%1 = new THREE.MeshBasicMaterial( {map: %2, side: "
+                                                    "THREE.DoubleSide, transparent: true} );")
+                                         .arg(member, texture),
+                            target + QStringLiteral(".userData.%1.name = 'e_%1';").arg(member) };
+    };
+    if (over)
+        expected << stateLines(QStringLiteral("textureOver"), QStringLiteral("materialOver"));
+    if (active)
+        expected << stateLines(QStringLiteral("textureActive"), QStringLiteral("materialActive"));
+    if (!svg)
+        expected << "me._e.userData.materialNormal = me._e.material;";
+    QCOMPARE(missingInOrder(lines, expected), QString());
+    QCOMPARE(lines.filter(QStringLiteral("textureOver = loader.load(")).size(), over ? 1 : 0);
+    QCOMPARE(lines.filter(QStringLiteral("textureActive = loader.load(")).size(), active ? 1 : 0);
+    QCOMPARE(lines.filter(QStringLiteral("materialNormal")).size(), 1);
+
+    const QMap<QString, QStringList> events = eventsOf(generator);
+    QCOMPARE(events.value(QStringLiteral("mouseover")),
+             over ? QStringList{ "me._e.material = me._e.userData.materialOver;" } : QStringList());
+    QCOMPARE(events.value(QStringLiteral("mouseout")),
+             over ? QStringList{ "me._e.material = me._e.userData.materialNormal;" } : QStringList());
+    QCOMPARE(events.value(QStringLiteral("mousedown")),
+             active ? QStringList{ "me._e.material = me._e.userData.materialActive;" } : QStringList());
+    QCOMPARE(events.value(QStringLiteral("mouseup")), mouseup);
+}
+
+// Rendered at twice the element's size, within 1024 x 1024, and always PNG.
+void TestVrSkinKinds::svgRasterSize_data()
+{
+    QTest::addColumn<QSize>("element");
+    QTest::addColumn<QSize>("rendered");
+    QTest::newRow("twice") << QSize(100, 50) << QSize(200, 100);
+    QTest::newRow("limited") << QSize(800, 400) << QSize(1024, 512);
+}
+
+void TestVrSkinKinds::svgRasterSize()
+{
+    QFETCH(QSize, element);
+    QFETCH(QSize, rendered);
+    QSharedPointer<Skin> skin = newSkin();
+    auto svg = box<SkinElementSvg>(skin, element.width(), element.height());
+    svg->normalSvg = svgOf(10, 5, "red");
+    svg->activeSvg = svgOf(10, 5, "blue");
+    const auto vr = generatorOf(skin);
+    vr->inlineSizeLimit = 0;
+    const QStringList lines = of(*vr, svg)->getInitCode();
+    QCOMPARE(vr->fileMap.keys(), (QStringList{ "images/e.png", "images/e__a.png" }));
+    for (const QByteArray &png : vr->fileMap)
+        QCOMPARE(QImage::fromData(png, "PNG").size(), rendered);
+    QVERIFY(lines.contains(QStringLiteral("textureActive = loader.load(basePath + 'images\\/e__a.png');")));
 }
 
 QTEST_GUILESS_MAIN(TestVrSkinKinds)
