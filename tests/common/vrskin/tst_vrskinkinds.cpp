@@ -97,8 +97,8 @@ class TestVrSkinKinds : public QObject
 private slots:
     void initTestCase() { installPlaceholders(); }
 
-    void rectangleLines_data();
-    void rectangleLines();
+    void kindLines_data();
+    void kindLines();
     void inlineLimit_data();
     void inlineLimit();
     void base64Pieces_data();
@@ -111,7 +111,7 @@ private slots:
     void svgRasterSize();
 };
 
-void TestVrSkinKinds::rectangleLines_data()
+void TestVrSkinKinds::kindLines_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QStringList>("expected");
@@ -305,9 +305,80 @@ void TestVrSkinKinds::rectangleLines_data()
                                                     "\tme._e.visible = (v>0 && me._e.userData.visible);", "}",
                                                     "me._e = el;" }
                                     << QStringList{ "backgroundColorAlpha", "material", "zvSubElement" };
+
+    // Texts: font, insets, eliding and listeners.
+    const auto text = [](std::function<void(SkinElementText &)> configure) {
+        return Setup([configure](const QSharedPointer<Skin> &skin) {
+            auto t = box<SkinElementText>(skin, 100, 50);
+            t->text = QStringLiteral("plain");
+            configure(*t);
+            return t;
+        });
+    };
+    QTest::newRow("text, default font") << text([](SkinElementText &t) {
+        t.fontSize = 20;
+    }) << QStringList{ "\tctx.font = '14px Verdana, sans-serif';", "\tme._e.userData.lineHeight = 16.8;" }
+                                        << QStringList{ "20px", "20 * 1.2" };
+    QTest::newRow("text, size 20") << text([](SkinElementText &t) {
+        t.defaultFont = false;
+        t.fontSize = 20;
+    }) << QStringList{ "\tctx.font = '20px Verdana, sans-serif';", "\tme._e.userData.lineHeight = 20 * 1.2;" }
+                                   << QStringList{ "14px", "16.8" };
+    QTest::newRow("text, padding 4") << text([](SkinElementText &t) {
+        t.padding = 4;
+        t.textAlign = 0;
+    })
+                                     << QStringList{ "\tme._e.userData.totalHeight = 11;", "\tvar x = 4;",
+                                                     "\tvar y = 7;",
+                                                     "\tme._e.userData.totalHeight = 11 + me._e.userData.lineHeight;" }
+                                     << QStringList{ "cutChars" };
+    QTest::newRow("text, corner inset of one radius") << text([](SkinElementText &t) {
+        t.borderRadius = 10;
+        t.textAlign = 0;
+    }) << QStringList{ "\tvar x = 2;", "\tvar y = 5;" }
+                                                      << QStringList{};
+    QTest::newRow("text, corner inset of split radii")
+        << text([](SkinElementText &t) {
+               t.splitBorderRadius = true;
+               t.borderRadiusSplitValues = { 0, 8, 13, 2 };
+               t.textAlign = 2;
+           })
+        << QStringList{ "\tvar x = me._e.userData.boxWidth - 3 - (me._e.userData.hasScrollbar ? 25 : 0);",
+                        "\tctx.textAlign = 'right';" }
+        << QStringList{};
+    QTest::newRow("text, elide") << text([](SkinElementText &t) { t.elide = true; })
+                                 << QStringList{ "\t\twhile (ctx.measureText(curTextLine).width > canv.width - 0 - "
+                                                 "(me._e.userData.hasScrollbar ? 25 : 0) && cutChars < "
+                                                 "curTextLineBase.length) {" }
+                                 << QStringList{};
+    QTest::newRow("text, elide with auto size") << text([](SkinElementText &t) {
+        t.elide = true;
+        t.autoSize = true;
+    }) << QStringList{ "\tme._e.geometry.dispose();" }
+                                                << QStringList{ "cutChars" };
+    QTest::newRow("text, elide with word wrap") << text([](SkinElementText &t) {
+        t.elide = true;
+        t.wordWrap = true;
+    }) << QStringList{ "\tme._e.userData.zvWrapText(false);" }
+                                                << QStringList{ "cutChars" };
+    QTest::newRow("text without placeholders")
+        << text([](SkinElementText &) {})
+        << QStringList{ "me._e.userData.zvUpdateText=function(force) {", "me._e.userData.zvUpdateText();" }
+        << QStringList{ "player.addListener" };
+    QTest::newRow("text, one listener per event") << text([](SkinElementText &t) { t.text = "$ap $p $at"; })
+                                                  << QStringList{ "player.addListener('positionchanged', function() {",
+                                                                  "\tme._e.userData.zvUpdateText();",
+                                                                  "});",
+                                                                  "player.addListener('downloadprogress', function() {",
+                                                                  "\tme._e.userData.zvUpdateText();",
+                                                                  "});" }
+                                                  << QStringList{ "player.addListener('timer'" };
+    QTest::newRow("text, script expression") << text([](SkinElementText &t) { t.text = "JavaScript: 6 * 7 "; })
+                                             << QStringList{ "\tvar hs = 6 * 7;", "me._e.userData.zvUpdateText(true);" }
+                                             << QStringList{ "player.addListener", "player._(" };
 }
 
-void TestVrSkinKinds::rectangleLines()
+void TestVrSkinKinds::kindLines()
 {
     QFETCH(Setup, setup);
     QFETCH(QStringList, expected);

@@ -85,6 +85,18 @@ window.bareGroups = function(n) {
   };
   for (let i = 0; i < n; i++) {
     const el = i % 4 >= 2 ? framed(1, 0.5) : new THREE.Group();
+    // A text's share: its markup stripped, its canvas measured, painted and made a texture.
+    if (i % 4 === 3) {
+      const canvas = document.createElement('canvas');
+      canvas.width = 100;
+      canvas.height = 50;
+      const ctx = canvas.getContext('2d');
+      ctx.font = '14px Verdana, sans-serif';
+      const text = new DOMParser().parseFromString('text' + i, 'text/html').body.textContent;
+      ctx.measureText(text);
+      ctx.fillText(text, 4, 7);
+      el.material.map = new THREE.CanvasTexture(canvas);
+    }
     el.translateX(i / 1000);
     el.translateY(-i / 1000);
     el.scale.set(1, 1, 1);

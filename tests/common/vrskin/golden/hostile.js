@@ -323,6 +323,129 @@ function rundivoSkin(player,base) {
 		el.userData.parentOpacity = 1.0;
 		el.userData.transitions = [];
 		me._text_script_x_t = el;
+		el.userData.textLines = [];
+		el.userData.backgroundColor = new THREE.Color(1, 1, 1);
+		el.userData.textColor = new THREE.Color(0, 0, 0);
+		el.userData.textColorAlpha = 1;
+		var canvas = document.createElement('canvas');
+		canvas.width = 100;
+		canvas.height = 20;
+		el.userData.textCanvas = canvas;
+		el.userData.textCanvasContext = canvas.getContext('2d');
+		el.userData.zvStripTags = function(text) {
+			var doc = new DOMParser().parseFromString(text, 'text/html');
+			return doc.body.textContent || '';
+		};
+		el.userData.zvWrapText = function(scrollbar) {
+			me._text_script_x_t.userData.totalHeight = 3;
+			me._text_script_x_t.userData.textLines = [];
+			var ctx = me._text_script_x_t.userData.textCanvasContext;
+			var words = [];
+			var tmpText = String(me._text_script_x_t.userData.zvText);
+			var whiteSpaceIndex = tmpText.search(/[\s]/);
+			while (whiteSpaceIndex != -1) {
+				words.push(tmpText.substr(0, whiteSpaceIndex));
+				if (tmpText.charAt(whiteSpaceIndex) == '\n') words.push('\n');
+				tmpText = tmpText.substr(whiteSpaceIndex + 1);
+				whiteSpaceIndex = tmpText.search(/[\s]/);
+			}
+			words.push(tmpText);
+			var line = '';
+			for (var i = 0; i < words.length; i++) {
+				if (words[i] == '\n') {
+					me._text_script_x_t.userData.textLines.push(line);
+					line = '';
+					me._text_script_x_t.userData.totalHeight += me._text_script_x_t.userData.lineHeight;
+					continue;
+				}
+				var testLine = (line == '') ? words[i] : line + ' ' + words[i];
+				var metrics = ctx.measureText(testLine);
+				var testWidth = metrics.width;
+				if (testWidth > me._text_script_x_t.userData.width - 0 - (scrollbar ? 25 : 0) && i > 0 && line != '') {
+					me._text_script_x_t.userData.textLines.push(line);
+					line = words[i];
+					me._text_script_x_t.userData.totalHeight += me._text_script_x_t.userData.lineHeight;
+				} else {
+					line = testLine;
+				}
+			}
+			me._text_script_x_t.userData.textLines.push(line);
+			me._text_script_x_t.userData.totalHeight += me._text_script_x_t.userData.lineHeight;
+		};
+		el.userData.zvPaintCanvasText = function() {
+			var el = me._text_script_x_t;
+			var canv = me._text_script_x_t.userData.textCanvas;
+			var ctx = me._text_script_x_t.userData.textCanvasContext;
+			ctx.clearRect(0, 0, canv.width, canv.height);
+			ctx.fillStyle = 'rgba(' + me._text_script_x_t.userData.backgroundColor.r * 255 + ', ' + me._text_script_x_t.userData.backgroundColor.g * 255 + ', ' + me._text_script_x_t.userData.backgroundColor.b * 255 + ', ' + me._text_script_x_t.userData.backgroundColorAlpha + ')';
+			ctx.fillRect(0, 0, canv.width, canv.height);
+			ctx.fillStyle = 'rgba(' + me._text_script_x_t.userData.textColor.r * 255 + ', ' + me._text_script_x_t.userData.textColor.g * 255 + ', ' + me._text_script_x_t.userData.textColor.b * 255 + ', ' + me._text_script_x_t.userData.textColorAlpha + ')';
+			ctx.textBaseline = 'top';
+			var x = (me._text_script_x_t.userData.boxWidth - (me._text_script_x_t.userData.hasScrollbar ? 25 : 0)) / 2;
+			ctx.textAlign = 'center';
+			var y = 3;
+			for (var i = 0; i < me._text_script_x_t.userData.textLines.length; i++) {
+				var curTextLine = me._text_script_x_t.userData.textLines[i];
+				ctx.fillText(curTextLine, x, y);
+				y += me._text_script_x_t.userData.lineHeight;
+			}
+			var textTexture = new THREE.CanvasTexture(canv);
+			textTexture.name = 'text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_texture';
+			textTexture.minFilter = THREE.LinearFilter;
+			textTexture.encoding = THREE.sRGBEncoding;
+			textTexture.wrapS = THREE.ClampToEdgeWrapping;
+			textTexture.wrapT = THREE.ClampToEdgeWrapping;
+			if (me._text_script_x_t.material.map) {
+				me._text_script_x_t.material.map.dispose();
+			}
+			me._text_script_x_t.material.map = textTexture;
+			me._text_script_x_t.material.needsUpdate = true;
+		};
+		el.userData.zvRenderText = function() {
+			['scrollbarBg', 'scrollbar', 'scrollbarPageDown', 'scrollbarPageUp'].forEach(function(k) {
+				var o = me._text_script_x_t.userData[k];
+				if (o) {
+					me._text_script_x_t.remove(o);
+					o.geometry.dispose();
+					o.material.dispose();
+					me._text_script_x_t.userData[k] = null;
+				}
+			});
+			var canv = me._text_script_x_t.userData.textCanvas;
+			var ctx = me._text_script_x_t.userData.textCanvasContext;
+			ctx.font = '14px Verdana, sans-serif';
+			me._text_script_x_t.userData.lineHeight = 16.8;
+			me._text_script_x_t.userData.textLines = [me._text_script_x_t.userData.zvText];
+			me._text_script_x_t.userData.totalHeight = 3 + me._text_script_x_t.userData.lineHeight;
+			me._text_script_x_t.userData.boxWidth = me._text_script_x_t.userData.width;
+			me._text_script_x_t.userData.boxHeight = me._text_script_x_t.userData.height;
+			me._text_script_x_t.userData.hasScrollbar = false;
+			canv.width = me._text_script_x_t.userData.boxWidth;
+			canv.height = me._text_script_x_t.userData.boxHeight;
+			ctx.font = '14px Verdana, sans-serif';
+			me._text_script_x_t.userData.zvPaintCanvasText();
+		};
+		me._text_script_x_t.userData.zvUpdateText=function(force) {
+			var params = [];
+			var hs = player._("text", params);
+			if (hs!=this.zvText || force) {
+				this.zvText=me._text_script_x_t.userData.zvStripTags(hs);
+				this.zvRenderText();
+			}
+		}
+		me._text_script_x_t.userData.zvUpdateText();
+		el.userData.setBackgroundColor = function(v) {
+			me._text_script_x_t.userData.backgroundColor = v;
+		};
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._text_script_x_t.userData.backgroundColorAlpha = v;
+		};
+		el.userData.setTextColor = function(v) {
+			me._text_script_x_t.userData.textColor = v;
+		};
+		el.userData.setTextColorAlpha = function(v) {
+			me._text_script_x_t.userData.textColorAlpha = v;
+		};
 		el.userData.zvId="text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
 		me._text_script_x_t.userData.zvIsActive = function() {
 			let p = me._text_script_x_t.parent;
