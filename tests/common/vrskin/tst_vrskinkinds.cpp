@@ -109,6 +109,10 @@ private slots:
     void stateMaterials();
     void svgRasterSize_data();
     void svgRasterSize();
+    void videoLines_data();
+    void videoLines();
+    void seekbarOrder();
+    void placeholdersAddNothing();
 };
 
 void TestVrSkinKinds::kindLines_data()
@@ -625,6 +629,134 @@ void TestVrSkinKinds::svgRasterSize()
     for (const QByteArray &png : vr->fileMap)
         QCOMPARE(QImage::fromData(png, "PNG").size(), rendered);
     QVERIFY(lines.contains(QStringLiteral("textureActive = loader.load(basePath + 'images\\/e__a.png');")));
+}
+
+void TestVrSkinKinds::videoLines_data()
+{
+    using Configure = std::function<void(SkinElementVideo &)>;
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QStringList>("create");
+    QTest::addColumn<QStringList>("lateInit");
+    QTest::addColumn<QStringList>("forbidden");
+    const auto video = [](Configure configure) {
+        return Setup([configure](const QSharedPointer<Skin> &skin) {
+            auto v = box<SkinElementVideo>(skin, 1000.0f / 3, 100);
+            v->fileOrUrl = QStringLiteral("clips/a b.webm");
+            configure(*v);
+            return v;
+        });
+    };
+    QTest::newRow("file") << video([](SkinElementVideo &v) { v.posterFile = QStringLiteral("stills/first.png"); })
+                          << QStringList{ "geometry = new THREE.PlaneBufferGeometry(3.33333, 1, 5, 5 );",
+                                          "material = new THREE.MeshBasicMaterial( {color: 0x000000, side: "
+                                          "THREE.DoubleSide, transparent: true} );",
+                                          "el = new THREE.Mesh( geometry, material );",
+                                          "me._e = el;",
+                                          "me._e.userData.seekbars = [];",
+                                          "me._e.userData.zvInitMedia = function(media) {",
+                                          "\tplayer.registerVideoElement('e', me._e__vid);",
+                                          "\tme._e__vid.setAttribute('autoplay', '');",
+                                          "\tme._e__vid.setAttribute('poster', 'media_vr\\/first.png');",
+                                          "\tme._e__source.setAttribute('src', media);",
+                                          "\tme._e.material = videoMaterial;",
+                                          "}" }
+                          << QStringList{ "me._e.userData.zvInitMedia('media_vr\\/a%20b.webm');" }
+                          << QStringList{ "muted", "'loop'", "zvVideoNotLoaded = true" };
+    QTest::newRow("url, muted, no autoplay")
+        << video([](SkinElementVideo &v) {
+               v.videoType = ElementVideoTypeUrl;
+               v.fileOrUrl = QStringLiteral("https://example.test/v.webm");
+               v.posterFile = QStringLiteral("https://example.test/p.png");
+               v.muted = true;
+               v.autoplay = false;
+               v.loop = true;
+           })
+        << QStringList{ "\tme._e__vid.setAttribute('loop', '');", "\tme._e__vid.muted = true;",
+                        "\tme._e__vid.volume = 0.0;",
+                        "\tme._e__vid.setAttribute('poster', 'https:\\/\\/example.test\\/p.png');" }
+        << QStringList{ "me._e.userData.zvInitMedia('https:\\/\\/example.test\\/v.webm');" }
+        << QStringList{ "'autoplay'", "media_vr" };
+    QTest::newRow("invisible") << video([](SkinElementVideo &v) { v.visible = false; }) << QStringList{}
+                               << QStringList{ "me._e.userData.zvVideoSource = 'media_vr\\/a%20b.webm';",
+                                               "me._e.userData.zvVideoNotLoaded = true;" }
+                               << QStringList{ "zvInitMedia('" };
+    QTest::newRow("alpha 0") << video([](SkinElementVideo &v) { v.alpha = 0; }) << QStringList{}
+                             << QStringList{ "me._e.userData.zvVideoSource = 'media_vr\\/a%20b.webm';",
+                                             "me._e.userData.zvVideoNotLoaded = true;" }
+                             << QStringList{ "zvInitMedia('" };
+    // A name that would end the quoted path stays inside it.
+    QTest::newRow("hostile file name") << video([](SkinElementVideo &v) { v.fileOrUrl = "x/it's\\.webm"; })
+                                       << QStringList{}
+                                       << QStringList{ "me._e.userData.zvInitMedia('media_vr\\/it%27s%5C.webm');" }
+                                       << QStringList{};
+}
+
+void TestVrSkinKinds::videoLines()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QStringList, create);
+    QFETCH(QStringList, lateInit);
+    QFETCH(QStringList, forbidden);
+    QSharedPointer<Skin> skin = newSkin();
+    const QSharedPointer<SkinElement> element = setup(skin);
+    const auto vr = generatorOf(skin);
+    VrSkinElement *generator = of(*vr, element);
+    const QStringList lines = generator->getInitCode();
+    const QStringList late = eventsOf(generator).value(QStringLiteral("_lateinit"));
+    QCOMPARE(missingInOrder(lines, create), QString());
+    QVERIFY(late.first().startsWith(QLatin1String("me._e.userData.setOpacity(")));
+    QCOMPARE(late.mid(1), lateInit);
+    QCOMPARE(forbiddenFound(lines + late, forbidden), QString());
+    QCOMPARE(generator->getIsActiveCode().first(), QStringLiteral("me._e.userData.zvIsActive=function() {"));
+}
+
+// Seek bars naming the video, breadth first; another letter case names another element.
+void TestVrSkinKinds::seekbarOrder()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    auto video = box<SkinElementVideo>(skin, 100, 50);
+    video->id = QStringLiteral("Clip");
+    auto deep = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("deep"));
+    auto inner = addNew<SkinElementSeekbar>(skin, deep, QStringLiteral("inner 'bar'"));
+    auto top = addNew<SkinElementSeekbar>(skin, skin->root, QStringLiteral("top"));
+    auto other = addNew<SkinElementSeekbar>(skin, skin->root, QStringLiteral("other"));
+    static_cast<SkinElementSeekbar *>(inner.data())->mediaElement = QStringLiteral("Clip");
+    static_cast<SkinElementSeekbar *>(top.data())->mediaElement = QStringLiteral("Clip");
+    static_cast<SkinElementSeekbar *>(other.data())->mediaElement = QStringLiteral("clip");
+    const auto vr = generatorOf(skin);
+    const QStringList pushes = of(*vr, video)->getInitCode().filter(QStringLiteral("seekbars"));
+    QCOMPARE(pushes, (QStringList{ "me._clip.userData.seekbars = [];", "me._clip.userData.seekbars.push('top');",
+                                   "me._clip.userData.seekbars.push('inner \\'bar\\'');" }));
+}
+
+void TestVrSkinKinds::placeholdersAddNothing()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    QList<QSharedPointer<SkinElement>> elements{
+        addNew<SkinElementSeekbar>(skin, skin->root, QStringLiteral("s")),
+        addNew<SkinElementPdf>(skin, skin->root, QStringLiteral("p")),
+        addNew<SkinElementCode>(skin, skin->root, QStringLiteral("c")),
+    };
+    for (SkinElementVideoType type : { ElementVideoTypeYoutube, ElementVideoTypeVimeo }) {
+        auto v = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("v%1").arg(int(type)));
+        static_cast<SkinElementVideo *>(v.data())->videoType = type;
+        elements << v;
+    }
+    for (const auto &e : elements) {
+        e->alpha = 0.5;
+        e->visible = false;
+    }
+    const auto vr = generatorOf(skin);
+    for (const auto &e : elements) {
+        VrSkinElement *generator = of(*vr, e);
+        QVERIFY2(generator->getInitCreateCode().isEmpty(), qPrintable(e->id));
+        QVERIFY(generator->getInitCode().isEmpty());
+        QVERIFY(generator->getIsActiveCode().isEmpty());
+        QVERIFY(generator->getLateInitCode().isEmpty());
+        generator->getEvents();
+        generator->getActivationEvents();
+        QVERIFY2(generator->eventCode.isEmpty(), qPrintable(e->id));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVrSkinKinds)

@@ -116,7 +116,10 @@ QSharedPointer<Skin> nestedSkin()
     place(addNew<SkinElementLottie>(skin, inner, QStringLiteral("lottie")));
     place(addNew<SkinElementSwf>(skin, inner, QStringLiteral("swf")));
     place(addNew<SkinElementExternal>(skin, inner, QStringLiteral("external")));
-    place(addNew<SkinElementVideo>(skin, inner, QStringLiteral("video")));
+    // Hidden, the video only remembers its source: the fixture serves no clip.
+    auto video = addNew<SkinElementVideo>(skin, inner, QStringLiteral("video"));
+    video->visible = false;
+    place(video);
     auto online = addNew<SkinElementVideo>(skin, inner, QStringLiteral("online"));
     static_cast<SkinElementVideo *>(online.data())->videoType = ElementVideoTypeYoutube;
     place(addNew<SkinElementTimer>(skin, inner, QStringLiteral("timer")));
