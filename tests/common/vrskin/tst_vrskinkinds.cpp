@@ -380,6 +380,70 @@ void TestVrSkinKinds::kindLines_data()
     QTest::newRow("text, script expression") << text([](SkinElementText &t) { t.text = "JavaScript: 6 * 7 "; })
                                              << QStringList{ "\tvar hs = 6 * 7;", "me._e.userData.zvUpdateText(true);" }
                                              << QStringList{ "player.addListener", "player._(" };
+
+    // External pictures: the address forms, the sub-element and the fitting lines.
+    const auto external = [](const QString &url, int scaling, bool enlarge, int alignment) {
+        return Setup([=](const QSharedPointer<Skin> &skin) {
+            auto x = box<SkinElementExternal>(skin, 200, 200);
+            x->url = url;
+            x->externalScaling = SkinElementScaling(scaling);
+            x->externalEnlarge = enlarge;
+            x->externalAlignment = alignment;
+            return x;
+        });
+    };
+    QTest::newRow("external, web address")
+        << external("http://a.test/p.png", 0, false, 4)
+        << QStringList{ "currentWidth = 200;",
+                        "currentHeight = 200;",
+                        "var img = {};",
+                        "img.geometry = new THREE.PlaneBufferGeometry(currentWidth / 100.0, currentHeight / 100.0, 5, "
+                        "5 );",
+                        "img.geometry.name = 'e_imgGeometry';",
+                        "loader = new THREE.TextureLoader();",
+                        "el.userData.zvSetUrl = function(extUrl) {",
+                        "\t\tme._e.userData.zvUpdatePosition();",
+                        "el.userData.zvUpdatePosition = function() {",
+                        "\tif (!img || !img.material.map || !img.material.map.image) return;",
+                        "\tcurrentWidth = imgWidth;",
+                        "\tcurrentHeight = imgHeight;",
+                        "var extUrl=\"http:\\/\\/a.test\\/p.png\";",
+                        "el.userData.zvSetUrl(extUrl);",
+                        "el.userData.zvSubElement = new THREE.Mesh( img.geometry, material );",
+                        "el.add(el.userData.zvSubElement);",
+                        "el.userData.clientWidth = 200;" }
+        << QStringList{ "img.geometry.translate", "if (imgWidth < parentWidth)", "player.addListener" };
+    QTest::newRow("external, rooted address")
+        << external("/p.png", 1, true, 0)
+        << QStringList{ "\tif (imgWidth < parentWidth) parentWidth = imgWidth;",
+                        "\tif (aspectRatioDiv > aspectRatioImg) {",
+                        "\t\tcurrentHeight = parentHeight;",
+                        "\t\tcurrentWidth = parentHeight * aspectRatioImg;",
+                        "\t} else {",
+                        "\t\tcurrentWidth = parentWidth;",
+                        "\t\tcurrentHeight = parentWidth / aspectRatioImg;",
+                        "\t};",
+                        "\timg.geometry.translate(-(me._e.userData.clientWidth - "
+                        "currentWidth) / 200.0, 0.0, 0.0);",
+                        "\timg.geometry.translate(0.0, (me._e.userData.clientHeight - "
+                        "currentHeight) / 200.0, 0.0);",
+                        "var extUrl=\"\\/p.png\";" }
+        << QStringList{ "basePath + \"" };
+    QTest::newRow("external, relative address")
+        << external("./p.png", 5, false, 8)
+        << QStringList{ "\tcurrentWidth = parentWidth;", "\tcurrentHeight = parentHeight;",
+                        "\timg.geometry.translate((me._e.userData.clientWidth - "
+                        "currentWidth) / 200.0, 0.0, 0.0);",
+                        "\timg.geometry.translate(0.0, -(me._e.userData.clientHeight - "
+                        "currentHeight) / 200.0, 0.0);",
+                        "var extUrl=basePath + \".\\/p.png\";" }
+        << QStringList{ "aspectRatioDiv > aspectRatioImg" };
+    QTest::newRow("external, address with a placeholder")
+        << external("pic$ap.png", 2, false, 4)
+        << QStringList{ "player.addListener('positionchanged', function() {",
+                        "\tif (extUrl != me._e.userData.zvText) me._e.userData.zvSetUrl(extUrl);", "});",
+                        "el.userData.zvSetUrl(extUrl);" }
+        << QStringList{};
 }
 
 void TestVrSkinKinds::kindLines()

@@ -11,8 +11,10 @@
 #include "vrskinelements/vrskinelement.h"
 #include "vrskinelements/vrskinelementresizable.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -115,7 +117,14 @@ QSharedPointer<Skin> nestedSkin()
     place(addNew<SkinElementSvg>(skin, inner, QStringLiteral("svg")));
     place(addNew<SkinElementLottie>(skin, inner, QStringLiteral("lottie")));
     place(addNew<SkinElementSwf>(skin, inner, QStringLiteral("swf")));
-    place(addNew<SkinElementExternal>(skin, inner, QStringLiteral("external")));
+    // A picture the page has without a request: the fixture serves no picture files.
+    auto external = addNew<SkinElementExternal>(skin, inner, QStringLiteral("external"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QImage(4, 3, QImage::Format_ARGB32).save(&buffer, "PNG");
+    static_cast<SkinElementExternal *>(external.data())->url =
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    place(external);
     // Hidden, the video only remembers its source: the fixture serves no clip.
     auto video = addNew<SkinElementVideo>(skin, inner, QStringLiteral("video"));
     video->visible = false;
