@@ -7,4 +7,6 @@ class VrSkinElementPdf : public VrSkinElementRectangle
 {
 public:
     using VrSkinElementRectangle::VrSkinElementRectangle;
+
+    QStringList getInitCreateCode() override { return {}; }
 };

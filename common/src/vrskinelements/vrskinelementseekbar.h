@@ -7,4 +7,10 @@ class VrSkinElementSeekbar : public VrSkinElementRectangle
 {
 public:
     using VrSkinElementRectangle::VrSkinElementRectangle;
+
+    QStringList getInitCreateCode() override { return {}; }
+    QStringList getInitCode() override { return {}; }
+    QStringList getIsActiveCode() override { return {}; }
+    void getEvents() override {}
+    void getActivationEvents() override {}
 };

@@ -561,7 +561,10 @@ void TestVrSkin::scriptsParse()
     for (quint32 seed = 1; seed <= 20; ++seed) {
         const QString script = joined(vrScript(randomSkin(seed, 60)));
         QVERIFY2(nodeCheck(script).isEmpty(), qPrintable(QStringLiteral("seed %1").arg(seed)));
-        QVERIFY(!script.contains(QLatin1String("document.createElement")));
+        // Page elements only as texts' canvases and videos' players, never as skin elements.
+        static const QRegularExpression pageElement(
+            QStringLiteral("document\\.createElement\\('(?!canvas'|video'|source')"));
+        QVERIFY(!script.contains(pageElement));
         QVERIFY(!script.contains(QLatin1String(".style.")));
     }
 }

@@ -93,7 +93,7 @@ void TestVrSkinElements::factory_data()
 {
     QTest::addColumn<Maker>("make");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("emptyGroupFirst");
+    QTest::addColumn<bool>("ownObjectFirst");
     QTest::newRow("marker") << maker<SkinElementMarker>() << className<VrSkinElementMarker>() << true;
     QTest::newRow("hotspot") << maker<SkinElementHotspot>() << className<VrSkinElementHotspot>() << true;
     QTest::newRow("timer") << maker<SkinElementTimer>() << className<VrSkinElementTimer>() << true;
@@ -120,7 +120,7 @@ void TestVrSkinElements::factory()
 {
     QFETCH(Maker, make);
     QFETCH(QString, expected);
-    QFETCH(bool, emptyGroupFirst);
+    QFETCH(bool, ownObjectFirst);
     QSharedPointer<Skin> skin = newSkin();
     const QSharedPointer<SkinElement> element = make(skin);
     Generator generator(skin, true);
@@ -135,9 +135,13 @@ void TestVrSkinElements::factory()
         QVERIFY(video->preview);
     // Every kind that builds an object starts from an object of its own, never the previous one's.
     const QStringList init = made->getInitCode();
-    QCOMPARE(!init.isEmpty() && init.first() == QLatin1String("el = new THREE.Group();"), emptyGroupFirst);
-    if (emptyGroupFirst)
+    QCOMPARE(!init.isEmpty(), ownObjectFirst);
+    if (ownObjectFirst) {
+        const qsizetype firstUse = init.indexOf(QRegularExpression(QStringLiteral("el[ .].*")));
+        QVERIFY(firstUse >= 0);
+        QVERIFY2(init.at(firstUse).startsWith(QLatin1String("el = new THREE.")), qPrintable(init.at(firstUse)));
         QCOMPARE(init.last(), QStringLiteral("el.userData.zvId=\"e\";"));
+    }
 
     std::unique_ptr<VrSkinElement> none(VrSkinElement::factory(scope, QSharedPointer<SkinElement>(), false));
     const VrSkinElement &noneRef = *none;

@@ -48,7 +48,8 @@ window.skin = new rundivoSkin(player, '?');
 // The built objects below a group: id, world position, effective opacity, shown.
 window.objectTree = function(group) {
   const v = new THREE.Vector3();
-  const walk = (o) => o.children.map((c) => {
+  // Parts of an element (its border, a sub-element, a scroll bar) carry no id.
+  const walk = (o) => o.children.filter((c) => c.userData.zvId !== undefined).map((c) => {
     c.getWorldPosition(v);
     return { id: c.userData.zvId, x: v.x, y: v.y, opacity: c.userData.opacity * c.userData.parentOpacity,
       visible: c.userData.isVisible(), children: walk(c) };
@@ -57,12 +58,45 @@ window.objectTree = function(group) {
   return walk(group);
 };
 window.byId = (id) => skin.findElements(id, false)[0];
-// The same number of bare groups, moved, scaled and turned like the skin's: what three.js alone
+// The same number of bare objects, moved, scaled and turned like the skin's, with the filled
+// plane and the border frame that the big skin's rectangles and texts have: what three.js alone
 // costs on this machine.
 window.bareGroups = function(n) {
   const group = new THREE.Group();
+  const framed = (w, h) => {
+    const el = new THREE.Mesh(new THREE.PlaneBufferGeometry(w, h, 5, 5),
+      new THREE.MeshBasicMaterial({ color: new THREE.Color('rgba(255,255,255,1)').convertSRGBToLinear(),
+        side: THREE.DoubleSide, transparent: true }));
+    const outer = new THREE.Shape();
+    outer.moveTo(-w / 2 - 0.01, h / 2 + 0.01);
+    outer.lineTo(w / 2 + 0.01, h / 2 + 0.01);
+    outer.lineTo(w / 2 + 0.01, -h / 2 - 0.01);
+    outer.lineTo(-w / 2 - 0.01, -h / 2 - 0.01);
+    outer.lineTo(-w / 2 - 0.01, h / 2 + 0.01);
+    const hole = new THREE.Path();
+    hole.moveTo(-w / 2, h / 2);
+    hole.lineTo(w / 2, h / 2);
+    hole.lineTo(w / 2, -h / 2);
+    hole.lineTo(-w / 2, -h / 2);
+    outer.holes.push(hole);
+    el.add(new THREE.Mesh(new THREE.ShapeGeometry(outer), new THREE.MeshBasicMaterial({
+      color: new THREE.Color('rgba(0,0,0,1)').convertSRGBToLinear(), side: THREE.DoubleSide, transparent: true })));
+    return el;
+  };
   for (let i = 0; i < n; i++) {
-    const el = new THREE.Group();
+    const el = i % 4 >= 2 ? framed(1, 0.5) : new THREE.Group();
+    // A text's share: its markup stripped, its canvas measured, painted and made a texture.
+    if (i % 4 === 3) {
+      const canvas = document.createElement('canvas');
+      canvas.width = 100;
+      canvas.height = 50;
+      const ctx = canvas.getContext('2d');
+      ctx.font = '14px Verdana, sans-serif';
+      const text = new DOMParser().parseFromString('text' + i, 'text/html').body.textContent;
+      ctx.measureText(text);
+      ctx.fillText(text, 4, 7);
+      el.material.map = new THREE.CanvasTexture(canvas);
+    }
     el.translateX(i / 1000);
     el.translateY(-i / 1000);
     el.scale.set(1, 1, 1);
@@ -152,9 +186,9 @@ test('opacity is the product down the tree, also after a parent changes it; hidd
       ['outer', 0.25, true, true], ['inner', 0.2, true, true], ['rectangle', 0.2, true, true],
       ['image', 0.2, true, true], ['hidden', 0.25, false, false], ['under hidden', 0.25, true, false],
     ]);
-    // At 0 the groups hide; back at 1 they show again, all but the hidden one.
+    // At 0 the objects hide; back at 1 they show again, all but the hidden one.
     await p.evaluate(() => byId('outer').userData.setOpacity(0));
-    assert.deepEqual((await state()).map((s) => s[2]), [false, false, true, false, false, false]);
+    assert.deepEqual((await state()).map((s) => s[2]), [false, false, false, false, false, false]);
     await p.evaluate(() => byId('outer').userData.setOpacity(1));
     assert.deepEqual((await state()).map((s) => s[3]), [true, true, true, true, false, false]);
     assert.equal(await p.evaluate(() => byId('faded').visible), false);
@@ -301,7 +335,8 @@ test('every fixture script passes node --check and builds without an error', asy
         player.changeNode('n1', ['red']);
         player.setLanguage('fr');
         const out = [];
-        const walk = (o) => o.children.forEach((c) => { out.push([c.userData.zvId, c.name]); walk(c); });
+        const walk = (o) => o.children.filter((c) => c.userData.zvId !== undefined)
+          .forEach((c) => { out.push([c.userData.zvId, c.name]); walk(c); });
         walk(player.getSkinGroup());
         return out;
       });

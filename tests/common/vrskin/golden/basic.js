@@ -211,8 +211,61 @@ function rundivoSkin(player,base) {
 		}
 		me._top.userData.zvUpdatePosition=function (useTransition) {
 		}
-		el = new THREE.Group();
-		el.userData.setOpacityInternal = function(v) {};
+		geometry = new THREE.PlaneBufferGeometry(1, 0.2, 5, 5 );
+		geometry.name = 'label_geometry';
+		material = new THREE.MeshBasicMaterial( {side : THREE.DoubleSide, transparent : true } ); 
+		material.name = 'label_material';
+		el = new THREE.Mesh( geometry, material );
+		width = 1;
+		height = 0.2;
+		borderShape = new THREE.Shape();
+		borderShape.moveTo((-width / 2.0) - 0.01 + 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01 - 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01, (-height / 2.0) - 0.01 + 0);
+		borderShape.lineTo((-width / 2.0) - 0.01 + 0, (-height / 2.0) - 0.01);
+		borderShape.lineTo((-width / 2.0) - 0.01, (height / 2.0) + 0.01 - 0);
+		innerShape = new THREE.Path();
+		innerShape.moveTo((-width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (-height / 2.0));
+		innerShape.lineTo((-width / 2.0), (-height / 2.0));
+		borderShape.holes.push(innerShape);
+		borderGeometry = new THREE.ShapeGeometry(borderShape);
+		borderGeometry.name = 'label_borderGeometry';
+		borderMaterial = new THREE.MeshBasicMaterial( {color: new THREE.Color('rgba(0,0,0,1)').convertSRGBToLinear() , side: THREE.DoubleSide, transparent: true } );
+		borderMaterial.name = 'label_borderMaterial';
+		el.userData.border = new THREE.Mesh( borderGeometry, borderMaterial );
+		el.userData.border.name = 'label_borderMesh';
+		el.add(el.userData.border);
+		el.userData.backgroundColorAlpha = 1;
+		el.userData.borderColorAlpha = 1;
+		el.userData.setOpacityInternal = function(v) {
+			me._label.material.opacity = v;
+			if (me._label.userData.hasScrollbar) {
+				me._label.userData.scrollbar.material.opacity = v;
+				me._label.userData.scrollbarBg.material.opacity = v;
+			}
+			me._label.userData.border.material.opacity = v * me._label.userData.borderColorAlpha;
+			if (me._label.userData.zvSubElement) {
+				me._label.userData.zvSubElement.material.opacity = v
+				me._label.userData.zvSubElement.visible = (v>0 && me._label.userData.visible);
+			}
+			me._label.visible = (v>0 && me._label.userData.visible);
+		}
+		el.userData.setBackgroundColor = function(v) {
+			me._label.material.color = v;
+		}
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._label.userData.backgroundColorAlpha = v;
+			me._label.userData.setOpacity(me._label.userData.opacity);
+		}
+		el.userData.setBorderColor = function(v) {
+			me._label.userData.border.material.color = v;
+		}
+		el.userData.setBorderColorAlpha = function(v) {
+			me._label.userData.borderColorAlpha = v;
+			me._label.userData.setOpacity(me._label.userData.opacity);
+		}
 		el.translateX(0.01);
 		el.translateY(-0.01);
 		el.scale.set(1.00, 1.00, 1.0);
@@ -270,6 +323,129 @@ function rundivoSkin(player,base) {
 		el.userData.parentOpacity = 1.0;
 		el.userData.transitions = [];
 		me._label = el;
+		el.userData.textLines = [];
+		el.userData.backgroundColor = new THREE.Color(1, 1, 1);
+		el.userData.textColor = new THREE.Color(0, 0, 0);
+		el.userData.textColorAlpha = 1;
+		var canvas = document.createElement('canvas');
+		canvas.width = 100;
+		canvas.height = 20;
+		el.userData.textCanvas = canvas;
+		el.userData.textCanvasContext = canvas.getContext('2d');
+		el.userData.zvStripTags = function(text) {
+			var doc = new DOMParser().parseFromString(text, 'text/html');
+			return doc.body.textContent || '';
+		};
+		el.userData.zvWrapText = function(scrollbar) {
+			me._label.userData.totalHeight = 3;
+			me._label.userData.textLines = [];
+			var ctx = me._label.userData.textCanvasContext;
+			var words = [];
+			var tmpText = String(me._label.userData.zvText);
+			var whiteSpaceIndex = tmpText.search(/[\s]/);
+			while (whiteSpaceIndex != -1) {
+				words.push(tmpText.substr(0, whiteSpaceIndex));
+				if (tmpText.charAt(whiteSpaceIndex) == '\n') words.push('\n');
+				tmpText = tmpText.substr(whiteSpaceIndex + 1);
+				whiteSpaceIndex = tmpText.search(/[\s]/);
+			}
+			words.push(tmpText);
+			var line = '';
+			for (var i = 0; i < words.length; i++) {
+				if (words[i] == '\n') {
+					me._label.userData.textLines.push(line);
+					line = '';
+					me._label.userData.totalHeight += me._label.userData.lineHeight;
+					continue;
+				}
+				var testLine = (line == '') ? words[i] : line + ' ' + words[i];
+				var metrics = ctx.measureText(testLine);
+				var testWidth = metrics.width;
+				if (testWidth > me._label.userData.width - 0 - (scrollbar ? 25 : 0) && i > 0 && line != '') {
+					me._label.userData.textLines.push(line);
+					line = words[i];
+					me._label.userData.totalHeight += me._label.userData.lineHeight;
+				} else {
+					line = testLine;
+				}
+			}
+			me._label.userData.textLines.push(line);
+			me._label.userData.totalHeight += me._label.userData.lineHeight;
+		};
+		el.userData.zvPaintCanvasText = function() {
+			var el = me._label;
+			var canv = me._label.userData.textCanvas;
+			var ctx = me._label.userData.textCanvasContext;
+			ctx.clearRect(0, 0, canv.width, canv.height);
+			ctx.fillStyle = 'rgba(' + me._label.userData.backgroundColor.r * 255 + ', ' + me._label.userData.backgroundColor.g * 255 + ', ' + me._label.userData.backgroundColor.b * 255 + ', ' + me._label.userData.backgroundColorAlpha + ')';
+			ctx.fillRect(0, 0, canv.width, canv.height);
+			ctx.fillStyle = 'rgba(' + me._label.userData.textColor.r * 255 + ', ' + me._label.userData.textColor.g * 255 + ', ' + me._label.userData.textColor.b * 255 + ', ' + me._label.userData.textColorAlpha + ')';
+			ctx.textBaseline = 'top';
+			var x = (me._label.userData.boxWidth - (me._label.userData.hasScrollbar ? 25 : 0)) / 2;
+			ctx.textAlign = 'center';
+			var y = 3;
+			for (var i = 0; i < me._label.userData.textLines.length; i++) {
+				var curTextLine = me._label.userData.textLines[i];
+				ctx.fillText(curTextLine, x, y);
+				y += me._label.userData.lineHeight;
+			}
+			var textTexture = new THREE.CanvasTexture(canv);
+			textTexture.name = 'label_texture';
+			textTexture.minFilter = THREE.LinearFilter;
+			textTexture.encoding = THREE.sRGBEncoding;
+			textTexture.wrapS = THREE.ClampToEdgeWrapping;
+			textTexture.wrapT = THREE.ClampToEdgeWrapping;
+			if (me._label.material.map) {
+				me._label.material.map.dispose();
+			}
+			me._label.material.map = textTexture;
+			me._label.material.needsUpdate = true;
+		};
+		el.userData.zvRenderText = function() {
+			['scrollbarBg', 'scrollbar', 'scrollbarPageDown', 'scrollbarPageUp'].forEach(function(k) {
+				var o = me._label.userData[k];
+				if (o) {
+					me._label.remove(o);
+					o.geometry.dispose();
+					o.material.dispose();
+					me._label.userData[k] = null;
+				}
+			});
+			var canv = me._label.userData.textCanvas;
+			var ctx = me._label.userData.textCanvasContext;
+			ctx.font = '14px Verdana, sans-serif';
+			me._label.userData.lineHeight = 16.8;
+			me._label.userData.textLines = [me._label.userData.zvText];
+			me._label.userData.totalHeight = 3 + me._label.userData.lineHeight;
+			me._label.userData.boxWidth = me._label.userData.width;
+			me._label.userData.boxHeight = me._label.userData.height;
+			me._label.userData.hasScrollbar = false;
+			canv.width = me._label.userData.boxWidth;
+			canv.height = me._label.userData.boxHeight;
+			ctx.font = '14px Verdana, sans-serif';
+			me._label.userData.zvPaintCanvasText();
+		};
+		me._label.userData.zvUpdateText=function(force) {
+			var params = [];
+			var hs = player._("text", params);
+			if (hs!=this.zvText || force) {
+				this.zvText=me._label.userData.zvStripTags(hs);
+				this.zvRenderText();
+			}
+		}
+		me._label.userData.zvUpdateText();
+		el.userData.setBackgroundColor = function(v) {
+			me._label.userData.backgroundColor = v;
+		};
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._label.userData.backgroundColorAlpha = v;
+		};
+		el.userData.setTextColor = function(v) {
+			me._label.userData.textColor = v;
+		};
+		el.userData.setTextColorAlpha = function(v) {
+			me._label.userData.textColorAlpha = v;
+		};
 		el.userData.zvId="label";
 		me._label.userData.zvIsActive = function() {
 			let p = me._label.parent;
@@ -278,8 +454,57 @@ function rundivoSkin(player,base) {
 		me._label.userData.zvUpdatePosition=function (useTransition) {
 		}
 		me._top.add(me._label);
-		el = new THREE.Group();
-		el.userData.setOpacityInternal = function(v) {};
+		geometry = new THREE.PlaneBufferGeometry(1, 0.2, 5, 5 );
+		geometry.name = 'box_geometry';
+		material = new THREE.MeshBasicMaterial( { color: new THREE.Color('rgba(255,255,255,1)').convertSRGBToLinear(), side : THREE.DoubleSide, transparent : true } ); 
+		material.name = 'box_material';
+		el = new THREE.Mesh( geometry, material );
+		width = 1;
+		height = 0.2;
+		borderShape = new THREE.Shape();
+		borderShape.moveTo((-width / 2.0) - 0.01 + 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01 - 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01, (-height / 2.0) - 0.01 + 0);
+		borderShape.lineTo((-width / 2.0) - 0.01 + 0, (-height / 2.0) - 0.01);
+		borderShape.lineTo((-width / 2.0) - 0.01, (height / 2.0) + 0.01 - 0);
+		innerShape = new THREE.Path();
+		innerShape.moveTo((-width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (-height / 2.0));
+		innerShape.lineTo((-width / 2.0), (-height / 2.0));
+		borderShape.holes.push(innerShape);
+		borderGeometry = new THREE.ShapeGeometry(borderShape);
+		borderGeometry.name = 'box_borderGeometry';
+		borderMaterial = new THREE.MeshBasicMaterial( {color: new THREE.Color('rgba(0,0,0,1)').convertSRGBToLinear() , side: THREE.DoubleSide, transparent: true } );
+		borderMaterial.name = 'box_borderMaterial';
+		el.userData.border = new THREE.Mesh( borderGeometry, borderMaterial );
+		el.userData.border.name = 'box_borderMesh';
+		el.add(el.userData.border);
+		el.userData.backgroundColorAlpha = 1;
+		el.userData.borderColorAlpha = 1;
+		el.userData.setOpacityInternal = function(v) {
+			me._box.material.opacity = v * me._box.userData.backgroundColorAlpha;
+			me._box.userData.border.material.opacity = v * me._box.userData.borderColorAlpha;
+			if (me._box.userData.zvSubElement) {
+				me._box.userData.zvSubElement.material.opacity = v
+				me._box.userData.zvSubElement.visible = (v>0 && me._box.userData.visible);
+			}
+			me._box.visible = (v>0 && me._box.userData.visible);
+		}
+		el.userData.setBackgroundColor = function(v) {
+			me._box.material.color = v;
+		}
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._box.userData.backgroundColorAlpha = v;
+			me._box.userData.setOpacity(me._box.userData.opacity);
+		}
+		el.userData.setBorderColor = function(v) {
+			me._box.userData.border.material.color = v;
+		}
+		el.userData.setBorderColorAlpha = function(v) {
+			me._box.userData.borderColorAlpha = v;
+			me._box.userData.setOpacity(me._box.userData.opacity);
+		}
 		el.translateX(0.01);
 		el.translateY(-0.01);
 		el.scale.set(1.00, 1.00, 1.0);

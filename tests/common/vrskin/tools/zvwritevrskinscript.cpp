@@ -13,8 +13,10 @@
 #include "vrskinelements/vrskinelementmarker.h"
 #include "vrskinelements/vrskinelementresizable.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -141,8 +143,18 @@ QSharedPointer<Skin> nestedSkin()
     place(addNew<SkinElementSvg>(skin, inner, QStringLiteral("svg")));
     place(addNew<SkinElementLottie>(skin, inner, QStringLiteral("lottie")));
     place(addNew<SkinElementSwf>(skin, inner, QStringLiteral("swf")));
-    place(addNew<SkinElementExternal>(skin, inner, QStringLiteral("external")));
-    place(addNew<SkinElementVideo>(skin, inner, QStringLiteral("video")));
+    // A picture the page has without a request: the fixture serves no picture files.
+    auto external = addNew<SkinElementExternal>(skin, inner, QStringLiteral("external"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QImage(4, 3, QImage::Format_ARGB32).save(&buffer, "PNG");
+    static_cast<SkinElementExternal *>(external.data())->url =
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    place(external);
+    // Hidden, the video only remembers its source: the fixture serves no clip.
+    auto video = addNew<SkinElementVideo>(skin, inner, QStringLiteral("video"));
+    video->visible = false;
+    place(video);
     auto online = addNew<SkinElementVideo>(skin, inner, QStringLiteral("online"));
     static_cast<SkinElementVideo *>(online.data())->videoType = ElementVideoTypeYoutube;
     place(addNew<SkinElementTimer>(skin, inner, QStringLiteral("timer")));
