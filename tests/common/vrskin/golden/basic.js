@@ -1165,8 +1165,61 @@ function rundivoSkin(player,base) {
 		}
 		me._a.userData.zvUpdatePosition=function (useTransition) {
 		}
-		el = new THREE.Group();
-		el.userData.setOpacityInternal = function(v) {};
+		geometry = new THREE.PlaneBufferGeometry(1, 0.2, 5, 5 );
+		geometry.name = 'A title_geometry';
+		material = new THREE.MeshBasicMaterial( {side : THREE.DoubleSide, transparent : true } ); 
+		material.name = 'A title_material';
+		el = new THREE.Mesh( geometry, material );
+		width = 1;
+		height = 0.2;
+		borderShape = new THREE.Shape();
+		borderShape.moveTo((-width / 2.0) - 0.01 + 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01 - 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01, (-height / 2.0) - 0.01 + 0);
+		borderShape.lineTo((-width / 2.0) - 0.01 + 0, (-height / 2.0) - 0.01);
+		borderShape.lineTo((-width / 2.0) - 0.01, (height / 2.0) + 0.01 - 0);
+		innerShape = new THREE.Path();
+		innerShape.moveTo((-width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (-height / 2.0));
+		innerShape.lineTo((-width / 2.0), (-height / 2.0));
+		borderShape.holes.push(innerShape);
+		borderGeometry = new THREE.ShapeGeometry(borderShape);
+		borderGeometry.name = 'A title_borderGeometry';
+		borderMaterial = new THREE.MeshBasicMaterial( {color: new THREE.Color('rgba(0,0,0,1)').convertSRGBToLinear() , side: THREE.DoubleSide, transparent: true } );
+		borderMaterial.name = 'A title_borderMaterial';
+		el.userData.border = new THREE.Mesh( borderGeometry, borderMaterial );
+		el.userData.border.name = 'A title_borderMesh';
+		el.add(el.userData.border);
+		el.userData.backgroundColorAlpha = 1;
+		el.userData.borderColorAlpha = 1;
+		el.userData.setOpacityInternal = function(v) {
+			me._a_title.material.opacity = v;
+			if (me._a_title.userData.hasScrollbar) {
+				me._a_title.userData.scrollbar.material.opacity = v;
+				me._a_title.userData.scrollbarBg.material.opacity = v;
+			}
+			me._a_title.userData.border.material.opacity = v * me._a_title.userData.borderColorAlpha;
+			if (me._a_title.userData.zvSubElement) {
+				me._a_title.userData.zvSubElement.material.opacity = v
+				me._a_title.userData.zvSubElement.visible = (v>0 && me._a_title.userData.visible);
+			}
+			me._a_title.visible = (v>0 && me._a_title.userData.visible);
+		}
+		el.userData.setBackgroundColor = function(v) {
+			me._a_title.material.color = v;
+		}
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._a_title.userData.backgroundColorAlpha = v;
+			me._a_title.userData.setOpacity(me._a_title.userData.opacity);
+		}
+		el.userData.setBorderColor = function(v) {
+			me._a_title.userData.border.material.color = v;
+		}
+		el.userData.setBorderColorAlpha = function(v) {
+			me._a_title.userData.borderColorAlpha = v;
+			me._a_title.userData.setOpacity(me._a_title.userData.opacity);
+		}
 		el.translateX(0.51);
 		el.translateY(-0.11);
 		el.scale.set(1.00, 1.00, 1.0);
@@ -1224,6 +1277,129 @@ function rundivoSkin(player,base) {
 		el.userData.parentOpacity = 1.0;
 		el.userData.transitions = [];
 		me._a_title = el;
+		el.userData.textLines = [];
+		el.userData.backgroundColor = new THREE.Color(1, 1, 1);
+		el.userData.textColor = new THREE.Color(0, 0, 0);
+		el.userData.textColorAlpha = 1;
+		var canvas = document.createElement('canvas');
+		canvas.width = 100;
+		canvas.height = 20;
+		el.userData.textCanvas = canvas;
+		el.userData.textCanvasContext = canvas.getContext('2d');
+		el.userData.zvStripTags = function(text) {
+			var doc = new DOMParser().parseFromString(text, 'text/html');
+			return doc.body.textContent || '';
+		};
+		el.userData.zvWrapText = function(scrollbar) {
+			me._a_title.userData.totalHeight = 3;
+			me._a_title.userData.textLines = [];
+			var ctx = me._a_title.userData.textCanvasContext;
+			var words = [];
+			var tmpText = String(me._a_title.userData.zvText);
+			var whiteSpaceIndex = tmpText.search(/[\s]/);
+			while (whiteSpaceIndex != -1) {
+				words.push(tmpText.substr(0, whiteSpaceIndex));
+				if (tmpText.charAt(whiteSpaceIndex) == '\n') words.push('\n');
+				tmpText = tmpText.substr(whiteSpaceIndex + 1);
+				whiteSpaceIndex = tmpText.search(/[\s]/);
+			}
+			words.push(tmpText);
+			var line = '';
+			for (var i = 0; i < words.length; i++) {
+				if (words[i] == '\n') {
+					me._a_title.userData.textLines.push(line);
+					line = '';
+					me._a_title.userData.totalHeight += me._a_title.userData.lineHeight;
+					continue;
+				}
+				var testLine = (line == '') ? words[i] : line + ' ' + words[i];
+				var metrics = ctx.measureText(testLine);
+				var testWidth = metrics.width;
+				if (testWidth > me._a_title.userData.width - 0 - (scrollbar ? 25 : 0) && i > 0 && line != '') {
+					me._a_title.userData.textLines.push(line);
+					line = words[i];
+					me._a_title.userData.totalHeight += me._a_title.userData.lineHeight;
+				} else {
+					line = testLine;
+				}
+			}
+			me._a_title.userData.textLines.push(line);
+			me._a_title.userData.totalHeight += me._a_title.userData.lineHeight;
+		};
+		el.userData.zvPaintCanvasText = function() {
+			var el = me._a_title;
+			var canv = me._a_title.userData.textCanvas;
+			var ctx = me._a_title.userData.textCanvasContext;
+			ctx.clearRect(0, 0, canv.width, canv.height);
+			ctx.fillStyle = 'rgba(' + me._a_title.userData.backgroundColor.r * 255 + ', ' + me._a_title.userData.backgroundColor.g * 255 + ', ' + me._a_title.userData.backgroundColor.b * 255 + ', ' + me._a_title.userData.backgroundColorAlpha + ')';
+			ctx.fillRect(0, 0, canv.width, canv.height);
+			ctx.fillStyle = 'rgba(' + me._a_title.userData.textColor.r * 255 + ', ' + me._a_title.userData.textColor.g * 255 + ', ' + me._a_title.userData.textColor.b * 255 + ', ' + me._a_title.userData.textColorAlpha + ')';
+			ctx.textBaseline = 'top';
+			var x = (me._a_title.userData.boxWidth - (me._a_title.userData.hasScrollbar ? 25 : 0)) / 2;
+			ctx.textAlign = 'center';
+			var y = 3;
+			for (var i = 0; i < me._a_title.userData.textLines.length; i++) {
+				var curTextLine = me._a_title.userData.textLines[i];
+				ctx.fillText(curTextLine, x, y);
+				y += me._a_title.userData.lineHeight;
+			}
+			var textTexture = new THREE.CanvasTexture(canv);
+			textTexture.name = 'A title_texture';
+			textTexture.minFilter = THREE.LinearFilter;
+			textTexture.encoding = THREE.sRGBEncoding;
+			textTexture.wrapS = THREE.ClampToEdgeWrapping;
+			textTexture.wrapT = THREE.ClampToEdgeWrapping;
+			if (me._a_title.material.map) {
+				me._a_title.material.map.dispose();
+			}
+			me._a_title.material.map = textTexture;
+			me._a_title.material.needsUpdate = true;
+		};
+		el.userData.zvRenderText = function() {
+			['scrollbarBg', 'scrollbar', 'scrollbarPageDown', 'scrollbarPageUp'].forEach(function(k) {
+				var o = me._a_title.userData[k];
+				if (o) {
+					me._a_title.remove(o);
+					o.geometry.dispose();
+					o.material.dispose();
+					me._a_title.userData[k] = null;
+				}
+			});
+			var canv = me._a_title.userData.textCanvas;
+			var ctx = me._a_title.userData.textCanvasContext;
+			ctx.font = '14px Verdana, sans-serif';
+			me._a_title.userData.lineHeight = 16.8;
+			me._a_title.userData.textLines = [me._a_title.userData.zvText];
+			me._a_title.userData.totalHeight = 3 + me._a_title.userData.lineHeight;
+			me._a_title.userData.boxWidth = me._a_title.userData.width;
+			me._a_title.userData.boxHeight = me._a_title.userData.height;
+			me._a_title.userData.hasScrollbar = false;
+			canv.width = me._a_title.userData.boxWidth;
+			canv.height = me._a_title.userData.boxHeight;
+			ctx.font = '14px Verdana, sans-serif';
+			me._a_title.userData.zvPaintCanvasText();
+		};
+		me._a_title.userData.zvUpdateText=function(force) {
+			var params = [];
+			var hs = player._("text", params);
+			if (hs!=this.zvText || force) {
+				this.zvText=me._a_title.userData.zvStripTags(hs);
+				this.zvRenderText();
+			}
+		}
+		me._a_title.userData.zvUpdateText();
+		el.userData.setBackgroundColor = function(v) {
+			me._a_title.userData.backgroundColor = v;
+		};
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._a_title.userData.backgroundColorAlpha = v;
+		};
+		el.userData.setTextColor = function(v) {
+			me._a_title.userData.textColor = v;
+		};
+		el.userData.setTextColorAlpha = function(v) {
+			me._a_title.userData.textColorAlpha = v;
+		};
 		el.userData.zvId="A title";
 		me._a_title.userData.zvIsActive = function() {
 			let p = me._a_title.parent;

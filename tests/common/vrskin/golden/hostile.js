@@ -555,8 +555,61 @@ function rundivoSkin(player,base) {
 			me.__obj.userData.zvElementNodeId=function() {
 				return me.zvNodeId;
 			}
-		el = new THREE.Group();
-		el.userData.setOpacityInternal = function(v) {};
+		geometry = new THREE.PlaneBufferGeometry(1, 0.2, 5, 5 );
+		geometry.name = 'clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_geometry';
+		material = new THREE.MeshBasicMaterial( {side : THREE.DoubleSide, transparent : true } ); 
+		material.name = 'clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_material';
+		el = new THREE.Mesh( geometry, material );
+		width = 1;
+		height = 0.2;
+		borderShape = new THREE.Shape();
+		borderShape.moveTo((-width / 2.0) - 0.01 + 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01 - 0, (height / 2.0) + 0.01);
+		borderShape.lineTo((width / 2.0) + 0.01, (-height / 2.0) - 0.01 + 0);
+		borderShape.lineTo((-width / 2.0) - 0.01 + 0, (-height / 2.0) - 0.01);
+		borderShape.lineTo((-width / 2.0) - 0.01, (height / 2.0) + 0.01 - 0);
+		innerShape = new THREE.Path();
+		innerShape.moveTo((-width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (height / 2.0));
+		innerShape.lineTo((width / 2.0), (-height / 2.0));
+		innerShape.lineTo((-width / 2.0), (-height / 2.0));
+		borderShape.holes.push(innerShape);
+		borderGeometry = new THREE.ShapeGeometry(borderShape);
+		borderGeometry.name = 'clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_borderGeometry';
+		borderMaterial = new THREE.MeshBasicMaterial( {color: new THREE.Color('rgba(0,0,0,1)').convertSRGBToLinear() , side: THREE.DoubleSide, transparent: true } );
+		borderMaterial.name = 'clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_borderMaterial';
+		el.userData.border = new THREE.Mesh( borderGeometry, borderMaterial );
+		el.userData.border.name = 'clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_borderMesh';
+		el.add(el.userData.border);
+		el.userData.backgroundColorAlpha = 1;
+		el.userData.borderColorAlpha = 1;
+		el.userData.setOpacityInternal = function(v) {
+			me._clone_text_script_x_t.material.opacity = v;
+			if (me._clone_text_script_x_t.userData.hasScrollbar) {
+				me._clone_text_script_x_t.userData.scrollbar.material.opacity = v;
+				me._clone_text_script_x_t.userData.scrollbarBg.material.opacity = v;
+			}
+			me._clone_text_script_x_t.userData.border.material.opacity = v * me._clone_text_script_x_t.userData.borderColorAlpha;
+			if (me._clone_text_script_x_t.userData.zvSubElement) {
+				me._clone_text_script_x_t.userData.zvSubElement.material.opacity = v
+				me._clone_text_script_x_t.userData.zvSubElement.visible = (v>0 && me._clone_text_script_x_t.userData.visible);
+			}
+			me._clone_text_script_x_t.visible = (v>0 && me._clone_text_script_x_t.userData.visible);
+		}
+		el.userData.setBackgroundColor = function(v) {
+			me._clone_text_script_x_t.material.color = v;
+		}
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._clone_text_script_x_t.userData.backgroundColorAlpha = v;
+			me._clone_text_script_x_t.userData.setOpacity(me._clone_text_script_x_t.userData.opacity);
+		}
+		el.userData.setBorderColor = function(v) {
+			me._clone_text_script_x_t.userData.border.material.color = v;
+		}
+		el.userData.setBorderColorAlpha = function(v) {
+			me._clone_text_script_x_t.userData.borderColorAlpha = v;
+			me._clone_text_script_x_t.userData.setOpacity(me._clone_text_script_x_t.userData.opacity);
+		}
 		el.translateX(0.01);
 		el.translateY(-0.01);
 		el.scale.set(1.00, 1.00, 1.0);
@@ -614,6 +667,129 @@ function rundivoSkin(player,base) {
 		el.userData.parentOpacity = 1.0;
 		el.userData.transitions = [];
 		me._clone_text_script_x_t = el;
+		el.userData.textLines = [];
+		el.userData.backgroundColor = new THREE.Color(1, 1, 1);
+		el.userData.textColor = new THREE.Color(0, 0, 0);
+		el.userData.textColorAlpha = 1;
+		var canvas = document.createElement('canvas');
+		canvas.width = 100;
+		canvas.height = 20;
+		el.userData.textCanvas = canvas;
+		el.userData.textCanvasContext = canvas.getContext('2d');
+		el.userData.zvStripTags = function(text) {
+			var doc = new DOMParser().parseFromString(text, 'text/html');
+			return doc.body.textContent || '';
+		};
+		el.userData.zvWrapText = function(scrollbar) {
+			me._clone_text_script_x_t.userData.totalHeight = 3;
+			me._clone_text_script_x_t.userData.textLines = [];
+			var ctx = me._clone_text_script_x_t.userData.textCanvasContext;
+			var words = [];
+			var tmpText = String(me._clone_text_script_x_t.userData.zvText);
+			var whiteSpaceIndex = tmpText.search(/[\s]/);
+			while (whiteSpaceIndex != -1) {
+				words.push(tmpText.substr(0, whiteSpaceIndex));
+				if (tmpText.charAt(whiteSpaceIndex) == '\n') words.push('\n');
+				tmpText = tmpText.substr(whiteSpaceIndex + 1);
+				whiteSpaceIndex = tmpText.search(/[\s]/);
+			}
+			words.push(tmpText);
+			var line = '';
+			for (var i = 0; i < words.length; i++) {
+				if (words[i] == '\n') {
+					me._clone_text_script_x_t.userData.textLines.push(line);
+					line = '';
+					me._clone_text_script_x_t.userData.totalHeight += me._clone_text_script_x_t.userData.lineHeight;
+					continue;
+				}
+				var testLine = (line == '') ? words[i] : line + ' ' + words[i];
+				var metrics = ctx.measureText(testLine);
+				var testWidth = metrics.width;
+				if (testWidth > me._clone_text_script_x_t.userData.width - 0 - (scrollbar ? 25 : 0) && i > 0 && line != '') {
+					me._clone_text_script_x_t.userData.textLines.push(line);
+					line = words[i];
+					me._clone_text_script_x_t.userData.totalHeight += me._clone_text_script_x_t.userData.lineHeight;
+				} else {
+					line = testLine;
+				}
+			}
+			me._clone_text_script_x_t.userData.textLines.push(line);
+			me._clone_text_script_x_t.userData.totalHeight += me._clone_text_script_x_t.userData.lineHeight;
+		};
+		el.userData.zvPaintCanvasText = function() {
+			var el = me._clone_text_script_x_t;
+			var canv = me._clone_text_script_x_t.userData.textCanvas;
+			var ctx = me._clone_text_script_x_t.userData.textCanvasContext;
+			ctx.clearRect(0, 0, canv.width, canv.height);
+			ctx.fillStyle = 'rgba(' + me._clone_text_script_x_t.userData.backgroundColor.r * 255 + ', ' + me._clone_text_script_x_t.userData.backgroundColor.g * 255 + ', ' + me._clone_text_script_x_t.userData.backgroundColor.b * 255 + ', ' + me._clone_text_script_x_t.userData.backgroundColorAlpha + ')';
+			ctx.fillRect(0, 0, canv.width, canv.height);
+			ctx.fillStyle = 'rgba(' + me._clone_text_script_x_t.userData.textColor.r * 255 + ', ' + me._clone_text_script_x_t.userData.textColor.g * 255 + ', ' + me._clone_text_script_x_t.userData.textColor.b * 255 + ', ' + me._clone_text_script_x_t.userData.textColorAlpha + ')';
+			ctx.textBaseline = 'top';
+			var x = (me._clone_text_script_x_t.userData.boxWidth - (me._clone_text_script_x_t.userData.hasScrollbar ? 25 : 0)) / 2;
+			ctx.textAlign = 'center';
+			var y = 3;
+			for (var i = 0; i < me._clone_text_script_x_t.userData.textLines.length; i++) {
+				var curTextLine = me._clone_text_script_x_t.userData.textLines[i];
+				ctx.fillText(curTextLine, x, y);
+				y += me._clone_text_script_x_t.userData.lineHeight;
+			}
+			var textTexture = new THREE.CanvasTexture(canv);
+			textTexture.name = 'clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`_texture';
+			textTexture.minFilter = THREE.LinearFilter;
+			textTexture.encoding = THREE.sRGBEncoding;
+			textTexture.wrapS = THREE.ClampToEdgeWrapping;
+			textTexture.wrapT = THREE.ClampToEdgeWrapping;
+			if (me._clone_text_script_x_t.material.map) {
+				me._clone_text_script_x_t.material.map.dispose();
+			}
+			me._clone_text_script_x_t.material.map = textTexture;
+			me._clone_text_script_x_t.material.needsUpdate = true;
+		};
+		el.userData.zvRenderText = function() {
+			['scrollbarBg', 'scrollbar', 'scrollbarPageDown', 'scrollbarPageUp'].forEach(function(k) {
+				var o = me._clone_text_script_x_t.userData[k];
+				if (o) {
+					me._clone_text_script_x_t.remove(o);
+					o.geometry.dispose();
+					o.material.dispose();
+					me._clone_text_script_x_t.userData[k] = null;
+				}
+			});
+			var canv = me._clone_text_script_x_t.userData.textCanvas;
+			var ctx = me._clone_text_script_x_t.userData.textCanvasContext;
+			ctx.font = '14px Verdana, sans-serif';
+			me._clone_text_script_x_t.userData.lineHeight = 16.8;
+			me._clone_text_script_x_t.userData.textLines = [me._clone_text_script_x_t.userData.zvText];
+			me._clone_text_script_x_t.userData.totalHeight = 3 + me._clone_text_script_x_t.userData.lineHeight;
+			me._clone_text_script_x_t.userData.boxWidth = me._clone_text_script_x_t.userData.width;
+			me._clone_text_script_x_t.userData.boxHeight = me._clone_text_script_x_t.userData.height;
+			me._clone_text_script_x_t.userData.hasScrollbar = false;
+			canv.width = me._clone_text_script_x_t.userData.boxWidth;
+			canv.height = me._clone_text_script_x_t.userData.boxHeight;
+			ctx.font = '14px Verdana, sans-serif';
+			me._clone_text_script_x_t.userData.zvPaintCanvasText();
+		};
+		me._clone_text_script_x_t.userData.zvUpdateText=function(force) {
+			var params = [];
+			var hs = player._("text", params);
+			if (hs!=this.zvText || force) {
+				this.zvText=me._clone_text_script_x_t.userData.zvStripTags(hs);
+				this.zvRenderText();
+			}
+		}
+		me._clone_text_script_x_t.userData.zvUpdateText();
+		el.userData.setBackgroundColor = function(v) {
+			me._clone_text_script_x_t.userData.backgroundColor = v;
+		};
+		el.userData.setBackgroundColorAlpha = function(v) {
+			me._clone_text_script_x_t.userData.backgroundColorAlpha = v;
+		};
+		el.userData.setTextColor = function(v) {
+			me._clone_text_script_x_t.userData.textColor = v;
+		};
+		el.userData.setTextColorAlpha = function(v) {
+			me._clone_text_script_x_t.userData.textColorAlpha = v;
+		};
 		el.userData.zvId="clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
 		me._clone_text_script_x_t.userData.zvIsActive = function() {
 			let p = me._clone_text_script_x_t.parent;
