@@ -106,8 +106,9 @@ inline void zvTsanPooledFinished() { zvTsanAcquire(zvTsanPooledDoneSync()); }
 namespace zvtsan_detail {
 // The last member of a posted call. Copied or moved, it releases the pool's sync address: the
 // call is complete in its new place. Destroyed first, it acquires what the call released on
-// its receiver's thread (Qt may delete the call on the thread that posted it), and what pooled
-// work has released when done: a call dropped unrun may hold the last reference to what that
+// its receiver's thread (Qt may delete the call on the thread that posted it). A call dropped
+// unrun (its receiver gone) is deleted on the receiver's thread: it then acquires its placing
+// too, and what pooled work released when done, as it may hold the last reference to what that
 // work read, handed on by Qt's map kernel, which the sanitizer cannot see.
 struct ReleaseWhenPlaced
 {
@@ -119,6 +120,7 @@ struct ReleaseWhenPlaced
     ~ReleaseWhenPlaced()
     {
         zvTsanAcquire(this);
+        zvTsanAcquire(zvTsanPoolSync());
         zvTsanAcquire(zvTsanPooledDoneSync());
     }
 };
