@@ -1,6 +1,7 @@
 #include "properties/sequencepreviewrunner.h"
 
 #include "properties/sequencepreview.h"
+#include "system/zvtsan.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,17 +26,18 @@ void SequencePreviewRunner::request(const QString &pattern, int columns, int row
 void SequencePreviewRunner::start(const Request &request)
 {
     m_running = true;
-    m_watcher.setFuture(QtConcurrent::run([request] {
+    m_watcher.setFuture(QtConcurrent::run(zvTsanPooled([request] {
         Result result;
         result.pattern = request.pattern;
         result.html = sequencePreviewHtml(request.pattern, request.columns, request.rows, request.states, nullptr,
                                           &result.timedOut);
         return result;
-    }));
+    })));
 }
 
 void SequencePreviewRunner::finished()
 {
+    zvTsanPooledFinished();
     const Result result = m_watcher.result();
     m_running = false;
     if (m_next) {

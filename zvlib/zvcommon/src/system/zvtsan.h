@@ -10,19 +10,24 @@
 // Qt's thread pools hand work over through futexes that ThreadSanitizer cannot
 // see. Code that queues work releases a sync address before queueing and the
 // work acquires it first, so the sanitizer checks our own work, not Qt's.
-#if defined(__SANITIZE_THREAD__)
-#define ZV_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ZV_TSAN 1
-#endif
-#endif
-
-#ifdef ZV_TSAN
-extern "C" void __tsan_acquire(void *addr);
-extern "C" void __tsan_release(void *addr);
-inline void zvTsanAcquire(void *addr) { __tsan_acquire(addr); }
-inline void zvTsanRelease(void *addr) { __tsan_release(addr); }
+//
+// The marks are weak calls into the sanitizer's runtime, made whenever a program has it, not
+// only in files compiled with the sanitizer: a build that instruments some folders links one
+// copy of each inline helper and template below for the whole program, and that copy may come
+// from a file built without it. Without the runtime the calls are skipped.
+#if defined(__GNUC__) || defined(__clang__)
+extern "C" void __tsan_acquire(void *addr) __attribute__((weak));
+extern "C" void __tsan_release(void *addr) __attribute__((weak));
+inline void zvTsanAcquire(void *addr)
+{
+    if (__tsan_acquire)
+        __tsan_acquire(addr);
+}
+inline void zvTsanRelease(void *addr)
+{
+    if (__tsan_release)
+        __tsan_release(addr);
+}
 #else
 inline void zvTsanAcquire(void *) {}
 inline void zvTsanRelease(void *) {}
@@ -56,20 +61,44 @@ inline void *zvTsanPooledDoneSync()
     return &sync;
 }
 
+namespace zvtsan_detail {
+// The first member of pooled work. Qt moves the stored function on the pool thread before it
+// calls it (QtConcurrent::run passes it by value): copied or moved, this acquires first, so the
+// members after it are read after the caller's release. On the caller's thread it acquires what
+// that thread released itself.
+struct AcquireWhenPlaced
+{
+    AcquireWhenPlaced() = default;
+    AcquireWhenPlaced(const AcquireWhenPlaced &) { zvTsanAcquire(zvTsanPoolSync()); }
+    AcquireWhenPlaced(AcquireWhenPlaced &&) noexcept { zvTsanAcquire(zvTsanPoolSync()); }
+    AcquireWhenPlaced &operator=(const AcquireWhenPlaced &) = delete;
+    AcquireWhenPlaced &operator=(AcquireWhenPlaced &&) = delete;
+};
+
+template <typename Function> struct Pooled
+{
+    AcquireWhenPlaced placed; // first: constructed before function
+    Function function;
+
+    template <typename... Args> decltype(auto) operator()(Args &&...args)
+    {
+        zvTsanAcquire(zvTsanPoolSync());
+        struct Done
+        {
+            ~Done() { zvTsanRelease(zvTsanPooledDoneSync()); }
+        } done;
+        return function(std::forward<Args>(args)...);
+    }
+};
+} // namespace zvtsan_detail
+
 // The function for QtConcurrent::run or map on a Qt pool: everything written before this call
 // is seen by the function, and what the function wrote is seen after zvTsanPooledFinished(),
 // called once the wait for the work has returned.
 template <typename Function> auto zvTsanPooled(Function function)
 {
     zvTsanRelease(zvTsanPoolSync());
-    return [function = std::move(function)](auto &&...args) mutable -> decltype(auto) {
-        zvTsanAcquire(zvTsanPoolSync());
-        struct Done
-        {
-            ~Done() { zvTsanRelease(zvTsanPooledDoneSync()); }
-        } done;
-        return function(std::forward<decltype(args)>(args)...);
-    };
+    return zvtsan_detail::Pooled<Function>{ {}, std::move(function) };
 }
 
 inline void zvTsanPooledFinished() { zvTsanAcquire(zvTsanPooledDoneSync()); }
@@ -77,7 +106,10 @@ inline void zvTsanPooledFinished() { zvTsanAcquire(zvTsanPooledDoneSync()); }
 namespace zvtsan_detail {
 // The last member of a posted call. Copied or moved, it releases the pool's sync address: the
 // call is complete in its new place. Destroyed first, it acquires what the call released on
-// its receiver's thread: Qt may delete the call on the thread that posted it.
+// its receiver's thread (Qt may delete the call on the thread that posted it). A call dropped
+// unrun (its receiver gone) is deleted on the receiver's thread: it then acquires its placing
+// too, and what pooled work released when done, as it may hold the last reference to what that
+// work read, handed on by Qt's map kernel, which the sanitizer cannot see.
 struct ReleaseWhenPlaced
 {
     ReleaseWhenPlaced() = default;
@@ -85,7 +117,12 @@ struct ReleaseWhenPlaced
     ReleaseWhenPlaced(ReleaseWhenPlaced &&) noexcept { zvTsanRelease(zvTsanPoolSync()); }
     ReleaseWhenPlaced &operator=(const ReleaseWhenPlaced &) = delete;
     ReleaseWhenPlaced &operator=(ReleaseWhenPlaced &&) = delete;
-    ~ReleaseWhenPlaced() { zvTsanAcquire(this); }
+    ~ReleaseWhenPlaced()
+    {
+        zvTsanAcquire(this);
+        zvTsanAcquire(zvTsanPoolSync());
+        zvTsanAcquire(zvTsanPooledDoneSync());
+    }
 };
 } // namespace zvtsan_detail
 

@@ -1,6 +1,7 @@
 #include "formats/zvreplacefile.h"
 
 #include "core/zvimagethreadpool.h"
+#include "system/zvtsan.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -155,12 +156,13 @@ bool ZvReplaceFile::syncFiles(const QStringList &paths)
         folders.insert(QFileInfo(path).absolutePath());
     all += QStringList(folders.cbegin(), folders.cend());
     std::atomic<bool> synced{ true };
-    QtConcurrent::blockingMap(zvJobThreadPool, all, [&synced](const QString &path) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0)
-            synced = false;
-        if (fd >= 0)
-            ::close(fd);
-    });
+    QtConcurrent::blockingMap(zvJobThreadPool, all, zvTsanPooled([&synced](const QString &path) {
+                                  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+                                  if (fd < 0 || ::fsync(fd) != 0)
+                                      synced = false;
+                                  if (fd >= 0)
+                                      ::close(fd);
+                              }));
+    zvTsanPooledFinished();
     return synced;
 }
