@@ -1,5 +1,7 @@
 #include "vrskinelements/vrskinelement.h"
 
+#include "skinscript/javascriptskinbase.h"
+#include "skinscript/skintext.h"
 #include "vrskin/vrskin.h"
 #include "vrskin/vrskinbase.h"
 #include "vrskinelements/vrskinelementabstractrectangle.h"
@@ -294,4 +296,22 @@ QPointF VrSkinElement::getVrOffsetForScale() const
     else if (e.center / 3 == 2)
         y = -v;
     return { x, y };
+}
+
+void VrSkinElement::evaluateInEnclosingScopes(SkinText *text) const
+{
+    if (!scope)
+        return;
+    if (inHotspotTemplate()) {
+        scope->evaluationHotspotString(text);
+        text->cleanEvString();
+    }
+    if (inCloner()) {
+        scope->evaluationClonerString(text);
+        text->cleanEvString();
+    }
+    if (inCloneParent()) {
+        scope->evaluationClassString(text);
+        text->cleanEvString();
+    }
 }

@@ -24,6 +24,8 @@ struct VrRectangle
 // three.js object in `el` and bind it as "me._" + script identifier, its late opacity line and
 // its activation check. The factory picks the class of each element's kind; the kinds live
 // beside this file.
+class SkinText;
+
 class VrSkinElement : public JsSkinElement
 {
 public:
@@ -68,4 +70,7 @@ protected:
     virtual bool createsOwnObject() const;
     // "me._" + script identifier.
     QString objectName() const;
+    // A text's placeholders as the hotspot template, cloner and clone class around the element
+    // read them.
+    void evaluateInEnclosingScopes(SkinText *text) const;
 };

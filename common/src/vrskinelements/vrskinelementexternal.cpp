@@ -41,18 +41,7 @@ QString VrSkinElementExternal::urlLine(QList<PlayerEvent> *events)
     const auto *e = dynamic_cast<const SkinElementExternal *>(element.data());
     SkinText text(QLatin1Char('"') + encodeJson(e->url) + QLatin1Char('"'));
     if (scope) {
-        if (inHotspotTemplate()) {
-            scope->evaluationHotspotString(&text);
-            text.cleanEvString();
-        }
-        if (inCloner()) {
-            scope->evaluationClonerString(&text);
-            text.cleanEvString();
-        }
-        if (inCloneParent()) {
-            scope->evaluationClassString(&text);
-            text.cleanEvString();
-        }
+        evaluateInEnclosingScopes(&text);
         scope->evaluationString(&text);
     }
     if (events)

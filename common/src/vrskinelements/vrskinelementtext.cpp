@@ -377,18 +377,7 @@ QStringList VrSkinElementText::bindingLines()
     SkinText text(literal);
     QStringList lines;
     if (scope) {
-        if (inHotspotTemplate()) {
-            scope->evaluationHotspotString(&text);
-            text.cleanEvString();
-        }
-        if (inCloner()) {
-            scope->evaluationClonerString(&text);
-            text.cleanEvString();
-        }
-        if (inCloneParent()) {
-            scope->evaluationClassString(&text);
-            text.cleanEvString();
-        }
+        evaluateInEnclosingScopes(&text);
         if (literal.contains(QLatin1Char('$'))) {
             scope->evaluationString(&text);
             text.cleanEvString();
