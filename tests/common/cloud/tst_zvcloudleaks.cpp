@@ -225,12 +225,14 @@ void TestZvCloudLeaks::dialogLogins()
             fields.at(0)->setText(QStringLiteral("ada"));
             fields.at(1)->setText(password);
             login->loginClicked();
-            QTest::qWaitFor([guard] { return !guard || !guard->statusText().startsWith(QLatin1Char('-')); }, 3000);
+            // Best effort inside the answerer: the flows after it check what matters.
+            static_cast<void>(
+                QTest::qWaitFor([guard] { return !guard || !guard->statusText().startsWith(QLatin1Char('-')); }, 3000));
             QTest::qWait(100);
             if (!guard)
                 break;
         }
-        QTest::qWaitFor([guard] { return !guard || !guard->isVisible(); }, 3000);
+        static_cast<void>(QTest::qWaitFor([guard] { return !guard || !guard->isVisible(); }, 3000));
         return int(QDialog::Rejected);
     });
     zvloudAuth->setAccessToken(QString(), true);
