@@ -1,5 +1,6 @@
 // The VR skin script's frame: the generator, its scopes and the root scope's element walk.
 #include "support/skinscriptfixtures.h"
+#include "vrskintesting.h"
 
 #include "app/core/zvbuildinfo.h"
 #include "skin/elements/skinelementcloner.h"
@@ -23,24 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList vrScript(const QSharedPointer<Skin> &skin, const QString &translations = QString())
-{
-    VrSkin generator(skin, QStringLiteral("images"), false);
-    generator.createSkinElements();
-    generator.translations = translations;
-    return generator.getCode();
-}
-
-// The lines of a block that starts with head, up to its closing line at the same depth.
-QStringList block(const QStringList &lines, const QString &head, const QString &end)
-{
-    const qsizetype start = lines.indexOf(head);
-    if (start < 0)
-        return {};
-    const qsizetype stop = lines.indexOf(end, start + 1);
-    return lines.mid(start, stop < 0 ? -1 : stop - start + 1);
-}
 
 // The element lines of a walk that carry the given prefix, trimmed.
 QStringList linesWith(const QStringList &lines, const QString &prefix)

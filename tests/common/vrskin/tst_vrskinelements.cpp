@@ -1,6 +1,7 @@
 // The VR element generators: the factory, the element base lines, the VR rectangle and the
 // sized elements and containers.
 #include "support/skinscriptfixtures.h"
+#include "vrskintesting.h"
 
 #include "skin/elements/skinelementswf.h"
 #include "vrskin/vrskin.h"
@@ -54,13 +55,6 @@ struct Generator
 };
 
 template <typename T> QString className() { return QString::fromLatin1(typeid(T).name()); }
-
-void setSize(const QSharedPointer<SkinElement> &element, float width, float height)
-{
-    auto *sized = static_cast<SkinElementResizable *>(element.data());
-    sized->width = width;
-    sized->height = height;
-}
 
 } // namespace
 

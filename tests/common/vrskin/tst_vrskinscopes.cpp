@@ -1,6 +1,7 @@
 // The VR script classes: hotspot, clone and clone-template scopes, the hotspot code, and the
 // hotspot-template, node-marker and timer elements that live in them.
 #include "support/skinscriptfixtures.h"
+#include "vrskintesting.h"
 
 #include "vrskin/vrskin.h"
 #include "vrskin/vrskinbase.h"
@@ -18,35 +19,11 @@ struct Generated
     QStringList rootInit;
 };
 
-QStringList vrScript(const QSharedPointer<Skin> &skin)
-{
-    VrSkin generator(skin, QStringLiteral("images"), false);
-    generator.createSkinElements();
-    return generator.getCode();
-}
-
-// The lines from the one equal to head up to the first equal to end after it.
-QStringList block(const QStringList &lines, const QString &head, const QString &end)
-{
-    const qsizetype start = lines.indexOf(head);
-    if (start < 0)
-        return {};
-    const qsizetype stop = lines.indexOf(end, start + 1);
-    return lines.mid(start, stop < 0 ? -1 : stop - start + 1);
-}
-
 QStringList trimmed(QStringList lines)
 {
     for (QString &line : lines)
         line = line.trimmed();
     return lines;
-}
-
-void setSize(const QSharedPointer<SkinElement> &e, float w, float h)
-{
-    auto *r = static_cast<SkinElementResizable *>(e.data());
-    r->width = w;
-    r->height = h;
 }
 
 SkinElementMarker *marker(const QSharedPointer<SkinElement> &e) { return static_cast<SkinElementMarker *>(e.data()); }
