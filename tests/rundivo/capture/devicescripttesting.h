@@ -12,6 +12,7 @@
 
 #include "capturetesting.h"
 #include "devicesimulator.h"
+#include "scriptpaneldock.h"
 #include "support/testsettings.h"
 
 #include <QGridLayout>
@@ -22,7 +23,7 @@
 #include <QSettings>
 #include <QTest>
 
-struct Table
+struct Table : ScriptPanelDock
 {
     Table()
         : debug(&host, &ZvTurntableControl::debugLog)
@@ -31,18 +32,7 @@ struct Table
         , connections(&host, &ZvTurntableControl::connected)
         , positions(&host, &ZvTurntableControl::currentTableChanged)
     {
-        auto *layout = new QVBoxLayout(&window);
-        setupBox = new QGroupBox(QStringLiteral("Table Setup"));
-        controlBox = new QGroupBox(QStringLiteral("Table Control"));
-        layout->addWidget(setupBox);
-        layout->addWidget(controlBox);
-        area.setupWidget = setupBox;
-        area.controlWidget = controlBox;
-        area.setupLayout = new QGridLayout(setupBox);
-        area.controlLayout = new QGridLayout(controlBox);
-        host.setPanelProvider(&area);
     }
-    ~Table() { host.unloadScript(); }
 
     // Loads the built-in script from the folder it was installed into.
     bool load(const QString &name)
@@ -107,11 +97,6 @@ struct Table
     }
 
     ScriptFolder folder;
-    QWidget window;
-    QGroupBox *setupBox = nullptr;
-    QGroupBox *controlBox = nullptr;
-    ZvScriptPanelArea area;
-    ZvTurntableControl host;
     QSignalSpy debug;
     QSignalSpy errors;
     QSignalSpy messages;

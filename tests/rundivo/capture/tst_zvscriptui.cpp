@@ -6,6 +6,7 @@
 
 #include "bletesting.h"
 #include "capturetesting.h"
+#include "scriptpaneldock.h"
 #include "support/loopbackstandin.h"
 #include "support/testsettings.h"
 #include "support/widgetstesting.h"
@@ -42,24 +43,8 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-// The Turntable Control dock's two group boxes and grids, with a host that places panels there.
-struct Dock
+struct Dock : ScriptPanelDock
 {
-    Dock()
-    {
-        auto *layout = new QVBoxLayout(&window);
-        auto *setupBox = new QGroupBox(QStringLiteral("Table Setup"));
-        auto *controlBox = new QGroupBox(QStringLiteral("Table Control"));
-        layout->addWidget(setupBox);
-        layout->addWidget(controlBox);
-        area.setupWidget = setupBox;
-        area.controlWidget = controlBox;
-        area.setupLayout = new QGridLayout(setupBox);
-        area.controlLayout = new QGridLayout(controlBox);
-        host.setPanelProvider(&area);
-    }
-    ~Dock() { host.unloadScript(); }
-
     QString eval(const QString &code) { return host.scriptEngine()->evaluate(code).toString(); }
     // "row,column class" for every widget of the grid, in grid order.
     static QStringList cells(QGridLayout *grid)
@@ -83,10 +68,6 @@ struct Dock
         }
         return -1;
     }
-
-    QWidget window;
-    ZvScriptPanelArea area;
-    ZvTurntableControl host;
 };
 
 } // namespace
