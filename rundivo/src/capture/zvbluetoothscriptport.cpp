@@ -266,10 +266,11 @@ bool ZvBluetoothScriptPort::hasLine(const QString &endSeq) { return lineLength(p
 
 QByteArray ZvBluetoothScriptPort::getLine(const QString &endSeq, bool keepEnd)
 {
-    const int length = lineLength(pInBuffer(), endSeq);
+    const QByteArray buffer = pInBuffer();
+    const int length = lineLength(buffer, endSeq);
     if (length < 0)
         return scriptBytes({});
-    QByteArray line = pInBuffer().left(length);
+    QByteArray line = buffer.left(length);
     int remaining = length;
     while (remaining > 0 && !messages.isEmpty()) {
         QByteArray &first = messages.first();
