@@ -94,14 +94,9 @@ DockWidgetCapture::DockWidgetCapture(QSharedPointer<ZvObjectProjectController> c
 {
     setObjectName(QStringLiteral("dockWidgetCapture"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    auto *scroll = new QScrollArea(this);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
+    auto *content = new QWidget(this);
     auto *mainLayout = new QVBoxLayout(content);
-    scroll->setWidget(content);
-    setWidget(scroll);
+    QScrollArea *scroll = setScrolledContent(content);
 
     for (int row = 0; row < cameraRows; ++row)
         cameras << QPointer<ZvCameraControl>();

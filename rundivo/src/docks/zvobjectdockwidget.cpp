@@ -2,6 +2,8 @@
 
 #include "controller/zvobjectprojectcontroller.h"
 
+#include <QScrollArea>
+
 ZvObjectDockWidget::ZvObjectDockWidget(QSharedPointer<ZvObjectProjectController> controller, QString title,
                                        QString iconPath, QWidget *parent)
     : ZvDockWidget(title, iconPath, parent)
@@ -22,4 +24,13 @@ ZvObjectProjectSPtr ZvObjectDockWidget::project() const
 {
     const QSharedPointer<ZvObjectProjectController> owner = m_controller.toStrongRef();
     return owner ? owner->project() : ZvObjectProjectSPtr();
+}
+
+QScrollArea *ZvObjectDockWidget::setScrolledContent(QWidget *content)
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    setWidget(scroll);
+    return scroll;
 }

@@ -6,6 +6,7 @@
 #include <QSharedPointer>
 #include <QWeakPointer>
 
+class QScrollArea;
 class ZvObjectProjectController;
 
 // Base of the docks of a project window. The window owns the controller and the controller
@@ -23,6 +24,10 @@ public:
     ZvObjectProjectSPtr project() const;
 
 protected:
+    // Shows content in a scroll area that fills the dock, so that a tall dock scrolls instead of
+    // making the window taller. Returns the scroll area.
+    QScrollArea *setScrolledContent(QWidget *content);
+
     QWeakPointer<ZvObjectProjectController> m_controller;
     // The project the controller held when the dock was built.
     QWeakPointer<ZvObjectProject> m_project;

@@ -91,11 +91,7 @@ DockWidgetOutput::DockWidgetOutput(QSharedPointer<ZvObjectProjectController> con
     setObjectName(QStringLiteral("dockWidgetOutput"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
+    auto *content = new QWidget(this);
     // The content keeps its width and the area scrolls, so the dock does not force the window wider.
     content->setMinimumWidth(350);
     auto *vbox = new QVBoxLayout(content);
@@ -231,8 +227,7 @@ DockWidgetOutput::DockWidgetOutput(QSharedPointer<ZvObjectProjectController> con
     connect(uploadButton, &QPushButton::clicked, this, &DockWidgetOutput::publish);
     connect(cloudStatusLabel, &QWidget::customContextMenuRequested, this, &DockWidgetOutput::showStatusContextMenu);
 
-    scroll->setWidget(content);
-    setWidget(scroll);
+    QScrollArea *scroll = setScrolledContent(content);
 
     skinFolderWatcher = new QFileSystemWatcher(this);
     skinFolderWatcher->addPath(Skin::defaultSkinDirectory(false).absolutePath());

@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 
 namespace {
@@ -41,11 +40,7 @@ DockWidgetOverview::DockWidgetOverview(QSharedPointer<ZvObjectProjectController>
     setObjectName(QStringLiteral("dockWidgetOverview"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
+    auto *content = new QWidget(this);
     auto *grid = new QGridLayout(content);
 
     projectFileLabel = new ZvFileLabel(QString(), content, Qt::WindowFlags(), false);
@@ -72,8 +67,7 @@ DockWidgetOverview::DockWidgetOverview(QSharedPointer<ZvObjectProjectController>
     grid->addWidget(lineFrame(content), 8, 0, 1, 3);
     grid->setRowStretch(9, 2);
 
-    scroll->setWidget(content);
-    setWidget(scroll);
+    setScrolledContent(content);
     refresh();
 }
 
