@@ -1,6 +1,7 @@
 #include "support/skincontrollertestutil.h"
 #include "support/skinroundtrip.h"
 
+#include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementcontainer.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
@@ -70,20 +72,18 @@ QString writePicture(const QTemporaryDir &dir, const QString &name, int w, int h
     return path;
 }
 
-SkinElementResizable *sized(const ElementPtr &e) { return dynamic_cast<SkinElementResizable *>(e.data()); }
-
-ElementPtr onlyNewChild(const ElementPtr &parent, const QList<ElementPtr> &before)
+// Keeps every image-pool thread busy for a while, so that a drop outlasts the progress delay
+// however fast the machine decodes.
+void holdImagePool(int ms)
 {
-    ElementPtr found;
-    for (const ElementPtr &child : parent->children) {
-        if (!before.contains(child)) {
-            if (found)
-                return ElementPtr();
-            found = child;
-        }
-    }
-    return found;
+    auto gate = std::make_shared<QSemaphore>();
+    const int threads = zvImageThreadPool->maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        zvImageThreadPool->start([gate] { gate->acquire(); });
+    QTimer::singleShot(ms, [gate, threads] { gate->release(threads); });
 }
+
+SkinElementResizable *sized(const ElementPtr &e) { return dynamic_cast<SkinElementResizable *>(e.data()); }
 
 struct Editor
 {
@@ -218,6 +218,7 @@ private slots:
         const QMap<QString, QByteArray> before = savedSkinMembers(editor.model);
         QElapsedTimer clock;
         clock.start();
+        holdImagePool(400);
         for (int i = 0; i < paths.size(); ++i)
             editor.controller.slotAddDragDropImage(ElementPtr(), paths.at(i), 10 + 5 * i, 20 + 5 * i);
         const qint64 calls = clock.elapsed();
@@ -272,6 +273,7 @@ private slots:
                 return progress;
             });
             const auto reset = qScopeGuard([] { ZvSkinController::setProgressMaker({}); });
+            holdImagePool(400);
             for (const QString &path : paths)
                 editor.controller.slotAddDragDropImage(ElementPtr(), path, 0, 0);
             QTRY_VERIFY_WITH_TIMEOUT(!editor.controller.imageDropPending(), 120000);
