@@ -1,7 +1,7 @@
+#include "support/imagepoolhold.h"
 #include "support/skincontrollertestutil.h"
 #include "support/skinroundtrip.h"
 
-#include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementcontainer.h"
@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QImage>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
@@ -70,17 +69,6 @@ QString writePicture(const QTemporaryDir &dir, const QString &name, int w, int h
     const QString path = dir.filePath(name);
     image.save(path);
     return path;
-}
-
-// Keeps every image-pool thread busy for a while, so that a drop outlasts the progress delay
-// however fast the machine decodes.
-void holdImagePool(int ms)
-{
-    auto gate = std::make_shared<QSemaphore>();
-    const int threads = zvImageThreadPool->maxThreadCount();
-    for (int i = 0; i < threads; ++i)
-        zvImageThreadPool->start([gate] { gate->acquire(); });
-    QTimer::singleShot(ms, [gate, threads] { gate->release(threads); });
 }
 
 SkinElementResizable *sized(const ElementPtr &e) { return dynamic_cast<SkinElementResizable *>(e.data()); }

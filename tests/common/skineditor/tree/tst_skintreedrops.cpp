@@ -1,3 +1,4 @@
+#include "support/imagepoolhold.h"
 #include "support/skinroundtrip.h"
 #include "support/skintreetesting.h"
 #include "support/threadtimes.h"
@@ -307,6 +308,7 @@ void TestSkinTreeDrops::bigPicturesDecodeOffTheGuiThread()
     probe.start();
     // Only the decoding is measured: the controller calls after it are the controller's.
     QObject::connect(f.model.data(), &SkinModel2::changed, [&] { decoding = false; });
+    holdImagePool(400);
     drop(f.tree, mime.data());
     ZvSkinController::setProgressMaker({});
     QCOMPARE(f.target->children.size(), 10);
@@ -342,6 +344,7 @@ void TestSkinTreeDrops::cancelOnProgress()
         return progress;
     });
     const auto reset = qScopeGuard([] { ZvSkinController::setProgressMaker({}); });
+    holdImagePool(400);
     drop(f.tree, mime.data());
     QCOMPARE(asked, 1);
     QCOMPARE(label, QStringLiteral("Reading Images"));
