@@ -60,8 +60,12 @@ function(zv_add_tests)
       ZV_TEST_SOURCE_DIR="${srcdir}"
       ZV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${name})
+    # A home of its own, with the documents folder a desktop has: test-mode data and settings
+    # live below it, so programs running side by side never share a file.
+    set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
+    file(MAKE_DIRECTORY ${home}/Documents)
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;RUNDIVO_CAMERA_DEVICES=;RUNDIVO_CAMERA_DISCOVERY=off"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;RUNDIVO_CAMERA_DEVICES=;RUNDIVO_CAMERA_DISCOVERY=off;HOME=${home}"
       TIMEOUT 300)
   endforeach()
 endfunction()

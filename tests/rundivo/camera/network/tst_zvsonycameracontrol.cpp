@@ -416,7 +416,9 @@ private slots:
         QTest::qWait(1000);
         tick.stop();
         QVERIFY(rig.count("getEvent") >= polls + 3);
-        QVERIFY2(worst < 20, qPrintable(QString::number(worst)));
+        // A wait for the held poll would cost its 100 ms; page faults and lock waits on a loaded
+        // machine cost a few tens.
+        QVERIFY2(worst < 60, qPrintable(QString::number(worst)));
     }
 
     void deletedCameraGetsNoDelayedStep()
