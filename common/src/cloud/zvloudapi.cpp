@@ -288,9 +288,14 @@ void ZvloudApi::logout()
         zvloudTokenStore->clear();
     auth->revoke();
     auth->zvloudRevoke();
+    const QString loggingOut = auth->accessToken(true);
     ZvAsyncProgressSPtr progress = auth->getZvloud(QStringLiteral("/api/logout"));
-    connect(progress.data(), &ZvAsyncProgress::finished, this, [this](bool) {
-        if (const auto client = zvloudAuth) {
+    connect(progress.data(), &ZvAsyncProgress::finished, this, [this, loggingOut](bool) {
+        const auto client = zvloudAuth;
+        // A login while the logout was on its way is the user's newer wish: keep it.
+        if (client && client->accessToken(true) != loggingOut)
+            return;
+        if (client) {
             client->setAccessToken(QString(), true);
             client->setRefreshToken(QString(), true);
         }

@@ -59,6 +59,7 @@ private slots:
     void currentAccountByIdentity();
     void profile();
     void logoutClearsEverythingEvenOffline();
+    void loginDuringLogoutIsKept();
     void thumbnails();
     void thumbnailAddresses_data();
     void thumbnailAddresses();
@@ -320,6 +321,26 @@ void TestZvloudApi::logoutClearsEverythingEvenOffline()
     QVERIFY(!zvapi->currentAccount && !zvapi->defaultAccount);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(zvapi->username, QStringLiteral("ada"));
+}
+
+// The user logs in again before the service answered the logout: the late answer leaves the
+// new login alone.
+void TestZvloudApi::loginDuringLogoutIsKept()
+{
+    logIn();
+    ZvCloudSimulator::Script slow;
+    slow.delayMs = 300;
+    fixture->simulator.script(QStringLiteral("/api/logout"), slow);
+    QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
+    zvapi->logout();
+    logIn();
+    const QString token = zvloudAuth->accessToken(true);
+    QTest::qWait(600);
+    QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/logout")), 1);
+    QCOMPARE(loggedOut.size(), 0);
+    QCOMPARE(zvloudAuth->accessToken(true), token);
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    QVERIFY(!zvapi->accounts.isEmpty());
 }
 
 void TestZvloudApi::thumbnails()
