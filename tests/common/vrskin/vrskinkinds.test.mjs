@@ -298,6 +298,12 @@ test('texts: the page scroll bar shows only when needed and pages through the ra
       const short = await p.evaluate(() => [byId('scrollshort').userData.hasScrollbar,
         byId('scrollshort').children.map((c) => c.name)]);
       assert.deepEqual(short, [false, []]);
+      const rendered = await p.evaluate(() => {
+        const t = byId('scrolllong');
+        t.userData.zvUpdateText(true);
+        t.userData.zvUpdateText(true);
+        return t.children.map((c) => c.name);
+      });
       const bar = await p.evaluate(() => {
         const t = byId('scrolllong');
         const u = t.userData;
@@ -313,8 +319,11 @@ test('texts: the page scroll bar shows only when needed and pages through the ra
             u.scrollbarPageUp.userData.stopPropagation] };
       });
       assert.equal(bar.has, true);
-      assert.deepEqual(bar.names, ['scrolllong_scrollbarBg', 'scrolllong_scrollbar', 'scrolllong_scrollbarPageDown',
-        'scrolllong_scrollbarPageUp']);
+      const names = ['scrolllong_borderMesh', 'scrolllong_scrollbarBg', 'scrolllong_scrollbar',
+        'scrolllong_scrollbarPageDown', 'scrolllong_scrollbarPageUp'];
+      assert.deepEqual(bar.names, names);
+      // A rendering replaces the scroll bar and keeps the fixed border.
+      assert.deepEqual(rendered, names);
       // A 25-pixel track along the right edge of the 100 x 50 box, the thumb the visible share.
       nearAll(bar.track, [0.25, -0.25, 0.5, 0.25], 'track');
       near(bar.thumb[3] - bar.thumb[1], (50 / bar.total) * 50 / 100, 'thumb height');
@@ -362,6 +371,18 @@ test('texts: repainted only when the value changes, each painting disposing the 
     assert.deepEqual(await live(), ['0.0', 1]);
     await p.evaluate(() => { player.mock.returns.getPanN = 12.5; player.fire('positionchanged'); });
     assert.deepEqual(await live(), ['12.5', 2]);
+    // A script expression shows its value, stripped; it paints again only when forced.
+    const script = await p.evaluate(() => {
+      const u = byId('script').userData;
+      const count = () => madeTextures.filter((x) => x.name === 'script_texture').length;
+      const seen = [u.zvText, u.textLines, count()];
+      u.zvUpdateText();
+      seen.push(count());
+      u.zvUpdateText(true);
+      seen.push(count());
+      return seen;
+    });
+    assert.deepEqual(script, ['6 x 42', ['6 x 42'], 1, 1, 2]);
 
     // Setters store only: the canvas changes at the next rendering.
     const sums = await p.evaluate(() => {
@@ -516,6 +537,14 @@ test('external pictures: fitted on arrival, replaced by a new address; updates b
       });
       assert.deepEqual(after, [true, true, [-0.5, 0, 0.5, 0.5]]);
       assert.ok(server.paths().slice(before).includes('/kinds/pics/broken.png'));
+
+      // An address with a placeholder loads again when its value changes, and only then.
+      assert.deepEqual(await arrived('follow', 'pics/pan0.0.png'), [400, 200, [-1, 0, 1, 1], 1, true]);
+      const mark = server.paths().length;
+      await p.evaluate(() => player.fire('positionchanged'));
+      await p.evaluate(() => { player.mock.returns.getPanN = 12.5; player.fire('positionchanged'); });
+      assert.deepEqual(await arrived('follow', 'pics/pan12.5.png'), [100, 200, [-1, -1, 0, 1], 1, true]);
+      assert.deepEqual(server.paths().slice(mark).filter((x) => x.includes('/pics/pan')), ['/kinds/pics/pan12.5.png']);
       errors.assertClean();
       assertNoForeignRequests(context);
     } finally {

@@ -421,10 +421,12 @@ QSharedPointer<Skin> kindsSkin()
                        100, 50, [](SkinElementText &t) {
                            t.scrollBar = true;
                            t.wordWrap = true;
+                           t.m_borderWidth = 1;
                        });
     scroll->m_dx = 600;
     scroll->m_dy = 500;
     text(QStringLiteral("live"), QStringLiteral("<b>$ap</b>"), 100, 30);
+    text(QStringLiteral("script"), QStringLiteral("javascript: '<i>6</i> x ' + (6 * 7)"), 100, 30);
     text(QStringLiteral("sample"), QStringLiteral("Rundivo <b>VR</b> text, wrapped and centred"), 240, 80,
          [](SkinElementText &t) {
              t.wordWrap = true;
@@ -477,6 +479,8 @@ QSharedPointer<Skin> kindsSkin()
     };
     external(QStringLiteral("picture"), QStringLiteral("pics/wide.png"), 200, 420);
     external(QStringLiteral("slow"), QStringLiteral("slow/pic.png"), 100, 650);
+    // An address that follows the pan.
+    external(QStringLiteral("follow"), QStringLiteral("pics/pan$ap.png"), 200, 650);
     // Every way of fitting a 400 x 200 picture into a 200 x 200 box, centred; a 100 x 50 one with
     // and without the limit to its own size; the bottom-right corner.
     const struct
@@ -525,7 +529,9 @@ bool writeKinds(const QDir &out)
     QFile broken(QDir(pics).filePath(QStringLiteral("broken.png")));
     return wide.save(QDir(pics).filePath(QStringLiteral("wide.png"))) &&
            tall.save(QDir(pics).filePath(QStringLiteral("tall.png"))) &&
-           small.save(QDir(pics).filePath(QStringLiteral("small.png"))) && broken.open(QIODevice::WriteOnly) &&
+           small.save(QDir(pics).filePath(QStringLiteral("small.png"))) &&
+           wide.save(QDir(pics).filePath(QStringLiteral("pan0.0.png"))) &&
+           tall.save(QDir(pics).filePath(QStringLiteral("pan12.5.png"))) && broken.open(QIODevice::WriteOnly) &&
            broken.write("no picture here") > 0;
 }
 
