@@ -150,7 +150,9 @@ QStringList VrSkinBase::getUpdateTextFunction(const QString &reference, SkinText
     for (const QString &argument : std::as_const(text->arguments))
         lines << QStringLiteral("\tparams.push(player._(String(") + argument + QStringLiteral(")));");
     lines << QStringLiteral("\tvar hs = player._(") + text->format + QStringLiteral(", params);")
-          << QStringLiteral("\tif (hs!=this.zvText || force) {")
+          // zvText holds the stripped value: the value as evaluated is kept apart, so that a text
+          // with markup paints again only when it changes.
+          << QStringLiteral("\tif (hs!=this.zvTextSource || force) {") << QStringLiteral("\t\tthis.zvTextSource=hs;")
           << QStringLiteral("\t\tthis.zvText=") + reference + QStringLiteral(".userData.zvStripTags(hs);")
           << QStringLiteral("\t\tthis.zvRenderText();") << QStringLiteral("\t}") << QStringLiteral("}");
     return lines;

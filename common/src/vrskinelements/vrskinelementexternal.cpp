@@ -9,8 +9,14 @@ VrSkinElementExternal::~VrSkinElementExternal() = default;
 
 QStringList VrSkinElementExternal::getLateInitCode() { return {}; }
 
-// The fitting runs when a picture arrives (zvUpdatePosition): the VR canvas never changes size.
-void VrSkinElementExternal::getEvents() { VrSkinElementRectangle::getEvents(); }
+// The fitting lines become the body of userData.zvUpdatePosition, which the load callback calls
+// when a picture arrives; the VR canvas never changes size, so no player event runs them.
+void VrSkinElementExternal::getEvents()
+{
+    VrSkinElementRectangle::getEvents();
+    if (dynamic_cast<const SkinElementExternal *>(element.data()))
+        onUpdateSize(fittingLines());
+}
 
 QStringList VrSkinElementExternal::getExtImageGeometryCreateCode()
 {
@@ -55,10 +61,7 @@ QStringList VrSkinElementExternal::fittingLines()
 {
     const auto *e = dynamic_cast<const SkinElementExternal *>(element.data());
     const QString u = objectName() + QStringLiteral(".userData");
-    QStringList lines{ QStringLiteral("var img = %1.zvSubElement;").arg(u),
-                       // Nothing to fit before a picture has arrived.
-                       QStringLiteral("if (!img || !img.material.map || !img.material.map.image) return;"),
-                       QStringLiteral("var parentWidth = %1.clientWidth;").arg(u),
+    QStringList lines{ QStringLiteral("var parentWidth = %1.clientWidth;").arg(u),
                        QStringLiteral("var parentHeight = %1.clientHeight;").arg(u),
                        QStringLiteral("var imgWidth = img.material.map.image.naturalWidth;"),
                        QStringLiteral("var imgHeight = img.material.map.image.naturalHeight;"),
@@ -113,7 +116,13 @@ QStringList VrSkinElementExternal::fittingLines()
     else if (row != 1)
         lines << QStringLiteral("img.geometry.translate(0.0, (%1.userData.clientHeight - currentHeight) / 200.0, 0.0);")
                      .arg(n);
-    return lines;
+    // Nothing to fit before a picture has arrived; other size lines may follow in the same function.
+    QStringList guarded{ QStringLiteral("var img = %1.zvSubElement;").arg(u),
+                         QStringLiteral("if (img && img.material.map && img.material.map.image) {") };
+    for (const QString &line : std::as_const(lines))
+        guarded << QLatin1Char('\t') + line;
+    guarded << QStringLiteral("}");
+    return guarded;
 }
 
 QStringList VrSkinElementExternal::getInitCreateCode()
@@ -138,10 +147,6 @@ QStringList VrSkinElementExternal::getInitCreateCode()
           << QStringLiteral("\t\t%1.userData.zvText = extUrl;").arg(n)
           << QStringLiteral("\t\t%1.userData.setOpacity(%1.userData.opacity);").arg(n) << QStringLiteral("\t});")
           << QStringLiteral("};");
-    lines << QStringLiteral("el.userData.zvUpdatePosition = function() {");
-    for (const QString &line : fittingLines())
-        lines << QLatin1Char('\t') + line;
-    lines << QStringLiteral("};");
     // Listeners of the address's placeholders load the new address when it changed.
     QList<PlayerEvent> events;
     const QString url = urlLine(&events);

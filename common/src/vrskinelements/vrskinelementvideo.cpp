@@ -81,8 +81,8 @@ QStringList VrSkinElementVideo::mediaFunction()
     const bool file = v.videoType == ElementVideoTypeFile;
     mediaPath = file ? vrMediaPath(v.fileOrUrl) : v.fileOrUrl;
     QStringList lines{ n + QStringLiteral(".userData.zvInitMedia = function(media) {"),
-                       // Remembered, so that a video unloaded on hide loads again on show.
-                       QStringLiteral("\t%1.userData.zvVideoSource = media;").arg(n),
+                       // Remembered, so that a video unloaded on hide (an empty source) loads again on show.
+                       QStringLiteral("\tif (media) %1.userData.zvVideoSource = media;").arg(n),
                        QStringLiteral("\t%1.userData.zvVideoNotLoaded = !media;").arg(n),
                        QStringLiteral("\tif (%1) %1.pause();").arg(vid),
                        QStringLiteral("\t%1 = document.createElement('video');").arg(vid),

@@ -465,13 +465,14 @@ void TestVrSkin::textFunction()
         lines,
         QStringList({ QStringLiteral("me._t.userData.zvUpdateText=function(force) {"),
                       QStringLiteral("\tvar params = [];"), QStringLiteral("\tvar hs = player._(\"Hello\", params);"),
-                      QStringLiteral("\tif (hs!=this.zvText || force) {"),
+                      QStringLiteral("\tif (hs!=this.zvTextSource || force) {"),
+                      QStringLiteral("\t\tthis.zvTextSource=hs;"),
                       QStringLiteral("\t\tthis.zvText=me._t.userData.zvStripTags(hs);"),
                       QStringLiteral("\t\tthis.zvRenderText();"), QStringLiteral("\t}"), QStringLiteral("}") }));
     SkinText withColumn(QStringLiteral("Column $col"));
     generator.rootScope->fullEvaluationString(&withColumn, false);
     const QStringList more = generator.rootScope->getUpdateTextFunction(QStringLiteral("me._t"), &withColumn);
-    QCOMPARE(more.size(), 9);
+    QCOMPARE(more.size(), 10);
     QCOMPARE(more.at(2), QStringLiteral("\tparams.push(player._(String(player.getX())));"));
 }
 

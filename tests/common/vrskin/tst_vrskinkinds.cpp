@@ -5,8 +5,12 @@
 #include "vrskin/vrskin.h"
 #include "vrskin/vrskinbase.h"
 #include "vrskinelements/vrskinelement.h"
+#include "vrskinelements/vrskinelementexternal.h"
 #include "vrskinelements/vrskinelementimage.h"
 #include "vrskinelements/vrskinelementsvg.h"
+#include "vrskinelements/vrskinelementtext.h"
+
+#include "skinscript/skintext.h"
 
 #include "imagehelpers/zvimagehelpers.h"
 
@@ -113,6 +117,8 @@ private slots:
     void videoLines();
     void seekbarOrder();
     void placeholdersAddNothing();
+    void timerListener_data();
+    void timerListener();
 };
 
 void TestVrSkinKinds::kindLines_data()
@@ -394,28 +400,24 @@ void TestVrSkinKinds::kindLines_data()
     };
     QTest::newRow("external, web address")
         << external("http://a.test/p.png", 0, false, 4)
-        << QStringList{ "currentWidth = 200;",
-                        "currentHeight = 200;",
-                        "var img = {};",
+        << QStringList{ "currentWidth = 200;", "currentHeight = 200;", "var img = {};",
                         "img.geometry = new THREE.PlaneBufferGeometry(currentWidth / 100.0, currentHeight / 100.0, 5, "
                         "5 );",
-                        "img.geometry.name = 'e_imgGeometry';",
-                        "loader = new THREE.TextureLoader();",
-                        "el.userData.zvSetUrl = function(extUrl) {",
-                        "\t\tme._e.userData.zvUpdatePosition();",
-                        "el.userData.zvUpdatePosition = function() {",
-                        "\tif (!img || !img.material.map || !img.material.map.image) return;",
-                        "\tcurrentWidth = imgWidth;",
-                        "\tcurrentHeight = imgHeight;",
-                        "var extUrl=\"http:\\/\\/a.test\\/p.png\";",
-                        "el.userData.zvSetUrl(extUrl);",
+                        "img.geometry.name = 'e_imgGeometry';", "loader = new THREE.TextureLoader();",
+                        "el.userData.zvSetUrl = function(extUrl) {", "\t\tme._e.userData.zvUpdatePosition();",
+                        "var extUrl=\"http:\\/\\/a.test\\/p.png\";", "el.userData.zvSetUrl(extUrl);",
                         "el.userData.zvSubElement = new THREE.Mesh( img.geometry, material );",
-                        "el.add(el.userData.zvSubElement);",
-                        "el.userData.clientWidth = 200;" }
-        << QStringList{ "img.geometry.translate", "if (imgWidth < parentWidth)", "player.addListener" };
+                        "el.add(el.userData.zvSubElement);", "el.userData.clientWidth = 200;",
+                        // The size lines, which become the body of userData.zvUpdatePosition.
+                        "var img = me._e.userData.zvSubElement;",
+                        "if (img && img.material.map && img.material.map.image) {", "\tcurrentWidth = imgWidth;",
+                        "\tcurrentHeight = imgHeight;", "}" }
+        << QStringList{ "img.geometry.translate", "if (imgWidth < parentWidth)", "player.addListener",
+                        "zvUpdatePosition = function" };
     QTest::newRow("external, rooted address")
         << external("/p.png", 1, true, 0)
-        << QStringList{ "\tif (imgWidth < parentWidth) parentWidth = imgWidth;",
+        << QStringList{ "var extUrl=\"\\/p.png\";",
+                        "\tif (imgWidth < parentWidth) parentWidth = imgWidth;",
                         "\tif (aspectRatioDiv > aspectRatioImg) {",
                         "\t\tcurrentHeight = parentHeight;",
                         "\t\tcurrentWidth = parentHeight * aspectRatioImg;",
@@ -426,17 +428,16 @@ void TestVrSkinKinds::kindLines_data()
                         "\timg.geometry.translate(-(me._e.userData.clientWidth - "
                         "currentWidth) / 200.0, 0.0, 0.0);",
                         "\timg.geometry.translate(0.0, (me._e.userData.clientHeight - "
-                        "currentHeight) / 200.0, 0.0);",
-                        "var extUrl=\"\\/p.png\";" }
+                        "currentHeight) / 200.0, 0.0);" }
         << QStringList{ "basePath + \"" };
     QTest::newRow("external, relative address")
         << external("./p.png", 5, false, 8)
-        << QStringList{ "\tcurrentWidth = parentWidth;", "\tcurrentHeight = parentHeight;",
+        << QStringList{ "var extUrl=basePath + \".\\/p.png\";", "\tcurrentWidth = parentWidth;",
+                        "\tcurrentHeight = parentHeight;",
                         "\timg.geometry.translate((me._e.userData.clientWidth - "
                         "currentWidth) / 200.0, 0.0, 0.0);",
                         "\timg.geometry.translate(0.0, -(me._e.userData.clientHeight - "
-                        "currentHeight) / 200.0, 0.0);",
-                        "var extUrl=basePath + \".\\/p.png\";" }
+                        "currentHeight) / 200.0, 0.0);" }
         << QStringList{ "aspectRatioDiv > aspectRatioImg" };
     QTest::newRow("external, address with a placeholder")
         << external("pic$ap.png", 2, false, 4)
@@ -455,7 +456,8 @@ void TestVrSkinKinds::kindLines()
     const QSharedPointer<SkinElement> element = setup(skin);
     const auto vr = generatorOf(skin);
     QCOMPARE(element->uid, QStringLiteral("e"));
-    const QStringList lines = of(*vr, element)->getInitCode();
+    VrSkinElement *generator = of(*vr, element);
+    const QStringList lines = generator->getInitCode() + eventsOf(generator).value(QStringLiteral("sizechanged"));
     QCOMPARE(missingInOrder(lines, expected), QString());
     QCOMPARE(forbiddenFound(lines, forbidden), QString());
     // The object is made once, by the kind itself.
@@ -821,6 +823,57 @@ void TestVrSkinKinds::placeholdersAddNothing()
         generator->getActivationEvents();
         QVERIFY2(generator->eventCode.isEmpty(), qPrintable(e->id));
     }
+}
+
+// No placeholder of the skin depends on the timer yet: a scope whose evaluation reports it among
+// other events stands in for one. The timer alone is listened to, once.
+void TestVrSkinKinds::timerListener_data()
+{
+    QTest::addColumn<bool>("external");
+    QTest::addColumn<QStringList>("body");
+    QTest::newRow("text") << false << QStringList{ "\tme._e.userData.zvUpdateText();" };
+    QTest::newRow("external") << true
+                              << QStringList{
+                                     "\tvar extUrl=basePath + \"\"+x+\"\";",
+                                     "\tif (extUrl != me._e.userData.zvText) me._e.userData.zvSetUrl(extUrl);"
+                                 };
+}
+
+void TestVrSkinKinds::timerListener()
+{
+    QFETCH(bool, external);
+    QFETCH(QStringList, body);
+    QSharedPointer<Skin> skin = newSkin();
+    QSharedPointer<SkinElement> element;
+    if (external) {
+        auto x = box<SkinElementExternal>(skin, 100, 50);
+        x->url = QStringLiteral("pic$ap.png");
+        element = x;
+    } else {
+        auto t = box<SkinElementText>(skin, 100, 50);
+        t->text = QStringLiteral("at $ap");
+        element = t;
+    }
+    const auto vr = generatorOf(skin);
+    struct TimerScope : VrSkinBase
+    {
+        using VrSkinBase::VrSkinBase;
+        void evaluationString(SkinText *text) override
+        {
+            text->evaluation = QStringLiteral("\"\"+x+\"\"");
+            text->events = { PlayerEventChangeNode, PlayerEventTimer, PlayerEventPositionChanged };
+        }
+    } scope(vr.get());
+    std::unique_ptr<VrSkinElement> generator;
+    if (external)
+        generator = std::make_unique<VrSkinElementExternal>(&scope, element.data());
+    else
+        generator = std::make_unique<VrSkinElementText>(&scope, element.data());
+    const QStringList lines = generator->getInitCreateCode();
+    QCOMPARE(lines.filter(QStringLiteral("player.addListener(")),
+             QStringList{ "player.addListener('timer', function() {" });
+    const qsizetype at = lines.indexOf(QStringLiteral("player.addListener('timer', function() {"));
+    QCOMPARE(lines.mid(at + 1, body.size() + 1), body + QStringList{ "});" });
 }
 
 QTEST_GUILESS_MAIN(TestVrSkinKinds)

@@ -428,7 +428,8 @@ function rundivoSkin(player,base) {
 		me._label.userData.zvUpdateText=function(force) {
 			var params = [];
 			var hs = player._("text", params);
-			if (hs!=this.zvText || force) {
+			if (hs!=this.zvTextSource || force) {
+				this.zvTextSource=hs;
 				this.zvText=me._label.userData.zvStripTags(hs);
 				this.zvRenderText();
 			}
@@ -1382,7 +1383,8 @@ function rundivoSkin(player,base) {
 		me._a_title.userData.zvUpdateText=function(force) {
 			var params = [];
 			var hs = player._("text", params);
-			if (hs!=this.zvText || force) {
+			if (hs!=this.zvTextSource || force) {
+				this.zvTextSource=hs;
 				this.zvText=me._a_title.userData.zvStripTags(hs);
 				this.zvRenderText();
 			}

@@ -428,7 +428,8 @@ function rundivoSkin(player,base) {
 		me._text_script_x_t.userData.zvUpdateText=function(force) {
 			var params = [];
 			var hs = player._("text", params);
-			if (hs!=this.zvText || force) {
+			if (hs!=this.zvTextSource || force) {
+				this.zvTextSource=hs;
 				this.zvText=me._text_script_x_t.userData.zvStripTags(hs);
 				this.zvRenderText();
 			}
@@ -772,7 +773,8 @@ function rundivoSkin(player,base) {
 		me._clone_text_script_x_t.userData.zvUpdateText=function(force) {
 			var params = [];
 			var hs = player._("text", params);
-			if (hs!=this.zvText || force) {
+			if (hs!=this.zvTextSource || force) {
+				this.zvTextSource=hs;
 				this.zvText=me._clone_text_script_x_t.userData.zvStripTags(hs);
 				this.zvRenderText();
 			}

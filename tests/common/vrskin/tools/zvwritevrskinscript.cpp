@@ -2,8 +2,10 @@
 // "vrskin.js" with its files in a folder of its own, and beside it "expected.json": the tree of
 // objects the script must build, with each object's world position, effective opacity and
 // visibility as the generator computes them.
-//   zvwritevrskinscript <folder>   nested/, basic/, hostile/, random<seed>/, big/ and instances/, and
-//   geometry/geometry.js, the image geometries of a few corner settings
+//   zvwritevrskinscript <folder>         nested/, basic/, hostile/, random<seed>/, big/ and instances/,
+//                                        and geometry/geometry.js, the image geometries of a few corners
+//   zvwritevrskinscript <folder> kinds   kinds/ alone: one element per case of the drawn kinds, with
+//                                        the pictures its external elements load under kinds/pics/
 #include "support/skinscriptfixtures.h"
 
 #include "skin/elements/skinelementswf.h"
@@ -16,12 +18,15 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QTextStream>
+
+#include <functional>
 
 namespace {
 
@@ -336,6 +341,200 @@ QSharedPointer<Skin> instancesSkin()
     return skin;
 }
 
+// One element per case of the kinds a viewer sees: rectangles, texts, images, buttons, SVG,
+// external pictures and videos. Texts paint black on a clear canvas unless a case says otherwise,
+// so that their ink shows where they drew.
+QSharedPointer<Skin> kindsSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("kinds.zvsk");
+    auto frame = sized<SkinElementContainer>(skin, skin->root, QStringLiteral("frame"), 400, 300, 0, 0, 0);
+    frame->alpha = 0.8f;
+    auto fill = sized<SkinElementRectangle>(skin, frame, QStringLiteral("fill"), 200, 100, 0, 10, 10);
+    fill->alpha = 0.5f;
+    auto *rect = static_cast<SkinElementRectangle *>(fill.data());
+    rect->backgroundColor = QColor(255, 128, 0, 128);
+    rect->borderColor = QColor(0, 64, 255, 204);
+    rect->m_borderWidth = 4;
+    rect->borderRadius = 20;
+    auto bare = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("bare"), 20, 20, 0, 300, 250);
+    static_cast<SkinElementRectangle *>(bare.data())->backgroundEnabled = false;
+    static_cast<SkinElementRectangle *>(bare.data())->m_borderWidth = 0;
+
+    int row = 0;
+    const auto text = [&](const QString &id, const QString &content, float w, float h,
+                          const std::function<void(SkinElementText &)> &configure = {}) {
+        auto e = sized<SkinElementText>(skin, skin->root, id, w, h, 0, 0, 320 + 2 * row++);
+        auto *t = static_cast<SkinElementText *>(e.data());
+        t->text = content;
+        t->textAlign = 0;
+        t->textColor = QColor(0, 0, 0);
+        t->backgroundEnabled = false;
+        t->m_borderWidth = 0;
+        if (configure)
+            configure(*t);
+        return e;
+    };
+    const auto wrap = [](SkinElementText &t) { t.wordWrap = true; };
+    text(QStringLiteral("wrap"), QStringLiteral("a b"), 16, 60, wrap);
+    text(QStringLiteral("long"), QStringLiteral("Supercalifragilistic"), 40, 60, wrap);
+    text(QStringLiteral("feed"), QStringLiteral("one\ntwo"), 200, 60, wrap);
+    text(QStringLiteral("feedflat"), QStringLiteral("one\ntwo"), 200, 60);
+    text(QStringLiteral("spaces"), QStringLiteral("a  b"), 200, 30, wrap);
+    text(QStringLiteral("markup"), QStringLiteral("<b>bold</b> &amp; <i>it</i><br>x"), 200, 30);
+    for (int align = 0; align < 4; ++align) {
+        static const char *const names[] = { "left", "centre", "right", "justify" };
+        text(QString::fromLatin1(names[align]), QStringLiteral("Wig"), 200, 30, [align](SkinElementText &t) {
+            t.textAlign = align;
+            t.padding = 5;
+        });
+    }
+    for (int align = 0; align < 3; ++align) {
+        static const char *const names[] = { "elideleft", "elidecentre", "elideright" };
+        text(QString::fromLatin1(names[align]), QStringLiteral("abcdefghijklmnopqrstuvwxyz"), 80, 30,
+             [align](SkinElementText &t) {
+                 t.textAlign = align;
+                 t.elide = true;
+                 t.padding = 2;
+             });
+    }
+    text(QStringLiteral("tiny"), QStringLiteral("WWWW"), 12, 30, [](SkinElementText &t) { t.elide = true; });
+    text(QStringLiteral("middle"), QStringLiteral("Wig"), 100, 100, [](SkinElementText &t) { t.textAlignVert = 1; });
+    text(QStringLiteral("bottom"), QStringLiteral("Wig"), 100, 100, [](SkinElementText &t) { t.textAlignVert = 2; });
+    for (int align = 0; align < 3; ++align) {
+        static const char *const names[] = { "autoleft", "autocentre", "autoright" };
+        auto e = text(QString::fromLatin1(names[align]), QStringLiteral("grow me wider"), 20, 10,
+                      [align](SkinElementText &t) {
+                          t.textAlign = align;
+                          t.autoSize = true;
+                          t.padding = 3;
+                          t.m_borderWidth = 2;
+                      });
+        if (align == 0)
+            sized<SkinElementContainer>(skin, e, QStringLiteral("autochild"), 4, 4, 0, 0, 0);
+    }
+    text(QStringLiteral("scrollshort"), QStringLiteral("short"), 100, 50,
+         [](SkinElementText &t) { t.scrollBar = true; });
+    auto scroll = text(QStringLiteral("scrolllong"),
+                       QStringLiteral("one two three four five six seven eight nine ten eleven twelve thirteen "
+                                      "fourteen fifteen sixteen"),
+                       100, 50, [](SkinElementText &t) {
+                           t.scrollBar = true;
+                           t.wordWrap = true;
+                           t.m_borderWidth = 1;
+                       });
+    scroll->m_dx = 600;
+    scroll->m_dy = 500;
+    text(QStringLiteral("live"), QStringLiteral("<b>$ap</b>"), 100, 30);
+    text(QStringLiteral("script"), QStringLiteral("javascript: '<i>6</i> x ' + (6 * 7)"), 100, 30);
+    text(QStringLiteral("sample"), QStringLiteral("Rundivo <b>VR</b> text, wrapped and centred"), 240, 80,
+         [](SkinElementText &t) {
+             t.wordWrap = true;
+             t.textAlign = 1;
+             t.textAlignVert = 1;
+             t.backgroundEnabled = true;
+             t.backgroundColor = QColor(32, 48, 96);
+             t.textColor = QColor(255, 220, 80);
+             t.defaultFont = false;
+             t.fontSize = 18;
+             t.padding = 6;
+         });
+
+    // Pictures: one small enough to be inlined, one written as a file.
+    const auto solid = [](int w, int h, const QColor &c) {
+        QImage image(w, h, QImage::Format_ARGB32);
+        image.fill(c);
+        return image;
+    };
+    auto small = sized<SkinElementImage>(skin, skin->root, QStringLiteral("small"), 40, 30, 0, 420, 320);
+    static_cast<SkinElementImage *>(small.data())->images.first()->setImage(solid(40, 30, Qt::red));
+    auto large = sized<SkinElementImage>(skin, skin->root, QStringLiteral("large"), 120, 90, 0, 470, 320);
+    static_cast<SkinElementImage *>(large.data())->images.first()->setImage(noiseImage(120, 90, 7));
+    auto button = sized<SkinElementButton>(skin, skin->root, QStringLiteral("button"), 60, 40, 0, 600, 400);
+    const QColor states[] = { Qt::red, Qt::green, Qt::blue };
+    for (int i = 0; i < 3; ++i)
+        static_cast<SkinElementImage *>(button.data())->images[i]->setImage(solid(60, 40, states[i]));
+    auto svg = sized<SkinElementSvg>(skin, skin->root, QStringLiteral("svg"), 60, 40, 0, 700, 400);
+    const auto svgOf = [](const char *colour) {
+        return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60\" height=\"40\">"
+                              "<rect width=\"60\" height=\"40\" fill=\"%1\"/></svg>")
+            .arg(QLatin1String(colour))
+            .toUtf8();
+    };
+    static_cast<SkinElementSvg *>(svg.data())->normalSvg = svgOf("red");
+    static_cast<SkinElementSvg *>(svg.data())->activeSvg = svgOf("blue");
+
+    // External pictures: one fitted into its box, one whose picture the test holds back.
+    const auto external = [&](const QString &id, const QString &url, float side, int dx,
+                              SkinElementScaling scaling = ElementScalingMin, bool enlarge = false, int alignment = 0) {
+        auto e = sized<SkinElementExternal>(skin, skin->root, id, side, side, 0, dx, 0);
+        auto *x = static_cast<SkinElementExternal *>(e.data());
+        x->url = url;
+        x->externalScaling = scaling;
+        x->externalEnlarge = enlarge;
+        x->externalAlignment = alignment;
+        x->backgroundEnabled = false;
+        x->m_borderWidth = 0;
+        return e;
+    };
+    external(QStringLiteral("picture"), QStringLiteral("pics/wide.png"), 200, 420);
+    external(QStringLiteral("slow"), QStringLiteral("slow/pic.png"), 100, 650);
+    // An address that follows the pan.
+    external(QStringLiteral("follow"), QStringLiteral("pics/pan$ap.png"), 200, 650);
+    // Every way of fitting a 400 x 200 picture into a 200 x 200 box, centred; a 100 x 50 one with
+    // and without the limit to its own size; the bottom-right corner.
+    const struct
+    {
+        const char *id;
+        const char *picture;
+        SkinElementScaling scaling;
+        bool enlarge;
+        int alignment;
+    } fits[] = { { "fitmin", "wide", ElementScalingMin, false, 4 },
+                 { "fitmax", "wide", ElementScalingMax, false, 4 },
+                 { "fithorizontal", "wide", ElementScalingHorizontal, false, 4 },
+                 { "fitvertical", "wide", ElementScalingVertical, false, 4 },
+                 { "fitnone", "wide", ElementScalingNone, false, 4 },
+                 { "fitfill", "wide", ElementScalingFill, false, 4 },
+                 { "fitsmall", "small", ElementScalingMin, false, 4 },
+                 { "fitsmalllimited", "small", ElementScalingMin, true, 4 },
+                 { "fitcorner", "wide", ElementScalingMin, false, 8 } };
+    for (const auto &f : fits)
+        external(QString::fromLatin1(f.id), QStringLiteral("pics/%1.png").arg(QLatin1String(f.picture)), 200, 800,
+                 f.scaling, f.enlarge, f.alignment);
+
+    // Videos: one that loads its clip at once, one hidden that only remembers it.
+    auto clip = sized<SkinElementVideo>(skin, skin->root, QStringLiteral("clip"), 200, 200, 0, 420, 100);
+    auto *v = static_cast<SkinElementVideo *>(clip.data());
+    v->fileOrUrl = QStringLiteral("/anywhere/clip.webm");
+    v->muted = true;
+    auto hidden = sized<SkinElementVideo>(skin, skin->root, QStringLiteral("hiddenclip"), 100, 100, 0, 650, 100);
+    static_cast<SkinElementVideo *>(hidden.data())->fileOrUrl = QStringLiteral("clip.webm");
+    hidden->visible = false;
+    return skin;
+}
+
+bool writeKinds(const QDir &out)
+{
+    if (!write(kindsSkin(), out, QStringLiteral("kinds")))
+        return false;
+    const QString pics = out.filePath(QStringLiteral("kinds/pics"));
+    QDir().mkpath(pics);
+    QImage wide(400, 200, QImage::Format_ARGB32);
+    wide.fill(Qt::darkCyan);
+    QImage tall(100, 200, QImage::Format_ARGB32);
+    tall.fill(Qt::darkMagenta);
+    QImage small(100, 50, QImage::Format_ARGB32);
+    small.fill(Qt::darkYellow);
+    QFile broken(QDir(pics).filePath(QStringLiteral("broken.png")));
+    return wide.save(QDir(pics).filePath(QStringLiteral("wide.png"))) &&
+           tall.save(QDir(pics).filePath(QStringLiteral("tall.png"))) &&
+           small.save(QDir(pics).filePath(QStringLiteral("small.png"))) &&
+           wide.save(QDir(pics).filePath(QStringLiteral("pan0.0.png"))) &&
+           tall.save(QDir(pics).filePath(QStringLiteral("pan12.5.png"))) && broken.open(QIODevice::WriteOnly) &&
+           broken.write("no picture here") > 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -350,6 +549,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir out(args.at(1));
+    if (args.value(2) == QLatin1String("kinds"))
+        return writeKinds(out) ? 0 : 1;
     bool ok = write(nestedSkin(), out, QStringLiteral("nested"));
     ok = write(basicSkin(), out, QStringLiteral("basic")) && ok;
     ok = write(hostileSkin(), out, QStringLiteral("hostile")) && ok;
