@@ -45,7 +45,7 @@ void TestTextLineScripts::kaidanFrames()
     // The query takes the exchange's reply line, then the position line.
     int before = int(kaidan.received().size());
     QCOMPARE(table.eval("getPosition()").toInt(), 1234);
-    QCOMPARE(since(kaidan, before), QByteArray("XZ\r\n"));
+    QTRY_COMPARE(since(kaidan, before), QByteArray("XZ\r\n"));
 
     // A reply of two characters or fewer fails the exchange.
     kaidan.garbled = true;
@@ -64,7 +64,7 @@ void TestTextLineScripts::kaidanFrames()
 
     before = int(kaidan.received().size());
     QVERIFY(table.host.startSequence(24, 1));
-    QCOMPARE(since(kaidan, before), QByteArray("XO\r\n"));
+    QTRY_COMPARE(since(kaidan, before), QByteArray("XO\r\n"));
     QVERIFY(Table::lines(table.debug).contains("Table - Columns: 24"));
 }
 
@@ -275,7 +275,7 @@ void TestTextLineScripts::stageOnAirFrames()
 
     int before = int(stage.received().size());
     QVERIFY(table.eval("sendCmd('OVR_SETSTEPS', 36)").toBool());
-    QCOMPARE(since(stage, before), QByteArray("OVR_SETSTEPS_036\n"));
+    QTRY_COMPARE(since(stage, before), QByteArray("OVR_SETSTEPS_036\n"));
     stage.garbled = true;
     QVERIFY(!table.eval("sendCmd('OVR_SETSTEPS', 36)").toBool());
     QCOMPARE(Table::lines(table.errors), QStringList{ "Error! Cmd: OVR_SETSTEPS_036 Reply: OVR_SETSTEPS_030\n" });
@@ -298,7 +298,7 @@ void TestTextLineScripts::stageOnAirFrames()
     QVERIFY(table.click(table.controlBox, QStringLiteral("<<")));
     QVERIFY(table.click(table.controlBox, QStringLiteral(">>")));
     QVERIFY(table.click(table.controlBox, QStringLiteral("Stop")));
-    QCOMPARE(since(stage, before), QByteArray("OVR_GOTOANG_090\nOVR_TURNCW\nOVR_TURNCCW\nOVR_STOP\n"));
+    QTRY_COMPARE(since(stage, before), QByteArray("OVR_GOTOANG_090\nOVR_TURNCW\nOVR_TURNCCW\nOVR_STOP\n"));
 }
 
 void TestTextLineScripts::stageOnAirQuickShoot()
@@ -317,8 +317,8 @@ void TestTextLineScripts::stageOnAirQuickShoot()
     int before = int(stage.received().size());
     table.positions.clear();
     QVERIFY(table.host.quickShoot(24, 1));
-    QCOMPARE(since(stage, before), QByteArray("OVR_PREFPRETI_050\nOVR_PREFFOLTI_050\nOVR_SETSTEPS_024\n"
-                                              "OVR_STEPSHOOT_000\nOVR_SHOOTTURN_000\nOVR_START_000\n"));
+    QTRY_COMPARE(since(stage, before), QByteArray("OVR_PREFPRETI_050\nOVR_PREFFOLTI_050\nOVR_SETSTEPS_024\n"
+                                                  "OVR_STEPSHOOT_000\nOVR_SHOOTTURN_000\nOVR_START_000\n"));
     QList<int> expected;
     for (int column = 0; column < 24; ++column)
         expected << column;
@@ -331,7 +331,8 @@ void TestTextLineScripts::stageOnAirQuickShoot()
     before = int(stage.received().size());
     QTimer::singleShot(300, &table.host, [&table] { table.host.abort(); });
     QVERIFY(!table.host.quickShoot(24, 1));
-    QVERIFY(since(stage, before).endsWith("OVR_START_000\nOVR_STOP\n"));
+    // The stop line reaches the table's own thread a moment after the call ends.
+    QTRY_VERIFY(since(stage, before).endsWith("OVR_START_000\nOVR_STOP\n"));
     QVERIFY(Table::lines(table.debug).contains("--> stopped"));
 }
 

@@ -478,7 +478,8 @@ void TestZvScriptPort::bluetoothConnecting()
     QCOMPARE(port.sendString(QStringLiteral("b")), 0);
     QTRY_VERIFY(port.isOpen());
     QCOMPARE(port.sendString(QStringLiteral("c")), 1);
-    QCOMPARE(peripheral->written(), QByteArray("c"));
+    // The write reaches the device through the event loop.
+    QTRY_COMPARE(peripheral->written(), QByteArray("c"));
 
     // Once open, a write is issued even when the service lacks the characteristic.
     ZvBluetoothScriptPort missing;
