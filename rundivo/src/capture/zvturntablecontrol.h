@@ -37,6 +37,7 @@ public:
 
     // The dock's grids; without a provider the panels are empty objects.
     void setPanelProvider(ZvScriptPanelProvider *provider) { m_panelProvider = provider; }
+    ZvScriptPanelProvider *panelProvider() const { return m_panelProvider; }
 
     bool hasStep() const;
     bool hasTriggerCamera() const;

@@ -2,6 +2,8 @@
 
 #include "app/gui/zvapplication.h"
 #include "camera/zvcameracontrol.h"
+#include "capturedock/dockwidgetcameracontrol.h"
+#include "capturedock/dockwidgetturntablecontrol.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "commonwidgets/zvprogressdialog.h"
 #include "commonwidgets/zvprogressstatusbar.h"
@@ -9,7 +11,6 @@
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
 #include "lighttable/imagesthumbnailview.h"
-#include "mainwindow/controlpanelstandindock.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/importimagesundocommand.h"
 #include "project/config/rdvconfigobject.h"
@@ -767,13 +768,9 @@ void DlgObjectMainWindow::removeControlPanel(ZvDockWidget *panel)
 
 void DlgObjectMainWindow::toggleCameraControlPanel(ZvCameraControl *camera)
 {
-    m_cameraPanels.insert(
-        camera, toggleControlPanel(m_cameraPanels.value(camera), [this, camera] {
-            return new ControlPanelStandInDock(
-                QStringLiteral("%1 - %2").arg(tr("Camera Control"), camera ? camera->objectName() : QString()),
-                QStringLiteral("dockWidgetCameraControl"),
-                tr("Camera control is coming in a later version: exposure, focus and live view of this camera."), this);
-        }));
+    m_cameraPanels.insert(camera, toggleControlPanel(m_cameraPanels.value(camera), [this, camera] {
+                              return new DockWidgetCameraControl(m_controller, camera, this);
+                          }));
 }
 
 void DlgObjectMainWindow::removeCameraControlPanel(ZvCameraControl *camera)
@@ -783,12 +780,9 @@ void DlgObjectMainWindow::removeCameraControlPanel(ZvCameraControl *camera)
 
 void DlgObjectMainWindow::toggleTurntableControlPanel(ZvTurntableControl *table)
 {
-    m_turntablePanels.insert(
-        table, toggleControlPanel(m_turntablePanels.value(table), [this] {
-            return new ControlPanelStandInDock(
-                tr("Turntable Control"), QStringLiteral("dockWidgetTurntableControl"),
-                tr("Turntable control is coming in a later version: turning, speed and the steps of a capture."), this);
-        }));
+    m_turntablePanels.insert(table, toggleControlPanel(m_turntablePanels.value(table), [this, table] {
+                                 return new DockWidgetTurntableControl(m_controller, table, this);
+                             }));
 }
 
 void DlgObjectMainWindow::removeTurntableControlPanel(ZvTurntableControl *table)

@@ -38,6 +38,13 @@ struct WindowDeleter
 };
 using WindowPtr = std::unique_ptr<DlgObjectMainWindow, WindowDeleter>;
 
+// A camera with a model name and no settings.
+class ModelCamera : public ZvCameraControl
+{
+public:
+    explicit ModelCamera(const QString &model) { m_model = model; }
+};
+
 const QStringList dockNames = { QStringLiteral("capture"),    QStringLiteral("properties"),
                                 QStringLiteral("lighttable"), QStringLiteral("history"),
                                 QStringLiteral("overview"),   QStringLiteral("output"),
@@ -449,8 +456,7 @@ void TestMainWindowDocks::geometryOperations()
 void TestMainWindowDocks::controlPanels()
 {
     WindowPtr w = shownWindow();
-    ZvCameraControl camera;
-    camera.setObjectName(QStringLiteral("Model X"));
+    ModelCamera camera(QStringLiteral("Model X"));
     w->toggleCameraControlPanel(&camera);
     QPointer<ZvDockWidget> panel = w->cameraControlPanel(&camera);
     QVERIFY(panel);

@@ -279,6 +279,12 @@ QByteArray ZvPtpVirtualCamera::propertyValue(quint16 code) const
     return m_properties.value(code).value;
 }
 
+ZvPtpVirtualCamera::Property ZvPtpVirtualCamera::property(quint16 code) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_properties.value(code);
+}
+
 void ZvPtpVirtualCamera::setFilename(const QString &name)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -70,6 +70,8 @@ public:
     void setProperty(const Property &property);
     void removeProperty(quint16 code);
     QByteArray propertyValue(quint16 code) const;
+    // The whole setting; a code the camera lacks gives a setting with code 0.
+    Property property(quint16 code) const;
 
     // Pictures.
     void setFilename(const QString &name);
