@@ -8,6 +8,10 @@
 
 struct __EdsObject
 {
+    explicit __EdsObject(ZvEdsSdkSimulator::Kind k)
+        : kind(k)
+    {
+    }
     ZvEdsSdkSimulator::Kind kind;
     int refs = 1;
     int camera = -1;
