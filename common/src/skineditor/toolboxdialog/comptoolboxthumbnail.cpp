@@ -11,12 +11,10 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -39,7 +37,7 @@ QString plainToolTip(const QString &text)
 // Born inside the view: a tile made top-level first and moved there costs a window's set-up, and a
 // library holds thousands of them.
 CompToolboxThumbnail::CompToolboxThumbnail(ItemsThumbnailView *owner, bool dark)
-    : QWidget(owner ? owner->viewport() : nullptr)
+    : QWidget(owner ? owner->tileSheet() : nullptr)
     , view(owner)
     , m_serial(nextTileSerial())
 {
@@ -250,22 +248,11 @@ IconThumbnail::IconThumbnail(SkinIcon *record, ItemsThumbnailView *owner, bool d
 {
 }
 
-void IconThumbnail::makeLabel()
-{
-    label = new QLabel(this);
-    label->setScaledContents(true);
-    label->setFixedSize(labelSize);
-    layout = new QVBoxLayout(this);
-    layout->setContentsMargins(inset, inset, inset, inset);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-}
-
 void IconThumbnail::setCellSize(QSize size)
 {
     CompToolboxThumbnail::setCellSize(size);
     labelSize = QSize(size.width() - 2 * inset, size.height() - 2 * inset);
-    if (label)
-        label->setFixedSize(labelSize);
+    m_fitted = QPixmap();
     if (m_pendingPictures > 0 && view) {
         for (int p = Normal; p <= Active; ++p)
             view->pictureQueue()->resize(pictureKey(p), labelSize, devicePixelRatioF());
@@ -274,13 +261,35 @@ void IconThumbnail::setCellSize(QSize size)
 
 void IconThumbnail::showEvent(QShowEvent *event)
 {
-    if (!label) {
-        makeLabel();
-        label->show();
-    }
     QWidget::showEvent(event);
     if (!pixmapsGenerated)
         generatePixmaps();
+}
+
+const QPixmap &IconThumbnail::shownPixmap() const
+{
+    return m_shown == Over ? overPixmap : m_shown == Active ? activePixmap : normalPixmap;
+}
+
+void IconThumbnail::paintEvent(QPaintEvent *)
+{
+    const QPixmap &pixmap = shownPixmap();
+    if (pixmap.isNull() || labelSize.isEmpty())
+        return;
+    QPainter painter(this);
+    const QPoint at(inset, inset);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(int(labelSize.width() * ratio), int(labelSize.height() * ratio));
+    if (pixmap.size() == pixels && qFuzzyCompare(pixmap.devicePixelRatio(), ratio)) {
+        painter.drawPixmap(at, pixmap);
+        return;
+    }
+    // A picture made for another size (the size changed after it arrived) is scaled once.
+    if (m_fitted.size() != pixels) {
+        m_fitted = pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_fitted.setDevicePixelRatio(ratio);
+    }
+    painter.drawPixmap(at, m_fitted);
 }
 
 void IconThumbnail::generatePixmaps()
@@ -306,7 +315,7 @@ void IconThumbnail::generatePixmaps()
 
 void IconThumbnail::pictureArrived(int picture, const QImage &image)
 {
-    --m_pendingPictures;
+    m_pendingPictures = qMax(0, m_pendingPictures - 1);
     const QPixmap pixmap = QPixmap::fromImage(image);
     if (picture == Normal)
         normalPixmap = pixmap;
@@ -321,9 +330,8 @@ void IconThumbnail::pictureArrived(int picture, const QImage &image)
 void IconThumbnail::showPicture(Picture picture)
 {
     m_shown = picture;
-    const QPixmap &pixmap = picture == Over ? overPixmap : picture == Active ? activePixmap : normalPixmap;
-    if (label)
-        label->setPixmap(pixmap);
+    m_fitted = QPixmap();
+    update();
 }
 
 bool IconThumbnail::event(QEvent *event)

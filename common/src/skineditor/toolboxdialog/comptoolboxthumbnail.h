@@ -9,8 +9,6 @@
 #include <QWidget>
 
 class ItemsThumbnailView;
-class QLabel;
-class QVBoxLayout;
 
 // One tile of a thumbnail view. Its pictures come from the view's picture queue, made off the
 // GUI thread; a tile that is gone takes nothing, one resized meanwhile gets its new size.
@@ -104,11 +102,11 @@ public:
     QPixmap normalPixmap;
     QPixmap overPixmap;
     QPixmap activePixmap;
-    QLabel *label = nullptr; // made at the first show: a long library has thousands of tiles
-    QVBoxLayout *layout = nullptr;
     bool isHovered = false;
     bool pixmapsGenerated = false; // the pictures were asked for
     QPoint dragStartPosition;
+    // The state picture the tile shows now, inside its inset.
+    const QPixmap &shownPixmap() const;
 
 signals:
     void activeIconChanged(SkinIcon *icon);
@@ -123,13 +121,16 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Paints the picture itself: a child label per tile doubles the widgets that every scroll
+    // shows, hides and paints, and a library holds thousands of tiles.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void makeLabel();
     void generatePixmaps();
     void showPicture(Picture picture);
     int m_pendingPictures = 0;
     Picture m_shown = Normal;
+    QPixmap m_fitted; // the shown picture scaled to labelSize, when it was made at another size
 };
 
 class LottieThumbnail : public CompToolboxThumbnail

@@ -44,14 +44,14 @@ template <typename Tile> void deleteTiles(QList<Tile *> &tiles)
     tiles.clear();
 }
 
-// The first shown tile whose area holds pos: strictly right of its left edge and below its top,
-// not past its right edge, and above its bottom less bottomBand pixels.
+// The first shown tile whose area holds pos (in the viewport): strictly right of its left edge and
+// below its top, not past its right edge, and above its bottom less bottomBand pixels.
 template <typename Tile> Tile *tileAt(const QList<Tile *> &filtered, QPoint pos, int bottomBand)
 {
     for (Tile *tile : filtered) {
         if (!tile->isVisible())
             continue;
-        const QRect g = tile->geometry();
+        const QRect g = tile->geometry().translated(tile->parentWidget()->pos());
         const bool below = bottomBand > 0 ? pos.y() < g.y() + g.height() - bottomBand : pos.y() <= g.y() + g.height();
         if (pos.x() > g.x() && pos.x() <= g.x() + g.width() && pos.y() > g.y() && below)
             return tile;
@@ -63,7 +63,12 @@ template <typename Tile> Tile *tileAt(const QList<Tile *> &filtered, QPoint pos,
 
 ItemsThumbnailView::ItemsThumbnailView(QWidget *parent)
     : QAbstractScrollArea(parent)
+    , m_sheet(new QWidget(viewport()))
 {
+    // Opaque, so a scroll copies the shown pixels and paints only the rows that come in.
+    m_sheet->setAutoFillBackground(true);
+    // The bar repaints at every step: opaque, it does not repaint the frames behind it too.
+    verticalScrollBar()->setAutoFillBackground(true);
 }
 
 ItemsThumbnailView::~ItemsThumbnailView()
@@ -145,15 +150,22 @@ void ItemsThumbnailView::placeTiles(const QList<Tile *> &all, int filteredCount,
 {
     const int columns = columnCount();
     const int visibleRows = visibleRowCount(rowPitch);
-    const int start = firstRow() * columns;
+    const int first = firstRow();
+    const int start = first * columns;
+    const int rows = (filteredCount + columns - 1) / columns;
+    const QRect sheet(0, -first * rowPitch, viewport()->width(), rows * rowPitch + viewport()->height());
+    if (m_sheet->geometry() != sheet)
+        m_sheet->setGeometry(sheet);
     // Only the tiles of the shown rows are visible; the others stay hidden and are never painted.
     QSet<Tile *> shown;
     QList<Tile *> placed;
-    for (int i = start, k = 0; i < filteredCount; ++i, ++k) {
-        if (visibleRows > 0 && k >= visibleRows * columns)
+    for (int i = start; i < filteredCount; ++i) {
+        if (visibleRows > 0 && i - start >= visibleRows * columns)
             break;
         Tile *tile = tileFor(i);
-        tile->setGeometry((k % columns) * cellWidth, (k / columns) * rowPitch, cellWidth, cellHeight);
+        const QRect cell((i % columns) * cellWidth, (i / columns) * rowPitch, cellWidth, cellHeight);
+        if (tile->geometry() != cell)
+            tile->setGeometry(cell);
         shown.insert(tile);
         placed.append(tile);
     }
@@ -164,7 +176,6 @@ void ItemsThumbnailView::placeTiles(const QList<Tile *> &all, int filteredCount,
     for (Tile *tile : placed)
         tile->show();
     updateScrollbar(filteredCount, visibleRows, columns, rowPitch);
-    viewport()->update();
 }
 
 void ItemsThumbnailView::keyPressEvent(QKeyEvent *event)

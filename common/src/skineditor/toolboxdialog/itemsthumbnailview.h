@@ -22,6 +22,8 @@ class WidgetThumbnail;
 
 // A grid of fixed-size tiles that fills the view's width and scrolls by whole rows. Only the
 // tiles of the shown rows are visible; the views propose, the toolbox decides.
+// The tiles sit at fixed places on a sheet that slides in the viewport: scrolling moves one widget,
+// not every shown tile (each tile move costs a walk over all its siblings).
 class ItemsThumbnailView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     ComponentPictureQueue *pictureQueue();
     void registerTile(CompToolboxThumbnail *tile);
     void unregisterTile(CompToolboxThumbnail *tile);
+    // The parent of the tiles, placed in the viewport at the scrolled offset.
+    QWidget *tileSheet() const { return m_sheet; }
 
     QWeakPointer<SkinModel2> model;
     int itemType = 0;
@@ -83,6 +87,7 @@ protected:
 private:
     void pictureReady(quint64 key, const QImage &image);
 
+    QWidget *m_sheet = nullptr;
     QPointer<ComponentPictureQueue> m_queue;
     QHash<quint64, CompToolboxThumbnail *> m_tiles; // by key without the picture bits
 };

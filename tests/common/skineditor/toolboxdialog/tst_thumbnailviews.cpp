@@ -52,6 +52,9 @@ SkinIcon *newIcon(std::vector<std::unique_ptr<SkinIcon>> &owner, const QString &
 }
 
 // Sizes a shown view so that it has these columns and rows with its scroll bar shown.
+// Where a tile shows in its view's viewport.
+QPoint shownAt(const QWidget *tile) { return tile->mapTo(tile->parentWidget()->parentWidget(), QPoint(0, 0)); }
+
 void sizeFor(ItemsThumbnailView *view, int columns, int rows, int rowPitch)
 {
     const int bar = view->verticalScrollBar()->sizeHint().width();
@@ -183,10 +186,10 @@ void TstThumbnailViews::layout()
         for (auto *t : widgetsView.thumbnails)
             tiles << t;
     }
-    QCOMPARE(tiles.at(0)->pos(), QPoint(0, 0));
-    QCOMPARE(tiles.at(1)->pos(), secondTile);
+    QCOMPARE(shownAt(tiles.at(0)), QPoint(0, 0));
+    QCOMPARE(shownAt(tiles.at(1)), secondTile);
     if (fourthTile.x() >= 0)
-        QCOMPARE(tiles.at(3)->pos(), fourthTile);
+        QCOMPARE(shownAt(tiles.at(3)), fourthTile);
     QScrollBar *bar = view->verticalScrollBar();
     QCOMPARE(bar->maximum(), maximum);
     QCOMPARE(bar->minimum(), qMin(0, maximum));
@@ -197,7 +200,7 @@ void TstThumbnailViews::layout()
         QCOMPARE(tiles.at(5)->isVisible(), true);
         QCOMPARE(tiles.at(6)->isVisible(), false);
         bar->setValue(1);
-        QCOMPARE(tiles.at(6)->pos(), QPoint(0, pitch));
+        QCOMPARE(shownAt(tiles.at(6)), QPoint(0, pitch));
         QVERIFY(!tiles.at(0)->isVisible());
     }
 }
@@ -267,12 +270,12 @@ void TstThumbnailViews::iconTilesMadeWhenShown()
     };
     QVERIFY(tileOf(icons.at(10))->isActive);
     QVERIFY(tileOf(icons.at(10))->isVisible());
-    QCOMPARE(tileOf(icons.at(10))->pos(), QPoint(60, 0));
+    QCOMPARE(shownAt(tileOf(icons.at(10))), QPoint(60, 0));
     QVERIFY(!tileOf(icons.at(0))->isVisible());
 
     view.setFilterString(QStringLiteral("odd1999"));
     QVERIFY(tileOf(icons.at(1999))->isVisible());
-    QCOMPARE(tileOf(icons.at(1999))->pos(), QPoint(0, 0));
+    QCOMPARE(shownAt(tileOf(icons.at(1999))), QPoint(0, 0));
     QCOMPARE(view.getFilteredIcons().size(), 1);
     view.setIconsList(nullptr);
     QCOMPARE(view.thumbnails.size(), 0);
@@ -663,7 +666,7 @@ void TstThumbnailViews::iconStates()
     QTRY_VERIFY(!tile->normalPixmap.isNull());
     if (stateFiles)
         QTRY_VERIFY(!tile->overPixmap.isNull() && !tile->activePixmap.isNull());
-    const auto shows = [tile](const QPixmap &p) { return tile->label->pixmap().cacheKey() == p.cacheKey(); };
+    const auto shows = [tile](const QPixmap &p) { return tile->shownPixmap().cacheKey() == p.cacheKey(); };
     QEvent away(QEvent::Leave); // wherever the offscreen pointer was
     QApplication::sendEvent(tile, &away);
     QVERIFY(shows(tile->normalPixmap));
@@ -680,7 +683,7 @@ void TstThumbnailViews::iconStates()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(tile, &leave);
     QVERIFY(shows(tile->normalPixmap));
-    // The normal picture is the red test picture, fitted into the label.
+    // The normal picture is the red test picture, fitted into the tile's inset.
     const QImage picture = tile->normalPixmap.toImage();
     QVERIFY(isRed(picture.pixel(picture.width() / 2, picture.height() / 2)));
 }
