@@ -71,6 +71,15 @@ void CompToolboxThumbnail::setCellSize(QSize size)
 
 bool CompToolboxThumbnail::inPickGraphicMode() const { return view && view->pickGraphicMode; }
 
+void CompToolboxThumbnail::renewPictureKeys()
+{
+    if (view)
+        view->unregisterTile(this);
+    m_serial = nextTileSerial();
+    if (view)
+        view->registerTile(this);
+}
+
 void CompToolboxThumbnail::runDrag(const char *mimeType, const QString &file, const QPixmap &pixmap, QPoint hotSpot)
 {
     auto *drag = new QDrag(this);
@@ -88,9 +97,19 @@ void CompToolboxThumbnail::paintTitle(QPainter &painter, const QString &text)
 {
     const int w = width();
     const int h = height();
+    if (text != m_titleSource || w != m_titleWidth || painter.font() != m_titleFont) {
+        m_titleSource = text;
+        m_titleWidth = w;
+        m_titleFont = painter.font();
+        m_title.setTextFormat(Qt::PlainText);
+        m_title.setText(painter.fontMetrics().elidedText(text, Qt::ElideMiddle, w - 2 * margin));
+    }
+    const QRect band(QPoint(margin, h - 20), QPoint(w - margin - 1, h - 1));
+    const QSizeF size = m_title.size();
     painter.setPen(palette().color(QPalette::WindowText));
-    const QString elided = painter.fontMetrics().elidedText(text, Qt::ElideMiddle, w - 2 * margin);
-    painter.drawText(QRect(QPoint(margin, h - 20), QPoint(w - margin - 1, h - 1)), Qt::AlignCenter, elided);
+    painter.drawStaticText(QPointF(band.x() + qRound((band.width() - size.width()) / 2),
+                                   band.y() + qRound((band.height() - size.height()) / 2)),
+                           m_title);
 }
 
 QPoint CompToolboxThumbnail::eventPoint(const QPointF &pos) { return pos.toPoint(); }
@@ -259,6 +278,23 @@ void IconThumbnail::setCellSize(QSize size)
     }
 }
 
+void IconThumbnail::setIcon(SkinIcon *record, const QPixmap &normal, const QPixmap &over, const QPixmap &active)
+{
+    renewPictureKeys();
+    icon = record;
+    normalPixmap = normal;
+    overPixmap = over;
+    activePixmap = active;
+    m_pendingPictures = 0;
+    pixmapsGenerated = false;
+    isHovered = false;
+    m_shown = Normal;
+    m_fitted = QPixmap();
+    if (isVisible())
+        generatePixmaps();
+    update();
+}
+
 void IconThumbnail::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -298,8 +334,9 @@ void IconThumbnail::generatePixmaps()
         return;
     pixmapsGenerated = true;
     const QString files[] = { icon->filename, icon->overFilename, icon->activeFilename };
+    const QPixmap *had[] = { &normalPixmap, &overPixmap, &activePixmap };
     for (int p = Normal; p <= Active; ++p) {
-        if (files[p].isEmpty())
+        if (files[p].isEmpty() || !had[p]->isNull())
             continue;
         ComponentPictureQueue::Request request;
         request.kind = ComponentPictureQueue::IconState;

@@ -2,10 +2,12 @@
 
 #include "toolbox/package/skinwidget.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
+#include <QStaticText>
 #include <QWidget>
 
 class ItemsThumbnailView;
@@ -34,6 +36,8 @@ public:
 
 protected:
     bool inPickGraphicMode() const;
+    // The tile now shows another item: whatever comes for the keys it had is dropped.
+    void renewPictureKeys();
     // Starts the drag of the item's file; the drop's result is not used.
     void runDrag(const char *mimeType, const QString &file, const QPixmap &pixmap, QPoint hotSpot);
     // The title band at the bottom of a tile.
@@ -42,6 +46,11 @@ protected:
 
 private:
     quint64 m_serial = 0;
+    // The title as last laid out: laying out text is most of a tile's paint.
+    QStaticText m_title;
+    QString m_titleSource;
+    QFont m_titleFont;
+    int m_titleWidth = -1;
 };
 
 class WidgetThumbnail : public CompToolboxThumbnail
@@ -95,6 +104,8 @@ public:
 
     void setCellSize(QSize size);
     void pictureArrived(int picture, const QImage &image) override;
+    // The view reuses the tile for another icon, with the pictures it already has of it.
+    void setIcon(SkinIcon *record, const QPixmap &normal, const QPixmap &over, const QPixmap &active);
 
     int inset = 10;
     QSize labelSize = QSize(105, 105);

@@ -80,6 +80,8 @@ protected:
     void placeTiles(const QList<Tile *> &all, int filteredCount, TileFor tileFor, int rowPitch);
     int columnCount() const;
     int visibleRowCount(int rowPitch) const;
+    // The filtered records that show: from the first index to before the second.
+    QPair<int, int> shownRange(int filteredCount, int rowPitch) const;
     int firstRow() const;
     // The element the "as Child" entries insert into; null without a live document.
     SkinElementSPtr activeElement() const;
@@ -136,8 +138,9 @@ public:
     ~IconsThumbnailView() override;
 
     void setCellSize(int width);
-    // A library holds thousands of icons: their tiles are made when first shown, so
-    // `thumbnails` holds the tiles made so far and getFilteredIcons() only those of them that pass.
+    // A library holds thousands of icons: there are tiles for the shown cells only, made when
+    // first needed and reused for the icons that scroll in, so `thumbnails` holds the tiles made so
+    // far and getFilteredIcons() those of them whose icon passes.
     void setIconsList(QList<SkinIcon *> *list);
     void clearIconsList();
     QList<IconThumbnail *> getFilteredIcons() const;
@@ -165,10 +168,15 @@ protected:
 
 private:
     bool passes(const SkinIcon *icon) const;
-    IconThumbnail *tileFor(SkinIcon *icon, int &theme);
+    IconThumbnail *tileFor(SkinIcon *icon, QList<IconThumbnail *> &free, int &theme);
 
+    struct Pictures
+    {
+        QPixmap normal, over, active;
+    };
     QList<SkinIcon *> m_records;
-    QHash<SkinIcon *, IconThumbnail *> m_made;
+    QHash<SkinIcon *, IconThumbnail *> m_made; // the icon each tile shows
+    QHash<SkinIcon *, Pictures> m_pictures;    // of icons whose tile was reused, at the current size
 };
 
 class LottiesThumbnailView : public ItemsThumbnailView

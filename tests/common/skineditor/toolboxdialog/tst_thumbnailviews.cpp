@@ -103,6 +103,7 @@ private slots:
     void layout();
     void arrowStepsWrapAndScroll();
     void iconTilesMadeWhenShown();
+    void reusedIconTilesShowTheirIcon();
     void filters_data();
     void filters();
     void menus();
@@ -238,8 +239,8 @@ void TstThumbnailViews::arrowStepsWrapAndScroll()
     QCOMPARE(active.last().first().value<SkinWidget *>(), at(6));
 }
 
-// A library's thousands of icons: only the shown rows get tiles, scrolling and filtering make the
-// others as they come into view, and a tile made late still shows the active icon.
+// A library's thousands of icons: only the shown cells get tiles, reused for the icons that scroll
+// or filter into view, and a reused tile still shows the active icon.
 void TstThumbnailViews::iconTilesMadeWhenShown()
 {
     std::vector<std::unique_ptr<SkinIcon>> owner;
@@ -260,7 +261,7 @@ void TstThumbnailViews::iconTilesMadeWhenShown()
     QCOMPARE(view.getFilteredIcons().size(), 6);
 
     view.verticalScrollBar()->setValue(3); // rows 3 and 4: icons 9 to 14
-    QCOMPARE(view.thumbnails.size(), 12);
+    QCOMPARE(view.thumbnails.size(), 6);
     const auto tileOf = [&](SkinIcon *icon) -> IconThumbnail * {
         for (IconThumbnail *tile : view.thumbnails) {
             if (tile->icon == icon)
@@ -271,15 +272,62 @@ void TstThumbnailViews::iconTilesMadeWhenShown()
     QVERIFY(tileOf(icons.at(10))->isActive);
     QVERIFY(tileOf(icons.at(10))->isVisible());
     QCOMPARE(shownAt(tileOf(icons.at(10))), QPoint(60, 0));
-    QVERIFY(!tileOf(icons.at(0))->isVisible());
+    QCOMPARE(tileOf(icons.at(0)), nullptr);
+    QCOMPARE(view.getFilteredIcons().size(), 6);
 
     view.setFilterString(QStringLiteral("odd1999"));
     QVERIFY(tileOf(icons.at(1999))->isVisible());
     QCOMPARE(shownAt(tileOf(icons.at(1999))), QPoint(0, 0));
     QCOMPARE(view.getFilteredIcons().size(), 1);
+    QCOMPARE(view.thumbnails.size(), 6);
     view.setIconsList(nullptr);
     QCOMPARE(view.thumbnails.size(), 0);
     QCOMPARE(view.iconCount(), 0);
+}
+
+// A reused tile shows nothing of the icon it showed before, and gets its new icon's picture; the
+// pictures of an icon that scrolls back are there at once, not made again.
+void TstThumbnailViews::reusedIconTilesShowTheirIcon()
+{
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<SkinIcon>> owner;
+    QList<SkinIcon *> icons;
+    for (int i = 0; i < 12; ++i) {
+        const QString file = dir.filePath(QStringLiteral("%1.png").arg(i));
+        QVERIFY(componentTestPicture(40, 40, i < 6 ? Qt::red : Qt::blue).save(file));
+        icons << newIcon(owner, file, SkinIcon::IconPng);
+    }
+    ComponentPictureQueue queue;
+    IconsThumbnailView view(nullptr, {});
+    view.setPictureQueue(&queue);
+    view.setCellSize(60);
+    view.show();
+    sizeFor(&view, 3, 2, view.cellHeight);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setActiveCategories({ user });
+    view.setIconsList(&icons);
+    const auto shownRed = [&](bool red) {
+        for (IconThumbnail *tile : view.thumbnails) {
+            const QImage p = tile->shownPixmap().toImage();
+            if (!tile->isVisible() || p.isNull() || isRed(p.pixel(p.width() / 2, p.height() / 2)) != red)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(shownRed(true));
+    QCOMPARE(queue.pending(), 0);
+
+    view.verticalScrollBar()->setValue(2); // icons 6 to 11, blue
+    QCOMPARE(view.thumbnails.size(), 6);
+    for (IconThumbnail *tile : view.thumbnails) {
+        QVERIFY(icons.indexOf(tile->icon) >= 6);
+        QVERIFY(tile->shownPixmap().isNull());
+    }
+    QTRY_VERIFY(shownRed(false));
+
+    view.verticalScrollBar()->setValue(0);
+    QVERIFY(shownRed(true)); // before the event loop runs
+    QCOMPARE(queue.pending(), 0);
 }
 
 void TstThumbnailViews::filters_data()
