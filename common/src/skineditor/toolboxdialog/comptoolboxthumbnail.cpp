@@ -307,6 +307,26 @@ const QPixmap &IconThumbnail::shownPixmap() const
     return m_shown == Over ? overPixmap : m_shown == Active ? activePixmap : normalPixmap;
 }
 
+namespace {
+
+bool fits(const QPixmap &pixmap, QSize label, qreal ratio)
+{
+    return pixmap.size() == QSize(int(label.width() * ratio), int(label.height() * ratio)) &&
+           qFuzzyCompare(pixmap.devicePixelRatio(), ratio);
+}
+
+} // namespace
+
+bool IconThumbnail::picturesFitLabel() const
+{
+    const qreal ratio = devicePixelRatioF();
+    for (const QPixmap *p : { &normalPixmap, &overPixmap, &activePixmap }) {
+        if (!p->isNull() && !fits(*p, labelSize, ratio))
+            return false;
+    }
+    return true;
+}
+
 void IconThumbnail::paintEvent(QPaintEvent *)
 {
     const QPixmap &pixmap = shownPixmap();
@@ -316,7 +336,7 @@ void IconThumbnail::paintEvent(QPaintEvent *)
     const QPoint at(inset, inset);
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(int(labelSize.width() * ratio), int(labelSize.height() * ratio));
-    if (pixmap.size() == pixels && qFuzzyCompare(pixmap.devicePixelRatio(), ratio)) {
+    if (fits(pixmap, labelSize, ratio)) {
         painter.drawPixmap(at, pixmap);
         return;
     }

@@ -118,6 +118,8 @@ public:
     QPoint dragStartPosition;
     // The state picture the tile shows now, inside its inset.
     const QPixmap &shownPixmap() const;
+    // Every picture the tile has was made for its present size.
+    bool picturesFitLabel() const;
 
 signals:
     void activeIconChanged(SkinIcon *icon);

@@ -515,7 +515,8 @@ IconThumbnail *IconsThumbnailView::tileFor(SkinIcon *record, QList<IconThumbnail
     if (!free.isEmpty()) {
         tile = free.takeLast();
         m_made.remove(tile->icon);
-        if (!tile->normalPixmap.isNull() || !tile->overPixmap.isNull() || !tile->activePixmap.isNull())
+        // Pictures of an older size are left to be made again at this one.
+        if (!tile->normalPixmap.isNull() && tile->picturesFitLabel())
             m_pictures.insert(tile->icon, { tile->normalPixmap, tile->overPixmap, tile->activePixmap });
         const Pictures had = m_pictures.take(record);
         tile->setIcon(record, had.normal, had.over, had.active);

@@ -307,15 +307,21 @@ void TstThumbnailViews::reusedIconTilesShowTheirIcon()
     view.setActiveCategories({ user });
     view.setIconsList(&icons);
     const auto shownRed = [&](bool red) {
+        int shown = 0;
         for (IconThumbnail *tile : view.thumbnails) {
+            if (!tile->isVisible())
+                continue;
             const QImage p = tile->shownPixmap().toImage();
-            if (!tile->isVisible() || p.isNull() || isRed(p.pixel(p.width() / 2, p.height() / 2)) != red)
+            if (p.isNull() || isRed(p.pixel(p.width() / 2, p.height() / 2)) != red)
                 return false;
+            ++shown;
         }
-        return true;
+        return shown > 0;
     };
     QTRY_VERIFY(shownRed(true));
     QCOMPARE(queue.pending(), 0);
+    for (IconThumbnail *tile : view.thumbnails)
+        QVERIFY(tile->isVisible());
 
     view.verticalScrollBar()->setValue(2); // icons 6 to 11, blue
     QCOMPARE(view.thumbnails.size(), 6);
@@ -328,6 +334,17 @@ void TstThumbnailViews::reusedIconTilesShowTheirIcon()
     view.verticalScrollBar()->setValue(0);
     QVERIFY(shownRed(true)); // before the event loop runs
     QCOMPARE(queue.pending(), 0);
+
+    // After a size change, an icon that scrolls back gets pictures made at the new size.
+    view.setCellSize(70);
+    QScrollBar *bar = view.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    bar->setValue(0);
+    QTRY_VERIFY(shownRed(true));
+    for (IconThumbnail *tile : view.thumbnails) {
+        if (tile->isVisible())
+            QCOMPARE(tile->shownPixmap().size(), QSize(50, 50) * tile->devicePixelRatioF());
+    }
 }
 
 void TstThumbnailViews::filters_data()
