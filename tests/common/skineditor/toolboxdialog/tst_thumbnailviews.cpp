@@ -447,6 +447,25 @@ void TstThumbnailViews::menus()
     iconsView.setPickGraphicMode(true, ZvSkinEditorWindowBase::PickImage);
     iconsView.showContextMenu(QPoint(30, 30));
     QCOMPARE(menu.shown, 1);
+
+    // A right click through the window over a scrolled view: the menu is the one of the tile under
+    // the pointer.
+    Components seven(7);
+    WidgetsThumbnailView scrolled(nullptr, {});
+    scrolled.setWidgetList(&seven.list);
+    scrolled.setActiveCategories({ user });
+    scrolled.show();
+    sizeFor(&scrolled, 3, 2, scrolled.rowPitch());
+    QVERIFY(QTest::qWaitForWindowExposed(&scrolled));
+    scrolled.verticalScrollBar()->setValue(1);
+    QSignalSpy added(&scrolled, &WidgetsThumbnailView::insertWidgetIntoSkin);
+    {
+        MenuAnswerer answer(QStringLiteral("Add Component to Skin"));
+        QTest::mouseClick(scrolled.windowHandle(), Qt::RightButton, {},
+                          scrolled.viewport()->mapTo(&scrolled, QPoint(60, 30)));
+    }
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.first().at(1).value<SkinWidget *>(), seven.list.at(3));
 }
 
 void TstThumbnailViews::emptyClickClearsTheActiveItem()
@@ -463,7 +482,8 @@ void TstThumbnailViews::emptyClickClearsTheActiveItem()
         view->resize(300, 300);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
-        sendMouse(view->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(250, 250));
+        // Through the window: the press lands on whatever lies under the pointer in the viewport.
+        QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(view, QPoint(250, 250)));
     }
     QCOMPARE(w.count(), 1);
     QCOMPARE(i.count(), 1);
