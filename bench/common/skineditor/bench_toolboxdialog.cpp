@@ -391,10 +391,12 @@ void BM_IconsFirstShown(benchmark::State &state)
         for (IconThumbnail *tile : toolbox->iconsView->thumbnails) {
             if (!tile->isVisible())
                 continue;
-            for (const QString &file : { tile->icon->filename, tile->icon->overFilename, tile->icon->activeFilename }) {
-                if (!file.isEmpty())
-                    tile->label->setPixmap(QPixmap::fromImage(ComponentPictures::iconStatePicture(
-                        file, tile->icon->fileType, tile->labelSize, tile->devicePixelRatioF())));
+            const QString files[] = { tile->icon->filename, tile->icon->overFilename, tile->icon->activeFilename };
+            for (int picture = IconThumbnail::Normal; picture <= IconThumbnail::Active; ++picture) {
+                if (!files[picture].isEmpty())
+                    tile->pictureArrived(
+                        picture, ComponentPictures::iconStatePicture(files[picture], tile->icon->fileType,
+                                                                     tile->labelSize, tile->devicePixelRatioF()));
             }
         }
         frame(toolbox.get(), image);

@@ -11,12 +11,10 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -39,7 +37,7 @@ QString plainToolTip(const QString &text)
 // Born inside the view: a tile made top-level first and moved there costs a window's set-up, and a
 // library holds thousands of them.
 CompToolboxThumbnail::CompToolboxThumbnail(ItemsThumbnailView *owner, bool dark)
-    : QWidget(owner ? owner->viewport() : nullptr)
+    : QWidget(owner ? owner->tileSheet() : nullptr)
     , view(owner)
     , m_serial(nextTileSerial())
 {
@@ -73,6 +71,15 @@ void CompToolboxThumbnail::setCellSize(QSize size)
 
 bool CompToolboxThumbnail::inPickGraphicMode() const { return view && view->pickGraphicMode; }
 
+void CompToolboxThumbnail::renewPictureKeys()
+{
+    if (view)
+        view->unregisterTile(this);
+    m_serial = nextTileSerial();
+    if (view)
+        view->registerTile(this);
+}
+
 void CompToolboxThumbnail::runDrag(const char *mimeType, const QString &file, const QPixmap &pixmap, QPoint hotSpot)
 {
     auto *drag = new QDrag(this);
@@ -90,9 +97,19 @@ void CompToolboxThumbnail::paintTitle(QPainter &painter, const QString &text)
 {
     const int w = width();
     const int h = height();
+    if (text != m_titleSource || w != m_titleWidth || painter.font() != m_titleFont) {
+        m_titleSource = text;
+        m_titleWidth = w;
+        m_titleFont = painter.font();
+        m_title.setTextFormat(Qt::PlainText);
+        m_title.setText(painter.fontMetrics().elidedText(text, Qt::ElideMiddle, w - 2 * margin));
+    }
+    const QRect band(QPoint(margin, h - 20), QPoint(w - margin - 1, h - 1));
+    const QSizeF size = m_title.size();
     painter.setPen(palette().color(QPalette::WindowText));
-    const QString elided = painter.fontMetrics().elidedText(text, Qt::ElideMiddle, w - 2 * margin);
-    painter.drawText(QRect(QPoint(margin, h - 20), QPoint(w - margin - 1, h - 1)), Qt::AlignCenter, elided);
+    painter.drawStaticText(QPointF(band.x() + qRound((band.width() - size.width()) / 2),
+                                   band.y() + qRound((band.height() - size.height()) / 2)),
+                           m_title);
 }
 
 QPoint CompToolboxThumbnail::eventPoint(const QPointF &pos) { return pos.toPoint(); }
@@ -250,37 +267,85 @@ IconThumbnail::IconThumbnail(SkinIcon *record, ItemsThumbnailView *owner, bool d
 {
 }
 
-void IconThumbnail::makeLabel()
-{
-    label = new QLabel(this);
-    label->setScaledContents(true);
-    label->setFixedSize(labelSize);
-    layout = new QVBoxLayout(this);
-    layout->setContentsMargins(inset, inset, inset, inset);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-}
-
 void IconThumbnail::setCellSize(QSize size)
 {
     CompToolboxThumbnail::setCellSize(size);
     labelSize = QSize(size.width() - 2 * inset, size.height() - 2 * inset);
-    if (label)
-        label->setFixedSize(labelSize);
+    m_fitted = QPixmap();
     if (m_pendingPictures > 0 && view) {
         for (int p = Normal; p <= Active; ++p)
             view->pictureQueue()->resize(pictureKey(p), labelSize, devicePixelRatioF());
     }
 }
 
+void IconThumbnail::setIcon(SkinIcon *record, const QPixmap &normal, const QPixmap &over, const QPixmap &active)
+{
+    renewPictureKeys();
+    icon = record;
+    normalPixmap = normal;
+    overPixmap = over;
+    activePixmap = active;
+    m_pendingPictures = 0;
+    pixmapsGenerated = false;
+    isHovered = false;
+    m_shown = Normal;
+    m_fitted = QPixmap();
+    if (isVisible())
+        generatePixmaps();
+    update();
+}
+
 void IconThumbnail::showEvent(QShowEvent *event)
 {
-    if (!label) {
-        makeLabel();
-        label->show();
-    }
     QWidget::showEvent(event);
     if (!pixmapsGenerated)
         generatePixmaps();
+}
+
+const QPixmap &IconThumbnail::shownPixmap() const
+{
+    return m_shown == Over ? overPixmap : m_shown == Active ? activePixmap : normalPixmap;
+}
+
+namespace {
+
+bool fits(const QPixmap &pixmap, QSize label, qreal ratio)
+{
+    return pixmap.size() == QSize(int(label.width() * ratio), int(label.height() * ratio)) &&
+           qFuzzyCompare(pixmap.devicePixelRatio(), ratio);
+}
+
+} // namespace
+
+bool IconThumbnail::picturesFitLabel() const
+{
+    const qreal ratio = devicePixelRatioF();
+    for (const QPixmap *p : { &normalPixmap, &overPixmap, &activePixmap }) {
+        if (!p->isNull() && !fits(*p, labelSize, ratio))
+            return false;
+    }
+    return true;
+}
+
+void IconThumbnail::paintEvent(QPaintEvent *)
+{
+    const QPixmap &pixmap = shownPixmap();
+    if (pixmap.isNull() || labelSize.isEmpty())
+        return;
+    QPainter painter(this);
+    const QPoint at(inset, inset);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(int(labelSize.width() * ratio), int(labelSize.height() * ratio));
+    if (fits(pixmap, labelSize, ratio)) {
+        painter.drawPixmap(at, pixmap);
+        return;
+    }
+    // A picture made for another size (the size changed after it arrived) is scaled once.
+    if (m_fitted.size() != pixels) {
+        m_fitted = pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_fitted.setDevicePixelRatio(ratio);
+    }
+    painter.drawPixmap(at, m_fitted);
 }
 
 void IconThumbnail::generatePixmaps()
@@ -289,8 +354,9 @@ void IconThumbnail::generatePixmaps()
         return;
     pixmapsGenerated = true;
     const QString files[] = { icon->filename, icon->overFilename, icon->activeFilename };
+    const QPixmap *had[] = { &normalPixmap, &overPixmap, &activePixmap };
     for (int p = Normal; p <= Active; ++p) {
-        if (files[p].isEmpty())
+        if (files[p].isEmpty() || !had[p]->isNull())
             continue;
         ComponentPictureQueue::Request request;
         request.kind = ComponentPictureQueue::IconState;
@@ -306,7 +372,7 @@ void IconThumbnail::generatePixmaps()
 
 void IconThumbnail::pictureArrived(int picture, const QImage &image)
 {
-    --m_pendingPictures;
+    m_pendingPictures = qMax(0, m_pendingPictures - 1);
     const QPixmap pixmap = QPixmap::fromImage(image);
     if (picture == Normal)
         normalPixmap = pixmap;
@@ -321,9 +387,8 @@ void IconThumbnail::pictureArrived(int picture, const QImage &image)
 void IconThumbnail::showPicture(Picture picture)
 {
     m_shown = picture;
-    const QPixmap &pixmap = picture == Over ? overPixmap : picture == Active ? activePixmap : normalPixmap;
-    if (label)
-        label->setPixmap(pixmap);
+    m_fitted = QPixmap();
+    update();
 }
 
 bool IconThumbnail::event(QEvent *event)

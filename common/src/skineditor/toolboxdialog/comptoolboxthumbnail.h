@@ -2,15 +2,15 @@
 
 #include "toolbox/package/skinwidget.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
+#include <QStaticText>
 #include <QWidget>
 
 class ItemsThumbnailView;
-class QLabel;
-class QVBoxLayout;
 
 // One tile of a thumbnail view. Its pictures come from the view's picture queue, made off the
 // GUI thread; a tile that is gone takes nothing, one resized meanwhile gets its new size.
@@ -36,6 +36,8 @@ public:
 
 protected:
     bool inPickGraphicMode() const;
+    // The tile now shows another item: whatever comes for the keys it had is dropped.
+    void renewPictureKeys();
     // Starts the drag of the item's file; the drop's result is not used.
     void runDrag(const char *mimeType, const QString &file, const QPixmap &pixmap, QPoint hotSpot);
     // The title band at the bottom of a tile.
@@ -44,6 +46,11 @@ protected:
 
 private:
     quint64 m_serial = 0;
+    // The title as last laid out: laying out text is most of a tile's paint.
+    QStaticText m_title;
+    QString m_titleSource;
+    QFont m_titleFont;
+    int m_titleWidth = -1;
 };
 
 class WidgetThumbnail : public CompToolboxThumbnail
@@ -97,6 +104,8 @@ public:
 
     void setCellSize(QSize size);
     void pictureArrived(int picture, const QImage &image) override;
+    // The view reuses the tile for another icon, with the pictures it already has of it.
+    void setIcon(SkinIcon *record, const QPixmap &normal, const QPixmap &over, const QPixmap &active);
 
     int inset = 10;
     QSize labelSize = QSize(105, 105);
@@ -104,11 +113,13 @@ public:
     QPixmap normalPixmap;
     QPixmap overPixmap;
     QPixmap activePixmap;
-    QLabel *label = nullptr; // made at the first show: a long library has thousands of tiles
-    QVBoxLayout *layout = nullptr;
     bool isHovered = false;
     bool pixmapsGenerated = false; // the pictures were asked for
     QPoint dragStartPosition;
+    // The state picture the tile shows now, inside its inset.
+    const QPixmap &shownPixmap() const;
+    // Every picture the tile has was made for its present size.
+    bool picturesFitLabel() const;
 
 signals:
     void activeIconChanged(SkinIcon *icon);
@@ -123,13 +134,16 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Paints the picture itself: a child label per tile doubles the widgets that every scroll
+    // shows, hides and paints, and a library holds thousands of tiles.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void makeLabel();
     void generatePixmaps();
     void showPicture(Picture picture);
     int m_pendingPictures = 0;
     Picture m_shown = Normal;
+    QPixmap m_fitted; // the shown picture scaled to labelSize, when it was made at another size
 };
 
 class LottieThumbnail : public CompToolboxThumbnail

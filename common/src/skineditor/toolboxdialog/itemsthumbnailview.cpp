@@ -44,14 +44,14 @@ template <typename Tile> void deleteTiles(QList<Tile *> &tiles)
     tiles.clear();
 }
 
-// The first shown tile whose area holds pos: strictly right of its left edge and below its top,
-// not past its right edge, and above its bottom less bottomBand pixels.
+// The first shown tile whose area holds pos (in the viewport): strictly right of its left edge and
+// below its top, not past its right edge, and above its bottom less bottomBand pixels.
 template <typename Tile> Tile *tileAt(const QList<Tile *> &filtered, QPoint pos, int bottomBand)
 {
     for (Tile *tile : filtered) {
         if (!tile->isVisible())
             continue;
-        const QRect g = tile->geometry();
+        const QRect g = tile->geometry().translated(tile->parentWidget()->pos());
         const bool below = bottomBand > 0 ? pos.y() < g.y() + g.height() - bottomBand : pos.y() <= g.y() + g.height();
         if (pos.x() > g.x() && pos.x() <= g.x() + g.width() && pos.y() > g.y() && below)
             return tile;
@@ -63,7 +63,12 @@ template <typename Tile> Tile *tileAt(const QList<Tile *> &filtered, QPoint pos,
 
 ItemsThumbnailView::ItemsThumbnailView(QWidget *parent)
     : QAbstractScrollArea(parent)
+    , m_sheet(new QWidget(viewport()))
 {
+    // Opaque, so a scroll copies the shown pixels and paints only the rows that come in.
+    m_sheet->setAutoFillBackground(true);
+    // The bar repaints at every step: opaque, it does not repaint the frames behind it too.
+    verticalScrollBar()->setAutoFillBackground(true);
 }
 
 ItemsThumbnailView::~ItemsThumbnailView()
@@ -133,6 +138,15 @@ int ItemsThumbnailView::visibleRowCount(int rowPitch) const { return height() / 
 
 int ItemsThumbnailView::firstRow() const { return qMax(0, verticalScrollBar()->value()); }
 
+QPair<int, int> ItemsThumbnailView::shownRange(int filteredCount, int rowPitch) const
+{
+    const int columns = columnCount();
+    const int visibleRows = visibleRowCount(rowPitch);
+    const int start = qMin(firstRow() * columns, filteredCount);
+    const int end = visibleRows > 0 ? qMin(filteredCount, start + visibleRows * columns) : filteredCount;
+    return { start, end };
+}
+
 template <typename Tile>
 void ItemsThumbnailView::placeTiles(const QList<Tile *> &all, const QList<Tile *> &filtered, int rowPitch)
 {
@@ -145,15 +159,20 @@ void ItemsThumbnailView::placeTiles(const QList<Tile *> &all, int filteredCount,
 {
     const int columns = columnCount();
     const int visibleRows = visibleRowCount(rowPitch);
-    const int start = firstRow() * columns;
+    const int first = firstRow();
+    const auto [start, end] = shownRange(filteredCount, rowPitch);
+    const int rows = (filteredCount + columns - 1) / columns;
+    const QRect sheet(0, -first * rowPitch, viewport()->width(), rows * rowPitch + viewport()->height());
+    if (m_sheet->geometry() != sheet)
+        m_sheet->setGeometry(sheet);
     // Only the tiles of the shown rows are visible; the others stay hidden and are never painted.
     QSet<Tile *> shown;
     QList<Tile *> placed;
-    for (int i = start, k = 0; i < filteredCount; ++i, ++k) {
-        if (visibleRows > 0 && k >= visibleRows * columns)
-            break;
+    for (int i = start; i < end; ++i) {
         Tile *tile = tileFor(i);
-        tile->setGeometry((k % columns) * cellWidth, (k / columns) * rowPitch, cellWidth, cellHeight);
+        const QRect cell((i % columns) * cellWidth, (i / columns) * rowPitch, cellWidth, cellHeight);
+        if (tile->geometry() != cell)
+            tile->setGeometry(cell);
         shown.insert(tile);
         placed.append(tile);
     }
@@ -164,7 +183,6 @@ void ItemsThumbnailView::placeTiles(const QList<Tile *> &all, int filteredCount,
     for (Tile *tile : placed)
         tile->show();
     updateScrollbar(filteredCount, visibleRows, columns, rowPitch);
-    viewport()->update();
 }
 
 void ItemsThumbnailView::keyPressEvent(QKeyEvent *event)
@@ -460,6 +478,7 @@ IconsThumbnailView::~IconsThumbnailView() { clearIconsList(); }
 void IconsThumbnailView::setCellSize(int width)
 {
     ItemsThumbnailView::setCellSize(width);
+    m_pictures.clear(); // made for the old size
     for (IconThumbnail *tile : qAsConst(thumbnails))
         tile->setCellSize(QSize(cellWidth, cellHeight));
     layoutThumbnails();
@@ -469,6 +488,7 @@ void IconsThumbnailView::clearIconsList()
 {
     deleteTiles(thumbnails);
     m_made.clear();
+    m_pictures.clear();
     m_records.clear();
 }
 
@@ -481,24 +501,38 @@ void IconsThumbnailView::setIconsList(QList<SkinIcon *> *list)
     layoutThumbnails();
 }
 
-IconThumbnail *IconsThumbnailView::tileFor(SkinIcon *record, int &theme)
+// The tile of an icon about to show: its own, else one whose icon does not show (it keeps the
+// pictures of that icon for when it comes back), else a new one.
+IconThumbnail *IconsThumbnailView::tileFor(SkinIcon *record, QList<IconThumbnail *> &free, int &theme)
 {
-    IconThumbnail *&tile = m_made[record];
-    if (tile)
+    if (IconThumbnail *tile = m_made.value(record))
         return tile;
-    // The theme is a settings read: once per layout, and only when a tile is made.
+    // The theme is a settings read: once per layout, and only when a tile changes.
     if (theme < 0)
         theme = darkTheme() ? 1 : 0;
     const bool dark = theme == 1;
-    tile = new IconThumbnail(record, this, dark);
-    tile->setCellSize(QSize(cellWidth, cellHeight));
-    tile->hide();
-    if (record == activeIcon)
-        tile->setIsActive(true, dark);
-    registerTile(tile);
-    connect(tile, &IconThumbnail::activeIconChanged, this, &IconsThumbnailView::emitActiveIconChanged);
-    connect(tile, &IconThumbnail::insertIconIntoSkin, this, &IconsThumbnailView::emitInsertIconIntoSkin);
-    thumbnails.append(tile);
+    IconThumbnail *tile = nullptr;
+    if (!free.isEmpty()) {
+        tile = free.takeLast();
+        m_made.remove(tile->icon);
+        // Pictures of an older size are left to be made again at this one.
+        if (!tile->normalPixmap.isNull() && tile->picturesFitLabel())
+            m_pictures.insert(tile->icon, { tile->normalPixmap, tile->overPixmap, tile->activePixmap });
+        const Pictures had = m_pictures.take(record);
+        tile->setIcon(record, had.normal, had.over, had.active);
+        tile->setIsActive(record == activeIcon, dark);
+    } else {
+        tile = new IconThumbnail(record, this, dark);
+        tile->setCellSize(QSize(cellWidth, cellHeight));
+        tile->hide();
+        if (record == activeIcon)
+            tile->setIsActive(true, dark);
+        registerTile(tile);
+        connect(tile, &IconThumbnail::activeIconChanged, this, &IconsThumbnailView::emitActiveIconChanged);
+        connect(tile, &IconThumbnail::insertIconIntoSkin, this, &IconsThumbnailView::emitInsertIconIntoSkin);
+        thumbnails.append(tile);
+    }
+    m_made.insert(record, tile);
     return tile;
 }
 
@@ -553,9 +587,18 @@ void IconsThumbnailView::setPickGraphicMode(bool on, ZvSkinEditorWindowBase::Pic
 void IconsThumbnailView::layoutThumbnails()
 {
     const QList<SkinIcon *> filtered = filteredIconRecords();
+    const auto [start, end] = shownRange(int(filtered.size()), cellHeight);
+    QSet<SkinIcon *> shown;
+    for (int i = start; i < end; ++i)
+        shown.insert(filtered.at(i));
+    QList<IconThumbnail *> free;
+    for (IconThumbnail *tile : qAsConst(thumbnails)) {
+        if (!shown.contains(tile->icon))
+            free.append(tile);
+    }
     int theme = -1;
     placeTiles(
-        thumbnails, int(filtered.size()), [&](int i) { return tileFor(filtered.at(i), theme); }, cellHeight);
+        thumbnails, int(filtered.size()), [&](int i) { return tileFor(filtered.at(i), free, theme); }, cellHeight);
 }
 
 void IconsThumbnailView::showContextMenu(QPoint pos)

@@ -22,6 +22,8 @@ class WidgetThumbnail;
 
 // A grid of fixed-size tiles that fills the view's width and scrolls by whole rows. Only the
 // tiles of the shown rows are visible; the views propose, the toolbox decides.
+// The tiles sit at fixed places on a sheet that slides in the viewport: scrolling moves one widget,
+// not every shown tile (each tile move costs a walk over all its siblings).
 class ItemsThumbnailView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     ComponentPictureQueue *pictureQueue();
     void registerTile(CompToolboxThumbnail *tile);
     void unregisterTile(CompToolboxThumbnail *tile);
+    // The parent of the tiles, placed in the viewport at the scrolled offset.
+    QWidget *tileSheet() const { return m_sheet; }
 
     QWeakPointer<SkinModel2> model;
     int itemType = 0;
@@ -76,6 +80,8 @@ protected:
     void placeTiles(const QList<Tile *> &all, int filteredCount, TileFor tileFor, int rowPitch);
     int columnCount() const;
     int visibleRowCount(int rowPitch) const;
+    // The filtered records that show: from the first index to before the second.
+    QPair<int, int> shownRange(int filteredCount, int rowPitch) const;
     int firstRow() const;
     // The element the "as Child" entries insert into; null without a live document.
     SkinElementSPtr activeElement() const;
@@ -83,6 +89,7 @@ protected:
 private:
     void pictureReady(quint64 key, const QImage &image);
 
+    QWidget *m_sheet = nullptr;
     QPointer<ComponentPictureQueue> m_queue;
     QHash<quint64, CompToolboxThumbnail *> m_tiles; // by key without the picture bits
 };
@@ -131,8 +138,9 @@ public:
     ~IconsThumbnailView() override;
 
     void setCellSize(int width);
-    // A library holds thousands of icons: their tiles are made when first shown, so
-    // `thumbnails` holds the tiles made so far and getFilteredIcons() only those of them that pass.
+    // A library holds thousands of icons: there are tiles for the shown cells only, made when
+    // first needed and reused for the icons that scroll in, so `thumbnails` holds the tiles made so
+    // far and getFilteredIcons() those of them whose icon passes.
     void setIconsList(QList<SkinIcon *> *list);
     void clearIconsList();
     QList<IconThumbnail *> getFilteredIcons() const;
@@ -160,10 +168,15 @@ protected:
 
 private:
     bool passes(const SkinIcon *icon) const;
-    IconThumbnail *tileFor(SkinIcon *icon, int &theme);
+    IconThumbnail *tileFor(SkinIcon *icon, QList<IconThumbnail *> &free, int &theme);
 
+    struct Pictures
+    {
+        QPixmap normal, over, active;
+    };
     QList<SkinIcon *> m_records;
-    QHash<SkinIcon *, IconThumbnail *> m_made;
+    QHash<SkinIcon *, IconThumbnail *> m_made; // the icon each tile shows
+    QHash<SkinIcon *, Pictures> m_pictures;    // of icons whose tile was reused, at the current size
 };
 
 class LottiesThumbnailView : public ItemsThumbnailView

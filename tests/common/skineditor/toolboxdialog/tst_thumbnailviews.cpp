@@ -52,6 +52,9 @@ SkinIcon *newIcon(std::vector<std::unique_ptr<SkinIcon>> &owner, const QString &
 }
 
 // Sizes a shown view so that it has these columns and rows with its scroll bar shown.
+// Where a tile shows in its view's viewport.
+QPoint shownAt(const QWidget *tile) { return tile->mapTo(tile->parentWidget()->parentWidget(), QPoint(0, 0)); }
+
 void sizeFor(ItemsThumbnailView *view, int columns, int rows, int rowPitch)
 {
     const int bar = view->verticalScrollBar()->sizeHint().width();
@@ -100,6 +103,7 @@ private slots:
     void layout();
     void arrowStepsWrapAndScroll();
     void iconTilesMadeWhenShown();
+    void reusedIconTilesShowTheirIcon();
     void filters_data();
     void filters();
     void menus();
@@ -183,10 +187,10 @@ void TstThumbnailViews::layout()
         for (auto *t : widgetsView.thumbnails)
             tiles << t;
     }
-    QCOMPARE(tiles.at(0)->pos(), QPoint(0, 0));
-    QCOMPARE(tiles.at(1)->pos(), secondTile);
+    QCOMPARE(shownAt(tiles.at(0)), QPoint(0, 0));
+    QCOMPARE(shownAt(tiles.at(1)), secondTile);
     if (fourthTile.x() >= 0)
-        QCOMPARE(tiles.at(3)->pos(), fourthTile);
+        QCOMPARE(shownAt(tiles.at(3)), fourthTile);
     QScrollBar *bar = view->verticalScrollBar();
     QCOMPARE(bar->maximum(), maximum);
     QCOMPARE(bar->minimum(), qMin(0, maximum));
@@ -197,7 +201,7 @@ void TstThumbnailViews::layout()
         QCOMPARE(tiles.at(5)->isVisible(), true);
         QCOMPARE(tiles.at(6)->isVisible(), false);
         bar->setValue(1);
-        QCOMPARE(tiles.at(6)->pos(), QPoint(0, pitch));
+        QCOMPARE(shownAt(tiles.at(6)), QPoint(0, pitch));
         QVERIFY(!tiles.at(0)->isVisible());
     }
 }
@@ -235,8 +239,8 @@ void TstThumbnailViews::arrowStepsWrapAndScroll()
     QCOMPARE(active.last().first().value<SkinWidget *>(), at(6));
 }
 
-// A library's thousands of icons: only the shown rows get tiles, scrolling and filtering make the
-// others as they come into view, and a tile made late still shows the active icon.
+// A library's thousands of icons: only the shown cells get tiles, reused for the icons that scroll
+// or filter into view, and a reused tile still shows the active icon.
 void TstThumbnailViews::iconTilesMadeWhenShown()
 {
     std::vector<std::unique_ptr<SkinIcon>> owner;
@@ -257,7 +261,7 @@ void TstThumbnailViews::iconTilesMadeWhenShown()
     QCOMPARE(view.getFilteredIcons().size(), 6);
 
     view.verticalScrollBar()->setValue(3); // rows 3 and 4: icons 9 to 14
-    QCOMPARE(view.thumbnails.size(), 12);
+    QCOMPARE(view.thumbnails.size(), 6);
     const auto tileOf = [&](SkinIcon *icon) -> IconThumbnail * {
         for (IconThumbnail *tile : view.thumbnails) {
             if (tile->icon == icon)
@@ -267,16 +271,80 @@ void TstThumbnailViews::iconTilesMadeWhenShown()
     };
     QVERIFY(tileOf(icons.at(10))->isActive);
     QVERIFY(tileOf(icons.at(10))->isVisible());
-    QCOMPARE(tileOf(icons.at(10))->pos(), QPoint(60, 0));
-    QVERIFY(!tileOf(icons.at(0))->isVisible());
+    QCOMPARE(shownAt(tileOf(icons.at(10))), QPoint(60, 0));
+    QCOMPARE(tileOf(icons.at(0)), nullptr);
+    QCOMPARE(view.getFilteredIcons().size(), 6);
 
     view.setFilterString(QStringLiteral("odd1999"));
     QVERIFY(tileOf(icons.at(1999))->isVisible());
-    QCOMPARE(tileOf(icons.at(1999))->pos(), QPoint(0, 0));
+    QCOMPARE(shownAt(tileOf(icons.at(1999))), QPoint(0, 0));
     QCOMPARE(view.getFilteredIcons().size(), 1);
+    QCOMPARE(view.thumbnails.size(), 6);
     view.setIconsList(nullptr);
     QCOMPARE(view.thumbnails.size(), 0);
     QCOMPARE(view.iconCount(), 0);
+}
+
+// A reused tile shows nothing of the icon it showed before, and gets its new icon's picture; the
+// pictures of an icon that scrolls back are there at once, not made again.
+void TstThumbnailViews::reusedIconTilesShowTheirIcon()
+{
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<SkinIcon>> owner;
+    QList<SkinIcon *> icons;
+    for (int i = 0; i < 12; ++i) {
+        const QString file = dir.filePath(QStringLiteral("%1.png").arg(i));
+        QVERIFY(componentTestPicture(40, 40, i < 6 ? Qt::red : Qt::blue).save(file));
+        icons << newIcon(owner, file, SkinIcon::IconPng);
+    }
+    ComponentPictureQueue queue;
+    IconsThumbnailView view(nullptr, {});
+    view.setPictureQueue(&queue);
+    view.setCellSize(60);
+    view.show();
+    sizeFor(&view, 3, 2, view.cellHeight);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setActiveCategories({ user });
+    view.setIconsList(&icons);
+    const auto shownRed = [&](bool red) {
+        int shown = 0;
+        for (IconThumbnail *tile : view.thumbnails) {
+            if (!tile->isVisible())
+                continue;
+            const QImage p = tile->shownPixmap().toImage();
+            if (p.isNull() || isRed(p.pixel(p.width() / 2, p.height() / 2)) != red)
+                return false;
+            ++shown;
+        }
+        return shown > 0;
+    };
+    QTRY_VERIFY(shownRed(true));
+    QCOMPARE(queue.pending(), 0);
+    for (IconThumbnail *tile : view.thumbnails)
+        QVERIFY(tile->isVisible());
+
+    view.verticalScrollBar()->setValue(2); // icons 6 to 11, blue
+    QCOMPARE(view.thumbnails.size(), 6);
+    for (IconThumbnail *tile : view.thumbnails) {
+        QVERIFY(icons.indexOf(tile->icon) >= 6);
+        QVERIFY(tile->shownPixmap().isNull());
+    }
+    QTRY_VERIFY(shownRed(false));
+
+    view.verticalScrollBar()->setValue(0);
+    QVERIFY(shownRed(true)); // before the event loop runs
+    QCOMPARE(queue.pending(), 0);
+
+    // After a size change, an icon that scrolls back gets pictures made at the new size.
+    view.setCellSize(70);
+    QScrollBar *bar = view.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    bar->setValue(0);
+    QTRY_VERIFY(shownRed(true));
+    for (IconThumbnail *tile : view.thumbnails) {
+        if (tile->isVisible())
+            QCOMPARE(tile->shownPixmap().size(), QSize(50, 50) * tile->devicePixelRatioF());
+    }
 }
 
 void TstThumbnailViews::filters_data()
@@ -379,6 +447,25 @@ void TstThumbnailViews::menus()
     iconsView.setPickGraphicMode(true, ZvSkinEditorWindowBase::PickImage);
     iconsView.showContextMenu(QPoint(30, 30));
     QCOMPARE(menu.shown, 1);
+
+    // A right click through the window over a scrolled view: the menu is the one of the tile under
+    // the pointer.
+    Components seven(7);
+    WidgetsThumbnailView scrolled(nullptr, {});
+    scrolled.setWidgetList(&seven.list);
+    scrolled.setActiveCategories({ user });
+    scrolled.show();
+    sizeFor(&scrolled, 3, 2, scrolled.rowPitch());
+    QVERIFY(QTest::qWaitForWindowExposed(&scrolled));
+    scrolled.verticalScrollBar()->setValue(1);
+    QSignalSpy added(&scrolled, &WidgetsThumbnailView::insertWidgetIntoSkin);
+    {
+        MenuAnswerer answer(QStringLiteral("Add Component to Skin"));
+        QTest::mouseClick(scrolled.windowHandle(), Qt::RightButton, {},
+                          scrolled.viewport()->mapTo(&scrolled, QPoint(60, 30)));
+    }
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.first().at(1).value<SkinWidget *>(), seven.list.at(3));
 }
 
 void TstThumbnailViews::emptyClickClearsTheActiveItem()
@@ -395,7 +482,8 @@ void TstThumbnailViews::emptyClickClearsTheActiveItem()
         view->resize(300, 300);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
-        sendMouse(view->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(250, 250));
+        // Through the window: the press lands on whatever lies under the pointer in the viewport.
+        QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(view, QPoint(250, 250)));
     }
     QCOMPARE(w.count(), 1);
     QCOMPARE(i.count(), 1);
@@ -663,7 +751,7 @@ void TstThumbnailViews::iconStates()
     QTRY_VERIFY(!tile->normalPixmap.isNull());
     if (stateFiles)
         QTRY_VERIFY(!tile->overPixmap.isNull() && !tile->activePixmap.isNull());
-    const auto shows = [tile](const QPixmap &p) { return tile->label->pixmap().cacheKey() == p.cacheKey(); };
+    const auto shows = [tile](const QPixmap &p) { return tile->shownPixmap().cacheKey() == p.cacheKey(); };
     QEvent away(QEvent::Leave); // wherever the offscreen pointer was
     QApplication::sendEvent(tile, &away);
     QVERIFY(shows(tile->normalPixmap));
@@ -680,7 +768,7 @@ void TstThumbnailViews::iconStates()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(tile, &leave);
     QVERIFY(shows(tile->normalPixmap));
-    // The normal picture is the red test picture, fitted into the label.
+    // The normal picture is the red test picture, fitted into the tile's inset.
     const QImage picture = tile->normalPixmap.toImage();
     QVERIFY(isRed(picture.pixel(picture.width() / 2, picture.height() / 2)));
 }
