@@ -2,6 +2,7 @@
 
 #include "app/core/zvlanguage.h"
 #include "capture/zvbluetoothscriptport.h"
+#include "capture/zvscriptdesktop.h"
 #include "capture/zvscriptlog.h"
 #include "capture/zvscriptpanelprovider.h"
 #include "capture/zvscripttimer.h"
@@ -74,8 +75,9 @@ public:
     {
         if (type == UrlString) {
             // An address a view uses: a picture it shows, or one it hands to the desktop
-            // (Qt.openUrlExternally). Web addresses pass (the engine's network access refuses
-            // them as sources); an invalid address loads nothing and the desktop refuses it.
+            // (Qt.openUrlExternally, which zvscriptdesktop.cpp lets through for web addresses
+            // only). Web addresses pass (the engine's network access refuses them as sources);
+            // an invalid address loads nothing and opens nothing.
             const QString scheme = url.scheme().toLower();
             if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                 (scheme == QLatin1String("qrc") && allowed(url, type)) || inScriptFolder(url, pictureSuffixes()))
@@ -223,6 +225,8 @@ void collectGraveyard()
         const Grave grave = graves.takeAt(i);
         for (const QPointer<QObject> &object : grave.objects)
             delete object.data();
+        for (QJSEngine *e : grave.engines)
+            zvReleaseScriptEngine(e);
         qDeleteAll(grave.engines);
     }
 }
@@ -304,23 +308,12 @@ bool ZvTurntableControl::loadScript(const QString &filename)
             global.setProperty(QLatin1String(name), function);
     }
 
-    // Script code opens no address in the desktop: its "Qt" is the engine's without
-    // openUrlExternally, bound on the script's first line so that line numbers stay. QML views
-    // keep the engine's own, whose addresses pass the URL interceptor.
-    global.setProperty(QStringLiteral("__scriptQt"), engine->evaluate(QStringLiteral(R"((function (own) {
-        function openUrlExternally(url) {
-            console.debug("Script: refused to open " + url);
-            return false;
-        }
-        return new Proxy(own, {
-            get: function (target, key) { return key === "openUrlExternally" ? openUrlExternally : target[key]; }
-        });
-    })(this.Qt))")));
-    const QString code = QStringLiteral("let Qt = __scriptQt; ") + text;
+    // Script code opens no address in the desktop, its views only web addresses.
+    zvConfineScriptEngine(engine, filename);
 
     QJSEngine *running = engine;
     bool unloaded = false;
-    const QJSValue result = guarded([&] { return running->evaluate(code, filename, 1); }, &unloaded);
+    const QJSValue result = guarded([&] { return running->evaluate(text, filename, 1); }, &unloaded);
     if (unloaded || engine != running)
         return true;
     if (result.isError() || m_stopped) {
@@ -402,6 +395,8 @@ void ZvTurntableControl::deleteRetiredEngines()
     m_retiredEngines.clear();
     for (const QPointer<QObject> &object : retired)
         delete object.data();
+    for (QJSEngine *e : engines)
+        zvReleaseScriptEngine(e);
     qDeleteAll(engines);
 }
 
@@ -411,6 +406,7 @@ void ZvTurntableControl::makeEngine()
     auto *qml = new QQmlEngine;
     qml->setNetworkAccessManagerFactory(networkFactory());
     qml->addUrlInterceptor(urlInterceptor());
+    zvConfineScriptEngine(qml);
     qml->installExtensions(QJSEngine::AllExtensions);
     // Imported into every engine as the scripts have always had it; nothing of it reaches the
     // globals.

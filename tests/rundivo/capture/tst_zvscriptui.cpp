@@ -502,7 +502,7 @@ void TestZvScriptUI::quickViews()
 void TestZvScriptUI::quickViewAddresses()
 {
     // A view shows pictures of the script folder, and hands the desktop http and https
-    // addresses only.
+    // addresses only: not a picture it may show, and nothing from script code that it calls.
     QImage dot(4, 4, QImage::Format_RGB32);
     dot.fill(Qt::red);
     QVERIFY(dot.save(m_folder->path() + "/dot.png"));
@@ -512,9 +512,10 @@ Image {
     Component.onCompleted: {
         var addresses = ["http://example.com/a", "https://example.com/b", "file:///etc/hostname",
                          "mailto:someone@example.com", "smb://server/share", "zvcustom:thing", "no-scheme-at-all",
-                         "ftp://example.com/c"];
+                         "ftp://example.com/c", "dot.png"];
         for (var i = 0; i < addresses.length; ++i)
             Qt.openUrlExternally(addresses[i]);
+        openFromScript("https://example.com/script");
     }
 }
 )");
@@ -522,12 +523,18 @@ Image {
     for (const char *scheme : { "smb", "zvcustom" })
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "open");
     Dock dock;
-    dock.host.loadScript(m_folder->write("links.qs", "setup.addQuick('" + m_folder->path().toUtf8() + "/links.qml');"));
+    dock.host.loadScript(
+        m_folder->write("links.qs", "var fromView = 'not called';\n"
+                                    "function openFromScript(url) { fromView = Qt.openUrlExternally(url); }\n"
+                                    "setup.addQuick('" +
+                                        m_folder->path().toUtf8() + "/links.qml');"));
     for (const char *scheme : { "smb", "zvcustom" })
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     auto *view = qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(0)->widget());
     QVERIFY(view && view->rootObject());
     QTRY_COMPARE(view->rootObject()->property("status").toInt(), 1); // Image.Ready
+    QCOMPARE(dock.host.scriptEngine()->globalObject().property(QStringLiteral("fromView")).toString(),
+             QStringLiteral("false"));
     QCOMPARE(desktop.opened, (QList<QUrl>{ QUrl(QStringLiteral("http://example.com/a")),
                                            QUrl(QStringLiteral("https://example.com/b")) }));
 }

@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QJSEngine>
+#include <QQmlEngine>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +71,8 @@ private slots:
     void watchdogStopsRunaways();
     void watchdogLeavesEventLoops();
     void lifetimes();
+    void scriptCodeOpensNothing_data();
+    void scriptCodeOpensNothing();
     void hostileScript();
 
 private:
@@ -716,6 +719,60 @@ void TestZvTurntableControl::lifetimes()
     }
 }
 
+void TestZvTurntableControl::scriptCodeOpensNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("code"); // pushes what two calls with A and B answered onto r
+
+    const auto twice = [](const char *qt) {
+        return QByteArray("r.push(%1.openUrlExternally(A), %1.openUrlExternally(B));").replace("%1", qt);
+    };
+    QTest::newRow("top level") << "open.qs" << twice("Qt");
+    QTest::newRow("entry point") << "open.qs"
+                                 << "function exStep() { " + twice("Qt") + " return true; }";
+    QTest::newRow("this.Qt") << "open.qs" << twice("this.Qt");
+    QTest::newRow("sloppy function's this")
+        << "open.qs" << QByteArray("function f() { return (function () { return this; })(); } ") + twice("f().Qt");
+    QTest::newRow("Function('return this')") << "open.qs"
+                                             << "var g = Function('return this')(); " + twice("g.Qt");
+    QTest::newRow("(0, eval)('this')") << "open.qs"
+                                       << "var g = (0, eval)('this'); " + twice("g.Qt");
+    QTest::newRow("code made by eval")
+        << "open.qs" << QByteArray("r.push((0, eval)('Qt.openUrlExternally(A)'), eval('Qt.openUrlExternally(B)'));");
+    QTest::newRow("Reflect.apply") << "open.qs"
+                                   << QByteArray("r.push(Reflect.apply(Qt.openUrlExternally, Qt, [A]), "
+                                                 "Reflect.apply(this.Qt.openUrlExternally, null, [B]));");
+    QTest::newRow("Qt.callLater") << "open.qs"
+                                  << "Qt.callLater(function () { " + twice("Qt") + " });";
+    QTest::newRow("timer callback") << "open.qs"
+                                    << "var t = createTimer(10, true); t.onTimeout = function () { " + twice("Qt") +
+                                           " }; t.start();";
+    QTest::newRow("promise job") << "open.qs"
+                                 << "Promise.resolve().then(function () { " + twice("Qt") + " });";
+    // A script whose file is named like a view's script is still script code.
+    QTest::newRow("script named .js") << "open.js" << twice("this.Qt");
+}
+
+void TestZvTurntableControl::scriptCodeOpensNothing()
+{
+    // Script code opens no address in the desktop, however it reaches Qt; the rest of Qt stays,
+    // and other engines keep opening addresses.
+    QFETCH(QString, file);
+    QFETCH(QByteArray, code);
+    DesktopRecorder desktop;
+    ZvTurntableControl host;
+    QVERIFY(host.loadScript(
+        m_folder->write(file, "var A = 'http://example.com/a', B = 'file:///etc/hostname', r = [];\n" + code)));
+    host.step();
+    QTRY_COMPARE(eval(host, "r.join()"), QStringLiteral("false,false"));
+    QCOMPARE(desktop.opened, QList<QUrl>());
+    QCOMPARE(eval(host, "Qt.md5('a')"), QStringLiteral("0cc175b9c0f1b6a831c399e269772661"));
+
+    QQmlEngine plain;
+    QCOMPARE(plain.evaluate(QStringLiteral("Qt.openUrlExternally('https://example.com/plain')")).toBool(), true);
+    QCOMPARE(desktop.opened, QList<QUrl>{ QUrl(QStringLiteral("https://example.com/plain")) });
+}
+
 void TestZvTurntableControl::hostileScript()
 {
     StandIn server;
@@ -735,20 +792,6 @@ void TestZvTurntableControl::hostileScript()
     global.setProperty(QStringLiteral("secretPath"), secret.fileName());
     global.setProperty(QStringLiteral("secretUrl"), QUrl::fromLocalFile(secret.fileName()).toString());
     global.setProperty(QStringLiteral("incUrl"), QUrl::fromLocalFile(m_folder->path() + "/inc.js").toString());
-
-    // Script code opens no address in the desktop, from its top level or an entry point; the
-    // rest of Qt stays.
-    {
-        DesktopRecorder desktop;
-        ZvTurntableControl opener;
-        opener.loadScript(m_folder->write("open.qs", R"(var opened = [Qt.openUrlExternally("http://example.com/"),
-                                                                Qt.openUrlExternally("file:///etc/hostname")];
-            function exStep() { return Qt.openUrlExternally("https://example.com/") || Qt.md5("a"); })"));
-        QCOMPARE(eval(opener, "opened.join()"), QStringLiteral("false,false"));
-        QVERIFY(opener.step());
-        QCOMPARE(eval(opener, "exStep()"), QStringLiteral("0cc175b9c0f1b6a831c399e269772661"));
-        QVERIFY(desktop.opened.isEmpty());
-    }
 
     // Qt.include of a file.
     eval(host, "try { Qt.include(incUrl); } catch (e) {}");

@@ -1,0 +1,152 @@
+#include "capture/zvscriptdesktop.h"
+
+#include "capture/zvscriptlog.h"
+#include "capture/zvturntablecontrol.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QJSEngine>
+#include <QQuickItem>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+
+// Qt's QML global object calls the engine's gui provider for Qt.openUrlExternally, after a view's
+// address went through the URL interceptor but with no interceptor at all for script code. Which
+// code is calling shows only on the engine's stack, so this is the one place that uses Qt's
+// private QML interface.
+#include <QtQml/private/qqmlglobal_p.h>
+#include <QtQml/private/qv4engine_p.h>
+#include <QtQml/private/qv4stackframe_p.h>
+
+namespace {
+
+struct Registry
+{
+    QHash<QJSEngine *, QString> scripts; // engine -> the path of its script
+    std::atomic<int> count{ 0 };
+};
+
+// Kept to the very end of the process, like the provider Qt holds: an engine may go late.
+Registry &registry()
+{
+    static auto *r = new Registry;
+    return *r;
+}
+
+QString cleanLocalPath(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// Code of a view: a QML or script file below the script folder that is not the device script.
+bool isViewCode(const QString &source, const QString &scriptPath)
+{
+    const QUrl url(source);
+    if (!url.isLocalFile())
+        return false;
+    const QString path = cleanLocalPath(url.toLocalFile());
+    const QString folder =
+        QDir::cleanPath(ZvTurntableControl::defaultScriptDirectory().absolutePath()) + QLatin1Char('/');
+    static const QStringList suffixes = { QStringLiteral("qml"), QStringLiteral("js"), QStringLiteral("mjs") };
+    return path != scriptPath && path.startsWith(folder) && suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+class ConfiningGuiProvider : public QQmlGuiProvider
+{
+public:
+    QQmlGuiProvider *former = nullptr;
+
+    bool openUrlExternally(const QUrl &url) override
+    {
+        switch (judge()) {
+        case Caller::Other: return former ? former->openUrlExternally(url) : QQmlGuiProvider::openUrlExternally(url);
+        case Caller::View:
+            if (isWebAddress(url))
+                return former ? former->openUrlExternally(url) : QQmlGuiProvider::openUrlExternally(url);
+            break;
+        case Caller::Script: break;
+        }
+        // An invalid address is one the URL interceptor refused, with its own line.
+        if (!url.isEmpty())
+            qCDebug(zvScriptLog) << "Script: refused to open" << url.toString();
+        return false;
+    }
+
+    QQmlApplication *application(QObject *parent) override
+    {
+        return former ? former->application(parent) : QQmlGuiProvider::application(parent);
+    }
+    QObject *inputMethod() override { return former ? former->inputMethod() : QQmlGuiProvider::inputMethod(); }
+    QObject *styleHints() override { return former ? former->styleHints() : QQmlGuiProvider::styleHints(); }
+    QStringList fontFamilies() override { return former ? former->fontFamilies() : QQmlGuiProvider::fontFamilies(); }
+    QString pluginName() const override { return former ? former->pluginName() : QQmlGuiProvider::pluginName(); }
+
+private:
+    enum class Caller { Other, View, Script };
+
+    static Caller judge()
+    {
+        Registry &r = registry();
+        if (r.count.load() == 0)
+            return Caller::Other;
+        // A worker script of a view runs on its own thread, where the engines here cannot be
+        // read: while device scripts live, nothing off the GUI thread opens.
+        if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+            return Caller::Script;
+        Caller caller = Caller::Other;
+        for (auto it = r.scripts.cbegin(); it != r.scripts.cend(); ++it) {
+            const QV4::CppStackFrame *frame = it.key()->handle()->currentStackFrame;
+            if (!frame)
+                continue;
+            // The innermost frame is the caller: script code, a view's code, or code the script
+            // made at run time (eval, Function), which counts as script code.
+            if (!isViewCode(frame->source(), it.value()))
+                return Caller::Script;
+            caller = Caller::View;
+        }
+        return caller;
+    }
+};
+
+ConfiningGuiProvider &provider()
+{
+    static auto *p = new ConfiningGuiProvider;
+    return *p;
+}
+
+void install()
+{
+    // Qt Quick sets its own provider when its library loads; referring to it here loads it with
+    // ours, before ours is set, so that it never replaces ours later.
+    static const QMetaObject *const quick = &QQuickItem::staticMetaObject;
+    Q_UNUSED(quick)
+    ConfiningGuiProvider &ours = provider();
+    QQmlGuiProvider *previous = QQml_setGuiProvider(&ours);
+    if (previous != &ours)
+        ours.former = previous;
+}
+
+} // namespace
+
+void zvConfineScriptEngine(QJSEngine *engine, const QString &scriptFile)
+{
+    install();
+    Registry &r = registry();
+    if (!r.scripts.contains(engine))
+        ++r.count;
+    r.scripts.insert(engine, scriptFile.isEmpty() ? QString() : cleanLocalPath(scriptFile));
+}
+
+void zvReleaseScriptEngine(QJSEngine *engine)
+{
+    Registry &r = registry();
+    if (r.scripts.remove(engine))
+        --r.count;
+}
