@@ -10,7 +10,8 @@
 // separated by ";" (labels hold commas; e.g. "1.6 Mbit/s, compressed;skin"). ZV_BENCH_BEFORE names another written "rundivo_player.js" (say one an
 // older build wrote) that is measured as one more viewer, "rundivo before", on the same page.
 // ZV_BENCH_VIEWERS picks viewers by name (e.g. "plain,rundivo,rundivo before"; "rundivo late start"
-// adds this player's page without the start picture's early request); ZV_BENCH_NET_RUNS
+// adds this player's page without the start picture's early request, "rundivo preview first" a page
+// that asks for the player script only once the preview is in); ZV_BENCH_NET_RUNS
 // sets the loads per figure on the slow link (1). ZV_BENCH_TRACE=<folder> keeps a Chromium trace of
 // each viewer's first load per condition there (<condition>-<viewer>.json; tracing slows the loads,
 // so take figures from a run without it); bench/player/trace_summary.mjs reads one.
@@ -99,7 +100,30 @@ obj.addListener('imagesready', function () { performance.mark('bench-ready'); })
 obj.addListener('downloadprogress', function () { if (obj.getPercentLoaded() >= 1 && !performance.getEntriesByName('bench-loaded').length) performance.mark('bench-loaded'); });
 obj.readConfigUrl('config.xml');
 </script></body></html>`;
+// The same page with the player script asked for once the preview is in (or has failed, or after
+// 1.5 s), so that the preview has the link to itself: an alternative measured on request.
+const previewFirst = `<!doctype html><html><head><meta charset="utf-8">${style}
+<link rel="preload" href="config.xml" as="fetch" crossorigin="anonymous"></head><body>
+<div id="v"><img class="zvplayer-preview" src="preview.jpg" alt="" onload="${askEarly.replace(/"/g, '&quot;')}; zvGo()" onerror="zvGo()" style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
+<script>
+var obj = null, skin = null;
+function zvGo() {
+  if (zvGo.done) return;
+  zvGo.done = true;
+  var s = document.createElement('script');
+  s.src = 'rundivo_player.js';
+  s.onload = function () {
+    obj = new rundivoPlayer('v');
+    obj.addListener('imagesready', function () { performance.mark('bench-ready'); });
+    obj.addListener('downloadprogress', function () { if (obj.getPercentLoaded() >= 1 && !performance.getEntriesByName('bench-loaded').length) performance.mark('bench-loaded'); });
+    obj.readConfigUrl('config.xml');
+  };
+  document.body.appendChild(s);
+}
+(function () { var p = document.querySelector('#v > img.zvplayer-preview'); if (!p || p.complete) zvGo(); else setTimeout(zvGo, 1500); })();
+</script></body></html>`;
 writeFiles(root, {
+  'ours-preview-first.html': previewFirst,
   'config.xml': configXml({
     columns: COLUMNS, rows: ROWS, states: 1, width: W, height: H, tiled: false, windowwidth: VIEW.width, windowheight: VIEW.height,
     input: { fileextension: 'jpg' }, start: { column: 0, row: 0 },
@@ -272,6 +296,7 @@ const PAGES = { plain: 'plain.html', rundivo: 'ours.html', 'js-cloudimage-360-vi
 if (before) PAGES['rundivo before'] = 'ours-before.html';
 // Only when asked for by name: the page without the start picture's early request.
 if ((process.env.ZV_BENCH_VIEWERS || '').split(',').includes('rundivo late start')) PAGES['rundivo late start'] = 'ours-late.html';
+if ((process.env.ZV_BENCH_VIEWERS || '').split(',').includes('rundivo preview first')) PAGES['rundivo preview first'] = 'ours-preview-first.html';
 if (process.env.ZV_BENCH_VIEWERS) {
   const keep = process.env.ZV_BENCH_VIEWERS.split(',');
   for (const who of Object.keys(PAGES)) if (!keep.includes(who)) delete PAGES[who];

@@ -27,6 +27,25 @@ math(EXPR body_length "${tail_at} - ${head_length}")
 string(SUBSTRING "${text}" ${head_length} ${body_length} body)
 set(text "var rundivoPlayer=(function(){${body}})();\n")
 
+# The player's constructor holds nearly all of the script. Parenthesised, it is compiled with the
+# module, off the main thread while the script streams in, rather than on the main thread when the
+# page first calls it. It must be named at its declaration and where the module returns it only, so
+# that nothing relies on the declaration being hoisted.
+string(REGEX MATCH "}return ([A-Za-z_$][A-Za-z0-9_$]*)}\\)\\(\\);\n$" returned "${text}")
+if(NOT returned)
+  message(FATAL_ERROR "${INPUT}: the minified player does not end by returning its constructor")
+endif()
+set(ctor "${CMAKE_MATCH_1}")
+string(REPLACE "$" "[$]" ctor_pattern "${ctor}")
+string(REGEX MATCHALL "[^A-Za-z0-9_$]${ctor_pattern}[^A-Za-z0-9_$]" uses "${text}")
+list(LENGTH uses use_count)
+string(FIND "${text}" "function ${ctor}(" declared)
+if(NOT use_count EQUAL 2 OR declared LESS 0)
+  message(FATAL_ERROR "${INPUT}: the player's constructor ${ctor} is used elsewhere than its declaration and return")
+endif()
+string(REPLACE "function ${ctor}(" "var ${ctor}=(function(" text "${text}")
+string(REPLACE "}return ${ctor}})();\n" "});return ${ctor}})();\n" text "${text}")
+
 string(REGEX MATCH "(^|\n)//" dropped "${text}")
 if(dropped)
   message(FATAL_ERROR "${INPUT}: a line of the minified player begins with //, which the output writer drops")

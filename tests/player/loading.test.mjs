@@ -36,7 +36,8 @@ for (const kind of ['tiled', 'plain']) {
     const p = await fx.page(
       playerPage({
         config: `${kind}/config.xml`,
-        skin: `var ud = obj.userdata; obj.addListener('configloaded', function () { window.sameUserdata = ud === obj.userdata; window.title = obj.userdata.title; });`,
+        skin: `var ud = obj.userdata; obj.addListener('configloaded', function () { window.sameUserdata = ud === obj.userdata; window.title = obj.userdata.title; ` +
+          'window.askedBeforeHandlers = obj.getMemoryUse().requests; });',
       }),
     );
     await waitEvent(p.page, 'imagesready');
@@ -44,6 +45,9 @@ for (const kind of ['tiled', 'plain']) {
     const events = await p.page.evaluate(() => window.events);
     assert.deepEqual(events.slice(0, 3), ['configloaded', 'viewerinit', 'changenode']);
     assert.ok(events.indexOf('positionchanged') > 2);
+    // The start view is asked for before the skin's handlers run; its event still comes after.
+    assert.ok(await p.page.evaluate(() => window.askedBeforeHandlers) > 0, 'the start view asked for before the handlers');
+    assert.ok(events.indexOf('tilesrequested') > 2);
     assert.equal(await p.page.evaluate(() => window.sameUserdata), true);
     assert.equal(await p.page.evaluate(() => window.title), 'Fixture');
     assert.ok(near(await pixel(p.page, 200, 150), viewColor(0, 0, 0)), 'the start view is drawn');

@@ -284,14 +284,25 @@
       viewShownAt = now();
       dirty = true;
       scheduleNeeded = true;
+      /* The start view's requests go out first: the menu, the skin's handlers of the events below
+         and its hotspots are main-thread work the picture need not wait for. Their "tilesrequested"
+         still follows the configuration's own events (the schedule after those sends it). A state
+         given before the configuration picks the view first. */
+      if (!pendingState) {
+        quietSchedule = true;
+        try {
+          schedule();
+        } finally {
+          quietSchedule = false;
+        }
+        scheduleNeeded = true;
+      }
       buildMenu();
 
       me.isLoaded = true;
       me.triggerEvent('configloaded');
       me.triggerEvent('viewerinit');
       me.triggerEvent('changenode');
-      /* The start view's requests go out before the skin builds its hotspots; a state given
-         before the configuration picks the view first. */
       if (!pendingState && scheduleNeeded && !geometryDirty) schedule();
       buildPointHotspots();
       if (pendingState) {
@@ -306,6 +317,5 @@
       if (scheduleNeeded && !geometryDirty) schedule();
       requestFrame();
       if (!inp || !levels.length) fireImagesReady();
-      else if (!canvasUsed) prepareCanvas();
     }
 

@@ -70,14 +70,19 @@
       return any;
     }
     /* Making the canvas's backing store is the largest part of the first picture's main-thread work
-       (it grows with the canvas). It is made right after the start tiles are asked for, while they
-       are on their way: an idle callback came only once their answers were arriving and held them
-       up. The canvas is not in the page yet, so the empty canvas is not sent to the screen meanwhile.
-       A first picture that comes sooner makes it itself. */
+       (it grows with the canvas). It is made while the start view's first picture decodes off the
+       main thread: made earlier, it held up the handling of a start picture that the page had
+       already fetched. The canvas is not in the page yet, so the empty canvas is not sent to the
+       screen meanwhile. */
     function prepareCanvas() {
-      setTimeout(function () {
-        if (!canvasUsed && !destroyed) ctx.setTransform(1, 0, 0, 1, 0, 0);
-      }, 0);
+      if (!canvasUsed && !destroyed) ctx.setTransform(1, 0, 0, 1, 0, 0);
+    }
+    /* The start view is drawn as soon as its picture is decoded rather than at the next animation
+       frame, which may come a frame later; the frame after it shows it. */
+    function drawStartNow() {
+      if (canvasUsed || destroyed || geometryDirty || !dirty) return;
+      draw();
+      if (canvasUsed && !imagesReadyFired) checkImagesReady();
     }
     function draw() {
       dirty = false;

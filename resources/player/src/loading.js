@@ -1,4 +1,5 @@
     /* ---------- loading ---------- */
+    var quietSchedule = false;      /* requests only: their events come with the next schedule */
     function schedule() {
       scheduleNeeded = false;
       if (!cfg || !levels.length || !viewW || !viewH || !nearView) return;
@@ -27,8 +28,12 @@
           }
         }
       }
-      if (tilesPending && !before) me.triggerEvent('tilesrequested');
-      if (!tilesPending && before) me.triggerEvent('tilesready');
+      if (quietSchedule) {
+        tilesPending = before;
+      } else {
+        if (tilesPending && !before) me.triggerEvent('tilesrequested');
+        if (!tilesPending && before) me.triggerEvent('tilesready');
+      }
       pump();
     }
     function preloadLevel() {
@@ -169,6 +174,7 @@
         dirty = true;
         scheduleNeeded = true;
         trimBmp();
+        if (!canvasUsed && shownEntry(e)) drawStartNow();
         requestFrame();
       };
       var fail = function () {
@@ -177,6 +183,7 @@
       };
       if (e.raw instanceof Blob) {
         createImageBitmap(e.raw).then(done, fail);
+        if (!canvasUsed && shownEntry(e)) prepareCanvas();
       } else if (e.raw && e.raw.decode) {
         e.raw.decode().then(function () { done(e.raw); }, function () { done(e.raw); });
       } else if (e.raw) {
