@@ -4,7 +4,7 @@
 
 #include "app/core/zvproject.h"
 #include "cloud/zvloudapi.h"
-#include "cloud/zvloudpublish.h"
+#include "cloud/zvlouduploadpass.h"
 #include "simulator/cloudtesting.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "cloud/zvloudpublish.h"
+#include "cloud/zvlouduploadpass.h"
 
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
