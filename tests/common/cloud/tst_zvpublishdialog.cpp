@@ -335,6 +335,7 @@ void TestZvPublishDialog::screenshots()
     emit zvapi->accountLimitUpdated(a);
     dialog.folderEdit()->setText(QStringLiteral("ab"));
     QTRY_COMPARE(dialog.requirementCount(), 3);
+    QTest::qWait(50); // new rows show, and the layout grows, on the next event-loop turns
     QVERIFY(dialog.grab().save(QDir::current().filePath(QStringLiteral("publishdialog-requirements.png"))));
     a->storageUsage = 400000000;
     a->projectUsage = 3;
@@ -343,6 +344,7 @@ void TestZvPublishDialog::screenshots()
     dialog.termsBox()->click();
     QTRY_COMPARE(dialog.requirementCount(), 0);
     QVERIFY(dialog.uploadButton()->isEnabled());
+    QTest::qWait(50);
     QVERIFY(dialog.grab().save(QDir::current().filePath(QStringLiteral("publishdialog-ready.png"))));
 }
 
