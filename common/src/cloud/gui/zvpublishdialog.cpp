@@ -228,6 +228,9 @@ void ZvPublishDialog::addItem(int kind, QString text)
     label->setOpenExternalLinks(true);
     m_requirementGrid->addWidget(icon, m_requirementCount, 0);
     m_requirementGrid->addWidget(label, m_requirementCount, 1);
+    // Shown now, not on a later turn of the event loop, so that a row never lags its check.
+    icon->show();
+    label->show();
     ++m_requirementCount;
 }
 
