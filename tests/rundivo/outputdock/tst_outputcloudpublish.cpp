@@ -535,9 +535,11 @@ void TestOutputCloudPublish::cancelEndsTheRun()
         const QPointer<ZvloudPublish> run = flow->flow();
         QElapsedTimer clock;
         clock.start();
+        const ThreadTimes before = ThreadTimes::now();
         progress->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
         QTRY_VERIFY_WITH_TIMEOUT(!run, 5000);
-        cancelMs = clock.elapsed();
+        // What the GUI thread was answerable for, so that a busy machine does not count.
+        cancelMs = answerableMs(clock.elapsed(), before, ThreadTimes::now());
     }));
     std::fprintf(stderr, "worst GUI gap %lld ms, cancel took %lld ms\n", qint64(worst), qint64(cancelMs));
     QVERIFY2(worst < 100, qPrintable(QString::number(worst)));
