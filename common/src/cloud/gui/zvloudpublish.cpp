@@ -23,7 +23,8 @@
 #include <QTimer>
 
 namespace {
-int pageDelayMs = 1000;
+// The cloud needs a moment before the page it was told about is served fresh.
+constexpr int pageDelayMs = 1000;
 } // namespace
 
 ZvloudPublish::ZvloudPublish(Source source, QWidget *parent)
@@ -37,8 +38,6 @@ ZvloudPublish::~ZvloudPublish()
     // A flow dropped mid-run (its window closed) takes its progress dialog along.
     delete m_progressDialog;
 }
-
-void ZvloudPublish::setPageDelayForTesting(int ms) { pageDelayMs = ms; }
 
 ZvProjectSPtr ZvloudPublish::project() const { return m_source.project ? m_source.project() : ZvProjectSPtr(); }
 

@@ -55,7 +55,6 @@ public:
     // The page address opened after a publish: https only (http on a loopback host), and the bare
     // public address when the page path leaves the output folder. Empty when nothing may open.
     static QString pageAddress(const QString &publicUrl, const QString &pagePath, quint32 stamp);
-    static void setPageDelayForTesting(int ms);
 
 public slots:
     void publishCofirmed();
