@@ -4,7 +4,7 @@
 
 #include "app/core/zvproject.h"
 #include "cloud/zvloudapi.h"
-#include "cloud/zvloudpublish.h"
+#include "cloud/zvlouduploadpass.h"
 #include "simulator/cloudtesting.h"
 
 #include <QCoreApplication>
@@ -84,15 +84,23 @@ int main(int argc, char **argv)
     const QString manifest = dir.filePath(QStringLiteral("manifest.json"));
     BenchProject project;
     const QSharedPointer<ZvProject> shared(&project, [](ZvProject *) {});
+    QList<double> digestMs;
     const auto run = [&] {
         ZvloudUploadPass pass(out, groups, shared);
         pass.setManifestPath(manifest);
         QSignalSpy done(&pass, &ZvloudUploadPass::finished);
         QElapsedTimer timer;
+        double digested = 0;
+        // The digest pass ends with the last step of the file check.
+        QObject::connect(&pass, &ZvloudUploadPass::progress, &pass, [&](int step, int total, const QString &) {
+            if (total > 0 && step == total && digested == 0)
+                digested = timer.nsecsElapsed() / 1e6;
+        });
         timer.start();
         pass.start();
         done.wait(600000);
         const double ms = timer.nsecsElapsed() / 1e6;
+        digestMs << digested;
         if (!pass.uploaded().isEmpty() || !pass.errors().isEmpty())
             std::fprintf(stderr, "unexpected: %lld sent, %lld errors\n", qint64(pass.uploaded().size()),
                          qint64(pass.errors().size()));
@@ -106,6 +114,7 @@ int main(int argc, char **argv)
         without << ms;
         queriedWithout = queried;
     }
+    const double digestPass = median(digestMs);
     for (int i = 0; i < 5; ++i) {
         const auto [ms, queried] = run();
         with << ms;
@@ -113,7 +122,8 @@ int main(int argc, char **argv)
         stats << statAll();
     }
     std::printf("files %lld; one stat per file %.1f ms\n", qint64(all.size()), median(stats));
-    std::printf("without manifest: %.1f ms (queried %lld)\n", median(without), qint64(queriedWithout));
+    std::printf("without manifest: %.1f ms (queried %lld), of which the digest pass %.1f ms\n", median(without),
+                qint64(queriedWithout), digestPass);
     std::printf("with manifest:    %.1f ms (queried %lld)\n", median(with), qint64(queriedWith));
     std::printf("compare: cd %s && time (find . -type f | xargs -P8 -n 500 sha256sum > /dev/null)\n",
                 qPrintable(out.absolutePath()));

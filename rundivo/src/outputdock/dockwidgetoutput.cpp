@@ -2,6 +2,7 @@
 
 #include "app/gui/zvapplication.h"
 #include "app/gui/zvmessagebox.h"
+#include "cloud/zvloudapi.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "export/gui/htmltemplateform.h"
@@ -946,7 +947,12 @@ void DockWidgetOutput::showStatusContextMenu(const QPoint &pos)
             QMetaObject::invokeMethod(c.data(), "slotSetZvloudId", Qt::DirectConnection, Q_ARG(QString, QString()),
                                       Q_ARG(QString, QString()));
     }
-    // Selecting the account needs the cloud client, which this build does not have.
+    // The project's account becomes the current one while the cloud client exists.
+    if (chosen == account && linked) {
+        if (const auto api = zvapi)
+            if (const ZvloudAccountSPtr found = api->findAccount(p->zvloudAccountId()))
+                api->setCurrentAccount(found);
+    }
 }
 
 // ---------------------------------------------------------------- output templates

@@ -24,6 +24,7 @@
 #include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
+#include "outputdock/outputcloudpublish.h"
 #include "project/model/zvobjectproject.h"
 #include "system/zvgeneralsettings.h"
 #include "webserverwindow/zvwebserverdialog.h"
@@ -58,6 +59,8 @@ RundivoApplication::RundivoApplication(int &argc, char **argv, bool batch)
 
     testImageCache();
     installSkinsTemplates();
+    // The Output dock publishes through the cloud client, made when first used.
+    OutputCloudPublish::install();
 }
 
 RundivoApplication::~RundivoApplication() { delete m_defaultMenu; }

@@ -2,7 +2,7 @@
 
 #include "app/core/zvproject.h"
 #include "cloud/zvloudapi.h"
-#include "cloud/zvloudpublish.h"
+#include "cloud/zvlouduploadpass.h"
 #include "simulator/cloudtesting.h"
 #include "support/testsettings.h"
 
@@ -40,6 +40,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList begins(const QStringList &events)
 {
     QStringList out;
@@ -70,6 +76,7 @@ private slots:
     void remotePaths();
     void testFile_data();
     void testFile();
+    void manifestRoundTrip();
     void passSendsOnlyWhatDiffers();
     void tileSets();
     void atMostEightInFlight();
@@ -345,6 +352,23 @@ void TestZvloudUpload::testFile()
 }
 
 // The first publish sends everything; rewriting the same bytes sends nothing; one change sends one.
+void TestZvloudUpload::manifestRoundTrip()
+{
+    ZvloudPublishManifest written;
+    const QStringList paths{ QStringLiteral("index.html"), QStringLiteral("a \"quoted\" \\ name.jpg"),
+                             QStringLiteral("line\nbreak\t.jpg"), QStringLiteral("bilder/größe €.png") };
+    for (int i = 0; i < paths.size(); ++i)
+        written.entries.insert(paths.at(i), { 100 + i, 1700000000123456789LL + i, hex(QByteArray::number(i)),
+                                              i % 2 ? QString() : hex(QByteArray::number(i)) });
+    written.confirmedSets = { QStringLiteral("tiles_0"), QStringLiteral("tiles_\"1") };
+    QVERIFY(written.save(manifest()));
+    QVERIFY(QJsonDocument::fromJson(readAll(manifest())).isObject());
+    ZvloudPublishManifest loaded;
+    QVERIFY(loaded.load(manifest()));
+    QCOMPARE(loaded.entries, written.entries);
+    QCOMPARE(loaded.confirmedSets, written.confirmedSets);
+}
+
 void TestZvloudUpload::passSendsOnlyWhatDiffers()
 {
     QMap<QString, QStringList> groups = writeOutput(5, QStringLiteral("media"));

@@ -207,15 +207,23 @@ QString unreachableText(const QString &address)
         .arg(address);
 }
 
-void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnreachable)
+void showUnreachable(QWidget *parent, const QString &address)
+{
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Cloud Error"), unreachableText(address), QMessageBox::Ok,
+                    parent);
+    ZvModalSeam::exec(&box);
+}
+
+void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnreachable,
+                   std::function<void()> otherwise)
 {
     const QPointer<QWidget> guard(parent);
-    const auto fail = [guard, then, alsoWhenUnreachable](const QString &address) {
-        QMessageBox box(QMessageBox::Warning, QObject::tr("Cloud Error"), unreachableText(address), QMessageBox::Ok,
-                        guard);
-        ZvModalSeam::exec(&box);
+    const auto fail = [guard, then, alsoWhenUnreachable, otherwise](const QString &address) {
+        showUnreachable(guard, address);
         if (alsoWhenUnreachable)
             then();
+        else if (otherwise)
+            otherwise();
     };
     const QString address = ZvCloudAddresses::api();
     if (address.isEmpty()) {

@@ -27,7 +27,11 @@ void revokeAccess();
 // Asks the cloud service for any answer, without waiting: then runs once it answered; when it
 // cannot be reached (or its address is not set) a warning box over parent names the address
 // tried, and then runs only when alsoWhenUnreachable is set.
-void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnreachable = false);
+// otherwise runs after that box when it is given.
+void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnreachable = false,
+                   std::function<void()> otherwise = {});
 QString unreachableText(const QString &address);
+// The warning box of a service that gave no answer at the address.
+void showUnreachable(QWidget *parent, const QString &address);
 
 } // namespace ZvCloudConnection

@@ -793,9 +793,7 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::fileInfo(const QString &projectId, 
                            { QStringLiteral("size"), qint64(found->bytes.size()) },
                            { QStringLiteral("lastModified"), found->modified.toString(Qt::ISODateWithMs) } };
         if (m_digestsInFileInfo)
-            entry.insert(
-                QStringLiteral("sha256"),
-                QString::fromLatin1(QCryptographicHash::hash(found->bytes, QCryptographicHash::Sha256).toHex()));
+            entry.insert(QStringLiteral("sha256"), found->sha256);
         result.append(entry);
     }
     return ok(QJsonObject{ { QStringLiteral("result"), result } });
@@ -814,7 +812,7 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::storeUpload(const QString &projectI
     if (request.header("X-Content-SHA256") != digest ||
         request.body.size() != request.header("Content-Length").toLongLong())
         return error(400, QStringLiteral("digest mismatch"));
-    m_files[projectId].insert(path, { request.body, QDateTime::currentDateTimeUtc() });
+    m_files[projectId].insert(path, { request.body, QDateTime::currentDateTimeUtc(), QString::fromLatin1(digest) });
     return ok(QJsonObject{ { QStringLiteral("ok"), true } });
 }
 
@@ -832,7 +830,9 @@ void ZvCloudSimulator::setFile(const QString &projectId, const QString &path, co
                                const QDateTime &modified)
 {
     QMutexLocker lock(&m_mutex);
-    m_files[projectId].insert(path, { bytes, modified });
+    m_files[projectId].insert(
+        path,
+        { bytes, modified, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) });
 }
 
 void ZvCloudSimulator::setDigestsInFileInfo(bool on)

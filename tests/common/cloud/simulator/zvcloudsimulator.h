@@ -186,6 +186,7 @@ private:
     {
         QByteArray bytes;
         QDateTime modified;
+        QString sha256; // kept, so that a large file query hashes nothing
     };
     QHash<QString, QMap<QString, StoredFile>> m_files;
     bool m_digestsInFileInfo = true;

@@ -1,4 +1,4 @@
-#include "cloud/zvloudpublish.h"
+#include "cloud/zvlouduploadpass.h"
 
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
@@ -8,11 +8,12 @@
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -24,6 +25,36 @@ bool statFile(const QString &path, qint64 *size, qint64 *mtimeNs)
         return false;
     *size = info.st_size;
     *mtimeNs = qint64(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    return true;
+}
+// The text as a JSON string literal, quotes included.
+QByteArray jsonString(const QString &text)
+{
+    QByteArray out = "\"";
+    for (const char c : text.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += "0123456789abcdef"[byte >> 4];
+            out += "0123456789abcdef"[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+bool isDigest(const QString &text)
+{
+    if (text.size() != 64)
+        return false;
+    for (const QChar c : text)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
     return true;
 }
 } // namespace
@@ -60,22 +91,32 @@ bool ZvloudPublishManifest::load(const QString &path)
 
 bool ZvloudPublishManifest::save(const QString &path) const
 {
-    QJsonObject files;
-    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
-        files.insert(it.key(), QJsonObject{ { QStringLiteral("size"), it->size },
-                                            { QStringLiteral("mtimeNs"), it->mtimeNs },
-                                            { QStringLiteral("sha256"), it->digest },
-                                            { QStringLiteral("confirmed"), it->confirmed } });
-    QJsonArray sets;
-    for (const QString &set : confirmedSets)
-        sets.append(set);
+    // Written as text: a JSON object of a large output's entries costs far more to build.
+    QByteArray text = "{\"files\":{";
+    text.reserve(qsizetype(entries.size()) * 200 + 64);
+    bool first = true;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (!first)
+            text += ',';
+        first = false;
+        text += jsonString(it.key());
+        text += ":{\"size\":" + QByteArray::number(it->size) + ",\"mtimeNs\":" + QByteArray::number(it->mtimeNs) +
+                ",\"sha256\":" + jsonString(it->digest) + ",\"confirmed\":" + jsonString(it->confirmed) + '}';
+    }
+    text += "},\"confirmedSets\":[";
+    first = true;
+    for (const QString &set : confirmedSets) {
+        if (!first)
+            text += ',';
+        first = false;
+        text += jsonString(set);
+    }
+    text += "]}";
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(
-        QJsonDocument(QJsonObject{ { QStringLiteral("files"), files }, { QStringLiteral("confirmedSets"), sets } })
-            .toJson(QJsonDocument::Compact));
+    file.write(text);
     return file.commit();
 }
 
@@ -97,17 +138,23 @@ bool ZvloudUploadPass::testFile(const QString &file, const QString &remotePath, 
                                 const QString &localDigest)
 {
     const auto found = remote.constFind(remotePath);
-    if (found == remote.constEnd())
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    if (found == remote.constEnd() || !statFile(file, &size, &mtimeNs) || size != found->size)
         return false;
-    const QFileInfo info(file);
-    if (!info.exists() || info.size() != found->size)
+    const QString digest =
+        found->sha256.isEmpty() || !localDigest.isEmpty() ? localDigest : ZvloudApi::sha256File(file);
+    return isCurrent(*found, size, mtimeNs, digest);
+}
+
+bool ZvloudUploadPass::isCurrent(const ZvFileInfo &remote, qint64 size, qint64 mtimeNs, const QString &digest)
+{
+    if (size != remote.size)
         return false;
-    if (!found->sha256.isEmpty()) {
-        const QString digest = localDigest.isEmpty() ? ZvloudApi::sha256File(file) : localDigest;
-        return !digest.isEmpty() && digest == found->sha256;
-    }
+    if (!remote.sha256.isEmpty())
+        return !digest.isEmpty() && digest == remote.sha256;
     // An invalid time is earlier than every valid one, so it never makes a file current.
-    return found->lastModified.isValid() && info.lastModified() < found->lastModified;
+    return remote.lastModified.isValid() && mtimeNs / 1000000 < remote.lastModified.toMSecsSinceEpoch();
 }
 
 QMap<QString, ZvFileInfo> ZvloudUploadPass::readFileInfo(const QJsonDocument &reply)
@@ -121,8 +168,7 @@ QMap<QString, ZvFileInfo> ZvloudUploadPass::readFileInfo(const QJsonDocument &re
         const QJsonValue size = object.value(QStringLiteral("size"));
         info.size = size.isDouble() && size.toDouble() == double(size.toInteger()) ? size.toInteger() : 0;
         const QString digest = object.value(QStringLiteral("sha256")).toString().toLower();
-        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
-        if (hex.match(digest).hasMatch())
+        if (isDigest(digest))
             info.sha256 = digest;
         map.insert(object.value(QStringLiteral("file")).toString(), info);
     }
@@ -178,6 +224,8 @@ void ZvloudUploadPass::start()
         items[index].digest = ZvloudApi::sha256File(items[index].file, cancel.get());
     });
     watcher->setFuture(m_digests);
+    // What the cloud holds is asked while the files are digested: the list needs sizes and times only.
+    sendFirstQuery();
 }
 
 QList<int> ZvloudUploadPass::itemsOf(const QStringList &files) const
@@ -193,10 +241,19 @@ QList<int> ZvloudUploadPass::itemsOf(const QStringList &files) const
 
 void ZvloudUploadPass::digestsDone()
 {
+    m_digestsDone = true;
+    if (m_finished)
+        return;
     if (isCancelled()) {
         finish();
         return;
     }
+    if (m_firstReply)
+        decide(*m_firstReply, QStringList());
+}
+
+void ZvloudUploadPass::sendFirstQuery()
+{
     QStringList list;
     for (auto group = m_groups.constBegin(); group != m_groups.constEnd(); ++group) {
         const QList<int> indexes = itemsOf(group.value());
@@ -237,6 +294,10 @@ void ZvloudUploadPass::query(const QStringList &remotes, const QStringList &only
             finish();
             return;
         }
+        if (onlyGroups.isEmpty() && !m_digestsDone) {
+            m_firstReply = std::make_shared<QMap<QString, ZvFileInfo>>(readFileInfo(raw->returnJson()));
+            return;
+        }
         decide(readFileInfo(raw->returnJson()), onlyGroups);
     });
 }
@@ -271,7 +332,8 @@ void ZvloudUploadPass::decide(const QMap<QString, ZvFileInfo> &remote, const QSt
             if (entry.digest != item.digest)
                 entry.confirmed.clear();
             entry.digest = item.digest;
-            if (testFile(item.file, item.remote, remote, item.digest))
+            const auto known = remote.constFind(item.remote);
+            if (known != remote.constEnd() && isCurrent(*known, item.size, item.mtimeNs, item.digest))
                 entry.confirmed = item.digest;
             else
                 m_queue << index;

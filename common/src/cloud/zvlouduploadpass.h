@@ -66,6 +66,8 @@ public:
 
     static bool testFile(const QString &file, const QString &remotePath, const QMap<QString, ZvFileInfo> &remote,
                          const QString &localDigest = QString());
+    // Current by size and digest, or without a digest by size and a strictly earlier time.
+    static bool isCurrent(const ZvFileInfo &remote, qint64 size, qint64 mtimeNs, const QString &digest);
     static QMap<QString, ZvFileInfo> readFileInfo(const QJsonDocument &reply);
     static bool isTileGroup(const QString &group) { return group.startsWith(QLatin1String("tiles_")); }
 
@@ -100,6 +102,7 @@ private:
     // The items of a group's files that are sent or checked, in the group's order.
     QList<int> itemsOf(const QStringList &files) const;
     void digestsDone();
+    void sendFirstQuery();
     void query(const QStringList &remotes, const QStringList &onlyGroups);
     void decide(const QMap<QString, ZvFileInfo> &remote, const QStringList &onlyGroups);
     void pump();
@@ -133,4 +136,7 @@ private:
     QStringList m_queried;
     QStringList m_fallbackSets;
     int m_digestsRead = 0;
+    bool m_digestsDone = false;
+    // The first query's answer when it came before the digests were done.
+    std::shared_ptr<QMap<QString, ZvFileInfo>> m_firstReply;
 };
