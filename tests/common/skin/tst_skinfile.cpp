@@ -9,6 +9,7 @@
 #include "skin/resources/skinlocalfile.h"
 #include "skin/resources/skinsound.h"
 #include "skin/skinmessages.h"
+#include "system/zvtsan.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -335,10 +336,14 @@ void TestSkinFile::deepSkinLoadsWithoutDeepStack()
     writeBytes(path, archiveWith(nestedSkin(1000)));
     QSharedPointer<Skin> skin = newSkin();
     int result = -1;
-    QScopedPointer<QThread> reader(QThread::create([&] { result = skin->load(path, false); }));
+    QScopedPointer<QThread> reader(QThread::create([&] {
+        result = skin->load(path, false);
+        zvTsanRelease(&result); // the wait's hand-over is inside Qt
+    }));
     reader->setStackSize(256 * 1024);
     reader->start();
     QVERIFY(reader->wait(60000));
+    zvTsanAcquire(&result);
     QCOMPARE(result, 0);
     QVERIFY2(skin->loadError().isEmpty(), qPrintable(skin->loadError()));
     QCOMPARE(skin->count(), 1001);

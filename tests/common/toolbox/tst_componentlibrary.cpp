@@ -6,6 +6,7 @@
 #include "toolbox/package/componentpackage.h"
 
 #include <QMessageBox>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,12 +177,16 @@ void TstComponentLibrary::refusedPackageIsSkippedWithADebugLine()
     touch(user + "/b.zvskc", "not a zip at all");
     writeComponentTestMembers(user + "/c.zvskc", { { "component.xml", "<skin/>" } }); // no info.xml
     writeComponentTestPackage(user + "/d.zvskc", "D");
+    // The scan logs from several pool threads at once.
+    static QMutex linesMutex;
     static QStringList lines;
     lines.clear();
     const QtMessageHandler old =
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            if (type == QtDebugMsg)
+            if (type == QtDebugMsg) {
+                QMutexLocker lock(&linesMutex);
                 lines << text;
+            }
         });
     ComponentLibrary library;
     library.waitForScan();

@@ -33,22 +33,34 @@ public:
         return take(socket, path, fields);
     }
 
-    QMutex mutex;
-    QStringList paths;
-    QMap<QString, QString> values;
+    // Copies taken under the lock: the server's threads write them, and the answer reaches the
+    // test through curl, an order the sanitizer cannot see.
+    QStringList paths()
+    {
+        QMutexLocker lock(&mutex);
+        return m_paths;
+    }
+    QMap<QString, QString> values()
+    {
+        QMutexLocker lock(&mutex);
+        return m_values;
+    }
 
 private:
     bool take(QTcpSocket *socket, const QString &path, const QMap<QString, QString> &values)
     {
         QMutexLocker lock(&mutex);
-        paths << path;
-        this->values = values;
+        m_paths << path;
+        m_values = values;
         if (!path.startsWith(m_marker))
             return false;
         socket->write(defaultHeader(200, "text/plain") + m_answer);
         return true;
     }
 
+    QMutex mutex;
+    QStringList m_paths;
+    QMap<QString, QString> m_values;
     QString m_marker;
     QByteArray m_answer;
 };
@@ -151,13 +163,13 @@ void TestZvHttpServerHandler::firstTakerWins()
 
     QCOMPARE(curlGet(m_port, "/one/x").body, QByteArray("first"));
     QCOMPARE(curlGet(m_port, "/two").body, QByteArray("second"));
-    QCOMPARE(first.paths, QStringList({ "/one/x", "/two" }));
-    QCOMPARE(second.paths, QStringList({ "/two" }));
-    QVERIFY(third.paths.isEmpty());
+    QCOMPARE(first.paths(), QStringList({ "/one/x", "/two" }));
+    QCOMPARE(second.paths(), QStringList({ "/two" }));
+    QVERIFY(third.paths().isEmpty());
 
     const HttpReply head = curl({ "-I" }, QString("http://127.0.0.1:%1/one/y").arg(m_port));
     QCOMPARE(head.status, 200);
-    QCOMPARE(first.paths.last(), QString("/one/y"));
+    QCOMPARE(first.paths().last(), QString("/one/y"));
 }
 
 void TestZvHttpServerHandler::queryKeepsLastValue()
@@ -165,8 +177,8 @@ void TestZvHttpServerHandler::queryKeepsLastValue()
     RecordingHandler handler("/q", "ok");
     m_server->addHandler(&handler);
     QCOMPARE(curlGet(m_port, "/q%20x?a=1&a=2&b=%41").status, 200);
-    QCOMPARE(handler.paths.last(), QString("/q x"));
-    QCOMPARE(handler.values, (QMap<QString, QString>{ { "a", "2" }, { "b", "A" } }));
+    QCOMPARE(handler.paths().last(), QString("/q x"));
+    QCOMPARE(handler.values(), (QMap<QString, QString>{ { "a", "2" }, { "b", "A" } }));
 }
 
 void TestZvHttpServerHandler::postWithoutHandler()
@@ -199,7 +211,7 @@ void TestZvHttpServerHandler::postBodies()
     const HttpReply reply = parseRaw(rawRequest(m_port, parts, 100));
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.body, QByteArray("taken"));
-    QCOMPARE(handler.values, (QMap<QString, QString>{ { "a", "1 2" }, { "b", "A" }, { "c", "line\r\n" } }));
+    QCOMPARE(handler.values(), (QMap<QString, QString>{ { "a", "1 2" }, { "b", "A" }, { "c", "line\r\n" } }));
 }
 
 void TestZvHttpServerHandler::logNeverCarriesHeadOrBody()

@@ -1,4 +1,5 @@
 #include "filelist/zvfilelist.h"
+#include "system/zvtsan.h"
 
 #include <QThread>
 #include <QtTest>
@@ -111,6 +112,7 @@ void TstZvFileList::concurrentAppends()
                 const QString name = QStringLiteral("%1/%2.jpg").arg(own).arg(i);
                 list.append(name, (i % 2) ? own : QStringLiteral("shared"));
             }
+            zvTsanRelease(&list); // the wait's hand-over is inside Qt
         }));
     }
     for (QThread *thread : threads)
@@ -119,6 +121,7 @@ void TstZvFileList::concurrentAppends()
         QVERIFY(thread->wait(20000));
         delete thread;
     }
+    zvTsanAcquire(&list);
 
     QCOMPARE(list.count(), kThreads * kPerThread);
     QStringList all = list.list();
