@@ -243,6 +243,8 @@ DockWidgetCapture::~DockWidgetCapture()
     // The window is being taken apart around the dock: it hears nothing more from it.
     disconnect(this, nullptr, nullptr, nullptr);
     shutDown();
+    // The project does not own the runs the dock made; the last one goes with the dock.
+    dropSequence();
     m_decoder.waitForFinished();
 }
 
