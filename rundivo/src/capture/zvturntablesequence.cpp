@@ -18,11 +18,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(zvCaptureLog, "rundivo.capture.sequence")
 
@@ -43,16 +46,41 @@ QString cameraLeafName(const QString &name)
     return leaf;
 }
 
-// A short write (a full disk, a file-size limit) may leave the buffer flushed only in part, so
-// the file's own size decides before the temporary file replaces the target.
-bool completeWrite(QSaveFile &file, qint64 expected)
+// Stored images reach the disk on this pool's thread. Waiting for that on the GUI thread froze
+// the window for every shot while the disk was slow or busy (hundreds of milliseconds a shot).
+void syncToDiskLater(const QString &path)
 {
-    if (!file.flush() || file.size() != expected) {
-        file.cancelWriting();
-        file.commit();
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    pool.start([name = QFile::encodeName(path)] {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
+    });
+}
+
+// Writes through a temporary file beside the target, renamed over it once every byte is in, so a
+// failed write leaves the target whole. A short write (a full disk, a file-size limit) may leave
+// the buffer flushed only in part, so the file's own size decides.
+bool writeWhole(const QString &target, qint64 expected, const std::function<bool(QFile &)> &fill)
+{
+    QFile temp(target + QStringLiteral(".rdvpart"));
+    // One left by a crash is of no use.
+    if (temp.exists())
+        temp.remove();
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool whole = fill(temp) && temp.flush() && temp.size() == expected;
+    temp.close();
+    if (!whole ||
+        ::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        temp.remove();
         return false;
     }
-    return file.commit();
+    syncToDiskLater(target);
+    return true;
 }
 
 // Copies through a temporary file renamed at the end, so a failed copy leaves the target whole.
@@ -61,19 +89,14 @@ bool copyWhole(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            break;
+    return writeWhole(target, in.size(), [&in](QFile &out) {
+        QByteArray chunk;
+        while (!(chunk = in.read(1 << 20)).isEmpty()) {
+            if (out.write(chunk) != chunk.size())
+                return false;
         }
-    }
-    if (in.error() != QFile::NoError)
-        out.cancelWriting();
-    return completeWrite(out, in.size());
+        return in.error() == QFile::NoError;
+    });
 }
 
 } // namespace
@@ -657,9 +680,9 @@ void ZvTurntableSequence::newImage(const QByteArray &data, const QString &fileNa
         emit messageLog(
             QStringLiteral("Writing (%2/%3) file '%1'")
                 .arg(target, QString::number(imagePosition.column()), QString::number(imagePosition.row())));
-        QSaveFile file(target);
-        const bool written = QDir().mkpath(QFileInfo(target).absolutePath()) && file.open(QIODevice::WriteOnly) &&
-                             file.write(data) == data.size() && completeWrite(file, data.size());
+        const bool written =
+            QDir().mkpath(QFileInfo(target).absolutePath()) &&
+            writeWhole(target, data.size(), [&data](QFile &file) { return file.write(data) == data.size(); });
         if (!written) {
             failRun(QStringLiteral("Error writing '%1'").arg(target));
         } else {

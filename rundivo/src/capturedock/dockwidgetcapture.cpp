@@ -243,6 +243,8 @@ DockWidgetCapture::~DockWidgetCapture()
     // The window is being taken apart around the dock: it hears nothing more from it.
     disconnect(this, nullptr, nullptr, nullptr);
     shutDown();
+    // The project does not own the runs the dock made; the last one goes with the dock.
+    dropSequence();
     m_decoder.waitForFinished();
 }
 
@@ -349,11 +351,12 @@ void DockWidgetCapture::connectCameraSignals(ZvCameraControl *camera)
     connect(camera, &ZvCameraControl::newLiveViewZvImage, this, &DockWidgetCapture::newLiveViewZvImage);
     connect(camera, &ZvCameraControl::newImage, this, &DockWidgetCapture::newImage);
     // Deleted by its back-end when unplugged: the row is released at once, its panel found by
-    // the pointer it was made for.
-    connect(camera, &QObject::destroyed, this, [this, camera] {
+    // the pointer it was made for. The name is taken now, while the camera can still give it.
+    const QString model = camera->getModel();
+    connect(camera, &QObject::destroyed, this, [this, camera, model] {
         for (int row = 0; row < cameras.size(); ++row) {
             if (cameras.at(row).isNull() && m_cameraPanelButtons.at(row)->isEnabled()) {
-                emitAddErrorLogMsg(tr("The camera of row %1 went away").arg(row + 1));
+                emitAddErrorLogMsg(tr("Camera %1 was disconnected").arg(model));
                 abortActiveRun();
                 releaseCamera(row, camera);
             }

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -90,12 +91,20 @@ private slots:
     void missingDevices_data();
     void missingDevices();
     void folderThatCannotBeMade();
+    void overwriteQuestion();
+    void captureFolderFallback_data();
+    void captureFolderFallback();
     void delaysAndRows_data();
     void delaysAndRows();
     void cameraRow();
     void picturesTurnedOffThread();
     void refreshSharedByWindows();
     void unloadDuringRunAbortsFirst();
+    void cameraChangeDuringRun_data();
+    void cameraChangeDuringRun();
+    void replacedInsideItsOwnWait();
+    void liveViewTick();
+    void closingEndsRun();
     // Last: the unplugged camera is gone for good.
     void cameraUnplugged();
 
@@ -103,9 +112,14 @@ private:
     void openWindow();
     QPushButton *button(const QString &toolTip) const;
     void loadScript(const QByteArray &text);
+    // Table-triggered shots that nobody downloads, at once, into a folder of the test.
+    void useManualRun();
+    // Starts a run of a 36-column project with no camera needed, and pauses it.
+    ZvTurntableSequence *startPausedRun();
 
     std::unique_ptr<ProjectTestScope> m_scope;
     std::unique_ptr<QTemporaryDir> m_scripts;
+    std::unique_ptr<QTemporaryDir> m_captureFolder;
     WindowPtr m_window;
     DockWidgetCapture *m_dock = nullptr;
 };
@@ -116,6 +130,7 @@ void TestDockWidgetCapture::init()
 {
     m_scope = std::make_unique<ProjectTestScope>();
     m_scripts = std::make_unique<QTemporaryDir>();
+    m_captureFolder = std::make_unique<QTemporaryDir>();
     zvSetGeneralSetting(QStringLiteral("turntable/dir"), m_scripts->path());
 }
 
@@ -124,6 +139,7 @@ void TestDockWidgetCapture::cleanup()
     m_window.reset();
     m_dock = nullptr;
     m_scripts.reset();
+    m_captureFolder.reset();
     m_scope.reset();
 }
 
@@ -159,6 +175,28 @@ void TestDockWidgetCapture::loadScript(const QByteArray &text)
     QVERIFY(connectTable);
     QTest::mouseClick(connectTable, Qt::LeftButton);
     QVERIFY(m_dock->turntableControl);
+}
+
+void TestDockWidgetCapture::useManualRun()
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("capture/triggermode"), 1);
+    settings.setValue(QStringLiteral("capture/downloadmode"), 2);
+    settings.setValue(QStringLiteral("capture/pretriggerdelay"), 0.0);
+    settings.setValue(QStringLiteral("capture/lastimagepath"), m_captureFolder->path());
+}
+
+ZvTurntableSequence *TestDockWidgetCapture::startPausedRun()
+{
+    m_window->objectProject()->init(36, 1, 1, 1);
+    QTest::mouseClick(button(QStringLiteral("Start Capture")), Qt::LeftButton);
+    ZvTurntableSequence *sequence = m_window->objectProject()->captureSequence;
+    if (!sequence)
+        return nullptr;
+    QTest::mouseClick(button(QStringLiteral("Pause")), Qt::LeftButton);
+    if (!QTest::qWaitFor([sequence] { return sequence->seqState() == ZvTurntableSequence::Paused; }))
+        return nullptr;
+    return sequence;
 }
 
 void TestDockWidgetCapture::construction()
@@ -426,11 +464,7 @@ void TestDockWidgetCapture::quickShootReminder()
 
 void TestDockWidgetCapture::pauseResumeAbort()
 {
-    QSettings().setValue(QStringLiteral("capture/triggermode"), 1);
-    QSettings().setValue(QStringLiteral("capture/downloadmode"), 2);
-    QSettings().setValue(QStringLiteral("capture/pretriggerdelay"), 0.0);
-    QTemporaryDir dir;
-    QSettings().setValue(QStringLiteral("capture/lastimagepath"), dir.path());
+    useManualRun();
     loadScript(tableScript(true, false));
     const ZvObjectProjectSPtr project = m_window->objectProject();
     project->init(36, 1, 1, 1);
@@ -514,6 +548,100 @@ void TestDockWidgetCapture::folderThatCannotBeMade()
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("made/here"))).isDir());
 }
 
+// Renaming would overwrite files of the project folder: No leaves everything as it was.
+void TestDockWidgetCapture::overwriteQuestion()
+{
+    QSettings().setValue(QStringLiteral("capture/triggermode"), 1);
+    QSettings().setValue(QStringLiteral("capture/downloadmode"), 2);
+    QSettings().setValue(QStringLiteral("capture/renamefiles"), true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.rdvx"));
+    QVERIFY(writeGridProject(path, 36, 1, 1));
+    QVERIFY(writeTestFile(dir.filePath(QStringLiteral("image_005.jpg")), "kept"));
+    loadScript(tableScript(true, false));
+    QVERIFY(m_window->openProjectFile(path, false));
+    QStringList questions;
+    int answer = QMessageBox::No;
+    ZvModalSeam::setHandler([&](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        questions << (box ? box->windowTitle() + QLatin1Char('|') + box->text() : dialog->windowTitle());
+        return answer;
+    });
+    QPushButton *start = button(QStringLiteral("Start Capture"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions.at(0).startsWith(QStringLiteral("Warning|There are images in the project directory")),
+             qPrintable(questions.at(0)));
+    QVERIFY(!m_window->objectProject()->captureSequence);
+    QCOMPARE(readTestFile(dir.filePath(QStringLiteral("image_005.jpg"))), QByteArray("kept"));
+    QVERIFY(start->isEnabled());
+    QVERIFY(!button(QStringLiteral("Pause"))->isEnabled());
+
+    answer = QMessageBox::Yes;
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(questions.size(), 2);
+    ZvTurntableSequence *sequence = m_window->objectProject()->captureSequence;
+    QVERIFY(sequence);
+    QVERIFY(button(QStringLiteral("Pause"))->isEnabled());
+    m_dock->sequenceAbort();
+    QTRY_COMPARE(sequence->seqState(), ZvTurntableSequence::Aborted);
+
+    // Without renaming nothing is overwritten, and nothing is asked.
+    QSettings().setValue(QStringLiteral("capture/renamefiles"), false);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(questions.size(), 2);
+    m_dock->sequenceAbort();
+}
+
+// Where a run stores its images: the project's folder, else the folder of its first image, else
+// the last capture folder, else the user's pictures folder.
+void TestDockWidgetCapture::captureFolderFallback_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("saved project") << "saved";
+    QTest::newRow("unsaved, with an image") << "images";
+    QTest::newRow("unsaved, last capture folder") << "setting";
+    QTest::newRow("nothing to go by") << "pictures";
+}
+
+void TestDockWidgetCapture::captureFolderFallback()
+{
+    QFETCH(QString, source);
+    QSettings().setValue(QStringLiteral("capture/triggermode"), 1);
+    QSettings().setValue(QStringLiteral("capture/downloadmode"), 2);
+    QTemporaryDir dir;
+    if (source != QLatin1String("pictures"))
+        QSettings().setValue(QStringLiteral("capture/lastimagepath"), dir.filePath(QStringLiteral("last")));
+    loadScript(tableScript(true, false));
+    const ZvObjectProjectSPtr project = m_window->objectProject();
+    project->init(36, 1, 1, 1);
+    QString expected;
+    if (source == QLatin1String("saved")) {
+        const QString path = dir.filePath(QStringLiteral("project/p.rdvx"));
+        QVERIFY(writeGridProject(path, 36, 1, 1));
+        QVERIFY(m_window->openProjectFile(path, false));
+        expected = dir.filePath(QStringLiteral("project"));
+    } else if (source == QLatin1String("images")) {
+        const QString shot = dir.filePath(QStringLiteral("shots/a.jpg"));
+        QVERIFY(writeTestFile(shot, "x"));
+        project->image(0)->fileName = shot;
+        expected = dir.filePath(QStringLiteral("shots"));
+    } else if (source == QLatin1String("setting")) {
+        expected = dir.filePath(QStringLiteral("last"));
+    } else {
+        expected = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    }
+    const bool existed = QFileInfo::exists(expected);
+    m_dock->createSequence();
+    ZvTurntableSequence *sequence = project->captureSequence;
+    QVERIFY(sequence);
+    QCOMPARE(QDir::cleanPath(sequence->captureFolder), QDir::cleanPath(expected));
+    QVERIFY(QFileInfo(expected).isDir());
+    // The user's own folder is left as it was found.
+    if (!existed)
+        QDir().rmdir(expected);
+}
+
 void TestDockWidgetCapture::delaysAndRows_data()
 {
     QTest::addColumn<double>("pre");
@@ -523,8 +651,12 @@ void TestDockWidgetCapture::delaysAndRows_data()
     QTest::addColumn<int>("postMs");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("offsetRow");
-    QTest::newRow("rounded, one row at a time") << 0.0004 << 1.5 << false << 0 << 1500 << 1 << 1;
-    QTest::newRow("half a millisecond, multi-row table") << 0.0005 << 0.0 << true << 1 << 0 << 3 << 0;
+    QTest::addColumn<int>("states");
+    QTest::addColumn<int>("offsetState");
+    QTest::newRow("rounded, one row at a time") << 0.0004 << 1.5 << false << 0 << 1500 << 1 << 1 << 1 << 0;
+    QTest::newRow("half a millisecond, multi-row table") << 0.0005 << 0.0 << true << 1 << 0 << 3 << 0 << 1 << 0;
+    QTest::newRow("the second of three states") << 0.0 << 0.0 << false << 0 << 0 << 1 << 1 << 3 << 1;
+    QTest::newRow("multi-row table, third state") << 0.0 << 0.0 << true << 0 << 0 << 3 << 0 << 3 << 2;
 }
 
 void TestDockWidgetCapture::delaysAndRows()
@@ -540,9 +672,13 @@ void TestDockWidgetCapture::delaysAndRows()
     QSettings().setValue(QStringLiteral("capture/lastimagepath"), dir.path());
     loadScript(tableScript(true, false, multirow));
     const ZvObjectProjectSPtr project = m_window->objectProject();
-    project->init(36, 3, 1, 1);
+    QFETCH(int, states);
+    project->init(36, 3, states, 1);
     emit project->dimensionsChanged();
+    QCOMPARE(m_dock->findChild<QGroupBox *>(QStringLiteral("rowState"))->isVisible(), true);
     m_dock->findChild<QSpinBox *>(QStringLiteral("row"))->setValue(2);
+    QFETCH(int, offsetState);
+    m_dock->findChild<QSpinBox *>(QStringLiteral("state"))->setValue(offsetState + 1);
     m_dock->createSequence();
     ZvTurntableSequence *sequence = project->captureSequence;
     QVERIFY(sequence);
@@ -550,6 +686,8 @@ void TestDockWidgetCapture::delaysAndRows()
     QTEST(sequence->postTriggerDelay, "postMs");
     QTEST(sequence->imagePosition.rows(), "rows");
     QTEST(sequence->offsetPosition.row(), "offsetRow");
+    QCOMPARE(sequence->offsetPosition.state(), offsetState);
+    QCOMPARE(sequence->imagePosition.states(), 1);
     QCOMPARE(sequence->imagePosition.columns(), 36);
 }
 
@@ -593,11 +731,19 @@ void TestDockWidgetCapture::picturesTurnedOffThread()
 {
     openWindow();
     ZvObjectImageViewer *shown = m_window->viewer()->imageViewer();
-    // The viewer first shows the project's own picture, loaded on its own schedule.
-    QTRY_VERIFY(shown->image);
-    QTest::qWait(300);
+    // The viewer shows the project's own picture, made again after every change of the crop, on
+    // its own schedule: the frames go in once it has held still for a while.
+    const auto settle = [shown] {
+        for (int still = 0, tries = 0; still < 4 && tries < 100; ++tries) {
+            const auto before = shown->image;
+            QTest::qWait(50);
+            still = before && shown->image == before ? still + 1 : 0;
+        }
+    };
+    settle();
     const QByteArray wide = ZvPtpVirtualCamera::drawJpeg(1, 64, 32);
     m_window->objectProject()->config->imageProcessing->crop->setOrientation(90);
+    settle();
     m_dock->newImage(wide, QStringLiteral("DSC_0001.JPG"));
     // Decoded on the worker: nothing has reached the viewer when the call returns.
     QVERIFY(!shown->image || shown->image->width() != 32);
@@ -605,6 +751,7 @@ void TestDockWidgetCapture::picturesTurnedOffThread()
 
     // Of frames arriving faster than they decode, the newest is shown last.
     m_window->objectProject()->config->imageProcessing->crop->setOrientation(0);
+    settle();
     for (int i = 1; i <= 5; ++i)
         m_dock->newLiveViewImageRaw(ZvPtpVirtualCamera::drawJpeg(i, 32 + 16 * i, 32));
     QTRY_VERIFY(shown->image && shown->image->width() == 112);
@@ -640,11 +787,7 @@ void TestDockWidgetCapture::refreshSharedByWindows()
 
 void TestDockWidgetCapture::unloadDuringRunAbortsFirst()
 {
-    QSettings().setValue(QStringLiteral("capture/triggermode"), 1);
-    QSettings().setValue(QStringLiteral("capture/downloadmode"), 2);
-    QSettings().setValue(QStringLiteral("capture/pretriggerdelay"), 0.0);
-    QTemporaryDir dir;
-    QSettings().setValue(QStringLiteral("capture/lastimagepath"), dir.path());
+    useManualRun();
     loadScript(tableScript(true, false));
     m_window->objectProject()->init(36, 1, 1, 1);
     QTest::mouseClick(button(QStringLiteral("Start Capture")), Qt::LeftButton);
@@ -660,6 +803,152 @@ void TestDockWidgetCapture::unloadDuringRunAbortsFirst()
     QCOMPARE(sequence->seqState(), ZvTurntableSequence::Aborted);
 }
 
+void TestDockWidgetCapture::cameraChangeDuringRun_data()
+{
+    QTest::addColumn<bool>("connectedBefore");
+    QTest::newRow("disconnect") << true;
+    QTest::newRow("connect") << false;
+}
+
+// A camera connected or disconnected mid-run ends the run first; a connection replaces the run
+// with the camera-only one, and the old run is deleted once it has returned.
+void TestDockWidgetCapture::cameraChangeDuringRun()
+{
+    QFETCH(bool, connectedBefore);
+    useManualRun();
+    loadScript(tableScript(true, false));
+    if (connectedBefore)
+        QTest::mouseClick(button(QStringLiteral("Connect Camera")), Qt::LeftButton);
+    QPointer<ZvTurntableSequence> sequence = startPausedRun();
+    QVERIFY(sequence);
+    int last = -1;
+    connect(sequence.data(), &ZvTurntableSequence::stateChanged, this,
+            [&last](ZvTurntableSequence::States state) { last = int(state); });
+    QTest::mouseClick(button(connectedBefore ? QStringLiteral("Disconnect Camera") : QStringLiteral("Connect Camera")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(last, int(ZvTurntableSequence::Aborted));
+    QCOMPARE(bool(m_dock->cameras.at(0)), !connectedBefore);
+    QVERIFY(!button(QStringLiteral("Pause"))->isEnabled());
+    QVERIFY(button(QStringLiteral("Start Capture"))->isEnabled());
+    if (!connectedBefore) {
+        ZvTurntableSequence *now = m_window->objectProject()->captureSequence;
+        QVERIFY(now && now != sequence.data() && !now->scriptHost());
+        QTRY_VERIFY(!sequence);
+    }
+}
+
+// A connection made from inside the table's own step, while the run waits in it: the run is
+// aborted and replaced, and outlives the step it is in.
+void TestDockWidgetCapture::replacedInsideItsOwnWait()
+{
+    useManualRun();
+    QByteArray script = tableScript(true, false);
+    script.replace("function exStep() { return true; }",
+                   "function exStep() { var until = Date.now() + 400;"
+                   " while (Date.now() < until) { host.processEvents(); sleep(5); } return true; }");
+    loadScript(script);
+    m_window->objectProject()->init(36, 1, 1, 1);
+    QTest::mouseClick(button(QStringLiteral("Start Capture")), Qt::LeftButton);
+    QPointer<ZvTurntableSequence> old = m_window->objectProject()->captureSequence;
+    QVERIFY(old);
+    int last = -1;
+    int stateAtClick = -1;
+    bool aliveAfterClick = false;
+    connect(old.data(), &ZvTurntableSequence::stateChanged, this, [&](ZvTurntableSequence::States state) {
+        last = int(state);
+        if (state != ZvTurntableSequence::Moving || stateAtClick >= 0)
+            return;
+        stateAtClick = 0;
+        QTimer::singleShot(100, this, [&] {
+            stateAtClick = old ? int(old->seqState()) : -1;
+            QTest::mouseClick(button(QStringLiteral("Connect Camera")), Qt::LeftButton);
+            aliveAfterClick = !old.isNull();
+        });
+    });
+    QTRY_VERIFY(aliveAfterClick);
+    QCOMPARE(stateAtClick, int(ZvTurntableSequence::Moving));
+    QTRY_VERIFY(!old);
+    QCOMPARE(last, int(ZvTurntableSequence::Aborted));
+    ZvTurntableSequence *now = m_window->objectProject()->captureSequence;
+    QVERIFY(now && !now->scriptHost());
+    QVERIFY(m_dock->cameras.at(0));
+}
+
+// With live view on, each tick of the dock's 50 ms timer asks the camera for one frame.
+void TestDockWidgetCapture::liveViewTick()
+{
+    openWindow();
+    auto *selector = m_dock->findChild<QComboBox *>(QStringLiteral("cameras"));
+    ZvPtpCameraControlUsb *nikon = nullptr;
+    for (int i = 0; i < cameraList.cameras().size(); ++i) {
+        auto *camera = qobject_cast<ZvPtpCameraControlUsb *>(cameraList.cameras().at(i));
+        if (camera && camera->virtualCamera()->profile() == ZvPtpVirtualCamera::Profile::Nikon) {
+            nikon = camera;
+            selector->setCurrentIndex(i);
+        }
+    }
+    QVERIFY(nikon);
+    QTest::mouseClick(button(QStringLiteral("Connect Camera")), Qt::LeftButton);
+    QCOMPARE(m_dock->cameras.at(0).data(), nikon);
+    QTRY_VERIFY(nikon->sessionReady());
+    QTimer *tick = nullptr;
+    for (QTimer *timer : m_dock->findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+        if (timer->interval() == 50 && timer->isActive())
+            tick = timer;
+    }
+    QVERIFY(tick);
+    tick->stop();
+    const auto frameRequests = [nikon] {
+        return int(nikon->virtualCamera()->receivedOperations().count(quint16(0x9203)));
+    };
+    const int before = frameRequests();
+    m_dock->timer();
+    m_dock->timer();
+    QTest::qWait(100);
+    QCOMPARE(frameRequests(), before);
+
+    nikon->startLiveView();
+    QTRY_VERIFY(nikon->inLiveView());
+    QSignalSpy frames(nikon, &ZvCameraControl::newLiveViewImageRaw);
+    for (int i = 1; i <= 4; ++i) {
+        m_dock->timer();
+        QTRY_COMPARE(frames.size(), i);
+    }
+    QCOMPARE(frameRequests(), before + 4);
+    // Live view off again: the ticks ask nothing.
+    nikon->stopLiveView();
+    QVERIFY(!nikon->inLiveView());
+    m_dock->timer();
+    QTest::qWait(100);
+    QCOMPARE(frameRequests(), before + 4);
+    QCOMPARE(frames.size(), 4);
+}
+
+// Closing the window ends the run, unloads the script and closes the camera's session.
+void TestDockWidgetCapture::closingEndsRun()
+{
+    useManualRun();
+    loadScript(tableScript(true, false));
+    auto *camera = qobject_cast<ZvPtpCameraControlUsb *>(cameraList.cameras().value(0));
+    QVERIFY(camera);
+    QTest::mouseClick(button(QStringLiteral("Connect Camera")), Qt::LeftButton);
+    QTRY_VERIFY(camera->sessionReady());
+    QPointer<ZvTurntableSequence> sequence = startPausedRun();
+    QVERIFY(sequence);
+    int last = -1;
+    connect(sequence.data(), &ZvTurntableSequence::stateChanged, this,
+            [&last](ZvTurntableSequence::States state) { last = int(state); });
+    QPointer<ZvTurntableControl> host = m_dock->turntableControl;
+    camera->virtualCamera()->clearRecords();
+    QVERIFY(m_window->close());
+    QTRY_COMPARE(last, int(ZvTurntableSequence::Aborted));
+    QVERIFY(!host);
+    QVERIFY(!m_dock->turntableControl);
+    QVERIFY(!m_dock->cameras.at(0));
+    QVERIFY(!camera->sessionReady());
+    QVERIFY(camera->virtualCamera()->receivedOperations().contains(quint16(0x1003)));
+}
+
 void TestDockWidgetCapture::cameraUnplugged()
 {
     openWindow();
@@ -667,6 +956,7 @@ void TestDockWidgetCapture::cameraUnplugged()
     QVERIFY(camera);
     QTest::mouseClick(button(QStringLiteral("Connect Camera")), Qt::LeftButton);
     QVERIFY(m_window->cameraControlPanel(camera));
+    const QString model = camera->getModel();
     const int lines = m_window->captureLog().size();
     camera->virtualCamera()->unplug();
     cameraList.refresh();
@@ -674,13 +964,13 @@ void TestDockWidgetCapture::cameraUnplugged()
     QVERIFY(!m_window->cameraControlPanel(camera));
     QVERIFY(!button(QStringLiteral("Toggle Camera Controls Panel"))->isEnabled());
     QCOMPARE(button(QStringLiteral("Connect Camera"))->toolTip(), QStringLiteral("Connect Camera"));
-    QVERIFY(m_window->captureLog().size() > lines);
+    QVERIFY(m_window->captureLog().mid(lines).contains(QStringLiteral("Camera %1 was disconnected").arg(model)));
 }
 
 int main(int argc, char **argv)
 {
-    // The virtual PTP camera is the only camera the list finds.
-    qputenv("RUNDIVO_SIMULATED_CAMERAS", "ptp");
+    // The virtual PTP cameras are the only cameras the list finds; the Nikon one has live view.
+    qputenv("RUNDIVO_SIMULATED_CAMERAS", "ptp,ptp-nikon");
     TestApplication app(argc, argv);
     zvApp = &app;
     TestDockWidgetCapture test;
