@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QResource>
+#include <QScopeGuard>
 #include <QtTest>
 
 // File, folder and package serving over loopback, checked with curl.
@@ -556,6 +557,7 @@ void TestZvHttpServer::hosts()
     QFETCH(int, status);
     CountingHandler handler;
     m_server->addHandler(&handler);
+    const auto remove_handler = qScopeGuard([&] { m_server->removeHandler(&handler); });
     host.replace("PORT", QByteArray::number(m_port));
     QByteArray line;
     if (!host.isEmpty())

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <atomic>
 
@@ -158,8 +159,11 @@ void TestZvHttpServerHandler::firstTakerWins()
     RecordingHandler second("/", "second");
     RecordingHandler third("/", "third");
     m_server->addHandler(&first);
+    const auto remove_first = qScopeGuard([&] { m_server->removeHandler(&first); });
     m_server->addHandler(&second);
+    const auto remove_second = qScopeGuard([&] { m_server->removeHandler(&second); });
     m_server->addHandler(&third);
+    const auto remove_third = qScopeGuard([&] { m_server->removeHandler(&third); });
 
     QCOMPARE(curlGet(m_port, "/one/x").body, QByteArray("first"));
     QCOMPARE(curlGet(m_port, "/two").body, QByteArray("second"));
@@ -176,6 +180,7 @@ void TestZvHttpServerHandler::queryKeepsLastValue()
 {
     RecordingHandler handler("/q", "ok");
     m_server->addHandler(&handler);
+    const auto remove_handler = qScopeGuard([&] { m_server->removeHandler(&handler); });
     QCOMPARE(curlGet(m_port, "/q%20x?a=1&a=2&b=%41").status, 200);
     QCOMPARE(handler.paths().last(), QString("/q x"));
     QCOMPARE(handler.values(), (QMap<QString, QString>{ { "a", "2" }, { "b", "A" } }));
@@ -208,6 +213,7 @@ void TestZvHttpServerHandler::postBodies()
         part.replace("HOST", hostLine(m_port));
     RecordingHandler handler("/cb", "taken");
     m_server->addHandler(&handler);
+    const auto remove_handler = qScopeGuard([&] { m_server->removeHandler(&handler); });
     const HttpReply reply = parseRaw(rawRequest(m_port, parts, 100));
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.body, QByteArray("taken"));
@@ -218,6 +224,7 @@ void TestZvHttpServerHandler::logNeverCarriesHeadOrBody()
 {
     RecordingHandler handler("/cb", "taken");
     m_server->addHandler(&handler);
+    const auto remove_handler = qScopeGuard([&] { m_server->removeHandler(&handler); });
     QLoggingCategory::setFilterRules("rundivo.webserver.debug=true");
     {
         QMutexLocker lock(&messageMutex);
@@ -242,6 +249,7 @@ void TestZvHttpServerHandler::removalWaitsForAHandlerInUse()
     // Its owner deletes a handler as soon as removeHandler returns: no request may be inside.
     SlowHandler handler;
     m_server->addHandler(&handler);
+    const auto remove_handler = qScopeGuard([&] { m_server->removeHandler(&handler); });
     QProcess request;
     request.start("curl", { "-s", QString("http://127.0.0.1:%1/slow").arg(m_port) });
     QTRY_VERIFY(handler.entered);
@@ -273,6 +281,7 @@ void TestZvHttpServerHandler::helpRedirect()
     QFETCH(QString, locationEnd);
     ZvAppHelpRedirect redirect;
     m_server->addHandler(&redirect);
+    const auto remove_redirect = qScopeGuard([&] { m_server->removeHandler(&redirect); });
     for (const QStringList &args : { QStringList(), QStringList{ "-I" } }) {
         const HttpReply reply = curlGet(m_port, request, args);
         QCOMPARE(reply.status, status);

@@ -5,6 +5,7 @@
 #include "support/webtesthelpers.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWebSocket>
@@ -146,6 +147,8 @@ void TestZvWebServer::restartKeepsHandlersAndEmptiesTables()
     ZvWebServer server;
     ZvAppHelpRedirect help;
     server.httpServer()->addHandler(&help);
+    // Out before it goes: a connection thread may still be inside it.
+    const auto remove_help = qScopeGuard([&] { server.httpServer()->removeHandler(&help); });
     QVERIFY(!server.setBasePath(m_dir.path()).isEmpty());
     QPointer<ZvHttpServer> old = server.httpServer();
     QSignalSpy replaced(&server, &ZvWebServer::httpServerChanged);
