@@ -10,6 +10,7 @@
 #include <QCollator>
 #include <QFuture>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QLocale>
 #include <QPixmapCache>
@@ -17,6 +18,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,38 @@ QImage decodeScaled(const QByteArray &bytes, qreal ratio)
         image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(ratio);
     return image;
+}
+
+// Sorts by a key taken once per project: comparing keys is cheap where comparing records is not.
+template <class KeyOf, class Less>
+void keyedSort(QList<ZvloudProjectSPtr> &projects, KeyOf keyOf, Less less, bool ascending)
+{
+    using Key = std::decay_t<decltype(keyOf(std::declval<const ZvloudProject &>()))>;
+    std::vector<std::pair<Key, qsizetype>> keyed;
+    keyed.reserve(size_t(projects.size()));
+    for (qsizetype i = 0; i < projects.size(); ++i)
+        keyed.emplace_back(keyOf(*projects.at(i)), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [&less, ascending](const auto &a, const auto &b) {
+        return ascending ? less(a.first, b.first) : less(b.first, a.first);
+    });
+    QList<ZvloudProjectSPtr> out;
+    out.reserve(projects.size());
+    for (const auto &entry : keyed)
+        out.append(projects.at(entry.second));
+    projects = std::move(out);
+}
+
+// Collation keys of names in the user's locale, kept between sorts: names rarely change.
+QCollatorSortKey nameKey(const QString &name)
+{
+    static QCollator collator(QLocale::system());
+    static QHash<QString, QCollatorSortKey> keys;
+    const auto found = keys.constFind(name);
+    if (found != keys.constEnd())
+        return *found;
+    if (keys.size() > 100000)
+        keys.clear();
+    return *keys.insert(name, collator.sortKey(name));
 }
 
 } // namespace
@@ -211,48 +245,35 @@ void ZvloudProjectModel::sort(int column, Qt::SortOrder order)
     const auto api = zvapi;
     sortedProjects = api ? api->projects.values() : QList<ZvloudProjectSPtr>();
     const bool ascending = order == Qt::AscendingOrder;
-    const auto ordered = [ascending](auto key) {
-        return [ascending, key](const ZvloudProjectSPtr &a, const ZvloudProjectSPtr &b) {
-            return ascending ? key(a) < key(b) : key(b) < key(a);
-        };
-    };
+    const auto byValue = [](const auto &a, const auto &b) { return a < b; };
     switch (column) {
     case 0:
-        std::stable_sort(sortedProjects.begin(), sortedProjects.end(),
-                         ordered([](const ZvloudProjectSPtr &p) -> const QString & { return p->id; }));
+        keyedSort(
+            sortedProjects, [](const ZvloudProject &p) { return p.id; }, byValue, ascending);
         break;
-    case 1: {
-        // One collation key per name, so that five thousand names sort in a few milliseconds.
-        QCollator collator(QLocale::system());
-        std::vector<std::pair<QCollatorSortKey, ZvloudProjectSPtr>> keyed;
-        keyed.reserve(sortedProjects.size());
-        for (const ZvloudProjectSPtr &p : std::as_const(sortedProjects))
-            keyed.emplace_back(collator.sortKey(p->name), p);
-        std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
-            const int c = a.first.compare(b.first);
-            return ascending ? c < 0 : c > 0;
-        });
-        sortedProjects.clear();
-        for (const auto &entry : keyed)
-            sortedProjects.append(entry.second);
+    case 1:
+        keyedSort(
+            sortedProjects, [](const ZvloudProject &p) { return nameKey(p.name); },
+            [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b) < 0; }, ascending);
         break;
-    }
     case 2:
-        std::stable_sort(sortedProjects.begin(), sortedProjects.end(),
-                         ordered([](const ZvloudProjectSPtr &p) { return p->created; }));
+        keyedSort(
+            sortedProjects, [](const ZvloudProject &p) { return p.created; }, byValue, ascending);
         break;
     case 3:
-        std::stable_sort(sortedProjects.begin(), sortedProjects.end(),
-                         ordered([](const ZvloudProjectSPtr &p) { return p->totalLaunchCnt; }));
+        keyedSort(
+            sortedProjects, [](const ZvloudProject &p) { return p.totalLaunchCnt; }, byValue, ascending);
         break;
     case 4:
-        std::stable_sort(sortedProjects.begin(), sortedProjects.end(),
-                         ordered([](const ZvloudProjectSPtr &p) { return p->size; }));
+        keyedSort(
+            sortedProjects, [](const ZvloudProject &p) { return p.size; }, byValue, ascending);
         break;
     default: break;
     }
+    // The filter runs inside the same reset: the view lays the rows out once per click.
+    qCDebug(zvCloudLog) << "apply filter";
+    fillVisible();
     endResetModel();
-    applyFilter();
 }
 
 void ZvloudProjectModel::setFilter(const QString &text)
@@ -265,11 +286,16 @@ void ZvloudProjectModel::applyFilter()
 {
     qCDebug(zvCloudLog) << "apply filter";
     beginResetModel();
+    fillVisible();
+    endResetModel();
+}
+
+void ZvloudProjectModel::fillVisible()
+{
     visibleProjects.clear();
     for (const ZvloudProjectSPtr &project : std::as_const(sortedProjects))
         if (inFilter(project))
             visibleProjects.append(project);
-    endResetModel();
 }
 
 bool ZvloudProjectModel::inFilter(QSharedPointer<ZvloudProject> project) const

@@ -46,6 +46,7 @@ private:
     QVariant preview(const ZvloudProjectSPtr &project, const QModelIndex &index) const;
     void decodePreview(const ZvloudProjectSPtr &project, const QString &key) const;
     void previewReady(const ZvloudProjectSPtr &project) const;
+    void fillVisible();
 
     QWeakPointer<ZvProject> m_project;
 

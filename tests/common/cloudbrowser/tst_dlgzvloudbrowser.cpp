@@ -10,6 +10,7 @@
 #include "cloudbrowser/zvloudprojectmodel.h"
 #include "commonwidgets/zvasyncprogressdialog.h"
 #include "commonwidgets/zvmodalseam.h"
+#include "qtwaitingspinner/waitingspinnerwidget.h"
 #include "simulator/cloudtesting.h"
 #include "support/seamtesting.h"
 
@@ -82,6 +83,7 @@ private slots:
     void oneBoxForSeveralBrowsers();
     void logoutShowsDisconnected_data();
     void logoutShowsDisconnected();
+    void failedListsLeaveClearState();
     void chosenSortSurvivesRefresh();
     void thousandsOfProjects();
 
@@ -529,6 +531,35 @@ void TestDlgZvloudBrowser::logoutShowsDisconnected()
     QCOMPARE(browser->tableModel()->rowCount(), 0);
     QVERIFY(!browser->storageBar()->isVisible());
     QVERIFY(!browser->refreshButton()->isEnabled() && !browser->dashboardButton()->isEnabled());
+}
+
+void TestDlgZvloudBrowser::failedListsLeaveClearState()
+{
+    ZvCloudSimulator::Script refuse;
+    refuse.status = 500;
+    refuse.body = R"({"error":"down for maintenance"})";
+    refuse.times = 1;
+    fixture->simulator.script(QStringLiteral("/api/account/list"), refuse);
+    auto browser = openBrowser();
+    QTRY_COMPARE(seam->seen.size(), 1);
+    logIn();
+    // The account list failed: the box stays empty, the buttons as they were, and the status says
+    // what it waits for.
+    QTRY_COMPARE(seam->seen.size(), 2);
+    QVERIFY(seam->seen.last().startsWith(QLatin1String("Cloud Error|")));
+    QCOMPARE(browser->statusBar()->currentMessage(), QStringLiteral("Request account list"));
+    QCOMPARE(browser->accountBox()->count(), 0);
+    QVERIFY(!browser->refreshButton()->isEnabled());
+
+    // A failed project list empties the table and stops the spinner.
+    emit zvloudAuth->zvloudAuthenticated();
+    QTRY_COMPARE(browser->tableModel()->rowCount(), 3);
+    fixture->simulator.script(QStringLiteral("/api/account/acc-1/projects"), refuse);
+    QTest::mouseClick(browser->refreshButton(), Qt::LeftButton);
+    QVERIFY(browser->spinner()->isSpinning());
+    QTRY_COMPARE(browser->tableModel()->rowCount(), 0);
+    QVERIFY(!browser->spinner()->isSpinning());
+    QVERIFY(browser->tableView()->isEnabled());
 }
 
 void TestDlgZvloudBrowser::chosenSortSurvivesRefresh()
