@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -349,12 +350,19 @@ void TestZvloudProjectModel::largePreviewsDecodeOffGuiThread()
     // The GUI thread's own processor time between probe ticks: what it spends, whatever the load.
     qint64 last = threadCpuMs();
     qint64 worst = 0;
+    // The wall-clock gap too, for the record: it also counts other programs' load.
+    QElapsedTimer wall;
+    wall.start();
+    qint64 lastWall = 0;
+    qint64 worstWall = 0;
     QTimer probe;
     probe.setInterval(5);
     connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = threadCpuMs();
         worst = std::max(worst, now - last);
         last = now;
+        worstWall = std::max(worstWall, wall.elapsed() - lastWall);
+        lastWall = wall.elapsed();
     });
     probe.start();
     for (int row = 0; row < 20; ++row)
@@ -367,7 +375,8 @@ void TestZvloudProjectModel::largePreviewsDecodeOffGuiThread()
     };
     QTRY_VERIFY_WITH_TIMEOUT(ready(), 30000);
     probe.stop();
-    qInfo("longest GUI-thread stretch between probe ticks: %lld ms of processor time", worst);
+    qInfo("longest GUI-thread stretch between probe ticks: %lld ms of processor time, %lld ms of wall time", worst,
+          worstWall);
     QVERIFY2(worst <= 50, qPrintable(QString::number(worst)));
 }
 
