@@ -146,15 +146,18 @@ void TestMainWindowCloud::browserOnePerWindowLinksThroughUndo()
     // Connecting goes through the window's undo stack.
     QUndoStack *stack = w.controller()->undoStack();
     const int steps = stack->count();
-    ZvModalSeam::setMenuHandler([](QMenu *menu) -> QAction * {
-        for (QAction *action : menu->actions())
-            if (action->text() == QLatin1String("Connect to current Project"))
-                return action;
-        return nullptr;
-    });
-    QTreeView *view = browser->tableView();
-    emit view->customContextMenuRequested(view->visualRect(browser->tableModel()->index(0, 1)).center());
-    ZvModalSeam::setMenuHandler({});
+    const auto choose = [browser](const QString &entry) {
+        ZvModalSeam::setMenuHandler([entry](QMenu *menu) -> QAction * {
+            for (QAction *action : menu->actions())
+                if (action->text() == entry)
+                    return action;
+            return nullptr;
+        });
+        QTreeView *view = browser->tableView();
+        emit view->customContextMenuRequested(view->visualRect(browser->tableModel()->index(0, 1)).center());
+        ZvModalSeam::setMenuHandler({});
+    };
+    choose(QStringLiteral("Connect to current Project"));
     QCOMPARE(stack->count(), steps + 1);
     QCOMPARE(stack->undoText(), QStringLiteral("Update Zevrin Cloud Project ID"));
     QCOMPARE(w.objectProject()->zvloudId(), QStringLiteral("p1"));
@@ -162,6 +165,17 @@ void TestMainWindowCloud::browserOnePerWindowLinksThroughUndo()
     QVERIFY(browser->tableModel()->data(browser->tableModel()->index(0, 1), Qt::DecorationRole).isValid());
     stack->undo();
     QVERIFY(w.objectProject()->zvloudId().isEmpty());
+    stack->redo();
+
+    // Deleting the linked project unlinks it, as one more step, once the cloud has deleted it.
+    seam->answers << Seam::button(QMessageBox::Yes);
+    choose(QStringLiteral("Delete"));
+    QTRY_VERIFY(w.objectProject()->zvloudId().isEmpty());
+    QCOMPARE(stack->count(), steps + 2);
+    QCOMPARE(stack->undoText(), QStringLiteral("Update Zevrin Cloud Project ID"));
+    QVERIFY(w.objectProject()->zvloudAccountId().isEmpty());
+    QCOMPARE(fixture->simulator.countOf(QStringLiteral("/api/project/p1/delete")), 1);
+    QTRY_COMPARE(browser->tableModel()->rowCount(), 0);
 }
 
 void TestMainWindowCloud::unreachableService_data()
