@@ -31,6 +31,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolBar;
+class DlgZvloudBrowser;
 class ZvDockWidget;
 class ZvObjectProjectController;
 class ZvProgressStatusBar;
@@ -156,8 +157,9 @@ public slots:
     void quitApplication();
     void saveAsDefault();
     void deleteDefault();
-    // The cloud client has not landed: their entries are disabled and these do nothing yet.
-    void cloudBrowser() {}
+    // Shows the window's one cloud project browser, made on first use.
+    void cloudBrowser();
+    DlgZvloudBrowser *cloudBrowserDialog() const;
     void cloudDashboard();
     void cloudLogin();
     void cloudLogout();
@@ -227,4 +229,5 @@ private:
     QPointer<DockWidgetOutput> m_outputDock;
     QPointer<DockWidgetHotspotList> m_hotspotListDock;
     QPointer<DialogSkin2> m_skinEditor;
+    QPointer<DlgZvloudBrowser> m_cloudBrowser;
 };

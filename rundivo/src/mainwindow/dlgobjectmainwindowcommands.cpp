@@ -7,6 +7,7 @@
 #include "app/shortcuts/zvglobalshortcuts.h"
 #include "cloud/gui/zvcloudconnection.h"
 #include "cloud/zvloudapi.h"
+#include "cloudbrowser/dlgzvloudbrowser.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "startup/dialogs/dialogobjectsettings.h"
@@ -186,16 +187,6 @@ void DlgObjectMainWindow::createActions()
             &QAction::triggered, this, &W::cloudLogin);
     connect(makeAction(QStringLiteral("actionCloudLogout"), tr("Log Out"), QString(), QString(), "Main_CloudLogout"),
             &QAction::triggered, this, &W::cloudLogout);
-    // Until the project browser lands its entry waits, disabled, and says what it will do.
-    const QList<std::pair<const char *, QString>> cloudTips = {
-        { "actionCloudBrowser", tr("Browse your cloud projects (coming with the cloud client).") }
-    };
-    for (const auto &[name, tip] : cloudTips) {
-        QAction *a = action(QLatin1String(name));
-        a->setToolTip(tip);
-        a->setEnabled(false);
-    }
-
     connect(makeAction(QStringLiteral("actionWindowStateStandard"), tr("Standard"), QString(), QString(),
                        "Main_WindowStateStandard"),
             &QAction::triggered, this, &W::savedWindowStateSelected);
@@ -517,6 +508,41 @@ void DlgObjectMainWindow::cloudLogout()
         },
         true);
 }
+
+void DlgObjectMainWindow::cloudBrowser()
+{
+    const auto present = [](DlgZvloudBrowser *browser) {
+        browser->show();
+        browser->raise();
+        browser->activateWindow();
+    };
+    if (m_cloudBrowser) {
+        present(m_cloudBrowser);
+        return;
+    }
+    if (!zvApp)
+        return;
+    const QPointer<DlgObjectMainWindow> self(this);
+    ZvCloudConnection::whenReachable(this, [self, present] {
+        if (!self)
+            return;
+        if (!self->m_cloudBrowser) {
+            const QWeakPointer<ZvObjectProjectController> controller = self->m_controller;
+            DlgZvloudBrowser::Window window;
+            if (self->m_controller)
+                window.project = self->m_controller->project();
+            // Every link change is one undoable step of the window's controller, while it exists.
+            window.setZvloudId = [controller](const QString &id, const QString &accountId) {
+                if (const auto live = controller.toStrongRef())
+                    live->slotSetZvloudId(id, accountId);
+            };
+            self->m_cloudBrowser = new DlgZvloudBrowser(window, self);
+        }
+        present(self->m_cloudBrowser);
+    });
+}
+
+DlgZvloudBrowser *DlgObjectMainWindow::cloudBrowserDialog() const { return m_cloudBrowser; }
 
 void DlgObjectMainWindow::cloudDashboard()
 {

@@ -105,7 +105,7 @@ private slots:
 
     void everyEnabledEntryActs_data();
     void everyEnabledEntryActs();
-    void cloudEntriesWaitAndSayWhy();
+    void cloudEntriesAreLive();
     void standInsSayWhatIsComing();
 
 private:
@@ -275,30 +275,22 @@ void TestMainWindowActions::everyEnabledEntryActs()
                               qPrintable(entry + QStringLiteral(" changed nothing one can see")), 3000);
 }
 
-void TestMainWindowActions::cloudEntriesWaitAndSayWhy()
+void TestMainWindowActions::cloudEntriesAreLive()
 {
     std::unique_ptr<DlgObjectMainWindow> w = openWindow();
     QVERIFY(w);
     const QMap<QString, QAction *> found = entries(*w);
     int cloud = 0;
     for (auto it = found.cbegin(); it != found.cend(); ++it) {
-        if (it.key() != QLatin1String("Cloud/Cloud Browser") && it.key() != QLatin1String("Tool Bar/Cloud Browser"))
+        if (!it.key().startsWith(QLatin1String("Cloud/")) && it.key() != QLatin1String("Tool Bar/Cloud Browser"))
             continue;
         ++cloud;
-        QAction *a = it.value();
-        QVERIFY2(!a->isEnabled(), qPrintable(it.key()));
-        QVERIFY2(a->toolTip().contains(QLatin1String("coming")), qPrintable(it.key() + ": " + a->toolTip()));
+        QVERIFY2(it.value()->isEnabled(), qPrintable(it.key()));
+        QVERIFY2(!it.value()->toolTip().contains(QLatin1String("coming")), qPrintable(it.key()));
     }
-    QCOMPARE(cloud, 2);
-    // Log in, log out and the dashboard are live.
-    for (const char *name : { "actionCloudLogin", "actionCloudLogout", "actionCloudDashboard" })
+    QVERIFY(cloud >= 5);
+    for (const char *name : { "actionCloudBrowser", "actionCloudLogin", "actionCloudLogout", "actionCloudDashboard" })
         QVERIFY2(w->action(QLatin1String(name))->isEnabled(), name);
-    // The tool bar's button is disabled and keeps its tip.
-    auto *button =
-        qobject_cast<QToolButton *>(w->toolBar()->widgetForAction(w->action(QStringLiteral("actionCloudBrowser"))));
-    QVERIFY(button);
-    QVERIFY(!button->isEnabled());
-    QVERIFY(button->toolTip().contains(QLatin1String("coming")));
 }
 
 void TestMainWindowActions::standInsSayWhatIsComing()

@@ -6,13 +6,20 @@
 #include "cloud/gui/zvcloudconnection.h"
 #include "cloud/zvloudapi.h"
 #include "cloudapp.h"
+#include "cloudbrowser/dlgzvloudbrowser.h"
+#include "cloudbrowser/zvloudprojectmodel.h"
+#include "commonwidgets/zvmodalseam.h"
+#include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "simulator/cloudtesting.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QTreeView>
+#include <QUndoStack>
 
 namespace {
 
@@ -32,6 +39,7 @@ private slots:
     void logInRunsTheDialog();
     void logOutForgetsEverything();
     void dashboardWithoutClientLogsInFirst();
+    void browserOnePerWindowLinksThroughUndo();
     void unreachableService_data();
     void unreachableService();
 
@@ -112,6 +120,64 @@ void TestMainWindowCloud::dashboardWithoutClientLogsInFirst()
     QVERIFY(browser.opened.at(1) != browser.opened.at(0));
 }
 
+void TestMainWindowCloud::browserOnePerWindowLinksThroughUndo()
+{
+    fixture->simulator.addProject(QStringLiteral("acc-1"), { { QStringLiteral("_id"), QStringLiteral("p1") },
+                                                             { QStringLiteral("name"), QStringLiteral("Teapot") } });
+    QVERIFY(connectAndLoad());
+    QVERIFY(waitFinished(zvloudAuth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
+    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    DlgObjectMainWindow w;
+    QAction *command = w.action(QStringLiteral("actionCloudBrowser"));
+    QVERIFY(command->isEnabled());
+    command->trigger();
+    QTRY_VERIFY(w.cloudBrowserDialog());
+    DlgZvloudBrowser *browser = w.cloudBrowserDialog();
+    QCOMPARE(browser->parent(), &w);
+    QVERIFY(browser->isVisible());
+    QTRY_COMPARE(browser->tableModel()->rowCount(), 1);
+    // Closing hides it; the command shows the same browser again.
+    browser->close();
+    QVERIFY(!browser->isVisible());
+    command->trigger();
+    QTRY_VERIFY(browser->isVisible());
+    QCOMPARE(w.findChildren<DlgZvloudBrowser *>().size(), 1);
+
+    // Connecting goes through the window's undo stack.
+    QUndoStack *stack = w.controller()->undoStack();
+    const int steps = stack->count();
+    const auto choose = [browser](const QString &entry) {
+        ZvModalSeam::setMenuHandler([entry](QMenu *menu) -> QAction * {
+            for (QAction *action : menu->actions())
+                if (action->text() == entry)
+                    return action;
+            return nullptr;
+        });
+        QTreeView *view = browser->tableView();
+        emit view->customContextMenuRequested(view->visualRect(browser->tableModel()->index(0, 1)).center());
+        ZvModalSeam::setMenuHandler({});
+    };
+    choose(QStringLiteral("Connect to current Project"));
+    QCOMPARE(stack->count(), steps + 1);
+    QCOMPARE(stack->undoText(), QStringLiteral("Update Zevrin Cloud Project ID"));
+    QCOMPARE(w.objectProject()->zvloudId(), QStringLiteral("p1"));
+    QCOMPARE(w.objectProject()->zvloudAccountId(), QStringLiteral("acc-1"));
+    QVERIFY(browser->tableModel()->data(browser->tableModel()->index(0, 1), Qt::DecorationRole).isValid());
+    stack->undo();
+    QVERIFY(w.objectProject()->zvloudId().isEmpty());
+    stack->redo();
+
+    // Deleting the linked project unlinks it, as one more step, once the cloud has deleted it.
+    seam->answers << Seam::button(QMessageBox::Yes);
+    choose(QStringLiteral("Delete"));
+    QTRY_VERIFY(w.objectProject()->zvloudId().isEmpty());
+    QCOMPARE(stack->count(), steps + 2);
+    QCOMPARE(stack->undoText(), QStringLiteral("Update Zevrin Cloud Project ID"));
+    QVERIFY(w.objectProject()->zvloudAccountId().isEmpty());
+    QCOMPARE(fixture->simulator.countOf(QStringLiteral("/api/project/p1/delete")), 1);
+    QTRY_COMPARE(browser->tableModel()->rowCount(), 0);
+}
+
 void TestMainWindowCloud::unreachableService_data()
 {
     QTest::addColumn<QString>("address");
@@ -119,7 +185,7 @@ void TestMainWindowCloud::unreachableService_data()
     for (const QString &address :
          { QStringLiteral("http://127.0.0.1:1"), QStringLiteral("https://cloud.nowhere.invalid") })
         for (const QString &command : { QStringLiteral("actionCloudLogin"), QStringLiteral("actionCloudLogout"),
-                                        QStringLiteral("actionCloudDashboard") })
+                                        QStringLiteral("actionCloudDashboard"), QStringLiteral("actionCloudBrowser") })
             QTest::newRow(qPrintable(command + QLatin1Char(' ') + address)) << address << command;
 }
 
@@ -144,6 +210,7 @@ void TestMainWindowCloud::unreachableService()
     QTest::qWait(100);
     QCOMPARE(seam->seen.size(), 1);
     QVERIFY(browser.opened.isEmpty());
+    QVERIFY(!w.cloudBrowserDialog());
     QVERIFY(!QFile::exists(ZvTokenStore::fallbackFile()));
     // The window still answers.
     QVERIFY(w.action(QStringLiteral("actionCloudLogin"))->isEnabled());

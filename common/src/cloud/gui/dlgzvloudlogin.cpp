@@ -2,6 +2,7 @@
 
 #include "app/gui/zvapplication.h"
 #include "cloud/gui/zvcloudconnection.h"
+#include "cloud/gui/zvcloudspinner.h"
 #include "cloud/zvloudapi.h"
 #include "cloud/zvloudauth.h"
 #include "commonwidgets/zvmodalseam.h"
@@ -70,16 +71,7 @@ DlgZvloudLogin::DlgZvloudLogin(QWidget *parent)
     statusRow->addStretch();
     layout->addLayout(statusRow);
 
-    m_spinner = new WaitingSpinnerWidget(m_frame, true, true);
-    m_spinner->setRoundness(70);
-    m_spinner->setMinimumTrailOpacity(15);
-    m_spinner->setTrailFadePercentage(70);
-    m_spinner->setNumberOfLines(12);
-    m_spinner->setLineLength(20);
-    m_spinner->setLineWidth(5);
-    m_spinner->setInnerRadius(15);
-    m_spinner->setRevolutionsPerSecond(1);
-    m_spinner->setColor(QColor(192, 192, 192));
+    m_spinner = zvCloudSpinner(m_frame);
 
     m_buttons = new QDialogButtonBox(this);
     m_login = m_buttons->addButton(tr("Log In"), QDialogButtonBox::ActionRole);
