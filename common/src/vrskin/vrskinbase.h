@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/zvvariablevocabulary.h"
 #include "skinscript/javascriptskinbase.h"
 
 #include <QMap>
@@ -49,6 +50,15 @@ public:
     void getJavaScript(QSharedPointer<SkinElement> element, QSharedPointer<SkinElement> scopeRoot, int counter,
                        bool skipSelf);
     VrSkinElement *getVrElement(QSharedPointer<SkinElement> element) const;
+
+    // The script that animates one property of objectExpression's object towards the value the
+    // caller wrote to the holder's userData "transitionValue_" + the property's name.
+    QStringList getTransitionCode(QSharedPointer<SkinElement> holder, SkinTransitionProperty property,
+                                  SkinElementTimingFunction timing, int duration, int delay,
+                                  QSharedPointer<SkinElement> target, QString objectExpression);
+    // The lines that compute scaleOffX and scaleOffY, which keep a scaled object fixed at its
+    // transform centre.
+    QStringList getScaleOffsetsCode(QSharedPointer<SkinElement> element, QString objectExpression);
 
     VrSkin *vrSkin = nullptr;
     QMap<SkinTransitionProperty, QString> transitionPropertyNames;
