@@ -355,9 +355,3 @@ QStringList VrSkinBase::getTargetedAction(QSharedPointer<SkinElementAction> acti
 {
     return vrTargetedActionLines(this, action, element, scopeRoot);
 }
-
-// Modifiers and element logic blocks are not written for VR yet: none of the inherited lines,
-// which address page elements, may reach a VR script.
-void VrSkinBase::getModifier(QSharedPointer<SkinElement>) {}
-
-void VrSkinBase::addElementLogicBlockCode(QSharedPointer<SkinElement>) {}

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class SkinElement;
+class SkinElementLogicBlock;
 class SkinText;
 class VrSkin;
 class VrSkinElement;
@@ -44,6 +45,13 @@ public:
     void getElementSetup(QSharedPointer<SkinElement> element) override;
     void addElementLogicBlockCode(QSharedPointer<SkinElement> element) override;
     void getModifier(QSharedPointer<SkinElement> element) override;
+    void appendElementLogicBlockCodeToEvent(QSharedPointer<SkinElement> element,
+                                            QSharedPointer<SkinElementLogicBlock> block,
+                                            const QStringList &lines) override;
+    using JavaScriptSkinBase::appendElementLogicBlockCode;
+    // The evaluation function of one element logic block; suffix names its state variables.
+    void appendElementLogicBlockCode(QSharedPointer<SkinElement> element, SkinElementLogicProperty property,
+                                     QSharedPointer<SkinElementLogicBlock> block, QString suffix);
 
     // Walks the element (unless skipSelf) and its subtree into the code map, numbering the
     // generated children from counter on and attaching each child's object to its parent's.
@@ -64,6 +72,12 @@ public:
     QMap<SkinTransitionProperty, QString> transitionPropertyNames;
 
 protected:
+    // The apply lines of a logic block's value, or its reset lines when value is null.
+    QStringList logicValueCode(const QSharedPointer<SkinElement> &element, const SkinElementLogicBlock &block,
+                               const QString *value);
+    QStringList logicTransition(const QSharedPointer<SkinElement> &element, const SkinElementLogicBlock &block,
+                                SkinTransitionProperty property, const QString &value);
+
     // The scope's own element walk and code, shared by the root and the class scopes.
     QStringList listenerLines() const;
 };
