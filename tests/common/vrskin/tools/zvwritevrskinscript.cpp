@@ -6,6 +6,7 @@
 //                                        and geometry/geometry.js, the image geometries of a few corners
 //   zvwritevrskinscript <folder> kinds   kinds/ alone: one element per case of the drawn kinds, with
 //                                        the pictures its external elements load under kinds/pics/
+//   zvwritevrskinscript <folder> motion  motion/ alone: buttons whose clicks start transitions
 #include "support/skinscriptfixtures.h"
 
 #include "skin/elements/skinelementswf.h"
@@ -535,6 +536,49 @@ bool writeKinds(const QDir &out)
            broken.write("no picture here") > 0;
 }
 
+// Buttons whose click actions animate rectangles: one per timing function, a delayed one, two
+// panels moved by one button, and two corners scaled about their transform centre.
+QSharedPointer<Skin> motionSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("motion.zvsk");
+    const auto action = [](const QSharedPointer<SkinElement> &source, SkinElementActionType type, const QString &target,
+                           const QString &value, int time, SkinElementTimingFunction timing, int delay) {
+        auto a = addSkinAction(source, ActionSourceClick, type, target);
+        a->actionValue = value;
+        a->actionTransitionTime = time;
+        a->actionTransitionTimingFunction = timing;
+        a->actionTransitionDelay = delay;
+    };
+    auto fade = sized<SkinElementButton>(skin, skin->root, QStringLiteral("fade"), 10, 10, 0, 0, 0);
+    for (int t = 0; t <= 5; ++t) {
+        const QString id = QStringLiteral("t%1").arg(t);
+        sized<SkinElementRectangle>(skin, skin->root, id, 20, 20, 0, 20 + t * 30, 20);
+        action(fade, ActionTypeChangeAlpha, id, QStringLiteral("0.2"), 800, SkinElementTimingFunction(t),
+               t == 1 ? 200 : 0);
+    }
+    auto move = sized<SkinElementButton>(skin, skin->root, QStringLiteral("move"), 10, 10, 0, 0, 20);
+    sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("left"), 20, 20, 0, 20, 100);
+    sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("right"), 20, 20, 0, 20, 140);
+    action(move, ActionTypeChangePosition, QStringLiteral("left"), QStringLiteral("10/0"), 300, TimingFunctionLinear,
+           0);
+    action(move, ActionTypeChangePosition, QStringLiteral("right"), QStringLiteral("50/0"), 300, TimingFunctionLinear,
+           0);
+    auto both = sized<SkinElementButton>(skin, skin->root, QStringLiteral("both"), 10, 10, 0, 0, 40);
+    action(both, ActionTypeChangeRotation, QStringLiteral("left"), QStringLiteral("90"), 300, TimingFunctionEase, 0);
+    action(both, ActionTypeChangeAlpha, QStringLiteral("left"), QStringLiteral("0.5"), 300, TimingFunctionEase, 0);
+    auto grow = sized<SkinElementButton>(skin, skin->root, QStringLiteral("grow"), 10, 10, 0, 0, 60);
+    auto topLeft = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("tl"), 100, 60, 0, 300, 100);
+    topLeft->center = 0;
+    auto bottomRight = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("br"), 100, 60, 0, 450, 100);
+    bottomRight->center = 8;
+    action(grow, ActionTypeChangeScale, QStringLiteral("tl"), QStringLiteral("0.5"), 400, TimingFunctionEaseOut, 0);
+    action(grow, ActionTypeChangeScale, QStringLiteral("br"), QStringLiteral("0.5/2"), 400, TimingFunctionEaseIn, 0);
+    auto instant = sized<SkinElementButton>(skin, skin->root, QStringLiteral("instant"), 10, 10, 0, 0, 80);
+    action(instant, ActionTypeChangeAlpha, QStringLiteral("t2"), QStringLiteral("0.7"), 0, TimingFunctionEase, 0);
+    return skin;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -551,6 +595,8 @@ int main(int argc, char **argv)
     const QDir out(args.at(1));
     if (args.value(2) == QLatin1String("kinds"))
         return writeKinds(out) ? 0 : 1;
+    if (args.value(2) == QLatin1String("motion"))
+        return write(motionSkin(), out, QStringLiteral("motion")) ? 0 : 1;
     bool ok = write(nestedSkin(), out, QStringLiteral("nested"));
     ok = write(basicSkin(), out, QStringLiteral("basic")) && ok;
     ok = write(hostileSkin(), out, QStringLiteral("hostile")) && ok;
