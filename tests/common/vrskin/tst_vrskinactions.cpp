@@ -3,6 +3,7 @@
 
 #include "vrskin/vrskin.h"
 #include "vrskin/vrskinbase.h"
+#include "vrskintesting.h"
 
 #include <QtTest>
 
@@ -70,6 +71,7 @@ private slots:
     void transitionTime();
     void videoVisibility();
     void cloneScopeTargets();
+    void everythingParses();
 };
 
 void TestVrSkinActions::exactLines_data()
@@ -234,6 +236,110 @@ void TestVrSkinActions::cloneScopeTargets()
         const QStringList lines = scope.getTargetedAction(action, item, cloner);
         QCOMPARE(lines.value(0), QStringLiteral("me%1._%2.visible=false;").arg(hops, target->uid));
     }
+}
+
+namespace {
+
+// One element of every kind that builds an object, below parent; ids carry the prefix.
+QList<QSharedPointer<SkinElement>> everyKind(const QSharedPointer<Skin> &skin,
+                                             const QSharedPointer<SkinElement> &parent, const QString &prefix)
+{
+    QList<QSharedPointer<SkinElement>> out{
+        addNew<SkinElementContainer>(skin, parent, prefix + QStringLiteral("container")),
+        addNew<SkinElementRectangle>(skin, parent, prefix + QStringLiteral("rectangle")),
+        addNew<SkinElementText>(skin, parent, prefix + QStringLiteral("text")),
+        addNew<SkinElementImage>(skin, parent, prefix + QStringLiteral("image")),
+        addNew<SkinElementButton>(skin, parent, prefix + QStringLiteral("button")),
+        addNew<SkinElementSvg>(skin, parent, prefix + QStringLiteral("svg")),
+        addNew<SkinElementExternal>(skin, parent, prefix + QStringLiteral("external")),
+        addNew<SkinElementVideo>(skin, parent, prefix + QStringLiteral("video")),
+        addNew<SkinElementTimer>(skin, parent, prefix + QStringLiteral("timer")),
+    };
+    for (const auto &e : out)
+        setSize(e, 40, 30);
+    return out;
+}
+
+} // namespace
+
+void TestVrSkinActions::everythingParses()
+{
+    // Every action type aimed plainly, at itself, at its parent and by id and pattern, from the
+    // root, a hotspot template, a clone class and a clone template; every logic property with and
+    // without transition on every kind; every modifier source and target. One syntax check.
+    QSharedPointer<Skin> skin = newSkin();
+    auto hotspot = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("hs"));
+    auto cloner = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("list"));
+    auto item = addNew<SkinElementContainer>(skin, cloner, QStringLiteral("item"));
+    auto cloneTemplate = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("ct"));
+    cloneTemplate->isCloneParent = true;
+    auto m = addNew<SkinElementMarker>(skin, skin->root, QStringLiteral("m"));
+    static_cast<SkinElementMarker *>(m.data())->normalCloneId = QStringLiteral("ct");
+    QList<QSharedPointer<SkinElement>> all = everyKind(skin, skin->root, QStringLiteral("r"));
+    for (const auto &[parent, prefix] :
+         { std::pair{ hotspot, QStringLiteral("h") }, std::pair{ item, QStringLiteral("c") },
+           std::pair{ cloneTemplate, QStringLiteral("t") } })
+        all << everyKind(skin, parent, prefix);
+    const QStringList targets{ QStringLiteral("rrectangle"), QStringLiteral("$self"), QStringLiteral("$parent"),
+                               QStringLiteral("%rtext"),     QStringLiteral("#^r.*"), QStringLiteral("crectangle") };
+    const QStringList values{ QStringLiteral("10/20"), QStringLiteral("0,5"), QStringLiteral("rtext"),
+                              QStringLiteral("10/0/50/20"), QStringLiteral("5") };
+    int n = 0;
+    for (const QString &type : actionTypeMap.values()) {
+        const SkinElementActionType t = actionTypeMap.key(type);
+        for (const QSharedPointer<SkinElement> &source : all) {
+            if (!dynamic_cast<SkinElementButton *>(source.data()))
+                continue;
+            for (const QString &target : targets) {
+                auto a = addSkinAction(source, ActionSourceClick, t, target);
+                a->actionValue = values.at(n++ % values.size());
+                a->actionTransitionTime = n % 3 == 0 ? -1 : (n % 3 == 1 ? 0 : 200);
+            }
+        }
+    }
+    const QList<int> properties{
+        LogicPropertyPosition,     LogicPropertySize,    LogicPropertyScaling,         LogicPropertyAngle,
+        LogicPropertyVisible,      LogicPropertyAlpha,   LogicPropertyBackgroundColor, LogicPropertyBorderColor,
+        LogicPropertyBorderRadius, LogicPropertyText,    LogicPropertyTextColor,       LogicPropertyClonerRepeat,
+        LogicPropertyExternalUrl,  LogicPropertyPdfFile, LogicPropertyTabIndex
+    };
+    for (const QSharedPointer<SkinElement> &e : all) {
+        for (int property : properties) {
+            for (bool transition : { false, true }) {
+                QSharedPointer<SkinElementLogicBlock> block(
+                    new SkinElementLogicBlock(e, SkinElementLogicProperty(property)));
+                block->transitionEnabled = transition;
+                block->transitionTime = 300;
+                for (const QString &value : { QStringLiteral("-/50"), QStringLiteral("255/0/0/128"),
+                                              QStringLiteral("0,5"), QStringLiteral("a\"b") }) {
+                    QSharedPointer<SkinElementLogicExpression> x(
+                        new SkinElementLogicExpression(block.data(), block->logicProperty));
+                    x->newValue = value;
+                    QSharedPointer<SkinElementLogicCondition> c(new SkinElementLogicCondition);
+                    c->logicTrigger = transition ? LogicTriggerActive : LogicTriggerMouseOver;
+                    c->compareValue = QStringLiteral("true");
+                    x->conditions << c;
+                    block->expressions << x;
+                }
+                e->logicBlocks << block;
+            }
+        }
+        for (int source = ModifierSourceNone; source <= ModifierSourceRoll; ++source) {
+            for (int type = ModifierTypeNone; type <= ModifierTypeMoveY; ++type) {
+                QSharedPointer<SkinElementModifier> modifier(new SkinElementModifier(e));
+                modifier->source = SkinElementModifierSource(source);
+                modifier->type = SkinElementModifierType(type);
+                modifier->factor = 0.1f;
+                e->modifiers << modifier;
+            }
+        }
+    }
+    const QString script = vrScript(skin).join(QLatin1Char('\n'));
+    QVERIFY(script.contains(QLatin1String("transition_posx")));
+    QVERIFY(script.contains(QLatin1String("var list=me.findElements(")));
+    QVERIFY(script.contains(QLatin1String(".logicBlock_textcolor = function() {")));
+    QVERIFY(script.contains(QLatin1String("player.getRoll()")));
+    QCOMPARE(nodeCheck(script), QString());
 }
 
 QTEST_GUILESS_MAIN(TestVrSkinActions)
