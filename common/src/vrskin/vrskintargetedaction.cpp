@@ -340,7 +340,8 @@ QStringList VrTargetedAction::lines()
     if (!m_once.isEmpty())
         out << QStringLiteral("if (list.length>0) {") << QStringLiteral("\tvar e=list[0];") << srcIntend(m_once, 1)
             << QStringLiteral("}");
-    out << QStringLiteral("while(list.length>0) {") << QStringLiteral("\tvar e=list.pop();") << srcIntend(m_each, 1)
+    // A binding per element: the steps of a transition read the object after the loop has moved on.
+    out << QStringLiteral("while(list.length>0) {") << QStringLiteral("\tlet e=list.pop();") << srcIntend(m_each, 1)
         << QStringLiteral("}");
     return out;
 }

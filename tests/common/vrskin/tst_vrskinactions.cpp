@@ -161,7 +161,7 @@ void TestVrSkinActions::patterns()
 {
     Fixture f;
     QCOMPARE(f.lines(ActionTypeHide, QStringLiteral("%btn"), QString()),
-             (QStringList{ "var list=me.findElements(\"btn\",false);", "while(list.length>0) {", "\tvar e=list.pop();",
+             (QStringList{ "var list=me.findElements(\"btn\",false);", "while(list.length>0) {", "\tlet e=list.pop();",
                            "\te.visible=false;", "\te.userData.visible=false;", "}" }));
     const QStringList toggle = f.lines(ActionTypeToggleAlpha, QStringLiteral("#^btn.*"), QStringLiteral("0.2"));
     QCOMPARE(toggle.mid(0, 6),
@@ -171,10 +171,10 @@ void TestVrSkinActions::patterns()
     QVERIFY(toggle.contains(QStringLiteral("\tme._src.userData.transitionValue_alpha = 0.2;")));
     QCOMPARE(toggle.at(toggle.size() - 2), QStringLiteral("\te.zvOpacitiyActive=!flag;"));
     QCOMPARE(f.lines(ActionTypePlay, QStringLiteral("%btn"), QString()),
-             (QStringList{ "var list=me.findElements(\"btn\",false);", "while(list.length>0) {", "\tvar e=list.pop();",
+             (QStringList{ "var list=me.findElements(\"btn\",false);", "while(list.length>0) {", "\tlet e=list.pop();",
                            "}" }));
     QCOMPARE(f.lines(ActionTypeStopSound, QStringLiteral("%btn"), QString()),
-             (QStringList{ "var list=me.findElements(\"btn\",false);", "while(list.length>0) {", "\tvar e=list.pop();",
+             (QStringList{ "var list=me.findElements(\"btn\",false);", "while(list.length>0) {", "\tlet e=list.pop();",
                            "\tplayer.stopSound(\"%btn\");", "}" }));
 }
 

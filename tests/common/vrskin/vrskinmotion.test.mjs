@@ -171,3 +171,63 @@ test('scaling about the top left and the bottom right keeps that corner in place
     await context.close();
   }
 });
+
+test('element actions reach groups at opacity 0, every match of a pattern, passed-on clicks, timers and the player', async () => {
+  const { context, p, errors } = await open();
+  try {
+    const group = () => p.evaluate(() => [byId('grp').visible, byId('grp').userData.visible]);
+    await p.evaluate(() => click('showgrp'));
+    // A group at opacity 0 stays unseen, and its flag follows.
+    assert.deepEqual(await group(), [false, true]);
+    await p.evaluate(() => click('togglegrp'));
+    assert.deepEqual(await group(), [false, false]);
+    // Passed on to a handler; a target without one is left alone.
+    await p.evaluate(() => click('relay'));
+    assert.deepEqual(await group(), [false, true]);
+    const dups = () => p.evaluate(() => skin.findElements('dup', false)
+      .map((o) => [o.visible, +o.userData.opacity.toFixed(12)]));
+    await p.evaluate(() => click('fadedup'));
+    await p.clock.runFor(40);
+    assert.deepEqual(await dups(), [[true, 0.3], [true, 0.3], [true, 0.3]]);
+    await p.evaluate(() => click('fadedup'));
+    await p.clock.runFor(40);
+    assert.deepEqual(await dups(), [[true, 1], [true, 1], [true, 1]]);
+    await p.evaluate(() => click('hidedup'));
+    assert.deepEqual((await dups()).map((d) => d[0]), [false, false, false]);
+    await p.evaluate(() => { player.mock.log.length = 0; click('sound'); });
+    assert.equal(await p.evaluate(() => byId('tm').userData.zvTimeout), 2000);
+    const calls = await p.evaluate(() => player.mock.log.filter((c) => /sound|media/i.test(c[0])));
+    assert.deepEqual(calls, [['playSound', 's1', '1'], ['soundGetTime', 's1'], ['soundSetTime', 's1', -5],
+      ['setMediaVisibility', 'm1', '1', -1]]);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('logic blocks follow the pointer and the node; a modifier follows the pan only in VR', async () => {
+  const { context, p, errors } = await open();
+  try {
+    const alpha = () => p.evaluate(() => byId('hov').userData.opacity);
+    await p.evaluate(() => player.pointerAt(350, 350));
+    assert.equal(await alpha(), 0.3);
+    // Unchanged state: a repeated event neither applies nor restarts anything.
+    await p.evaluate(() => { byId('hov').userData.opacity = 0.9; byId('hov').logicBlock_alpha(); });
+    assert.equal(await alpha(), 0.9);
+    await p.evaluate(() => player.pointerAt(5, 590));
+    assert.equal(await alpha(), 1);
+    const shown = () => p.evaluate(() => byId('atnode').userData.visible);
+    await p.evaluate(() => player.changeNode('n2', []));
+    assert.equal(await shown(), true);
+    await p.evaluate(() => player.changeNode('n3', []));
+    assert.equal(await shown(), false);
+    const angle = () => p.evaluate(() => byId('compass').rotation.z);
+    await p.evaluate(() => { player.mock.returns.getPanN = 30; player.tick(); });
+    assert.ok(Math.abs(await angle() - (35 * Math.PI) / 180) < 1e-9, 'the rotation keeps the pan\'s sign');
+    await p.evaluate(() => { player.exitVR(); player.mock.returns.getPanN = 60; player.tick(); });
+    assert.ok(Math.abs(await angle() - (35 * Math.PI) / 180) < 1e-9, 'outside VR nothing moves');
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});

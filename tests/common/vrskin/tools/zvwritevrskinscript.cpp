@@ -576,6 +576,55 @@ QSharedPointer<Skin> motionSkin()
     action(grow, ActionTypeChangeScale, QStringLiteral("br"), QStringLiteral("0.5/2"), 400, TimingFunctionEaseIn, 0);
     auto instant = sized<SkinElementButton>(skin, skin->root, QStringLiteral("instant"), 10, 10, 0, 0, 80);
     action(instant, ActionTypeChangeAlpha, QStringLiteral("t2"), QStringLiteral("0.7"), 0, TimingFunctionEase, 0);
+
+    // Groups at opacity 0, patterns over three objects of one id, clicks passed on, a timer's
+    // period, sounds and media.
+    auto group = sized<SkinElementContainer>(skin, skin->root, QStringLiteral("grp"), 50, 50, 0, 600, 300);
+    group->alpha = 0;
+    auto show = sized<SkinElementButton>(skin, skin->root, QStringLiteral("showgrp"), 10, 10, 0, 0, 100);
+    action(show, ActionTypeShow, QStringLiteral("grp"), QString(), -1, TimingFunctionEase, 0);
+    auto toggle = sized<SkinElementButton>(skin, skin->root, QStringLiteral("togglegrp"), 10, 10, 0, 0, 120);
+    action(toggle, ActionTypeToggleVisible, QStringLiteral("grp"), QString(), -1, TimingFunctionEase, 0);
+    for (int i = 0; i < 3; ++i)
+        sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("dup"), 20, 20, 0, 100 + 30 * i, 400);
+    auto hideAll = sized<SkinElementButton>(skin, skin->root, QStringLiteral("hidedup"), 10, 10, 0, 0, 140);
+    action(hideAll, ActionTypeHide, QStringLiteral("%dup"), QString(), -1, TimingFunctionEase, 0);
+    auto fadeAll = sized<SkinElementButton>(skin, skin->root, QStringLiteral("fadedup"), 10, 10, 0, 0, 160);
+    action(fadeAll, ActionTypeToggleAlpha, QStringLiteral("#^du.*"), QStringLiteral("0.3"), 0, TimingFunctionEase, 0);
+    auto relay = sized<SkinElementButton>(skin, skin->root, QStringLiteral("relay"), 10, 10, 0, 0, 180);
+    action(relay, ActionTypeTriggerClick, QStringLiteral("togglegrp"), QString(), -1, TimingFunctionEase, 0);
+    action(relay, ActionTypeTriggerClick, QStringLiteral("t0"), QString(), -1, TimingFunctionEase, 0);
+    sized<SkinElementTimer>(skin, skin->root, QStringLiteral("tm"), 10, 10, 0, 700, 20);
+    auto sound = sized<SkinElementButton>(skin, skin->root, QStringLiteral("sound"), 10, 10, 0, 0, 200);
+    action(sound, ActionTypeSetText, QStringLiteral("tm"), QStringLiteral("2"), -1, TimingFunctionEase, 0);
+    action(sound, ActionTypePlaySound, QStringLiteral("s1"), QStringLiteral("1"), -1, TimingFunctionEase, 0);
+    action(sound, ActionTypeSeekSound, QStringLiteral("s1"), QStringLiteral("-5"), -1, TimingFunctionEase, 0);
+    action(sound, ActionTypeMediaVisibility, QStringLiteral("m1"), QStringLiteral("1"), -1, TimingFunctionEase, 0);
+
+    // Logic: opacity while the pointer is over, visibility at one node; a modifier on pan.
+    auto hover = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("hov"), 100, 100, 0, 300, 300);
+    auto nodeShown = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("atnode"), 20, 20, 0, 500, 20);
+    nodeShown->visible = false;
+    const auto logic = [](const QSharedPointer<SkinElement> &e, SkinElementLogicProperty property,
+                          SkinElementLogicTrigger trigger, const QString &compare, const QString &value) {
+        QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(e, property));
+        QSharedPointer<SkinElementLogicExpression> x(new SkinElementLogicExpression(block.data(), property));
+        x->newValue = value;
+        QSharedPointer<SkinElementLogicCondition> c(new SkinElementLogicCondition);
+        c->logicTrigger = trigger;
+        c->compareValue = compare;
+        x->conditions << c;
+        block->expressions << x;
+        e->logicBlocks << block;
+    };
+    logic(hover, LogicPropertyAlpha, LogicTriggerMouseOver, QStringLiteral("true"), QStringLiteral("0.3"));
+    logic(nodeShown, LogicPropertyVisible, LogicTriggerNodeId, QStringLiteral("n2"), QStringLiteral("true"));
+    auto compass = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("compass"), 20, 20, 0, 600, 20);
+    QSharedPointer<SkinElementModifier> modifier(new SkinElementModifier(compass));
+    modifier->source = ModifierSourcePan;
+    modifier->type = ModifierTypeRotate;
+    modifier->offset = 5;
+    compass->modifiers << modifier;
     return skin;
 }
 
