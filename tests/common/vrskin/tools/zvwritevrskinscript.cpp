@@ -7,6 +7,7 @@
 //   zvwritevrskinscript <folder> kinds   kinds/ alone: one element per case of the drawn kinds, with
 //                                        the pictures its external elements load under kinds/pics/
 //   zvwritevrskinscript <folder> motion  motion/ alone: buttons whose clicks start transitions
+//   zvwritevrskinscript <folder> speed   speed/ alone: 100 modifier elements, 20 timers, one fade of all
 #include "support/skinscriptfixtures.h"
 
 #include "skin/elements/skinelementswf.h"
@@ -628,6 +629,32 @@ QSharedPointer<Skin> motionSkin()
     return skin;
 }
 
+// 100 elements with a pan and a field-of-view modifier, 20 timers, and a button that fades all 100.
+QSharedPointer<Skin> speedSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("speed.zvsk");
+    for (int i = 0; i < 100; ++i) {
+        auto e = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("sp"), 20, 20, 0, (i % 10) * 40,
+                                             (i / 10) * 40);
+        for (const auto &[source, type] : { std::pair{ ModifierSourcePan, ModifierTypeRotate },
+                                            std::pair{ ModifierSourceFov, ModifierTypeScale } }) {
+            QSharedPointer<SkinElementModifier> m(new SkinElementModifier(e));
+            m->source = source;
+            m->type = type;
+            m->factor = 0.01f;
+            e->modifiers << m;
+        }
+    }
+    for (int i = 0; i < 20; ++i)
+        sized<SkinElementTimer>(skin, skin->root, QStringLiteral("timer%1").arg(i), 10, 10, 0, 500, i * 10);
+    auto fade = sized<SkinElementButton>(skin, skin->root, QStringLiteral("fadeall"), 10, 10, 0, 700, 500);
+    auto a = addSkinAction(fade, ActionSourceClick, ActionTypeChangeAlpha, QStringLiteral("%sp"));
+    a->actionValue = QStringLiteral("0.5");
+    a->actionTransitionTime = 500;
+    return skin;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -644,6 +671,8 @@ int main(int argc, char **argv)
     const QDir out(args.at(1));
     if (args.value(2) == QLatin1String("kinds"))
         return writeKinds(out) ? 0 : 1;
+    if (args.value(2) == QLatin1String("speed"))
+        return write(speedSkin(), out, QStringLiteral("speed")) ? 0 : 1;
     if (args.value(2) == QLatin1String("motion"))
         return write(motionSkin(), out, QStringLiteral("motion")) ? 0 : 1;
     bool ok = write(nestedSkin(), out, QStringLiteral("nested"));
