@@ -1,12 +1,14 @@
 #include "vrskin/vrskinbase.h"
 
 #include "vrskin/vrskin.h"
+#include "vrskin/vrskintargetedaction.h"
 #include "vrskinelements/vrskinelement.h"
 
 #include "skinscript/javascriptskin.h"
 #include "skinscript/skinscriptmodel.h"
 #include "skinscript/skintext.h"
 
+#include "skin/elements/skinelementtext.h"
 #include "skin/skin.h"
 #include "skin/skinelement.h"
 #include "text/zvtexttools.h"
@@ -158,14 +160,198 @@ QStringList VrSkinBase::getUpdateTextFunction(const QString &reference, SkinText
     return lines;
 }
 
-// Actions aimed at elements, modifiers and element logic blocks are not written for VR yet:
-// none of the inherited lines, which address page elements, may reach a VR script.
-QStringList VrSkinBase::getTargetedAction(QSharedPointer<SkinElementAction>, QSharedPointer<SkinElement>,
-                                          QSharedPointer<SkinElement>)
+// ---- transitions ----
+
+QStringList VrSkinBase::getScaleOffsetsCode(QSharedPointer<SkinElement> element, QString objectExpression)
 {
-    return {};
+    QStringList lines{ QStringLiteral("var scaleOffX = 0;"), QStringLiteral("var scaleOffY = 0;") };
+    const int center = element ? element->center : 4;
+    const QString &o = objectExpression;
+    switch (center % 3) {
+    case 0:
+        lines << QStringLiteral("scaleOffX = -(%1.userData.width - (%1.userData.width * %1.scale.x)) / 200.0;").arg(o);
+        break;
+    case 2:
+        lines << QStringLiteral("scaleOffX = (%1.userData.width - (%1.userData.width * %1.scale.x)) / 200.0;").arg(o);
+        break;
+    default: break;
+    }
+    switch (center / 3) {
+    case 0:
+        lines << QStringLiteral("scaleOffY = (%1.userData.height - (%1.userData.height * %1.scale.y)) / 200.0;").arg(o);
+        break;
+    case 2:
+        lines
+            << QStringLiteral("scaleOffY = -(%1.userData.height - (%1.userData.height * %1.scale.y)) / 200.0;").arg(o);
+        break;
+    default: break;
+    }
+    return lines;
 }
 
-void VrSkinBase::getModifier(QSharedPointer<SkinElement>) {}
+namespace {
 
-void VrSkinBase::addElementLogicBlockCode(QSharedPointer<SkinElement>) {}
+QString timingLine(SkinElementTimingFunction timing)
+{
+    switch (timing) {
+    case TimingFunctionEase: return QStringLiteral("\tlet tfval = -(Math.cos(Math.PI * percentDone) - 1) / 2;");
+    case TimingFunctionLinear: return QStringLiteral("\tlet tfval = percentDone;");
+    case TimingFunctionEaseIn: return QStringLiteral("\tlet tfval = 1 - Math.cos((percentDone * Math.PI) / 2);");
+    case TimingFunctionEaseOut: return QStringLiteral("\tlet tfval = Math.sin((percentDone * Math.PI) / 2);");
+    case TimingFunctionEaseInOut:
+        return QStringLiteral("\tlet tfval = (percentDone < 0.5 ? (4 * percentDone * percentDone * percentDone) : "
+                              "(1 - Math.pow(-2 * percentDone + 2, 3) / 2));");
+    case TimingFunctionStep: return QStringLiteral("\tlet tfval = (percentDone == 1.0 ? 1.0 : 0.0);");
+    }
+    return QStringLiteral("\tlet tfval = percentDone;");
+}
+
+// The colour step: S and A name the start colour and alpha in the record, setter the userData
+// function that takes the colour (its alpha setter carries the same name with "Alpha").
+QStringList colourStepLines(const QString &o, const QString &p, const QString &s, const QString &a,
+                            const QString &setter, bool updateText)
+{
+    QStringList lines;
+    const QStringList channels{ QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue") };
+    const QStringList keys{ QStringLiteral("r"), QStringLiteral("g"), QStringLiteral("b") };
+    for (int i = 0; i < 3; ++i) {
+        lines << QStringLiteral("\tlet delta%1 = transition_%2.target.color.%3 - transition_%2.%4.%3;")
+                     .arg(channels[i], p, keys[i], s);
+        lines
+            << QStringLiteral("\tlet new%1 = transition_%2.%3.%4 + (delta%1 * tfval);").arg(channels[i], p, s, keys[i]);
+    }
+    lines << QStringLiteral("\t%1.userData.%2(new THREE.Color(newRed, newGreen, newBlue));").arg(o, setter);
+    lines << QStringLiteral("\tlet deltaAlpha = transition_%1.target.alpha - transition_%1.%2;").arg(p, a);
+    lines << QStringLiteral("\t%1.userData.%2Alpha(transition_%3.%4 + (deltaAlpha * tfval));").arg(o, setter, p, a);
+    if (updateText)
+        lines << QStringLiteral("\t%1.userData.zvUpdateText(true);").arg(o);
+    return lines;
+}
+
+} // namespace
+
+QStringList VrSkinBase::getTransitionCode(QSharedPointer<SkinElement> holder, SkinTransitionProperty property,
+                                          SkinElementTimingFunction timing, int duration, int delay,
+                                          QSharedPointer<SkinElement> target, QString objectExpression)
+{
+    const QString &o = objectExpression;
+    const QString p = transitionPropertyNames.value(property);
+    const QString h = holder ? holder->uid : QString();
+    const bool targetIsText = dynamic_cast<SkinElementText *>(target.data()) != nullptr;
+    QStringList lines{ QStringLiteral("for (var i = 0; i < %1.userData.transitions.length; i++) {").arg(o),
+                       QStringLiteral("\tif (%1.userData.transitions[i].property == '%2') {").arg(o, p),
+                       QStringLiteral("\t\tclearInterval(%1.userData.transitions[i].interval);").arg(o),
+                       QStringLiteral("\t\t%1.userData.transitions.splice(i, 1);").arg(o),
+                       QStringLiteral("\t\tbreak;"),
+                       QStringLiteral("\t}"),
+                       QStringLiteral("}"),
+                       QStringLiteral("let transition_%1 = {};").arg(p),
+                       QStringLiteral("transition_%1.property = '%1';").arg(p),
+                       QStringLiteral("transition_%1.startTime = Date.now();").arg(p) };
+    switch (property) {
+    case TransitionPositionX: lines << QStringLiteral("transition_%1.startX = %2.position.x;").arg(p, o); break;
+    case TransitionPositionY: lines << QStringLiteral("transition_%1.startY = %2.position.y;").arg(p, o); break;
+    case TransitionAngle: lines << QStringLiteral("transition_%1.startAngle = %2.rotation.z;").arg(p, o); break;
+    case TransitionAlpha:
+        lines << QStringLiteral("transition_%1.startAlpha = %2.material ? %2.material.opacity : %2.userData.opacity;")
+                     .arg(p, o);
+        break;
+    case TransitionScale:
+        // A copy: the live vector changes with every step.
+        lines << QStringLiteral("transition_%1.startScale = %2.scale.clone();").arg(p, o);
+        break;
+    case TransitionBackgroundColor:
+        lines << (targetIsText ? QStringLiteral("transition_%1.startBackgroundColor = %2.userData.backgroundColor;")
+                               : QStringLiteral("transition_%1.startBackgroundColor = %2.material.color;"))
+                     .arg(p, o);
+        lines
+            << QStringLiteral("transition_%1.startBackgroundColorAlpha = %2.userData.backgroundColorAlpha;").arg(p, o);
+        break;
+    case TransitionBorderColor:
+        lines << QStringLiteral("transition_%1.startBorderColor = %2.userData.border.material.color;").arg(p, o);
+        lines << QStringLiteral("transition_%1.startBorderColorAlpha = %2.userData.borderColorAlpha;").arg(p, o);
+        break;
+    case TransitionTextColor:
+        lines << QStringLiteral("transition_%1.startTextColor = %2.userData.textColor;").arg(p, o);
+        lines << QStringLiteral("transition_%1.startTextColorAlpha = %2.userData.textColorAlpha;").arg(p, o);
+        break;
+    }
+    // The target is taken when the transition starts: the holder's value may be written again
+    // for the next target before this one's first step.
+    if (!p.isEmpty())
+        lines << QStringLiteral("transition_%1.target = me._%2.userData.transitionValue_%1;").arg(p, h);
+    lines << QStringLiteral("transition_%1.interval = setInterval(() => {").arg(p)
+          << QStringLiteral("\tlet currentTime = Date.now() - %1;").arg(delay);
+    // Without a duration the value jumps once the delay has passed (a division by 0 would never finish).
+    if (duration > 0)
+        lines << QStringLiteral("\tlet percentDone = 1.0 * (currentTime - transition_%1.startTime) / %2;")
+                     .arg(p)
+                     .arg(duration);
+    else
+        lines << QStringLiteral("\tlet percentDone = (currentTime >= transition_%1.startTime) ? 1.0 : 0.0;").arg(p);
+    lines << QStringLiteral("\tpercentDone = Math.max(percentDone, 0.0);")
+          << QStringLiteral("\tpercentDone = Math.min(percentDone, 1.0);") << timingLine(timing);
+    switch (property) {
+    case TransitionPositionX:
+        lines << QStringLiteral("\t%1.position.x = transition_%2.startX + ((transition_%2.target / 100.0) * tfval);")
+                     .arg(o, p);
+        break;
+    case TransitionPositionY:
+        lines << QStringLiteral("\t%1.position.y = transition_%2.startY + ((transition_%2.target / 100.0) * tfval);")
+                     .arg(o, p);
+        break;
+    case TransitionAngle:
+        lines << QStringLiteral(
+                     "\t%1.rotation.z = transition_%2.startAngle + (-THREE.Math.degToRad(transition_%2.target) "
+                     "- transition_%2.startAngle) * tfval;")
+                     .arg(o, p);
+        break;
+    case TransitionAlpha:
+        lines << QStringLiteral("\t%1.userData.setOpacity(transition_%2.startAlpha + (transition_%2.target - "
+                                "transition_%2.startAlpha) * tfval);")
+                     .arg(o, p);
+        break;
+    case TransitionScale:
+        lines << QStringLiteral("\t%1.scale.set(transition_%2.startScale.x + (transition_%2.target.x - "
+                                "transition_%2.startScale.x) * tfval, transition_%2.startScale.y + "
+                                "(transition_%2.target.y - transition_%2.startScale.y) * tfval, 1.0);")
+                     .arg(o, p);
+        lines << getScaleOffsetsCode(target, o);
+        lines << QStringLiteral("\t%1.position.x = (%1.position.x - %1.userData.curScaleOffX) + scaleOffX;").arg(o)
+              << QStringLiteral("\t%1.userData.curScaleOffX = scaleOffX;").arg(o)
+              << QStringLiteral("\t%1.position.y = (%1.position.y - %1.userData.curScaleOffY) + scaleOffY;").arg(o)
+              << QStringLiteral("\t%1.userData.curScaleOffY = scaleOffY;").arg(o);
+        break;
+    case TransitionBackgroundColor:
+        lines << colourStepLines(o, p, QStringLiteral("startBackgroundColor"),
+                                 QStringLiteral("startBackgroundColorAlpha"), QStringLiteral("setBackgroundColor"),
+                                 targetIsText);
+        break;
+    case TransitionBorderColor:
+        lines << colourStepLines(o, p, QStringLiteral("startBorderColor"), QStringLiteral("startBorderColorAlpha"),
+                                 QStringLiteral("setBorderColor"), false);
+        break;
+    case TransitionTextColor:
+        lines << colourStepLines(o, p, QStringLiteral("startTextColor"), QStringLiteral("startTextColorAlpha"),
+                                 QStringLiteral("setTextColor"), true);
+        break;
+    }
+    lines << QStringLiteral("\tif (percentDone >= 1.0) {")
+          << QStringLiteral("\t\tclearInterval(transition_%1.interval);").arg(p)
+          << QStringLiteral("\t\t%1.userData.transitions.splice(%1.userData.transitions.indexOf(transition_%2), 1);")
+                 .arg(o, p)
+          << QStringLiteral("\t}") << QStringLiteral("}, 20);")
+          << QStringLiteral("%1.userData.transitions.push(transition_%2);").arg(o, p);
+    // A block of its own, so that two transitions of one property in one function declare
+    // their record apart.
+    QStringList block{ QStringLiteral("{") };
+    block << srcIntend(lines, 1);
+    block << QStringLiteral("}");
+    return block;
+}
+
+QStringList VrSkinBase::getTargetedAction(QSharedPointer<SkinElementAction> action, QSharedPointer<SkinElement> element,
+                                          QSharedPointer<SkinElement> scopeRoot)
+{
+    return vrTargetedActionLines(this, action, element, scopeRoot);
+}

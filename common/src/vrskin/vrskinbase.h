@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/zvvariablevocabulary.h"
 #include "skinscript/javascriptskinbase.h"
 
 #include <QMap>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 class SkinElement;
+class SkinElementLogicBlock;
 class SkinText;
 class VrSkin;
 class VrSkinElement;
@@ -43,6 +45,13 @@ public:
     void getElementSetup(QSharedPointer<SkinElement> element) override;
     void addElementLogicBlockCode(QSharedPointer<SkinElement> element) override;
     void getModifier(QSharedPointer<SkinElement> element) override;
+    void appendElementLogicBlockCodeToEvent(QSharedPointer<SkinElement> element,
+                                            QSharedPointer<SkinElementLogicBlock> block,
+                                            const QStringList &lines) override;
+    using JavaScriptSkinBase::appendElementLogicBlockCode;
+    // The evaluation function of one element logic block; suffix names its state variables.
+    void appendElementLogicBlockCode(QSharedPointer<SkinElement> element, SkinElementLogicProperty property,
+                                     QSharedPointer<SkinElementLogicBlock> block, QString suffix);
 
     // Walks the element (unless skipSelf) and its subtree into the code map, numbering the
     // generated children from counter on and attaching each child's object to its parent's.
@@ -50,10 +59,25 @@ public:
                        bool skipSelf);
     VrSkinElement *getVrElement(QSharedPointer<SkinElement> element) const;
 
+    // The script that animates one property of objectExpression's object towards the value the
+    // caller wrote to the holder's userData "transitionValue_" + the property's name.
+    QStringList getTransitionCode(QSharedPointer<SkinElement> holder, SkinTransitionProperty property,
+                                  SkinElementTimingFunction timing, int duration, int delay,
+                                  QSharedPointer<SkinElement> target, QString objectExpression);
+    // The lines that compute scaleOffX and scaleOffY, which keep a scaled object fixed at its
+    // transform centre.
+    QStringList getScaleOffsetsCode(QSharedPointer<SkinElement> element, QString objectExpression);
+
     VrSkin *vrSkin = nullptr;
     QMap<SkinTransitionProperty, QString> transitionPropertyNames;
 
 protected:
+    // The apply lines of a logic block's value, or its reset lines when value is null.
+    QStringList logicValueCode(const QSharedPointer<SkinElement> &element, const SkinElementLogicBlock &block,
+                               const QString *value);
+    QStringList logicTransition(const QSharedPointer<SkinElement> &element, const SkinElementLogicBlock &block,
+                                SkinTransitionProperty property, const QString &value);
+
     // The scope's own element walk and code, shared by the root and the class scopes.
     QStringList listenerLines() const;
 };

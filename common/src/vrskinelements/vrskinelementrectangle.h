@@ -14,11 +14,12 @@ public:
     QStringList getInitCreateCode() override;
     // The alphas and the opacity and colour setters on the object's userData.
     QStringList getMaterialPropertiesFunctions();
+    // Whether the object gets the background and the border colour setters.
+    bool isFilled() const;
+    bool hasBorder() const;
 
 protected:
     bool createsOwnObject() const override;
-    bool isFilled() const;
-    bool hasBorder() const;
     bool hasRoundedCorners() const;
     // Top-left, top-right, bottom-right, bottom-left, in pixels.
     QList<int> cornerRadii() const;

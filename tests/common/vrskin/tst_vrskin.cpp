@@ -544,7 +544,8 @@ void TestVrSkin::scriptsParse()
     QCOMPARE(nodeCheck(hostile), QString());
     for (quint32 seed = 1; seed <= 20; ++seed) {
         const QString script = joined(vrScript(randomSkin(seed, 60)));
-        QVERIFY2(nodeCheck(script).isEmpty(), qPrintable(QStringLiteral("seed %1").arg(seed)));
+        const QString check = nodeCheck(script);
+        QVERIFY2(check.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(check)));
         // Page elements only as texts' canvases and videos' players, never as skin elements.
         static const QRegularExpression pageElement(
             QStringLiteral("document\\.createElement\\('(?!canvas'|video'|source')"));

@@ -6,6 +6,8 @@
 //                                        and geometry/geometry.js, the image geometries of a few corners
 //   zvwritevrskinscript <folder> kinds   kinds/ alone: one element per case of the drawn kinds, with
 //                                        the pictures its external elements load under kinds/pics/
+//   zvwritevrskinscript <folder> motion  motion/ alone: buttons whose clicks start transitions
+//   zvwritevrskinscript <folder> speed   speed/ alone: 100 modifier elements, 20 timers, one fade of all
 #include "support/skinscriptfixtures.h"
 
 #include "skin/elements/skinelementswf.h"
@@ -535,6 +537,124 @@ bool writeKinds(const QDir &out)
            broken.write("no picture here") > 0;
 }
 
+// Buttons whose click actions animate rectangles: one per timing function, a delayed one, two
+// panels moved by one button, and two corners scaled about their transform centre.
+QSharedPointer<Skin> motionSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("motion.zvsk");
+    const auto action = [](const QSharedPointer<SkinElement> &source, SkinElementActionType type, const QString &target,
+                           const QString &value, int time, SkinElementTimingFunction timing, int delay) {
+        auto a = addSkinAction(source, ActionSourceClick, type, target);
+        a->actionValue = value;
+        a->actionTransitionTime = time;
+        a->actionTransitionTimingFunction = timing;
+        a->actionTransitionDelay = delay;
+    };
+    auto fade = sized<SkinElementButton>(skin, skin->root, QStringLiteral("fade"), 10, 10, 0, 0, 0);
+    for (int t = 0; t <= 5; ++t) {
+        const QString id = QStringLiteral("t%1").arg(t);
+        sized<SkinElementRectangle>(skin, skin->root, id, 20, 20, 0, 20 + t * 30, 20);
+        action(fade, ActionTypeChangeAlpha, id, QStringLiteral("0.2"), 800, SkinElementTimingFunction(t),
+               t == 1 ? 200 : 0);
+    }
+    auto move = sized<SkinElementButton>(skin, skin->root, QStringLiteral("move"), 10, 10, 0, 0, 20);
+    sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("left"), 20, 20, 0, 20, 100);
+    sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("right"), 20, 20, 0, 20, 140);
+    action(move, ActionTypeChangePosition, QStringLiteral("left"), QStringLiteral("10/0"), 300, TimingFunctionLinear,
+           0);
+    action(move, ActionTypeChangePosition, QStringLiteral("right"), QStringLiteral("50/0"), 300, TimingFunctionLinear,
+           0);
+    auto both = sized<SkinElementButton>(skin, skin->root, QStringLiteral("both"), 10, 10, 0, 0, 40);
+    action(both, ActionTypeChangeRotation, QStringLiteral("left"), QStringLiteral("90"), 300, TimingFunctionEase, 0);
+    action(both, ActionTypeChangeAlpha, QStringLiteral("left"), QStringLiteral("0.5"), 300, TimingFunctionEase, 0);
+    auto grow = sized<SkinElementButton>(skin, skin->root, QStringLiteral("grow"), 10, 10, 0, 0, 60);
+    auto topLeft = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("tl"), 100, 60, 0, 300, 100);
+    topLeft->center = 0;
+    auto bottomRight = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("br"), 100, 60, 0, 450, 100);
+    bottomRight->center = 8;
+    action(grow, ActionTypeChangeScale, QStringLiteral("tl"), QStringLiteral("0.5"), 400, TimingFunctionEaseOut, 0);
+    action(grow, ActionTypeChangeScale, QStringLiteral("br"), QStringLiteral("0.5/2"), 400, TimingFunctionEaseIn, 0);
+    auto instant = sized<SkinElementButton>(skin, skin->root, QStringLiteral("instant"), 10, 10, 0, 0, 80);
+    action(instant, ActionTypeChangeAlpha, QStringLiteral("t2"), QStringLiteral("0.7"), 0, TimingFunctionEase, 0);
+
+    // Groups at opacity 0, patterns over three objects of one id, clicks passed on, a timer's
+    // period, sounds and media.
+    auto group = sized<SkinElementContainer>(skin, skin->root, QStringLiteral("grp"), 50, 50, 0, 600, 300);
+    group->alpha = 0;
+    auto show = sized<SkinElementButton>(skin, skin->root, QStringLiteral("showgrp"), 10, 10, 0, 0, 100);
+    action(show, ActionTypeShow, QStringLiteral("grp"), QString(), -1, TimingFunctionEase, 0);
+    auto toggle = sized<SkinElementButton>(skin, skin->root, QStringLiteral("togglegrp"), 10, 10, 0, 0, 120);
+    action(toggle, ActionTypeToggleVisible, QStringLiteral("grp"), QString(), -1, TimingFunctionEase, 0);
+    for (int i = 0; i < 3; ++i)
+        sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("dup"), 20, 20, 0, 100 + 30 * i, 400);
+    auto hideAll = sized<SkinElementButton>(skin, skin->root, QStringLiteral("hidedup"), 10, 10, 0, 0, 140);
+    action(hideAll, ActionTypeHide, QStringLiteral("%dup"), QString(), -1, TimingFunctionEase, 0);
+    auto fadeAll = sized<SkinElementButton>(skin, skin->root, QStringLiteral("fadedup"), 10, 10, 0, 0, 160);
+    action(fadeAll, ActionTypeToggleAlpha, QStringLiteral("#^du.*"), QStringLiteral("0.3"), 0, TimingFunctionEase, 0);
+    auto relay = sized<SkinElementButton>(skin, skin->root, QStringLiteral("relay"), 10, 10, 0, 0, 180);
+    action(relay, ActionTypeTriggerClick, QStringLiteral("togglegrp"), QString(), -1, TimingFunctionEase, 0);
+    action(relay, ActionTypeTriggerClick, QStringLiteral("t0"), QString(), -1, TimingFunctionEase, 0);
+    sized<SkinElementTimer>(skin, skin->root, QStringLiteral("tm"), 10, 10, 0, 700, 20);
+    auto sound = sized<SkinElementButton>(skin, skin->root, QStringLiteral("sound"), 10, 10, 0, 0, 200);
+    action(sound, ActionTypeSetText, QStringLiteral("tm"), QStringLiteral("2"), -1, TimingFunctionEase, 0);
+    action(sound, ActionTypePlaySound, QStringLiteral("s1"), QStringLiteral("1"), -1, TimingFunctionEase, 0);
+    action(sound, ActionTypeSeekSound, QStringLiteral("s1"), QStringLiteral("-5"), -1, TimingFunctionEase, 0);
+    action(sound, ActionTypeMediaVisibility, QStringLiteral("m1"), QStringLiteral("1"), -1, TimingFunctionEase, 0);
+
+    // Logic: opacity while the pointer is over, visibility at one node; a modifier on pan.
+    auto hover = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("hov"), 100, 100, 0, 300, 300);
+    auto nodeShown = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("atnode"), 20, 20, 0, 500, 20);
+    nodeShown->visible = false;
+    const auto logic = [](const QSharedPointer<SkinElement> &e, SkinElementLogicProperty property,
+                          SkinElementLogicTrigger trigger, const QString &compare, const QString &value) {
+        QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(e, property));
+        QSharedPointer<SkinElementLogicExpression> x(new SkinElementLogicExpression(block.data(), property));
+        x->newValue = value;
+        QSharedPointer<SkinElementLogicCondition> c(new SkinElementLogicCondition);
+        c->logicTrigger = trigger;
+        c->compareValue = compare;
+        x->conditions << c;
+        block->expressions << x;
+        e->logicBlocks << block;
+    };
+    logic(hover, LogicPropertyAlpha, LogicTriggerMouseOver, QStringLiteral("true"), QStringLiteral("0.3"));
+    logic(nodeShown, LogicPropertyVisible, LogicTriggerNodeId, QStringLiteral("n2"), QStringLiteral("true"));
+    auto compass = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("compass"), 20, 20, 0, 600, 20);
+    QSharedPointer<SkinElementModifier> modifier(new SkinElementModifier(compass));
+    modifier->source = ModifierSourcePan;
+    modifier->type = ModifierTypeRotate;
+    modifier->offset = 5;
+    compass->modifiers << modifier;
+    return skin;
+}
+
+// 100 elements with a pan and a field-of-view modifier, 20 timers, and a button that fades all 100.
+QSharedPointer<Skin> speedSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("speed.zvsk");
+    for (int i = 0; i < 100; ++i) {
+        auto e = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("sp"), 20, 20, 0, (i % 10) * 40,
+                                             (i / 10) * 40);
+        for (const auto &[source, type] : { std::pair{ ModifierSourcePan, ModifierTypeRotate },
+                                            std::pair{ ModifierSourceFov, ModifierTypeScale } }) {
+            QSharedPointer<SkinElementModifier> m(new SkinElementModifier(e));
+            m->source = source;
+            m->type = type;
+            m->factor = 0.01f;
+            e->modifiers << m;
+        }
+    }
+    for (int i = 0; i < 20; ++i)
+        sized<SkinElementTimer>(skin, skin->root, QStringLiteral("timer%1").arg(i), 10, 10, 0, 500, i * 10);
+    auto fade = sized<SkinElementButton>(skin, skin->root, QStringLiteral("fadeall"), 10, 10, 0, 700, 500);
+    auto a = addSkinAction(fade, ActionSourceClick, ActionTypeChangeAlpha, QStringLiteral("%sp"));
+    a->actionValue = QStringLiteral("0.5");
+    a->actionTransitionTime = 500;
+    return skin;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -551,6 +671,10 @@ int main(int argc, char **argv)
     const QDir out(args.at(1));
     if (args.value(2) == QLatin1String("kinds"))
         return writeKinds(out) ? 0 : 1;
+    if (args.value(2) == QLatin1String("speed"))
+        return write(speedSkin(), out, QStringLiteral("speed")) ? 0 : 1;
+    if (args.value(2) == QLatin1String("motion"))
+        return write(motionSkin(), out, QStringLiteral("motion")) ? 0 : 1;
     bool ok = write(nestedSkin(), out, QStringLiteral("nested"));
     ok = write(basicSkin(), out, QStringLiteral("basic")) && ok;
     ok = write(hostileSkin(), out, QStringLiteral("hostile")) && ok;
