@@ -53,15 +53,6 @@ Generated generate(const QSharedPointer<Skin> &skin, const QSharedPointer<SkinEl
     return { scope.codeMap, element->uid };
 }
 
-// The lines of one branch: after its opening up to its closing "\t}".
-QStringList branch(const QStringList &lines, const QString &opening)
-{
-    const qsizetype start = lines.indexOf(opening);
-    if (start < 0)
-        return { QStringLiteral("no branch ") + opening };
-    return lines.mid(start + 1, lines.indexOf(QStringLiteral("\t\t}"), start) - start - 1);
-}
-
 } // namespace
 
 class TestVrSkinLogic : public QObject
