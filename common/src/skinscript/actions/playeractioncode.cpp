@@ -302,9 +302,12 @@ QStringList playerActionCode(JavaScriptSkinBase *scope, const SkinElementAction 
     case ActionTypeForward:
         return one(QStringLiteral("player.setVideoPanoTime(player.getVideoPanoTime()+%1);")
                        .arg(scriptNumber(v.f == 0 ? 15 : v.f)));
-    case ActionTypeRewind:
-        return one(QStringLiteral("player.setVideoPanoTime(player.getVideoPanoTime()-%1);")
-                       .arg(scriptNumber(v.f == 0 ? 15 : v.f)));
+    case ActionTypeRewind: {
+        // A negative step written after the minus would read as "--", a syntax error that stops the skin.
+        const double step = v.f == 0 ? 15 : v.f;
+        const QString number = step < 0 ? QStringLiteral("(%1)").arg(scriptNumber(step)) : scriptNumber(step);
+        return one(QStringLiteral("player.setVideoPanoTime(player.getVideoPanoTime()-%1);").arg(number));
+    }
     case ActionTypeStepForward: return one(QStringLiteral("player.setVideoPanoTime(player.getVideoPanoTime()+1.0);"));
     case ActionTypeStepBackward: return one(QStringLiteral("player.setVideoPanoTime(player.getVideoPanoTime()-1.0);"));
     case ActionTypeStartAnimation: return one(QStringLiteral("player.startAnimation(%1);").arg(v.e1));

@@ -122,6 +122,8 @@ void TestPlayerActionCode::lines_data()
     row("forward zero", ActionTypeForward, "0", "", "", { "player.setVideoPanoTime(player.getVideoPanoTime()+15);" });
     row("forward 3", ActionTypeForward, "3", "", "", { "player.setVideoPanoTime(player.getVideoPanoTime()+3);" });
     row("rewind", ActionTypeRewind, "", "", "", { "player.setVideoPanoTime(player.getVideoPanoTime()-15);" });
+    row("rewind negative", ActionTypeRewind, "-5", "", "",
+        { "player.setVideoPanoTime(player.getVideoPanoTime()-(-5));" });
     row("stepforward", ActionTypeStepForward, "", "", "",
         { "player.setVideoPanoTime(player.getVideoPanoTime()+1.0);" });
     row("stepbackward", ActionTypeStepBackward, "", "", "",
