@@ -308,17 +308,29 @@ test('set and toggled positions, angles and scales end on their targets; toggles
   }
 });
 
-test('a logic position follows a variable', async () => {
+test('a logic position follows a variable, at once or gliding; an unchanged state restarts nothing', async () => {
   const { context, p, errors } = await open();
   try {
-    const place = async () => (await p.evaluate(() => corners('follow'))).slice(0, 2);
+    const place = async (id) => (await p.evaluate((id) => corners(id), id)).slice(0, 2);
     const set = (v) => p.evaluate((v) => { player.mock.returns.getVariableValue = v; player.fire('varchanged_spot'); }, v);
-    const start = await place();
+    const records = () => p.evaluate(() => byId('glide').userData.transitions.map((t) => [t.property, t.startTime]));
+    const start = await place('follow');
     [0, 1].forEach((i) => near(start[i], [500, 300][i], 'the own place', 1e-6));
     await set(1);
-    (await place()).forEach((v, i) => near(v, [40, 30][i], 'while the variable is 1', 1e-6));
+    (await place('follow')).forEach((v, i) => near(v, [40, 30][i], 'while the variable is 1', 1e-6));
+    await p.clock.runFor(100);
+    const running = await records();
+    assert.deepEqual(running.map((r) => r[0]), ['posx', 'posy']);
+    const mid = await place('glide');
+    assert.ok(mid[0] > 40 && mid[0] < 550, `gliding, at ${mid}`);
+    // The same state again: the glide runs on from where it was.
+    await set(1);
+    assert.deepEqual(await records(), running);
+    await p.clock.runFor(200);
+    (await place('glide')).forEach((v, i) => near(v, [40, 30][i], 'the glide ends on its target', 1e-6));
+    assert.deepEqual(await records(), []);
     await set(2);
-    (await place()).forEach((v, i) => near(v, start[i], 'back when it changes', 1e-6));
+    (await place('follow')).forEach((v, i) => near(v, start[i], 'back when it changes', 1e-6));
     errors.assertClean();
   } finally {
     await context.close();

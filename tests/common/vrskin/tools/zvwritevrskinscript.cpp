@@ -663,8 +663,14 @@ QSharedPointer<Skin> motionSkin()
     variable->name = QStringLiteral("spot");
     skin->variables.append(variable);
     auto follow = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("follow"), 20, 20, 0, 500, 300);
-    logic(follow, LogicPropertyPosition, LogicTriggerVariable, QStringLiteral("1"), QStringLiteral("40/30"));
-    follow->logicBlocks.first()->expressions.first()->conditions.first()->variableName = QStringLiteral("spot");
+    // The same, gliding there over 200 ms.
+    auto glide = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("glide"), 20, 20, 0, 550, 300);
+    for (const QSharedPointer<SkinElement> &e : { follow, glide }) {
+        logic(e, LogicPropertyPosition, LogicTriggerVariable, QStringLiteral("1"), QStringLiteral("40/30"));
+        e->logicBlocks.first()->expressions.first()->conditions.first()->variableName = QStringLiteral("spot");
+    }
+    glide->logicBlocks.first()->transitionEnabled = true;
+    glide->logicBlocks.first()->transitionTime = 200;
 
     // Modifiers on tilt and the field of view, on each kind of target.
     const auto modify = [&](const QString &id, SkinElementModifierSource source, SkinElementModifierType type,
