@@ -1,5 +1,6 @@
-// VR transitions started by clicks, stepped on Playwright's clock in headless Chromium against the
-// stand-in VR player: curves, delays, end values, replacement, several targets and scale centres.
+// VR transitions, element actions, logic blocks and modifiers, run by clicks, events and ticks on
+// Playwright's clock in headless Chromium against the stand-in VR player: curves, delays, end
+// values, replacement, several targets, scale centres, texts, pictures, videos and modifier targets.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -23,6 +24,16 @@ before(async () => {
   fs.copyFileSync(path.join(here, '..', 'skinscript', 'mockplayer.js'), path.join(tmp.dir, 'mockplayer.js'));
   fs.copyFileSync(path.join(here, 'harness', 'vrplayer.js'), path.join(tmp.dir, 'vrplayer.js'));
   fs.copyFileSync(three, path.join(tmp.dir, 'three.js'));
+  // The pictures of the external element beside the script, and the videos' files (their content
+  // does not matter here).
+  const png = Buffer.from(
+    'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==', 'base64');
+  fs.mkdirSync(path.join(tmp.dir, 'motion', 'pics'));
+  fs.mkdirSync(path.join(tmp.dir, 'media_vr'));
+  fs.writeFileSync(path.join(tmp.dir, 'motion', 'pics', 'a.png'), png);
+  fs.writeFileSync(path.join(tmp.dir, 'motion', 'pics', 'b.png'), png);
+  fs.writeFileSync(path.join(tmp.dir, 'media_vr', 'clip.mp4'), '');
+  fs.writeFileSync(path.join(tmp.dir, 'other.mp4'), '');
   writeFiles(tmp.dir, {
     'motion.html': `<!DOCTYPE html><html><head><meta charset="utf-8"></head><body>
 <script src="/three.js"></script>
@@ -226,6 +237,136 @@ test('logic blocks follow the pointer and the node; a modifier follows the pan o
     assert.ok(Math.abs(await angle() - (35 * Math.PI) / 180) < 1e-9, 'the rotation keeps the pan\'s sign');
     await p.evaluate(() => { player.exitVR(); player.mock.returns.getPanN = 60; player.tick(); });
     assert.ok(Math.abs(await angle() - (35 * Math.PI) / 180) < 1e-9, 'outside VR nothing moves');
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('settext reaches a text, an external picture and a video; a video unloaded on hide loads again on show', async () => {
+  const { context, p, errors } = await open();
+  try {
+    const video = () => p.evaluate(() => [byId('vid').userData.zvVideoNotLoaded,
+      window.lastVideo.querySelector('source').getAttribute('src')]);
+    // The video element the script creates on each load, as the player is handed it.
+    await p.evaluate(() => {
+      player.registerVideoElement = (id, v) => { if (id === 'vid') window.lastVideo = v; };
+    });
+    await p.evaluate(() => click('settexts'));
+    assert.equal(await p.evaluate(() => byId('txt').userData.zvText), 'Hello');
+    assert.deepEqual(await video(), [false, 'other.mp4']);
+    const wanted = server.url('/motion/pics/a.png');
+    let url;
+    for (let i = 0; i < 100 && url !== wanted; ++i) {
+      url = await p.evaluate(() => byId('ext').userData.zvText);
+      if (url !== wanted) await new Promise((r) => setTimeout(r, 20));
+    }
+    assert.equal(url, wanted);
+    assert.ok(await p.evaluate(() => !!byId('ext').userData.zvSubElement.material.map), 'the picture is on the object');
+    await p.evaluate(() => click('hidevid'));
+    assert.deepEqual(await video(), [true, '']);
+    assert.equal(await p.evaluate(() => byId('vid').visible), false);
+    await p.evaluate(() => click('showvid'));
+    assert.deepEqual(await video(), [false, 'other.mp4']);
+    assert.equal(await p.evaluate(() => byId('vid').visible), true);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('set and toggled positions, angles and scales end on their targets; toggles return', async () => {
+  const { context, p, errors } = await open();
+  try {
+    const pose = () => p.evaluate(() => {
+      const o = byId('pose');
+      return [(o.position.x - o.userData.x) * 100, (o.position.y - o.userData.y) * 100,
+        (-o.rotation.z * 180) / Math.PI, o.scale.x, o.scale.y, o.userData.transitions.length];
+    });
+    // Each click with its end state: offset right and up in skin pixels, angle, scale, records left.
+    // Set actions apply at once, and setposition moves down by Y; toggled ones run 100 ms and
+    // move up by Y, the second click going back to the element's own value.
+    const steps = [
+      ['setpos', [10, -20, 0, 1, 1, 0]],
+      ['togglepos', [30, 40, 0, 1, 1, 0]],
+      ['togglepos', [0, 0, 0, 1, 1, 0]],
+      ['setrot', [0, 0, 30, 1, 1, 0]],
+      ['togglerot', [0, 0, 60, 1, 1, 0]],
+      ['togglerot', [0, 0, 0, 1, 1, 0]],
+      ['setscale', [0, 0, 0, 2, 2, 0]],
+      ['togglescale', [0, 0, 0, 0.5, 1.5, 0]],
+      ['togglescale', [0, 0, 0, 1, 1, 0]],
+    ];
+    for (const [n, [button, want]] of steps.entries()) {
+      await p.evaluate((id) => click(id), button);
+      if (button.startsWith('toggle')) await p.clock.runFor(200);
+      (await pose()).forEach((v, i) => near(v, want[i], `${button} (step ${n}) [${i}]`, 1e-9));
+    }
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('a logic position follows a variable, at once or gliding; an unchanged state restarts nothing', async () => {
+  const { context, p, errors } = await open();
+  try {
+    const place = async (id) => (await p.evaluate((id) => corners(id), id)).slice(0, 2);
+    const set = (v) => p.evaluate((v) => { player.mock.returns.getVariableValue = v; player.fire('varchanged_spot'); }, v);
+    const records = () => p.evaluate(() => byId('glide').userData.transitions.map((t) => [t.property, t.startTime]));
+    const start = await place('follow');
+    [0, 1].forEach((i) => near(start[i], [500, 300][i], 'the own place', 1e-6));
+    await set(1);
+    (await place('follow')).forEach((v, i) => near(v, [40, 30][i], 'while the variable is 1', 1e-6));
+    await p.clock.runFor(100);
+    const running = await records();
+    assert.deepEqual(running.map((r) => r[0]), ['posx', 'posy']);
+    const mid = await place('glide');
+    assert.ok(mid[0] > 40 && mid[0] < 550, `gliding, at ${mid}`);
+    // The same state again: the glide runs on from where it was.
+    await set(1);
+    assert.deepEqual(await records(), running);
+    await p.clock.runFor(200);
+    (await place('glide')).forEach((v, i) => near(v, [40, 30][i], 'the glide ends on its target', 1e-6));
+    assert.deepEqual(await records(), []);
+    await set(2);
+    (await place('follow')).forEach((v, i) => near(v, start[i], 'back when it changes', 1e-6));
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('modifiers on tilt and field of view rewrite every target on every tick in VR, and nothing outside', async () => {
+  const { context, p, errors } = await open();
+  try {
+    // Rotation, scale, horizontal and vertical scale, and both moves, relative to the own place.
+    const state = () => p.evaluate(() => {
+      const o = (id) => byId(id);
+      const off = (id) => [(o(id).position.x - o(id).userData.x) * 100, (o(id).position.y - o(id).userData.y) * 100];
+      return [(o('mtilt').rotation.z * 180) / Math.PI, o('mscale').scale.x, o('mscale').scale.y,
+        o('mscalex').scale.x, o('mscalex').scale.y, o('mscaley').scale.x, o('mscaley').scale.y,
+        ...off('mmovex'), ...off('mmovey')];
+    });
+    const tick = (tilt, fov) => p.evaluate(([tilt, fov]) => {
+      player.mock.returns.getTilt = tilt;
+      player.mock.returns.getFov = fov;
+      player.tick();
+    }, [tilt, fov]);
+    const check = async (want, what) => (await state()).forEach((v, i) => near(v, want[i], `${what} [${i}]`, 1e-9));
+    await tick(20, 60);
+    await check([20, 1.2, 1.2, 2, 1, 1, 0.6, 40, 0, 0, 60], 'tilt 20, fov 60');
+    // Anything else that moved the objects is overwritten on the next tick.
+    await p.evaluate(() => ['mtilt', 'mscale', 'mscalex', 'mscaley', 'mmovex', 'mmovey'].forEach((id) => {
+      byId(id).rotation.z = 1;
+      byId(id).scale.set(3, 3, 1);
+      byId(id).position[id === 'mmovey' ? 'y' : 'x'] += 1;
+    }));
+    await tick(-10, 90);
+    await check([-10, 1.8, 1.8, -1, 1, 1, 0.9, -20, 0, 0, 90], 'tilt -10, fov 90');
+    await p.evaluate(() => player.exitVR());
+    await tick(45, 30);
+    await check([-10, 1.8, 1.8, -1, 1, 1, 0.9, -20, 0, 0, 90], 'outside VR');
     errors.assertClean();
   } finally {
     await context.close();

@@ -6,7 +6,8 @@
 //                                        and geometry/geometry.js, the image geometries of a few corners
 //   zvwritevrskinscript <folder> kinds   kinds/ alone: one element per case of the drawn kinds, with
 //                                        the pictures its external elements load under kinds/pics/
-//   zvwritevrskinscript <folder> motion  motion/ alone: buttons whose clicks start transitions
+//   zvwritevrskinscript <folder> motion  motion/ alone: buttons whose clicks start transitions and set
+//                                        texts, pictures and videos; logic blocks; modifiers
 //   zvwritevrskinscript <folder> speed   speed/ alone: 100 modifier elements, 20 timers, one fade of all
 #include "support/skinscriptfixtures.h"
 
@@ -626,6 +627,68 @@ QSharedPointer<Skin> motionSkin()
     modifier->type = ModifierTypeRotate;
     modifier->offset = 5;
     compass->modifiers << modifier;
+
+    // Texts, an external picture and a video set by clicks; a video unloaded on hide.
+    sized<SkinElementText>(skin, skin->root, QStringLiteral("txt"), 100, 20, 0, 100, 500);
+    auto external = sized<SkinElementExternal>(skin, skin->root, QStringLiteral("ext"), 50, 50, 0, 220, 500);
+    dynamic_cast<SkinElementExternal *>(external.data())->url = QStringLiteral("pics/b.png");
+    auto video = sized<SkinElementVideo>(skin, skin->root, QStringLiteral("vid"), 80, 45, 0, 300, 500);
+    dynamic_cast<SkinElementVideo *>(video.data())->fileOrUrl = QStringLiteral("clip.mp4");
+    auto setText = sized<SkinElementButton>(skin, skin->root, QStringLiteral("settexts"), 10, 10, 0, 0, 220);
+    action(setText, ActionTypeSetText, QStringLiteral("txt"), QStringLiteral("Hello"), -1, TimingFunctionEase, 0);
+    action(setText, ActionTypeSetText, QStringLiteral("ext"), QStringLiteral("pics/a.png"), -1, TimingFunctionEase, 0);
+    action(setText, ActionTypeSetText, QStringLiteral("vid"), QStringLiteral("other.mp4"), -1, TimingFunctionEase, 0);
+    auto hideVideo = sized<SkinElementButton>(skin, skin->root, QStringLiteral("hidevid"), 10, 10, 0, 0, 240);
+    action(hideVideo, ActionTypeHide, QStringLiteral("vid"), QString(), -1, TimingFunctionEase, 0);
+    auto showVideo = sized<SkinElementButton>(skin, skin->root, QStringLiteral("showvid"), 10, 10, 0, 0, 260);
+    action(showVideo, ActionTypeShow, QStringLiteral("vid"), QString(), -1, TimingFunctionEase, 0);
+
+    // Set and toggled positions, angles and scales of one rectangle.
+    sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("pose"), 40, 40, 0, 400, 200);
+    int y = 280;
+    const auto button = [&](const QString &id, SkinElementActionType type, const QString &value, int time) {
+        auto b = sized<SkinElementButton>(skin, skin->root, id, 10, 10, 0, 0, y);
+        y += 20;
+        action(b, type, QStringLiteral("pose"), value, time, TimingFunctionLinear, 0);
+    };
+    button(QStringLiteral("setpos"), ActionTypeSetPosition, QStringLiteral("10/20"), -1);
+    button(QStringLiteral("togglepos"), ActionTypeTogglePosition, QStringLiteral("30/40"), 100);
+    button(QStringLiteral("setrot"), ActionTypeSetRotation, QStringLiteral("30"), -1);
+    button(QStringLiteral("togglerot"), ActionTypeToggleRotation, QStringLiteral("60"), 100);
+    button(QStringLiteral("setscale"), ActionTypeSetScale, QStringLiteral("2"), -1);
+    button(QStringLiteral("togglescale"), ActionTypeToggleScale, QStringLiteral("0.5/1.5"), 100);
+
+    // A position that follows a variable.
+    auto *variable = new SkinVariable;
+    variable->name = QStringLiteral("spot");
+    skin->variables.append(variable);
+    auto follow = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("follow"), 20, 20, 0, 500, 300);
+    // The same, gliding there over 200 ms.
+    auto glide = sized<SkinElementRectangle>(skin, skin->root, QStringLiteral("glide"), 20, 20, 0, 550, 300);
+    for (const QSharedPointer<SkinElement> &e : { follow, glide }) {
+        logic(e, LogicPropertyPosition, LogicTriggerVariable, QStringLiteral("1"), QStringLiteral("40/30"));
+        e->logicBlocks.first()->expressions.first()->conditions.first()->variableName = QStringLiteral("spot");
+    }
+    glide->logicBlocks.first()->transitionEnabled = true;
+    glide->logicBlocks.first()->transitionTime = 200;
+
+    // Modifiers on tilt and the field of view, on each kind of target.
+    const auto modify = [&](const QString &id, SkinElementModifierSource source, SkinElementModifierType type,
+                            float factor) {
+        auto e = sized<SkinElementRectangle>(skin, skin->root, id, 20, 20, 0, 700, y);
+        y += 30;
+        QSharedPointer<SkinElementModifier> m(new SkinElementModifier(e));
+        m->source = source;
+        m->type = type;
+        m->factor = factor;
+        e->modifiers << m;
+    };
+    modify(QStringLiteral("mtilt"), ModifierSourceTilt, ModifierTypeRotate, 1);
+    modify(QStringLiteral("mscale"), ModifierSourceFov, ModifierTypeScale, 0.02f);
+    modify(QStringLiteral("mscalex"), ModifierSourceTilt, ModifierTypeScaleX, 0.1f);
+    modify(QStringLiteral("mscaley"), ModifierSourceFov, ModifierTypeScaleY, 0.01f);
+    modify(QStringLiteral("mmovex"), ModifierSourceTilt, ModifierTypeMoveX, 2);
+    modify(QStringLiteral("mmovey"), ModifierSourceFov, ModifierTypeMoveY, 1);
     return skin;
 }
 
