@@ -652,11 +652,15 @@ void TestZvloudUpload::fileOutsideOutputNeverSent()
     const QString outside = dir->filePath(QStringLiteral("secret.txt"));
     QVERIFY(writeFile(outside, "not for the cloud"));
     groups[QStringLiteral("m")] << outside;
+    // A listed file that is gone is reported too, and the files after it are still sent.
+    const QString gone = dir->filePath(QStringLiteral("out/m/gone.bin"));
+    groups[QStringLiteral("m")].insert(1, gone);
     ZvloudUploadPass pass(QDir(dir->filePath(QStringLiteral("out"))), groups, project);
     QVERIFY(runPass(pass));
     QCOMPARE(pass.uploaded().size(), 2);
-    QCOMPARE(pass.errors().size(), 1);
+    QCOMPARE(pass.errors().size(), 2);
     QVERIFY(pass.errors().first().contains(outside));
+    QCOMPARE(pass.errors().last(), QStringLiteral("error opening  file ") + gone);
     QCOMPARE(fixture->simulator.files(QStringLiteral("prj-up")).size(), 2);
 }
 
