@@ -14,6 +14,11 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 int uploadTimeoutMs = ZvloudApi::DefaultUploadTimeoutMs;
 
@@ -45,21 +50,30 @@ QString ZvloudApi::encodeRemotePath(const QString &remotePath)
 
 QString ZvloudApi::sha256File(const QString &path, const std::atomic<bool> *cancel)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Plain descriptor reads: for the many small files of an output, opening through QFile cost
+    // more than the digest itself.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return QString();
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    thread_local std::vector<char> buffer(size_t(1) << 16);
     for (;;) {
-        if (cancel && cancel->load())
+        if (cancel && cancel->load()) {
+            ::close(fd);
             return QString();
-        const qint64 read = file.read(buffer.data(), buffer.size());
-        if (read < 0)
+        }
+        const ssize_t read = ::read(fd, buffer.data(), buffer.size());
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            ::close(fd);
             return QString();
+        }
         if (read == 0)
             break;
-        hash.addData(QByteArrayView(buffer.constData(), read));
+        hash.addData(QByteArrayView(buffer.data(), qsizetype(read)));
     }
+    ::close(fd);
     return QString::fromLatin1(hash.result().toHex());
 }
 

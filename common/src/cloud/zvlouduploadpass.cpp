@@ -186,6 +186,7 @@ void ZvloudUploadPass::start()
     }
     m_manifest.load(m_manifestPath);
     const QString prefix = m_outputDir.absolutePath() + QLatin1Char('/');
+    QList<Item> candidates;
     for (auto group = m_groups.constBegin(); group != m_groups.constEnd(); ++group) {
         for (const QString &file : group.value()) {
             Item item;
@@ -196,18 +197,27 @@ void ZvloudUploadPass::start()
                 m_errors << tr("Not sent, outside the output folder: %1").arg(file);
                 continue;
             }
-            if (!statFile(file, &item.size, &item.mtimeNs)) {
-                m_errors << QStringLiteral("error opening  file ") + file;
-                continue;
-            }
-            const auto known = m_manifest.entries.constFind(item.remote);
-            if (known != m_manifest.entries.constEnd() && known->size == item.size && known->mtimeNs == item.mtimeNs)
-                item.digest = known->digest;
-            else
-                m_toDigest << m_items.size();
-            m_byFile.insert(file, m_items.size());
-            m_items << item;
+            candidates << item;
         }
+    }
+    // One stat per file is most of the cost of a large unchanged output: they run side by side.
+    QtConcurrent::blockingMap(candidates, [](Item &item) {
+        if (!statFile(item.file, &item.size, &item.mtimeNs))
+            item.size = -1;
+    });
+    for (Item &item : candidates) {
+        const QString &file = item.file;
+        if (item.size < 0) {
+            m_errors << QStringLiteral("error opening  file ") + file;
+            continue;
+        }
+        const auto known = m_manifest.entries.constFind(item.remote);
+        if (known != m_manifest.entries.constEnd() && known->size == item.size && known->mtimeNs == item.mtimeNs)
+            item.digest = known->digest;
+        else
+            m_toDigest << m_items.size();
+        m_byFile.insert(file, m_items.size());
+        m_items << item;
     }
     m_digestsRead = m_toDigest.size();
     emit progress(0, m_toDigest.size(), tr("Checking files..."));

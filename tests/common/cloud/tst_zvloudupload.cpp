@@ -72,6 +72,7 @@ private slots:
     void uploadFailures();
     void uploadCancelled();
     void throttledUploadReportsKiB();
+    void largeUploadStaysFlat();
     void remotePaths_data();
     void remotePaths();
     void testFile_data();
@@ -193,6 +194,43 @@ void TestZvloudUpload::uploadSizes()
     QVERIFY(names.contains(QStringLiteral("authorization")));
     QVERIFY(names.contains(QStringLiteral("content-type")));
     QVERIFY(names.contains(QStringLiteral("x-content-sha256")));
+}
+
+// 200 MB go out from the file as they are read: the peak memory of the process grows by a few
+// tens of MiB at most. The simulator digests the body as it arrives and keeps none of it.
+void TestZvloudUpload::largeUploadStaysFlat()
+{
+    fixture->simulator.discardBodies(true);
+    const QString path = dir->filePath(QStringLiteral("big.bin"));
+    const qint64 size = 200 * 1000 * 1000;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray chunk(1000 * 1000, 'b');
+        for (int i = 0; i < size / chunk.size(); ++i) {
+            chunk[i % chunk.size()] = char(i);
+            QCOMPARE(file.write(chunk), qint64(chunk.size()));
+        }
+    }
+    const qint64 before = statusKiB("VmRSS");
+    QVERIFY(before > 0);
+    // Start the peak afresh; where the kernel refuses, the earlier peak only makes the check stricter.
+    QFile peak(QStringLiteral("/proc/self/clear_refs"));
+    if (peak.open(QIODevice::WriteOnly))
+        peak.write("5");
+    peak.close();
+    const ZvAsyncProgressSPtr progress = zvapi->uploadFile(path, QStringLiteral("big.bin"), project);
+    // A running event loop, not polling: the transfer is fed from it.
+    QSignalSpy done(progress.data(), &ZvAsyncProgress::finished);
+    QVERIFY(done.wait(60000));
+    QVERIFY2(progress->success, qPrintable(progress->lastError()));
+    const qint64 growthMiB = (statusKiB("VmHWM") - before) / 1024;
+    qInfo("peak memory growth while sending %lld bytes: %lld MiB", size, growthMiB);
+    QVERIFY2(growthMiB < 32, qPrintable(QString::number(growthMiB)));
+    const QList<ZvCloudSimulator::Request> log = fixture->simulator.requestLog();
+    QCOMPARE(log.last().path, QStringLiteral("/api/project/prj-up/upload/big.bin"));
+    QCOMPARE(log.last().bodyLength, size);
+    QVERIFY(fixture->simulator.files(QStringLiteral("prj-up")).contains(QStringLiteral("big.bin")));
 }
 
 void TestZvloudUpload::uploadFailures_data()
@@ -614,11 +652,15 @@ void TestZvloudUpload::fileOutsideOutputNeverSent()
     const QString outside = dir->filePath(QStringLiteral("secret.txt"));
     QVERIFY(writeFile(outside, "not for the cloud"));
     groups[QStringLiteral("m")] << outside;
+    // A listed file that is gone is reported too, and the files after it are still sent.
+    const QString gone = dir->filePath(QStringLiteral("out/m/gone.bin"));
+    groups[QStringLiteral("m")].insert(1, gone);
     ZvloudUploadPass pass(QDir(dir->filePath(QStringLiteral("out"))), groups, project);
     QVERIFY(runPass(pass));
     QCOMPARE(pass.uploaded().size(), 2);
-    QCOMPARE(pass.errors().size(), 1);
+    QCOMPARE(pass.errors().size(), 2);
     QVERIFY(pass.errors().first().contains(outside));
+    QCOMPARE(pass.errors().last(), QStringLiteral("error opening  file ") + gone);
     QCOMPARE(fixture->simulator.files(QStringLiteral("prj-up")).size(), 2);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkAccessManager>
@@ -154,6 +155,18 @@ struct TestClock
     QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(ms->load()); }
     void advance(qint64 msecs) { *ms += msecs; }
 };
+
+// A field of /proc/self/status in KiB (VmRSS, VmHWM), or -1.
+inline qint64 statusKiB(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
 
 inline bool waitFinished(const ZvAsyncProgressSPtr &progress, int ms = 10000)
 {

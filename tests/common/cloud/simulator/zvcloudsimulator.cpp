@@ -36,6 +36,9 @@ protected:
         // An upload counts as in flight from its headers to its answer or its cut.
         auto upload = QSharedPointer<QString>::create();
         auto cutAfter = QSharedPointer<qint64>::create(-1);
+        // A discarded upload body: the bytes seen so far (-1 while it is kept) and their digest.
+        auto streamed = QSharedPointer<qint64>::create(-1);
+        auto hash = QSharedPointer<QCryptographicHash>::create(QCryptographicHash::Sha256);
         const auto ended = [this, upload] {
             if (!upload->isEmpty())
                 m_simulator->uploadEnds(*upload);
@@ -53,7 +56,7 @@ protected:
             buffer->append(socket->readAll());
             (*process)();
         });
-        *process = [this, socket, buffer, upload, cutAfter, ended, rate, weak = process.toWeakRef()] {
+        *process = [this, socket, buffer, upload, cutAfter, ended, rate, streamed, hash, weak = process.toWeakRef()] {
             const int end = buffer->indexOf("\r\n\r\n");
             if (end < 0 || buffer->startsWith("\x01"))
                 return;
@@ -79,7 +82,19 @@ protected:
                     }
                 }
             }
-            if (*cutAfter >= 0 && buffer->size() - end - 4 >= *cutAfter) {
+            if (!upload->isEmpty() && *streamed < 0 && m_simulator->discardsBodies()) {
+                *streamed = 0;
+                // A bounded read buffer holds the sender back instead of queuing the body here.
+                if (*rate <= 0)
+                    socket->setReadBufferSize(1 << 20);
+            }
+            if (*streamed >= 0 && buffer->size() > end + 4) {
+                hash->addData(QByteArrayView(*buffer).sliced(end + 4));
+                *streamed += buffer->size() - end - 4;
+                buffer->truncate(end + 4);
+            }
+            const qint64 received = *streamed >= 0 ? *streamed : buffer->size() - end - 4;
+            if (*cutAfter >= 0 && received >= *cutAfter) {
                 ended();
                 socket->abort();
                 return;
@@ -104,9 +119,14 @@ protected:
                 if (name.compare("content-length", Qt::CaseInsensitive) == 0)
                     length = value.toLongLong();
             }
-            if (buffer->size() - end - 4 < length)
+            if (received < length)
                 return; // the body is still on its way
-            request.body = buffer->mid(end + 4, length);
+            if (*streamed >= 0) {
+                request.streamedSize = *streamed;
+                request.streamedDigest = hash->result().toHex();
+            } else {
+                request.body = buffer->mid(end + 4, length);
+            }
             buffer->prepend("\x01");
             const ZvCloudSimulator::Outgoing answer = m_simulator->handle(request);
             if (answer.stall)
@@ -462,7 +482,7 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::handle(const Incoming &request)
     logged.query = request.query;
     for (const auto &header : request.headers)
         logged.headerNames << header.first;
-    logged.bodyLength = request.body.size();
+    logged.bodyLength = request.streamedSize >= 0 ? request.streamedSize : request.body.size();
     m_log << logged;
     m_lastHeaders.insert(request.path, request.headers);
     m_lastBody.insert(request.path, request.body);
@@ -758,7 +778,7 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::api(const Incoming &request, const 
                 if (action == QLatin1String("update_stats")) {
                     qint64 bytes = 0;
                     for (const StoredFile &file : std::as_const(m_files[id]))
-                        bytes += file.bytes.size();
+                        bytes += file.size;
                     project.insert(QStringLiteral("fileCount"), qint64(m_files.value(id).size()));
                     project.insert(QStringLiteral("size"), bytes);
                     it->replace(i, project);
@@ -790,7 +810,7 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::fileInfo(const QString &projectId, 
         if (found == stored.constEnd())
             continue;
         QJsonObject entry{ { QStringLiteral("file"), found.key() },
-                           { QStringLiteral("size"), qint64(found->bytes.size()) },
+                           { QStringLiteral("size"), found->size },
                            { QStringLiteral("lastModified"), found->modified.toString(Qt::ISODateWithMs) } };
         if (m_digestsInFileInfo)
             entry.insert(QStringLiteral("sha256"), found->sha256);
@@ -808,11 +828,14 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::storeUpload(const QString &projectI
             known = known || project.toObject().value(QStringLiteral("_id")).toString() == projectId;
     if (!known)
         return error(404, QStringLiteral("Not found"));
-    const QByteArray digest = QCryptographicHash::hash(request.body, QCryptographicHash::Sha256).toHex();
-    if (request.header("X-Content-SHA256") != digest ||
-        request.body.size() != request.header("Content-Length").toLongLong())
+    const bool streamed = request.streamedSize >= 0;
+    const QByteArray digest =
+        streamed ? request.streamedDigest : QCryptographicHash::hash(request.body, QCryptographicHash::Sha256).toHex();
+    const qint64 size = streamed ? request.streamedSize : request.body.size();
+    if (request.header("X-Content-SHA256") != digest || size != request.header("Content-Length").toLongLong())
         return error(400, QStringLiteral("digest mismatch"));
-    m_files[projectId].insert(path, { request.body, QDateTime::currentDateTimeUtc(), QString::fromLatin1(digest) });
+    m_files[projectId].insert(path,
+                              { request.body, QDateTime::currentDateTimeUtc(), QString::fromLatin1(digest), size });
     return ok(QJsonObject{ { QStringLiteral("ok"), true } });
 }
 
@@ -832,7 +855,8 @@ void ZvCloudSimulator::setFile(const QString &projectId, const QString &path, co
     QMutexLocker lock(&m_mutex);
     m_files[projectId].insert(
         path,
-        { bytes, modified, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) });
+        { bytes, modified, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()),
+          bytes.size() });
 }
 
 void ZvCloudSimulator::setDigestsInFileInfo(bool on)
@@ -845,6 +869,18 @@ void ZvCloudSimulator::throttleUploads(qint64 bytesPerSecond)
 {
     QMutexLocker lock(&m_mutex);
     m_uploadRate = bytesPerSecond;
+}
+
+void ZvCloudSimulator::discardBodies(bool on)
+{
+    QMutexLocker lock(&m_mutex);
+    m_discardBodies = on;
+}
+
+bool ZvCloudSimulator::discardsBodies() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_discardBodies;
 }
 
 void ZvCloudSimulator::cutUploads(qint64 bytes, int times)

@@ -92,6 +92,10 @@ public:
     void cutUploads(qint64 bytes, int times);
     // Uploads are read at this rate; 0 reads them as fast as they come.
     void throttleUploads(qint64 bytesPerSecond);
+    // Upload bodies are digested as they arrive and dropped, so that large uploads cost the
+    // simulator no memory; the cloud then lists their size and digest, and files() holds them empty.
+    void discardBodies(bool on);
+    bool discardsBodies() const;
     // Uploads whose headers arrived and that are not answered yet; the highest count seen.
     int uploadsInFlight() const;
     int peakUploadsInFlight() const;
@@ -125,6 +129,9 @@ public:
         QString query;
         QList<std::pair<QByteArray, QByteArray>> headers;
         QByteArray body;
+        // Set for a body that was digested on arrival and not kept.
+        qint64 streamedSize = -1;
+        QByteArray streamedDigest;
         QByteArray header(const QByteArray &name) const;
     };
     struct Outgoing
@@ -187,12 +194,14 @@ private:
         QByteArray bytes;
         QDateTime modified;
         QString sha256; // kept, so that a large file query hashes nothing
+        qint64 size = 0;
     };
     QHash<QString, QMap<QString, StoredFile>> m_files;
     bool m_digestsInFileInfo = true;
     qint64 m_cutAfter = -1;
     int m_cutTimes = 0;
     qint64 m_uploadRate = 0;
+    bool m_discardBodies = false;
     int m_inFlight = 0;
     int m_peakInFlight = 0;
     QStringList m_uploadEvents;
