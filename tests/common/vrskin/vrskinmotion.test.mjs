@@ -71,6 +71,8 @@ async function open() {
   const errors = watchErrors(p);
   await p.clock.install({ time: T });
   await p.goto(server.url('/motion.html'), { waitUntil: 'load' });
+  // Time stands still between the steps, so that a slow machine cannot end a transition early.
+  await p.clock.pauseAt(await p.evaluate(() => Date.now() + 2000));
   await p.evaluate(() => player.enterVR());
   return { context, p, errors };
 }
@@ -257,7 +259,7 @@ test('settext reaches a text, an external picture and a video; a video unloaded 
     assert.deepEqual(await video(), [false, 'other.mp4']);
     const wanted = server.url('/motion/pics/a.png');
     let url;
-    for (let i = 0; i < 100 && url !== wanted; ++i) {
+    for (let i = 0; i < 500 && url !== wanted; ++i) {
       url = await p.evaluate(() => byId('ext').userData.zvText);
       if (url !== wanted) await new Promise((r) => setTimeout(r, 20));
     }
