@@ -254,16 +254,26 @@ test('settext reaches a text, an external picture and a video; a video unloaded 
     await p.evaluate(() => {
       player.registerVideoElement = (id, v) => { if (id === 'vid') window.lastVideo = v; };
     });
+    // Picture loads run on the network, not on the page clock: wait for each in real time, with
+    // the clock moving too.
+    const arrived = async (wanted) => {
+      let url;
+      for (let i = 0; i < 500 && url !== wanted; ++i) {
+        url = await p.evaluate(() => byId('ext').userData.zvText);
+        if (url !== wanted) {
+          await new Promise((r) => setTimeout(r, 20));
+          await p.clock.runFor(20);
+        }
+      }
+      return url;
+    };
+    // The first picture is in before the new address is set.
+    assert.equal(await arrived(server.url('/motion/pics/b.png')), server.url('/motion/pics/b.png'));
     await p.evaluate(() => click('settexts'));
     assert.equal(await p.evaluate(() => byId('txt').userData.zvText), 'Hello');
     assert.deepEqual(await video(), [false, 'other.mp4']);
     const wanted = server.url('/motion/pics/a.png');
-    let url;
-    for (let i = 0; i < 500 && url !== wanted; ++i) {
-      url = await p.evaluate(() => byId('ext').userData.zvText);
-      if (url !== wanted) await new Promise((r) => setTimeout(r, 20));
-    }
-    assert.equal(url, wanted);
+    assert.equal(await arrived(wanted), wanted);
     assert.ok(await p.evaluate(() => !!byId('ext').userData.zvSubElement.material.map), 'the picture is on the object');
     await p.evaluate(() => click('hidevid'));
     assert.deepEqual(await video(), [true, '']);
