@@ -49,6 +49,9 @@ protected:
         // A throttled upload is read by a pacing timer, and the socket's small read buffer makes
         // the sender wait, as a slow link would.
         auto rate = QSharedPointer<qint64>::create(0);
+        // Body bytes that came with the headers, before the rate was known: paced like the rest,
+        // so a small file is not answered at once.
+        auto held = QSharedPointer<QByteArray>::create();
         auto process = QSharedPointer<std::function<void()>>::create();
         connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer, rate, process] {
             if (*rate > 0)
@@ -56,7 +59,8 @@ protected:
             buffer->append(socket->readAll());
             (*process)();
         });
-        *process = [this, socket, buffer, upload, cutAfter, ended, rate, streamed, hash, weak = process.toWeakRef()] {
+        *process = [this, socket, buffer, upload, cutAfter, ended, rate, held, streamed, hash,
+                    weak = process.toWeakRef()] {
             const int end = buffer->indexOf("\r\n\r\n");
             if (end < 0 || buffer->startsWith("\x01"))
                 return;
@@ -68,14 +72,21 @@ protected:
                     *upload = path;
                     if (*rate > 0) {
                         socket->setReadBufferSize(qMax<qint64>(16 * 1024, *rate / 50));
+                        *held = buffer->mid(end + 4);
+                        buffer->truncate(end + 4);
                         auto *pace = new QTimer(socket);
-                        connect(pace, &QTimer::timeout, socket, [socket, buffer, rate, pace, weak] {
+                        connect(pace, &QTimer::timeout, socket, [socket, buffer, rate, held, pace, weak] {
                             const auto step = weak.toStrongRef();
                             if (!step || buffer->startsWith("\x01")) {
                                 pace->stop();
                                 return;
                             }
-                            buffer->append(socket->read(qMax<qint64>(1, *rate / 50)));
+                            const qint64 quantum = qMax<qint64>(1, *rate / 50);
+                            QByteArray chunk = held->left(quantum);
+                            held->remove(0, chunk.size());
+                            if (chunk.size() < quantum)
+                                chunk += socket->read(quantum - chunk.size());
+                            buffer->append(chunk);
                             (*step)();
                         });
                         pace->start(20);
