@@ -267,11 +267,15 @@ void TestFramedScripts::xyimagerQuickShoot()
     QVERIFY(columns.contains(3));
     QCOMPARE(table.positions.last(), (QList<QVariant>{ 0, 1, 0 }));
     QVERIFY(Table::lines(table.debug).contains("done wait"));
-    // The pulse went to R50, after R10 and the column count.
+    // The pulse went to R50, after R10 and the column count. A write sent again because its
+    // answer came late on a loaded machine counts once.
     QList<QByteArray> writes;
     for (const QByteArray &frame : plc.frameBytes()) {
-        if (frame.startsWith("%EE#WC") || frame.startsWith("%EE#WD"))
-            writes << frame.mid(4, frame.size() - 7);
+        if (!frame.startsWith("%EE#WC") && !frame.startsWith("%EE#WD"))
+            continue;
+        const QByteArray write = frame.mid(4, frame.size() - 7);
+        if (writes.isEmpty() || writes.last() != write)
+            writes << write;
     }
     const int start = int(writes.indexOf("WCSR00101"));
     QVERIFY(start >= 0);
