@@ -146,7 +146,11 @@ QStringList VrSkinElementExternal::getInitCreateCode()
           << QStringLiteral("\t\tvar loadedMaterial = new THREE.MeshBasicMaterial( {map: texture, side: "
                             "THREE.DoubleSide, transparent: true} );")
           << QStringLiteral("\t\tloadedMaterial.name = '") + id + QStringLiteral("_subElementMaterial';")
+          // The replaced picture would stay in graphics memory for as long as the page lives.
+          << QStringLiteral("\t\tvar replacedMaterial = %1.userData.zvSubElement.material;").arg(n)
           << QStringLiteral("\t\t%1.userData.zvSubElement.material = loadedMaterial;").arg(n)
+          << QStringLiteral("\t\tif (replacedMaterial.map) replacedMaterial.map.dispose();")
+          << QStringLiteral("\t\treplacedMaterial.dispose();")
           << QStringLiteral("\t\t%1.userData.zvUpdatePosition();").arg(n)
           << QStringLiteral("\t\t%1.userData.zvText = extUrl;").arg(n)
           << QStringLiteral("\t\t%1.userData.setOpacity(%1.userData.opacity);").arg(n)

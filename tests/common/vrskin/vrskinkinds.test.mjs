@@ -531,10 +531,14 @@ test('external pictures: fitted on arrival, replaced by a new address; updates b
       assert.deepEqual(await arrived('picture', 'pics/wide.png'), [400, 200, [-1, 0, 1, 1], 1, true]);
       await p.evaluate(() => {
         const u = byId('picture').userData;
+        window.replaced = u.zvSubElement.material;
+        replaced.addEventListener('dispose', () => { replaced.zvDisposals = (replaced.zvDisposals || 0) + 1; });
         u.zvSetUrl(u.zvText.replace('wide', 'tall'));
       });
       // 100 x 200: 100 x 200 at the left.
       assert.deepEqual(await arrived('picture', 'pics/tall.png'), [100, 200, [-1, -1, 0, 1], 1, true]);
+      // The picture it replaces leaves with its material.
+      assert.deepEqual(await p.evaluate(() => [replaced.map.zvDisposals, replaced.zvDisposals]), [1, 1]);
 
       // Before its picture arrives the element keeps its white placeholder over the whole box.
       await requested;
