@@ -29,6 +29,13 @@ VrSkinBase::VrSkinBase(VrSkin *generator)
     transitionPropertyNames.insert(TransitionTextColor, QStringLiteral("textcolor"));
 }
 
+VrSkinBase::VrSkinBase(VrSkinBase *parent, SkinElement *element, ScopeKind kind)
+    : VrSkinBase(parent ? parent->vrSkin : nullptr)
+{
+    scopeKind = kind;
+    attach(parent, element);
+}
+
 VrSkinBase::~VrSkinBase() = default;
 
 VrSkinElement *VrSkinBase::getVrElement(QSharedPointer<SkinElement> element) const

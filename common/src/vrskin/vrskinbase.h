@@ -72,6 +72,9 @@ public:
     QMap<SkinTransitionProperty, QString> transitionPropertyNames;
 
 protected:
+    // A class scope of the given kind under parent, made for element.
+    VrSkinBase(VrSkinBase *parent, SkinElement *element, ScopeKind kind);
+
     // The apply lines of a logic block's value, or its reset lines when value is null.
     QStringList logicValueCode(const QSharedPointer<SkinElement> &element, const SkinElementLogicBlock &block,
                                const QString *value);

@@ -11,10 +11,8 @@
 #include "text/zvtexttools.h"
 
 VrSkinCloneElement::VrSkinCloneElement(VrSkinBase *parent, SkinElement *element)
-    : VrSkinBase(parent ? parent->vrSkin : nullptr)
+    : VrSkinBase(parent, element, CloneClass)
 {
-    scopeKind = CloneClass;
-    attach(parent, element);
 }
 
 VrSkinCloneElement::~VrSkinCloneElement() = default;

@@ -6,10 +6,8 @@
 #include "text/zvtexttools.h"
 
 VrSkinCloneParent::VrSkinCloneParent(VrSkinBase *parent, SkinElement *element)
-    : VrSkinBase(parent ? parent->vrSkin : nullptr)
+    : VrSkinBase(parent, element, CloneTemplateClass)
 {
-    scopeKind = CloneTemplateClass;
-    attach(parent, element);
 }
 
 VrSkinCloneParent::~VrSkinCloneParent() = default;

@@ -10,10 +10,8 @@
 #include <cmath>
 
 VrSkinHotspot::VrSkinHotspot(VrSkinBase *parent, SkinElement *element)
-    : VrSkinBase(parent ? parent->vrSkin : nullptr)
+    : VrSkinBase(parent, element, HotspotClass)
 {
-    scopeKind = HotspotClass;
-    attach(parent, element);
 }
 
 VrSkinHotspot::~VrSkinHotspot() = default;

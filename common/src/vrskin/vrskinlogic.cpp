@@ -22,6 +22,7 @@
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/skinelement.h"
+#include "skinscript/logic/elementlogicblocks.h"
 #include "skinscript/logic/logicconditions.h"
 #include "text/zvtexttools.h"
 
@@ -72,25 +73,13 @@ QStringList scaleCorrection(const QString &o)
              QStringLiteral("%1.userData.curScaleOffY = scaleOffY;").arg(o) };
 }
 
-struct LogicName
+// VR objects take no logic for corner radii (fixed in their geometry), the tab order or CSS classes
+// (page elements only).
+bool vrHasLogicProperty(SkinElementLogicProperty property)
 {
-    SkinElementLogicProperty property;
-    const char *suffix;
-};
-
-const LogicName vrLogicProperties[] = { { LogicPropertyPosition, "Position" },
-                                        { LogicPropertySize, "Size" },
-                                        { LogicPropertyScaling, "Scaling" },
-                                        { LogicPropertyAngle, "Angle" },
-                                        { LogicPropertyVisible, "Visible" },
-                                        { LogicPropertyAlpha, "Alpha" },
-                                        { LogicPropertyBackgroundColor, "BackgroundColor" },
-                                        { LogicPropertyBorderColor, "BorderColor" },
-                                        { LogicPropertyText, "Text" },
-                                        { LogicPropertyTextColor, "TextColor" },
-                                        { LogicPropertyClonerRepeat, "ClonerRepeat" },
-                                        { LogicPropertyExternalUrl, "ExternalUrl" },
-                                        { LogicPropertyPdfFile, "PdfFile" } };
+    return property != LogicPropertyBorderRadius && property != LogicPropertyImageBorderRadius &&
+           property != LogicPropertyTabIndex && property != LogicPropertyCssClasses;
+}
 
 } // namespace
 
@@ -121,9 +110,11 @@ void VrSkinBase::addElementLogicBlockCode(QSharedPointer<SkinElement> element)
 {
     if (!element)
         return;
-    for (const LogicName &p : vrLogicProperties) {
+    for (const ElementLogicPropertyName &p : elementLogicProperties()) {
+        if (!vrHasLogicProperty(p.property))
+            continue;
         if (const QSharedPointer<SkinElementLogicBlock> block = element->getLogicBlockForProperty(p.property))
-            appendElementLogicBlockCode(element, p.property, block, QString::fromLatin1(p.suffix));
+            appendElementLogicBlockCode(element, p.property, block, QString::fromLatin1(p.word));
     }
 }
 

@@ -137,16 +137,28 @@ QStringList VrSkinElementExternal::getInitCreateCode()
           << QStringLiteral("currentHeight = ") + g6(double(e->h())) + QLatin1Char(';')
           << QStringLiteral("var img = {};") << getExtImageGeometryCreateCode()
           << QStringLiteral("loader = new THREE.TextureLoader();")
-          << QStringLiteral("el.userData.zvSetUrl = function(extUrl) {") << QStringLiteral("\tloader.load(extUrl,")
+          // Loads may answer out of order: a picture whose address has been replaced since it was
+          // asked for is dropped. A failed address is forgotten, so the listeners try it again.
+          << QStringLiteral("el.userData.zvSetUrl = function(extUrl) {")
+          << QStringLiteral("\t%1.userData.zvRequestedUrl = extUrl;").arg(n) << QStringLiteral("\tloader.load(extUrl,")
           << QStringLiteral("\t\tfunction (texture) {")
+          << QStringLiteral("\t\tif (extUrl != %1.userData.zvRequestedUrl) return;").arg(n)
           << QStringLiteral("\t\tvar loadedMaterial = new THREE.MeshBasicMaterial( {map: texture, side: "
                             "THREE.DoubleSide, transparent: true} );")
           << QStringLiteral("\t\tloadedMaterial.name = '") + id + QStringLiteral("_subElementMaterial';")
+          // The replaced picture would stay in graphics memory for as long as the page lives.
+          << QStringLiteral("\t\tvar replacedMaterial = %1.userData.zvSubElement.material;").arg(n)
           << QStringLiteral("\t\t%1.userData.zvSubElement.material = loadedMaterial;").arg(n)
+          << QStringLiteral("\t\tif (replacedMaterial.map) replacedMaterial.map.dispose();")
+          << QStringLiteral("\t\treplacedMaterial.dispose();")
           << QStringLiteral("\t\t%1.userData.zvUpdatePosition();").arg(n)
           << QStringLiteral("\t\t%1.userData.zvText = extUrl;").arg(n)
-          << QStringLiteral("\t\t%1.userData.setOpacity(%1.userData.opacity);").arg(n) << QStringLiteral("\t});")
-          << QStringLiteral("};");
+          << QStringLiteral("\t\t%1.userData.setOpacity(%1.userData.opacity);").arg(n)
+          << QStringLiteral("\t}, undefined, function () {")
+          << QStringLiteral(
+                 "\t\tif (extUrl == %1.userData.zvRequestedUrl) %1.userData.zvRequestedUrl = %1.userData.zvText;")
+                 .arg(n)
+          << QStringLiteral("\t});") << QStringLiteral("};");
     // Listeners of the address's placeholders load the new address when it changed.
     QList<PlayerEvent> events;
     const QString url = urlLine(&events);
@@ -154,7 +166,7 @@ QStringList VrSkinElementExternal::getInitCreateCode()
     for (const QString &line : listeners) {
         if (line == QLatin1String("\t%1")) {
             lines << QLatin1Char('\t') + url
-                  << QStringLiteral("\tif (extUrl != %1.userData.zvText) %1.userData.zvSetUrl(extUrl);").arg(n);
+                  << QStringLiteral("\tif (extUrl != %1.userData.zvRequestedUrl) %1.userData.zvSetUrl(extUrl);").arg(n);
         } else {
             lines << line;
         }

@@ -442,7 +442,7 @@ void TestVrSkinKinds::kindLines_data()
     QTest::newRow("external, address with a placeholder")
         << external("pic$ap.png", 2, false, 4)
         << QStringList{ "player.addListener('positionchanged', function() {",
-                        "\tif (extUrl != me._e.userData.zvText) me._e.userData.zvSetUrl(extUrl);", "});",
+                        "\tif (extUrl != me._e.userData.zvRequestedUrl) me._e.userData.zvSetUrl(extUrl);", "});",
                         "el.userData.zvSetUrl(extUrl);" }
         << QStringList{};
 }
@@ -835,7 +835,7 @@ void TestVrSkinKinds::timerListener_data()
     QTest::newRow("external") << true
                               << QStringList{
                                      "\tvar extUrl=basePath + \"\"+x+\"\";",
-                                     "\tif (extUrl != me._e.userData.zvText) me._e.userData.zvSetUrl(extUrl);"
+                                     "\tif (extUrl != me._e.userData.zvRequestedUrl) me._e.userData.zvSetUrl(extUrl);"
                                  };
 }
 

@@ -18,6 +18,17 @@ let tmp, server, browser;
 // The held-back picture of the "slow" element: answered when the test releases it.
 let releaseSlow = null;
 let slowRequested = null;
+// Pictures held back until a test answers them, each with the promise of its request.
+const held = {};
+const holdRoute = (name, picture) => {
+  held[name] = {};
+  held[name].requested = new Promise((resolve) => { held[name].arrive = resolve; });
+  return (req, res) => {
+    held[name].release = () => res.writableEnded
+      || res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': picture.length }).end(picture);
+    held[name].arrive();
+  };
+};
 
 before(async () => {
   if (!fs.existsSync(three)) {
@@ -32,6 +43,8 @@ before(async () => {
   fs.copyFileSync(path.join(here, 'harness', 'vrplayer.js'), path.join(tmp.dir, 'vrplayer.js'));
   fs.copyFileSync(three, path.join(tmp.dir, 'three.js'));
   const wide = fs.readFileSync(path.join(tmp.dir, 'kinds', 'pics', 'wide.png'));
+  const small = fs.readFileSync(path.join(tmp.dir, 'kinds', 'pics', 'small.png'));
+  fs.writeFileSync(path.join(tmp.dir, 'kinds', 'pics', 'pan7.0.png'), 'no picture here');
   writeFiles(tmp.dir, { 'kinds.html': PAGE });
   server = await startServer({
     mounts: { '/': tmp.dir },
@@ -41,6 +54,8 @@ before(async () => {
         releaseSlow = () => res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': wide.length })
           .end(wide);
       },
+      '/kinds/late/pic.png': holdRoute('late', small),
+      '/kinds/pics/pan5.0.png': holdRoute('pan', small),
     },
   });
   browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
@@ -48,6 +63,7 @@ before(async () => {
 
 after(async () => {
   releaseSlow?.();
+  Object.values(held).forEach((h) => h.release?.());
   await browser?.close();
   await server?.close();
   await tmp?.remove();
@@ -65,6 +81,16 @@ THREE.CanvasTexture = class extends Made {
 };
 const dispose = THREE.Texture.prototype.dispose;
 THREE.Texture.prototype.dispose = function() { this.zvDisposals = (this.zvDisposals || 0) + 1; dispose.call(this); };
+// Picture loads on their way, by address, so that a test can wait until their answers are handled.
+window.picturesPending = [];
+const loadImage = THREE.ImageLoader.prototype.load;
+THREE.ImageLoader.prototype.load = function(url, onLoad, onProgress, onError) {
+  picturesPending.push(url);
+  const done = (f) => (...args) => {
+    try { f?.(...args); } finally { picturesPending.splice(picturesPending.indexOf(url), 1); }
+  };
+  return loadImage.call(this, url, done(onLoad), onProgress, done(onError));
+};
 </script>
 <script src="/mockplayer.js"></script>
 <script src="/vrplayer.js"></script>
@@ -505,10 +531,14 @@ test('external pictures: fitted on arrival, replaced by a new address; updates b
       assert.deepEqual(await arrived('picture', 'pics/wide.png'), [400, 200, [-1, 0, 1, 1], 1, true]);
       await p.evaluate(() => {
         const u = byId('picture').userData;
+        window.replaced = u.zvSubElement.material;
+        replaced.addEventListener('dispose', () => { replaced.zvDisposals = (replaced.zvDisposals || 0) + 1; });
         u.zvSetUrl(u.zvText.replace('wide', 'tall'));
       });
       // 100 x 200: 100 x 200 at the left.
       assert.deepEqual(await arrived('picture', 'pics/tall.png'), [100, 200, [-1, -1, 0, 1], 1, true]);
+      // The picture it replaces leaves with its material.
+      assert.deepEqual(await p.evaluate(() => [replaced.map.zvDisposals, replaced.zvDisposals]), [1, 1]);
 
       // Before its picture arrives the element keeps its white placeholder over the whole box.
       await requested;
@@ -545,6 +575,58 @@ test('external pictures: fitted on arrival, replaced by a new address; updates b
       await p.evaluate(() => { player.mock.returns.getPanN = 12.5; player.fire('positionchanged'); });
       assert.deepEqual(await arrived('follow', 'pics/pan12.5.png'), [100, 200, [-1, -1, 0, 1], 1, true]);
       assert.deepEqual(server.paths().slice(mark).filter((x) => x.includes('/pics/pan')), ['/kinds/pics/pan12.5.png']);
+      errors.assertClean();
+      assertNoForeignRequests(context);
+    } finally {
+      await context.close();
+    }
+  });
+
+test('external pictures: a load overtaken by a newer address is dropped, from the setter and from the listeners',
+  async () => {
+    const { context, p, errors } = await open();
+    try {
+      const shown = (id) => p.evaluate((i) => {
+        const u = byId(i).userData;
+        const image = u.zvSubElement.material.map.image;
+        return [u.zvText.replace(/^.*\/kinds\//, ''), image.naturalWidth, image.naturalHeight];
+      }, id);
+      // Every load of the element's pictures answered and handled.
+      const settled = (part) => waitForValue(p, (x) => !picturesPending.some((u) => u.includes(x)), part);
+      await waitForValue(p, () => byId('picture').userData.zvText && byId('follow').userData.zvText);
+
+      // The held picture is asked for first and answers after the newer one.
+      await p.evaluate(() => {
+        const u = byId('picture').userData;
+        u.zvSetUrl(u.zvText.replace('pics/wide.png', 'late/pic.png'));
+        u.zvSetUrl(u.zvText.replace('wide', 'tall'));
+      });
+      await held.late.requested;
+      await settled('/pics/');
+      assert.deepEqual(await shown('picture'), ['pics/tall.png', 100, 200]);
+      held.late.release();
+      await settled('/late/');
+      assert.deepEqual(await shown('picture'), ['pics/tall.png', 100, 200]);
+
+      // The address moves on and comes back while its picture is on its way: the held one was
+      // asked for, the element's own address is the one it shows.
+      await p.evaluate(() => { player.mock.returns.getPanN = 5; player.fire('positionchanged'); });
+      await held.pan.requested;
+      await p.evaluate(() => { player.mock.returns.getPanN = 0; player.fire('positionchanged'); });
+      await settled('/pics/pan0');
+      held.pan.release();
+      await settled('/pics/pan');
+      assert.deepEqual(await shown('follow'), ['pics/pan0.0.png', 400, 200]);
+
+      // An address that failed is asked for again at the next evaluation.
+      const mark = server.paths().length;
+      await p.evaluate(() => { player.mock.returns.getPanN = 7; player.fire('positionchanged'); });
+      await settled('/pics/pan');
+      await p.evaluate(() => player.fire('positionchanged'));
+      await settled('/pics/pan');
+      assert.deepEqual(server.paths().slice(mark).filter((x) => x.includes('/pics/pan')),
+        ['/kinds/pics/pan7.0.png', '/kinds/pics/pan7.0.png']);
+      assert.deepEqual(await shown('follow'), ['pics/pan0.0.png', 400, 200]);
       errors.assertClean();
       assertNoForeignRequests(context);
     } finally {

@@ -20,31 +20,6 @@
 
 namespace {
 
-struct PropertyName
-{
-    SkinElementLogicProperty property;
-    const char *word;
-};
-
-// Processing order of the element properties and the word their script names carry.
-const PropertyName elementProperties[] = { { LogicPropertyPosition, "Position" },
-                                           { LogicPropertySize, "Size" },
-                                           { LogicPropertyScaling, "Scaling" },
-                                           { LogicPropertyAngle, "Angle" },
-                                           { LogicPropertyVisible, "Visible" },
-                                           { LogicPropertyAlpha, "Alpha" },
-                                           { LogicPropertyBackgroundColor, "BackgroundColor" },
-                                           { LogicPropertyBorderColor, "BorderColor" },
-                                           { LogicPropertyBorderRadius, "BorderRadius" },
-                                           { LogicPropertyImageBorderRadius, "ImageBorderRadius" },
-                                           { LogicPropertyText, "Text" },
-                                           { LogicPropertyTextColor, "TextColor" },
-                                           { LogicPropertyClonerRepeat, "ClonerRepeat" },
-                                           { LogicPropertyExternalUrl, "ExternalUrl" },
-                                           { LogicPropertyPdfFile, "PdfFile" },
-                                           { LogicPropertyTabIndex, "TabIndex" },
-                                           { LogicPropertyCssClasses, "CssClasses" } };
-
 // "entry 300ms ease 0ms" with the block's numbers, or "entry 0s" when its transition is off.
 QString timed(const QString &entry, const SkinElementLogicBlock &block, bool enabled)
 {
@@ -68,6 +43,28 @@ void addEntry(QString &text, const QString &entry)
 }
 
 } // namespace
+
+const QList<ElementLogicPropertyName> &elementLogicProperties()
+{
+    static const QList<ElementLogicPropertyName> properties{ { LogicPropertyPosition, "Position" },
+                                                             { LogicPropertySize, "Size" },
+                                                             { LogicPropertyScaling, "Scaling" },
+                                                             { LogicPropertyAngle, "Angle" },
+                                                             { LogicPropertyVisible, "Visible" },
+                                                             { LogicPropertyAlpha, "Alpha" },
+                                                             { LogicPropertyBackgroundColor, "BackgroundColor" },
+                                                             { LogicPropertyBorderColor, "BorderColor" },
+                                                             { LogicPropertyBorderRadius, "BorderRadius" },
+                                                             { LogicPropertyImageBorderRadius, "ImageBorderRadius" },
+                                                             { LogicPropertyText, "Text" },
+                                                             { LogicPropertyTextColor, "TextColor" },
+                                                             { LogicPropertyClonerRepeat, "ClonerRepeat" },
+                                                             { LogicPropertyExternalUrl, "ExternalUrl" },
+                                                             { LogicPropertyPdfFile, "PdfFile" },
+                                                             { LogicPropertyTabIndex, "TabIndex" },
+                                                             { LogicPropertyCssClasses, "CssClasses" } };
+    return properties;
+}
 
 QString elementLogicTransition(const SkinElement &element)
 {
@@ -117,7 +114,7 @@ void addElementLogicBlocks(JavaScriptSkinBase *scope, const QSharedPointer<SkinE
     if (!scope || !element)
         return;
     const QString transition = elementLogicTransition(*element);
-    for (const PropertyName &p : elementProperties) {
+    for (const ElementLogicPropertyName &p : elementLogicProperties()) {
         if (const QSharedPointer<SkinElementLogicBlock> block = element->getLogicBlockForProperty(p.property))
             scope->appendElementLogicBlockCode(element, p.property, block, QString::fromLatin1(p.word), transition);
     }

@@ -2,6 +2,7 @@
 
 #include "config/zvlogicvocabulary.h"
 
+#include <QList>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,15 @@
 class JavaScriptSkinBase;
 class SkinElement;
 class SkinElementLogicBlock;
+
+struct ElementLogicPropertyName
+{
+    SkinElementLogicProperty property;
+    const char *word;
+};
+// The element properties that take logic blocks, in processing order, and the word their script
+// names carry.
+const QList<ElementLogicPropertyName> &elementLogicProperties();
 
 // The logic blocks of one element: one function per property that has a block, which evaluates
 // the block's expressions and applies the chosen value only when the outcome changes; run at
