@@ -3,28 +3,21 @@
 // stored image and the longest stall of the GUI thread (a 1 ms probe timer) around each stored
 // image, in wall-clock and in the thread's own processor time; beside it, a project window's
 // import of the same files.
-#include "app/gui/zvapplication.h"
-#include "camera/ptp/zvptpcameracontrolusb.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
-#include "camera/zvcameralist.h"
 #include "capture/zvturntablecontrol.h"
 #include "capture/zvturntablesequence.h"
-#include "commonwidgets/zvmodalseam.h"
-#include "config/zvconfigmaps.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
-#include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
-
-#include "../mainwindow/benchshots.h"
+#include "support/benchapplication.h"
+#include "support/benchcamera.h"
+#include "support/benchshots.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -37,42 +30,14 @@ namespace {
 
 constexpr int columns = 36;
 
-class BenchApplication : public ZvApplication
-{
-public:
-    using ZvApplication::ZvApplication;
-    QWidget *mainAppWindow() override { return nullptr; }
-};
-
-QTemporaryDir *fixtureFolder()
-{
-    static QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench_capture_XXXXXX"));
-    return &dir;
-}
-
+// The virtual camera with its session open.
 ZvPtpCameraControlUsb *virtualCamera()
 {
-    static ZvPtpCameraControlUsb *camera = nullptr;
-    if (camera)
-        return camera;
-    qputenv("RUNDIVO_SIMULATED_CAMERAS", "ptp");
-    cameraList.refresh();
-    for (ZvCameraControl *c : cameraList.allCameras())
-        if (auto *ptp = qobject_cast<ZvPtpCameraControlUsb *>(c))
-            camera = ptp;
-    if (!camera)
-        return nullptr;
-    camera->setTimeouts(10000, 2000);
-    camera->openSession();
-    QElapsedTimer wait;
-    wait.start();
-    while (!camera->sessionReady() && wait.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    // One 6000 x 4000 picture that compresses like a photograph, sent for every shot.
-    const QString shot = benchCameraShots(QDir(fixtureFolder()->path()), QStringLiteral("shot_"), 1, 2).first();
-    QFile file(shot);
-    if (file.open(QIODevice::ReadOnly))
-        camera->virtualCamera()->setPicture(file.readAll());
+    ZvPtpCameraControlUsb *camera = benchVirtualCamera(QDir(benchFixtureFolder()->path()));
+    if (camera && !camera->sessionReady()) {
+        camera->openSession();
+        benchWaitFor([camera] { return camera->sessionReady(); }, 10000);
+    }
     return camera;
 }
 
@@ -93,7 +58,7 @@ void BM_CaptureRun(benchmark::State &state)
         state.SkipWithError("no virtual PTP camera");
         return;
     }
-    const QString scriptPath = QDir(fixtureFolder()->path()).filePath(QStringLiteral("table.qs"));
+    const QString scriptPath = QDir(benchFixtureFolder()->path()).filePath(QStringLiteral("table.qs"));
     QFile script(scriptPath);
     script.open(QIODevice::WriteOnly);
     script.write("function exStep() { return true; }\n");
@@ -104,7 +69,7 @@ void BM_CaptureRun(benchmark::State &state)
     std::vector<double> stalls;    // per stored image, ms
     std::vector<double> stallsCpu; // per stored image, ms of the GUI thread's own time
     for (auto _ : state) {
-        QTemporaryDir runDir(QDir(fixtureFolder()->path()).filePath(QStringLiteral("run_XXXXXX")));
+        QTemporaryDir runDir(QDir(benchFixtureFolder()->path()).filePath(QStringLiteral("run_XXXXXX")));
         QSharedPointer<ZvObjectProjectController> controller(new ZvObjectProjectController);
         (void)controller->project()->load(QStringLiteral(":/resources/new_project.rdvx"), {});
         controller->project()->init(columns, 1, 1, 1);
@@ -149,7 +114,7 @@ void BM_CaptureRun(benchmark::State &state)
         }
         controller->project()->threadPool->waitForDone();
         // Kept for the import beside it.
-        const QString keep = QDir(fixtureFolder()->path()).filePath(QStringLiteral("captured"));
+        const QString keep = QDir(benchFixtureFolder()->path()).filePath(QStringLiteral("captured"));
         QDir(keep).removeRecursively();
         QDir().rename(sequence.captureFolder, keep);
         lastCaptureFolder = keep;
@@ -210,21 +175,8 @@ BENCHMARK(BM_ImportSameFiles)->Iterations(3)->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("RUNDIVO_CAMERA_DEVICES", "");
-    qputenv("RUNDIVO_CAMERA_DISCOVERY", "off");
-    QStandardPaths::setTestModeEnabled(true);
-    BenchApplication app(argc, argv);
-    zvApp = &app;
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    initConfigMaps();
-    initObjectConfigMaps();
-    QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftware"));
-    QCoreApplication::setApplicationName(QStringLiteral("RundivoBench"));
-    QSettings().clear();
-    ZvModalSeam::setHandler([](QDialog *) { return 0; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchSetup setup;
+    setup.virtualCamera = true;
+    setup.quiet = true;
+    return runBenchApplication(argc, argv, setup);
 }

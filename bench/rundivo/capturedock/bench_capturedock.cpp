@@ -3,24 +3,18 @@
 // per second and the GUI thread's longest stall (a 1 ms probe timer, in wall-clock time and in
 // the thread's own processor time), once with every shot shown in the viewer and once with the
 // viewer's picture switched off, which shows what displaying each shot costs.
-#include "app/gui/zvapplication.h"
-#include "camera/ptp/zvptpcameracontrolusb.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
-#include "camera/zvcameralist.h"
 #include "capture/zvturntablecontrol.h"
 #include "capture/zvturntablescripts.h"
 #include "capture/zvturntablesequence.h"
 #include "capturedock/dockwidgetcapture.h"
-#include "commonwidgets/zvmodalseam.h"
-#include "config/zvconfigmaps.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
-#include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectproject.h"
+#include "support/benchapplication.h"
+#include "support/benchcamera.h"
+#include "support/benchshots.h"
 #include "support/windowtesting.h"
 #include "system/zvgeneralsettings.h"
-
-#include "../mainwindow/benchshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +22,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -37,41 +30,10 @@ namespace {
 
 constexpr int columns = 36;
 
-class BenchApplication : public ZvApplication
-{
-public:
-    using ZvApplication::ZvApplication;
-    QWidget *mainAppWindow() override { return nullptr; }
-};
-
-QTemporaryDir *fixtureFolder()
-{
-    static QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench_capturedock_XXXXXX"));
-    return &dir;
-}
-
-// The camera of the list, sending one 6000 x 4000 picture that compresses like a photograph.
-ZvPtpCameraControlUsb *benchCamera()
-{
-    static ZvPtpCameraControlUsb *camera = nullptr;
-    if (camera)
-        return camera;
-    cameraList.refresh();
-    camera = qobject_cast<ZvPtpCameraControlUsb *>(cameraList.cameras().value(0));
-    if (!camera)
-        return nullptr;
-    camera->setTimeouts(10000, 2000);
-    const QString shot = benchCameraShots(QDir(fixtureFolder()->path()), QStringLiteral("shot_"), 1, 2).first();
-    QFile file(shot);
-    if (file.open(QIODevice::ReadOnly))
-        camera->virtualCamera()->setPicture(file.readAll());
-    return camera;
-}
-
 QString manualScript()
 {
     zvTurntableScriptsInitResources();
-    const QString path = QDir(fixtureFolder()->path()).filePath(QStringLiteral("manual.qs"));
+    const QString path = QDir(benchFixtureFolder()->path()).filePath(QStringLiteral("manual.qs"));
     QFile source(QStringLiteral(":/resources/turntables/manual.qs"));
     QFile target(path);
     if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly))
@@ -88,30 +50,18 @@ QPushButton *dockButton(DockWidgetCapture *dock, const QString &toolTip)
     return nullptr;
 }
 
-bool waitFor(const std::function<bool()> &done, qint64 limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // range(0): 1 with the viewer showing every shot, 0 with its picture switched off.
 void BM_DockCapture(benchmark::State &state)
 {
     const bool shown = state.range(0) != 0;
-    ZvPtpCameraControlUsb *camera = benchCamera();
+    ZvPtpCameraControlUsb *camera = benchVirtualCamera(QDir(benchFixtureFolder()->path()));
     if (!camera) {
         state.SkipWithError("no virtual PTP camera");
         return;
     }
     const QString script = manualScript();
     QSettings settings;
-    zvSetGeneralSetting(QStringLiteral("turntable/dir"), fixtureFolder()->path());
+    zvSetGeneralSetting(QStringLiteral("turntable/dir"), benchFixtureFolder()->path());
     settings.setValue(QStringLiteral("turntable/currentscript"), script);
     settings.setValue(QStringLiteral("capture/triggermode"), 0);
     settings.setValue(QStringLiteral("capture/downloadmode"), 0);
@@ -126,7 +76,7 @@ void BM_DockCapture(benchmark::State &state)
     int stored = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir runDir(QDir(fixtureFolder()->path()).filePath(QStringLiteral("run_XXXXXX")));
+        QTemporaryDir runDir(QDir(benchFixtureFolder()->path()).filePath(QStringLiteral("run_XXXXXX")));
         const QString path = runDir.filePath(QStringLiteral("p.rdvx"));
         if (!writeGridProject(path, columns, 1, 1)) {
             state.SkipWithError("no project");
@@ -139,7 +89,7 @@ void BM_DockCapture(benchmark::State &state)
         auto *dock = qobject_cast<DockWidgetCapture *>(window->dock(QStringLiteral("capture")));
         dockButton(dock, QStringLiteral("Connect Camera"))->click();
         dock->findChild<QPushButton *>(QStringLiteral("connectTurntable"))->click();
-        if (!waitFor([camera] { return camera->sessionReady(); }, 10000)) {
+        if (!benchWaitFor([camera] { return camera->sessionReady(); }, 10000)) {
             state.SkipWithError("the camera session did not open");
             return;
         }
@@ -154,7 +104,7 @@ void BM_DockCapture(benchmark::State &state)
         const qint64 cpuStart = StallProbe::threadCpuMicroseconds();
         probe.start();
         dockButton(dock, QStringLiteral("Start Capture"))->click();
-        const bool ended = waitFor(
+        const bool ended = benchWaitFor(
             [&project] {
                 const ZvTurntableSequence *s = project->captureSequence;
                 return s && (s->seqState() == ZvTurntableSequence::Finished ||
@@ -196,22 +146,8 @@ BENCHMARK(BM_DockCapture)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("RUNDIVO_CAMERA_DEVICES", "");
-    qputenv("RUNDIVO_CAMERA_DISCOVERY", "off");
-    qputenv("RUNDIVO_SIMULATED_CAMERAS", "ptp");
-    QStandardPaths::setTestModeEnabled(true);
-    BenchApplication app(argc, argv);
-    zvApp = &app;
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    initConfigMaps();
-    initObjectConfigMaps();
-    QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftware"));
-    QCoreApplication::setApplicationName(QStringLiteral("RundivoBench"));
-    QSettings().clear();
-    ZvModalSeam::setHandler([](QDialog *) { return 0; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchSetup setup;
+    setup.virtualCamera = true;
+    setup.quiet = true;
+    return runBenchApplication(argc, argv, setup);
 }

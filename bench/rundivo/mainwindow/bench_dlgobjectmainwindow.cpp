@@ -2,24 +2,19 @@
 // import and the longest stall of the event loop during it, the time until the last
 // thumbnail is rendered, beside 500 empty commands pushed in one macro (the floor); the idle
 // tick, and opening a large project with many hotspots.
-#include "app/gui/zvapplication.h"
-#include "commonwidgets/zvmodalseam.h"
-#include "config/zvconfigmaps.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
-#include "project/config/rdvobjectconfigmaps.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
-
-#include "benchshots.h"
+#include "support/benchapplication.h"
+#include "support/benchshots.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
@@ -30,24 +25,11 @@
 
 namespace {
 
-class BenchApplication : public ZvApplication
-{
-public:
-    using ZvApplication::ZvApplication;
-    QWidget *mainAppWindow() override { return nullptr; }
-};
-
-QTemporaryDir *fixtureFolder()
-{
-    static QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench_import_XXXXXX"));
-    return &dir;
-}
-
 QStringList importFiles(int count)
 {
     static QStringList files;
     if (files.size() != count)
-        files = benchCameraShots(QDir(fixtureFolder()->path()), QStringLiteral("shot_"), count, 4);
+        files = benchCameraShots(QDir(benchFixtureFolder()->path()), QStringLiteral("shot_"), count, 4);
     return files;
 }
 
@@ -104,7 +86,7 @@ BENCHMARK(BM_EmptyCommandsFloor)->Arg(500)->Unit(benchmark::kMillisecond)->UseRe
 // a new window, the project loaded into it, until the window has painted.
 QString hotspotProject()
 {
-    const QString file = fixtureFolder()->filePath(QStringLiteral("hotspots.rdvx"));
+    const QString file = benchFixtureFolder()->filePath(QStringLiteral("hotspots.rdvx"));
     if (QFile::exists(file))
         return file;
     ZvObjectProject project;
@@ -167,20 +149,4 @@ BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    BenchApplication app(argc, argv);
-    zvApp = &app;
-    initConfigMaps();
-    initObjectConfigMaps();
-    QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftware"));
-    QCoreApplication::setApplicationName(QStringLiteral("RundivoBench"));
-    QSettings().clear();
-    ZvModalSeam::setHandler([](QDialog *) { return 0; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchApplication(argc, argv); }

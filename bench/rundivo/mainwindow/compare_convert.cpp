@@ -29,7 +29,7 @@
 #include "system/zvsystemtools.h"
 #include "widgets/zvfilelineedit.h"
 
-#include "benchshots.h"
+#include "support/benchshots.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,7 +2,6 @@
 // re-ordering, converting and arranging the selected ones.
 
 #include "core/zvimagethreadpool.h"
-#include "progress/zvprogress.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementimage.h"
 #include "skin/elements/skinelementresizable.h"
@@ -20,18 +19,16 @@
 #include "skineditor/controller/modifyelementsundocommand.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/controller/zvskineditorhost.h"
+#include "skineditor/controller/zvskinpoolwait.h"
 #include "system/zvheldmodifiers.h"
 #include "system/zvtsan.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQueue>
 #include <QSvgRenderer>
-#include <QTimer>
 #include <QUndoStack>
 #include <QVector>
 
@@ -90,9 +87,6 @@ ZvSkinController::ProgressMaker &progressMakerSlot()
     return maker;
 }
 
-// How long a decode may take before its progress shows.
-constexpr int progressDelayMs = 300;
-
 // Reads and decodes the files on the image pool while the GUI thread keeps serving events.
 // A file that is missing or no picture gives a null image. False when the user cancelled.
 bool decodeImageFiles(const QStringList &files, QVector<ZvSkinImage> *images)
@@ -124,36 +118,10 @@ bool decodeImageFiles(const QStringList &files, QVector<ZvSkinImage> *images)
             shared->finished.fetch_add(1);
         }));
     }
-    QSharedPointer<ZvProgress> progress;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        const int done = shared->finished.load();
-        if (done >= count) {
-            loop.quit();
-            return;
-        }
-        const ZvSkinController::ProgressMaker &maker = progressMakerSlot();
-        if (!progress && maker && clock.elapsed() >= progressDelayMs)
-            progress = maker(ZvSkinController::tr("Reading Images"), count);
-        if (progress) {
-            progress->setValue(done);
-            if (progress->canceled()) {
-                shared->cancelled.store(true);
-                loop.quit();
-            }
-        }
-    });
-    tick.start();
-    if (shared->finished.load() < count)
-        loop.exec();
-    tick.stop();
+    const bool finished =
+        zvSkinWaitForPoolJobs(shared->finished, shared->cancelled, count, ZvSkinController::tr("Reading Images"));
     zvTsanAcquire(zvTsanPooledDoneSync());
-    progress.reset();
-    if (shared->cancelled.load())
+    if (!finished)
         return false;
     *images = shared->results;
     return true;

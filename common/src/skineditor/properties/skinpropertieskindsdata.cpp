@@ -48,6 +48,8 @@
 #include <QTemporaryFile>
 #include <QToolButton>
 
+#include <type_traits>
+
 using namespace SkinPropertyCodes;
 
 namespace {
@@ -233,8 +235,14 @@ void SkinProperties::sendSplitValues(SplitValuesWidget *split, ZvSkinController 
                                      const QSharedPointer<SkinElement> &active)
 {
     const QSharedPointer<SkinModel2> doc = model.toStrongRef();
-    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
-        control.slotModifySelectedElements(value, code);
+    // Sends one field that the split changed, on a carrier of the element's own kind.
+    const auto sendChanged = [&control, &doc](const auto *e, auto field, const auto &now, PropertiesElements code) {
+        using Element = std::remove_const_t<std::remove_pointer_t<decltype(e)>>;
+        if (now != e->*field) {
+            auto value = carrier<Element>(doc);
+            (*value).*field = now;
+            control.slotModifySelectedElements(value, code);
+        }
     };
     const auto ints = [split]() {
         QList<int> values;
@@ -242,104 +250,52 @@ void SkinProperties::sendSplitValues(SplitValuesWidget *split, ZvSkinController 
             values << split->splitValue(k).toInt();
         return values;
     };
+    // The single value, the split mode and the four values of a split of whole numbers.
+    const auto sendInts = [&](const auto *e, auto single, auto mode, auto values, PropertiesElements singleCode,
+                              PropertiesElements modeCode, PropertiesElements valuesCode) {
+        sendChanged(e, single, split->singleValue().toInt(), singleCode);
+        sendChanged(e, mode, split->splitValueMode(), modeCode);
+        sendChanged(e, values, ints(), valuesCode);
+    };
     if (split == imageBorderRadiusSplit) {
         const auto *e = dynamic_cast<const SkinElementResizable *>(active.data());
         if (!e)
             return;
-        if (split->singleValue().toInt() != e->imageBorderRadius) {
-            auto value = carrier<SkinElementResizable>(doc);
-            value->imageBorderRadius = split->singleValue().toInt();
-            send(value, ElementImageBorderRadius);
-        }
-        if (split->splitValueMode() != e->splitImageBorderRadius) {
-            auto value = carrier<SkinElementResizable>(doc);
-            value->splitImageBorderRadius = split->splitValueMode();
-            send(value, ElementSplitImageBorderRadius);
-        }
-        if (ints() != e->imageBorderRadiusSplitValues) {
-            auto value = carrier<SkinElementResizable>(doc);
-            value->imageBorderRadiusSplitValues = ints();
-            send(value, ElementImageBorderRadiusSplitValues);
-        }
+        sendInts(e, &SkinElementResizable::imageBorderRadius, &SkinElementResizable::splitImageBorderRadius,
+                 &SkinElementResizable::imageBorderRadiusSplitValues, ElementImageBorderRadius,
+                 ElementSplitImageBorderRadius, ElementImageBorderRadiusSplitValues);
     } else if (split == borderWidthSplit || split == borderColorSplit) {
         const auto *e = dynamic_cast<const SkinElementAbstractRectangle *>(active.data());
         if (!e)
             return;
         if (split == borderWidthSplit) {
-            if (split->singleValue().toInt() != e->m_borderWidth) {
-                auto value = carrier<SkinElementAbstractRectangle>(doc);
-                value->m_borderWidth = split->singleValue().toInt();
-                send(value, ElementBorderWidth);
-            }
-            if (split->splitValueMode() != e->splitBorderWidth) {
-                auto value = carrier<SkinElementAbstractRectangle>(doc);
-                value->splitBorderWidth = split->splitValueMode();
-                send(value, ElementSplitBorderWidth);
-            }
-            if (ints() != e->borderWidthSplitValues) {
-                auto value = carrier<SkinElementAbstractRectangle>(doc);
-                value->borderWidthSplitValues = ints();
-                send(value, ElementBorderWidthSplitValues);
-            }
+            sendInts(e, &SkinElementAbstractRectangle::m_borderWidth, &SkinElementAbstractRectangle::splitBorderWidth,
+                     &SkinElementAbstractRectangle::borderWidthSplitValues, ElementBorderWidth, ElementSplitBorderWidth,
+                     ElementBorderWidthSplitValues);
         } else {
-            const QColor single = split->singleValue().value<QColor>();
-            if (single != e->borderColor) {
-                auto value = carrier<SkinElementAbstractRectangle>(doc);
-                value->borderColor = single;
-                send(value, ElementBorderColor);
-            }
-            if (split->splitValueMode() != e->splitBorderColor) {
-                auto value = carrier<SkinElementAbstractRectangle>(doc);
-                value->splitBorderColor = split->splitValueMode();
-                send(value, ElementSplitBorderColor);
-            }
+            sendChanged(e, &SkinElementAbstractRectangle::borderColor, split->singleValue().value<QColor>(),
+                        ElementBorderColor);
+            sendChanged(e, &SkinElementAbstractRectangle::splitBorderColor, split->splitValueMode(),
+                        ElementSplitBorderColor);
             QList<QColor> colours;
             for (int k = 0; k < 4; ++k)
                 colours << split->splitValue(k).value<QColor>();
-            if (colours != e->borderColorSplitValues) {
-                auto value = carrier<SkinElementAbstractRectangle>(doc);
-                value->borderColorSplitValues = colours;
-                send(value, ElementBorderColorSplitValues);
-            }
+            sendChanged(e, &SkinElementAbstractRectangle::borderColorSplitValues, colours,
+                        ElementBorderColorSplitValues);
         }
     } else if (split == borderRadiusSplit) {
         const auto *e = dynamic_cast<const SkinElementRectangle *>(active.data());
         if (!e)
             return;
-        if (split->singleValue().toInt() != e->borderRadius) {
-            auto value = carrier<SkinElementRectangle>(doc);
-            value->borderRadius = split->singleValue().toInt();
-            send(value, ElementBorderRadius);
-        }
-        if (split->splitValueMode() != e->splitBorderRadius) {
-            auto value = carrier<SkinElementRectangle>(doc);
-            value->splitBorderRadius = split->splitValueMode();
-            send(value, ElementSplitBorderRadius);
-        }
-        if (ints() != e->borderRadiusSplitValues) {
-            auto value = carrier<SkinElementRectangle>(doc);
-            value->borderRadiusSplitValues = ints();
-            send(value, ElementBorderRadiusSplitValues);
-        }
+        sendInts(e, &SkinElementRectangle::borderRadius, &SkinElementRectangle::splitBorderRadius,
+                 &SkinElementRectangle::borderRadiusSplitValues, ElementBorderRadius, ElementSplitBorderRadius,
+                 ElementBorderRadiusSplitValues);
     } else if (split == paddingSplit) {
         if (active->elementType() != ElementTypeText)
             return;
         const auto *e = static_cast<const SkinElementText *>(active.data());
-        if (split->singleValue().toInt() != e->padding) {
-            auto value = carrier<SkinElementText>(doc);
-            value->padding = split->singleValue().toInt();
-            send(value, ElementPadding);
-        }
-        if (split->splitValueMode() != e->splitPadding) {
-            auto value = carrier<SkinElementText>(doc);
-            value->splitPadding = split->splitValueMode();
-            send(value, ElementSplitPadding);
-        }
-        if (ints() != e->paddingSplitValues) {
-            auto value = carrier<SkinElementText>(doc);
-            value->paddingSplitValues = ints();
-            send(value, ElementPaddingSplitValues);
-        }
+        sendInts(e, &SkinElementText::padding, &SkinElementText::splitPadding, &SkinElementText::paddingSplitValues,
+                 ElementPadding, ElementSplitPadding, ElementPaddingSplitValues);
     }
 }
 

@@ -5,21 +5,19 @@
 #include "skin/model/skinmodel2.h"
 #include "skin/skinelement.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/controller/zvskinpoolwait.h"
 #include "skineditor/tree/skintree.h"
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -32,8 +30,6 @@ namespace {
 const QStringList toolboxFormats = { QStringLiteral("kalvero/skinwidget"), QStringLiteral("kalvero/skinicon"),
                                      QStringLiteral("kalvero/skinlottie") };
 
-// How long decoding may take before its progress shows.
-constexpr int progressDelayMs = 300;
 // Pictures larger than this are not decoded: a header may claim any size.
 constexpr qint64 maxPicturePixels = qint64(16384) * 16384;
 
@@ -248,35 +244,7 @@ void SkinTree::dropUrls(const QMimeData *mime, SkinElementSPtr target)
                 shared->finished.fetch_add(1);
             }));
         }
-        QSharedPointer<ZvProgress> progress;
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        QTimer tick;
-        tick.setInterval(5);
-        connect(&tick, &QTimer::timeout, &loop, [&] {
-            const int done = shared->finished.load();
-            if (done >= count) {
-                loop.quit();
-                return;
-            }
-            const ZvSkinController::ProgressMaker maker = ZvSkinController::progressMaker();
-            if (!progress && maker && clock.elapsed() >= progressDelayMs)
-                progress = maker(tr("Reading Images"), count);
-            if (progress) {
-                progress->setValue(done);
-                if (progress->canceled()) {
-                    shared->cancelled.store(true);
-                    loop.quit();
-                }
-            }
-        });
-        tick.start();
-        if (shared->finished.load() < count)
-            loop.exec();
-        tick.stop();
-        progress.reset();
-        cancelled = shared->cancelled.load();
+        cancelled = !zvSkinWaitForPoolJobs(shared->finished, shared->cancelled, count, tr("Reading Images"));
         if (!cancelled)
             zvTsanAcquire(zvTsanPooledDoneSync());
     }
