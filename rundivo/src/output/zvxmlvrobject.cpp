@@ -11,6 +11,7 @@
 #include <QPolygon>
 #include <QSaveFile>
 #include <QSemaphore>
+#include <QSet>
 #include <QTextStream>
 
 #include <atomic>
@@ -1093,10 +1094,23 @@ void ZvXmlVrObject::addFilelist()
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
     const QDir folder(ZvOutputPaths::folder(*strong, *item));
+    // The writer's list may name a file twice (a folder copy records each file twice); the
+    // output's list, which the page, the package and the cloud upload read, names each once.
+    QSet<QString> seen;
+    item->fileList.clear();
+    for (const QString &group : fileList.groups()) {
+        for (const QString &name : fileList.list(group)) {
+            const QString clean = QDir::cleanPath(name);
+            if (!seen.contains(clean)) {
+                seen.insert(clean);
+                item->fileList.append(name, group);
+            }
+        }
+    }
     QStringList relative;
     for (const QString &name : fileList.list())
         relative << folder.relativeFilePath(name);
-    item->fileList.replace(fileList);
+    relative.removeDuplicates();
     if (templateValues)
         templateValues->insert(QStringLiteral("_zv_filelist"), relative);
 }
