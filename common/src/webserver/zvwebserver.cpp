@@ -56,7 +56,8 @@ int ZvWebServer::wsPort() const { return m_webSocketServer ? m_webSocketServer->
 
 QString ZvWebServer::localUrl(const QString &path) const
 {
-    return QStringLiteral("http://%1:%2%3").arg(QStringLiteral("localhost")).arg(port()).arg(path);
+    // The server listens on IPv4 loopback; "localhost" may resolve to ::1 first.
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
 }
 
 QString ZvWebServer::ip() const

@@ -1,6 +1,7 @@
 #include "output/zvobjectexport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include "output/zvhtmlobject.h"
 #include "output/zvoutputfailures.h"
@@ -63,6 +64,7 @@ ZvResult<> ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item,
     if (progress)
         progress->setLabel(trExport("HTML file"));
     if (ZvOutputPaths::writesPage(*item)) {
+        listedKnown = false;
         if (const ZvResult<> page = exportHtmlFile(QStringLiteral("html5"), values, progress); !page)
             errors << page.error();
     }
@@ -93,8 +95,21 @@ QString ZvObjectExport::getHtmlFile()
 
 void ZvObjectExport::appendToFileList(QString path)
 {
-    if (outputItem)
-        outputItem->fileList.append(path, QString());
+    if (!outputItem)
+        return;
+    // The page step lists what it wrote, the configuration among it, which the writer
+    // has listed already.
+    if (!listedKnown) {
+        listed.clear();
+        for (const QString &name : outputItem->fileList.list())
+            listed.insert(QDir::cleanPath(name));
+        listedKnown = true;
+    }
+    const QString clean = QDir::cleanPath(path);
+    if (listed.contains(clean))
+        return;
+    listed.insert(clean);
+    outputItem->fileList.append(path, QString());
 }
 
 void ZvObjectExport::addTemplateValues(QMap<QString, QVariant> &values)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QWeakPointer>
@@ -68,4 +69,9 @@ public:
     QStringList errors;
     // The last export stopped on a cancel before anything failed.
     bool canceled = false;
+
+private:
+    // The output's list, cleaned, as the page step adds to it.
+    QSet<QString> listed;
+    bool listedKnown = false;
 };

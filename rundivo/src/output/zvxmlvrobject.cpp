@@ -9,10 +9,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPolygon>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSemaphore>
+#include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -56,6 +59,42 @@
 namespace {
 
 QString trExport(const char *text) { return QCoreApplication::translate("Export", text); }
+
+// Qt's DOM writes an element's attributes in the order of a hash whose seed changes with every
+// start of the program: the same project gave other bytes each time, and the cloud upload sent
+// the file again. Sorts the attributes of each start tag in the DOM's own text by name. In that
+// text a value holds no '"' and no '<', so a start tag is found by its form alone; comments,
+// character data and instructions are passed over unchanged.
+QString sortedAttributes(const QString &text)
+{
+    static const QRegularExpression tag(
+        QStringLiteral(R"(<!--.*?-->|<!\[CDATA\[.*?\]\]>|<\?.*?\?>|<([^\s/>!?]+)((?:\s+[^\s=/>]+="[^"]*")+)(\s*/?>))"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression attribute(QStringLiteral(R"(([^\s=]+)="[^"]*")"));
+    QString out;
+    out.reserve(text.size());
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = tag.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.hasCaptured(2))
+            continue;
+        QList<QRegularExpressionMatch> attributes;
+        for (QRegularExpressionMatchIterator a = attribute.globalMatch(m.capturedView(2)); a.hasNext();)
+            attributes << a.next();
+        std::stable_sort(attributes.begin(), attributes.end(),
+                         [](const QRegularExpressionMatch &a, const QRegularExpressionMatch &b) {
+                             return a.capturedView(1) < b.capturedView(1);
+                         });
+        out += QStringView(text).mid(done, m.capturedStart(2) - done);
+        for (const QRegularExpressionMatch &a : attributes) {
+            out += QLatin1Char(' ');
+            out += a.capturedView(0);
+        }
+        done = m.capturedStart(3);
+    }
+    out += QStringView(text).mid(done);
+    return out;
+}
 
 QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -230,7 +269,7 @@ QList<QSize> ZvXmlVrObject::getTileLevels()
 
 QString ZvXmlVrObject::documentText() const
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + document.toString(2);
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + sortedAttributes(document.toString(2));
 }
 
 QStringList ZvXmlVrObject::startImageFiles() const
@@ -1093,10 +1132,23 @@ void ZvXmlVrObject::addFilelist()
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
     const QDir folder(ZvOutputPaths::folder(*strong, *item));
+    // The writer's list may name a file twice (a folder copy records each file twice); the
+    // output's list, which the page, the package and the cloud upload read, names each once.
+    QSet<QString> seen;
+    item->fileList.clear();
+    for (const QString &group : fileList.groups()) {
+        for (const QString &name : fileList.list(group)) {
+            const QString clean = QDir::cleanPath(name);
+            if (!seen.contains(clean)) {
+                seen.insert(clean);
+                item->fileList.append(name, group);
+            }
+        }
+    }
     QStringList relative;
     for (const QString &name : fileList.list())
         relative << folder.relativeFilePath(name);
-    item->fileList.replace(fileList);
+    relative.removeDuplicates();
     if (templateValues)
         templateValues->insert(QStringLiteral("_zv_filelist"), relative);
 }

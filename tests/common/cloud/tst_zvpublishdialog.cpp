@@ -312,7 +312,7 @@ void TestZvPublishDialog::addressesHandedOut()
     QVERIFY(web);
     ZvPublishDialog dialog(nullptr);
     dialog.buyStorageButton()->click();
-    QCOMPARE(urls.opened, QList<QUrl>{ QUrl(web->localUrl(QStringLiteral("/zvloud/buysub"))) });
+    QCOMPARE(urls.opened, QList<QUrl>{ QUrl(QString("http://127.0.0.1:%1/zvloud/buysub").arg(web->port())) });
 
     // The terms link opens only over https.
     urls.opened.clear();

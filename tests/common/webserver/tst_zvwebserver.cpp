@@ -192,7 +192,7 @@ void TestZvWebServer::loopbackByDefault()
     QCOMPARE(server.webSocketServer()->serverAddress(), QHostAddress(QHostAddress::LocalHost));
     QVERIFY(server.httpServer()->localOnly());
     QCOMPARE(server.ip(), QString("127.0.0.1"));
-    QCOMPARE(server.localUrl("/x/"), QString("http://localhost:%1/x/").arg(server.port()));
+    QCOMPARE(server.localUrl("/x/"), QString("http://127.0.0.1:%1/x/").arg(server.port()));
     QVERIFY(server.statusText().contains(QString("<a href=\"http://127.0.0.1:%1/\">").arg(server.port())));
     QVERIFY(server.httpsServer() == nullptr);
 }

@@ -79,7 +79,7 @@ void TestZvWebServerDialog::windowShowsAddressesAndLog()
     QCOMPARE(dialog.windowTitle(), QString("Integrated Web Server"));
     QVERIFY(dialog.port() > 0);
     QVERIFY(dialog.wsPort() > 0);
-    QCOMPARE(dialog.localUrl("/a/b.html"), QString("http://localhost:%1/a/b.html").arg(dialog.port()));
+    QCOMPARE(dialog.localUrl("/a/b.html"), QString("http://127.0.0.1:%1/a/b.html").arg(dialog.port()));
     QCOMPARE(dialog.ip(), QString("127.0.0.1"));
 
     auto *status = dialog.findChild<QLabel *>();

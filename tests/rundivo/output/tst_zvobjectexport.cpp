@@ -32,6 +32,8 @@ private slots:
     void storedValuesWin();
     void exportAll();
     void pageAndConfigurationApart();
+    void everyFileListedOnce_data();
+    void everyFileListedOnce();
     void pageStepFailuresCollected_data();
     void pageStepFailuresCollected();
     void progressKeepsItsMaximum();
@@ -247,6 +249,66 @@ void TstZvObjectExport::pageAndConfigurationApart()
     const QStringList list = f.item->fileList.list();
     QVERIFY(list.contains(f.path("page/index.html")));
     QVERIFY(list.contains(f.path("output/object.xml")));
+}
+
+void TstZvObjectExport::everyFileListedOnce_data()
+{
+    QTest::addColumn<QString>("configuration");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("outputChildren");
+    QTest::addColumn<QStringList>("expected");
+    const QString untiled = "<leveltilegeneratefiles>0</leveltilegeneratefiles>";
+    const QStringList common{ "out/object.xml", "out/index.html",  "out/rundivo_player.js",
+                              "out/skin.js",    "out/zvinfo.json", "out/preview.jpg" };
+    QTest::newRow("page beside the configuration") << "out/object.xml"
+                                                   << "out/index.html" << untiled << common;
+    QTest::newRow("tiles") << "out/object.xml"
+                           << "out/index.html"
+                           << "<leveltilesize>64</leveltilesize>" << QStringList{ "out/tiles/c0_l0_0_0.jpg" } + common;
+    QTest::newRow("asset folder") << "out/object.xml"
+                                  << "out/index.html" << untiled + "<assets>docs</assets>"
+                                  << QStringList{ "out/assets/docs/a.txt", "out/assets/docs/sub/b.txt" } + common;
+    QTest::newRow("page apart") << "output/object.xml"
+                                << "page/index.html" << untiled
+                                << QStringList{ "output/object.xml", "page/index.html",  "page/rundivo_player.js",
+                                                "page/skin.js",      "page/zvinfo.json", "page/preview.jpg" };
+}
+
+// The output's list is what the cloud upload sends and counts: the page step lists the
+// configuration again, and a folder copy records each of its files twice.
+void TstZvObjectExport::everyFileListedOnce()
+{
+    QFETCH(QString, configuration);
+    QFETCH(QString, page);
+    QFETCH(QString, outputChildren);
+    QFETCH(QStringList, expected);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.size = QSize(200, 150);
+    QVERIFY(f.make(grid, QString(), outputChildren));
+    writeTestFile(f.path("docs/a.txt"), "a");
+    writeTestFile(f.path("docs/sub/b.txt"), "b");
+    QSharedPointer<Skin> skin = newSkin();
+    addNew<SkinElementRectangle>(skin, skin->root, QStringLiteral("box"));
+    QCOMPARE(skin->save(f.path("own.zvsk"), true), 0);
+    f.item->setSkinFile(f.path("own.zvsk"));
+    f.item->setFilename(configuration);
+    f.item->html->setFilename(page);
+    ZvObjectExport e(f.project, f.item);
+    QVERIFY(e.exportFile(f.item, {}));
+    QVERIFY2(e.errors.isEmpty() && m_messages.isEmpty(), qPrintable((e.errors + m_messages).join('\n')));
+
+    const QStringList list = f.item->fileList.list();
+    for (const QString &name : expected)
+        QVERIFY2(list.count(f.path(name)) == 1, qPrintable(name + ": " + QString::number(list.count(f.path(name)))));
+    QStringList unique = list;
+    unique.removeDuplicates();
+    QCOMPARE(list.size(), unique.size());
+    int grouped = 0;
+    for (const QString &group : f.item->fileList.groups())
+        grouped += int(f.item->fileList.list(group).size());
+    QCOMPARE(grouped, list.size());
+    QCOMPARE(f.item->fileList.count(), list.size());
 }
 
 void TstZvObjectExport::pageStepFailuresCollected_data()

@@ -13,11 +13,10 @@
 #include "outputdock/dockwidgetoutput.h"
 #include "outputdock/outputcloudpublish.h"
 #include "project/config/rdvconfigobject.h"
-#include "project/config/rdvconfigobjecthotspotitem.h"
-#include "project/config/rdvconfigobjecthotspots.h"
 #include "project/config/rdvconfigobjectoutput.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/config/rdvobjectconfigmaps.h"
+#include "project/elements/zvobjectelementhotspot.h"
 #include "project/model/zvobjectproject.h"
 #include "simulator/cloudtesting.h"
 #include "system/zvgeneralsettings.h"
@@ -238,10 +237,19 @@ void E2eCloudPublish::publishTheSample()
     QVERIFY(node.waitForFinished(120000));
     QVERIFY2(node.exitCode() == 0, node.readAll().constData());
 
-    // A hotspot title changed: published again without a dialog, only the changed files go.
-    auto *hotspot = p->config->hotspots->items.value(0);
+    // A hotspot title changed as its panel changes it: published again without a dialog, only the
+    // changed files go, the configuration among them.
+    QSharedPointer<ZvObjectElementHotspot> hotspot;
+    for (const ZvObjectElementSPtr &element : std::as_const(p->elements)) {
+        hotspot = element.objectCast<ZvObjectElementHotspot>();
+        if (hotspot && hotspot->title == QLatin1String("Crown"))
+            break;
+        hotspot.reset();
+    }
     QVERIFY(hotspot);
-    hotspot->setTitle(QStringLiteral("Crown, retitled"));
+    const ZvObjectElementSPtr unchanged = hotspot->cloneElement();
+    hotspot->title = QStringLiteral("Crown, retitled");
+    m_controller->slotModifyObjectElement(QStringLiteral("Modify Hotspot"), unchanged, hotspot, ElementTitle);
     const QMap<QString, QByteArray> before = cloud.files(id);
     cloud.clearLog();
     m_seam->seen.clear();
@@ -259,6 +267,8 @@ void E2eCloudPublish::publishTheSample()
         QVERIFY2(before.value(path) != after.value(path), qPrintable(path)); // sent because it changed
     }
     QCOMPARE(after.size(), before.size());
+    QVERIFY2(changed.contains(QStringLiteral("sample.xml")), qPrintable(changed.join(QLatin1Char(' '))));
+    QVERIFY(after.value(QStringLiteral("sample.xml")).contains("title=\"Crown, retitled\""));
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->opened.size(), 1, 5000);
 
     // Every output file rewritten with the same bytes (newer times): nothing is sent.

@@ -4,6 +4,7 @@
 #include "startup/dialogs/dlgcreateobjectdroplet.h"
 
 #include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementrectangle.h"
 #include "support/skintestutil.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -318,9 +320,38 @@ void TestRundivoStartup::batchGenerates()
     QCOMPARE(node.exitCode(), 0);
 }
 
+// Every output file, by name below out/, with the time stamps the page, the skin script and the
+// description carry blanked: the rest must not change from one run of the program to the next.
+static QMap<QString, QByteArray> outputBytes(const QString &out)
+{
+    static const QRegularExpression stamps("ts=\\d+|\"creationdate\": \"[^\"]*\"|// Generated [^\\n]*");
+    QMap<QString, QByteArray> files;
+    QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        const bool text =
+            file.fileName().endsWith(".js") || file.fileName().endsWith(".html") || file.fileName().endsWith(".json");
+        files.insert(QDir(out).relativeFilePath(file.fileName()),
+                     text ? QString::fromUtf8(bytes).replace(stamps, QString()).toUtf8() : bytes);
+    }
+    return files;
+}
+
 void TestRundivoStartup::batchRerunRewritesNothing()
 {
-    const QString project = writeProject("again");
+    // A skin beside the project, so that its script is among the files compared.
+    const QString folder = m_home->filePath("work/again");
+    QVERIFY(QDir().mkpath(folder));
+    QSharedPointer<Skin> skin = newSkin();
+    addNew<SkinElementRectangle>(skin, skin->root, QStringLiteral("box"));
+    QCOMPARE(skin->save(folder + "/own.zvsk", true), 0);
+    const QString project = writeProject(
+        "again", "<htmlcss><filename>out/p.xml</filename><leveltilesize>128</leveltilesize><skinfile>" + folder +
+                     "/own.zvsk</skinfile><html><filename>out/index.html</filename></html>"
+                     "</htmlcss>");
     QElapsedTimer first;
     first.start();
     QCOMPARE(run({ "-x", project }).exitCode, 0);
@@ -334,6 +365,9 @@ void TestRundivoStartup::batchRerunRewritesNothing()
             times.insert(file, QFileInfo(file).lastModified());
     }
     QVERIFY2(!times.isEmpty(), "no tiles written");
+    const QMap<QString, QByteArray> before = outputBytes(folder + "/out");
+    for (const char *name : { "p.xml", "skin.js", "index.html", "zvinfo.json", "preview.jpg", "rundivo_player.js" })
+        QVERIFY2(before.contains(name), name);
     QTest::qWait(1100); // file times have a one-second grain on some file systems
     QElapsedTimer second;
     second.start();
@@ -341,6 +375,12 @@ void TestRundivoStartup::batchRerunRewritesNothing()
     qInfo() << "first run" << firstTime << "ms, unchanged rerun" << second.elapsed() << "ms";
     for (auto t = times.cbegin(); t != times.cend(); ++t)
         QVERIFY2(QFileInfo(t.key()).lastModified() == t.value(), qPrintable(t.key() + " was rewritten"));
+    // The same project gives the same bytes, so an upload of the output sends nothing again.
+    const QMap<QString, QByteArray> after = outputBytes(folder + "/out");
+    QCOMPARE(after.keys(), before.keys());
+    for (auto f = before.cbegin(); f != before.cend(); ++f)
+        QVERIFY2(after.value(f.key()) == f.value(),
+                 qPrintable(f.key() + " changed:\n" + after.value(f.key()).left(600)));
 }
 
 void TestRundivoStartup::batchTerminationCancels()
