@@ -3,6 +3,7 @@
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
 #include "cloud/zvloudapi.h"
+#include "system/zvtsan.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -161,8 +162,9 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
     auto *watcher = new QFutureWatcher<QString>(progress.data());
     QObject::connect(watcher, &QFutureWatcher<QString>::finished, progress.data(), [watcher, post] {
         watcher->deleteLater();
+        zvTsanPooledFinished();
         post(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run([localFile] { return sha256File(localFile); }));
+    watcher->setFuture(QtConcurrent::run(zvTsanPooled([localFile] { return sha256File(localFile); })));
     return progress;
 }

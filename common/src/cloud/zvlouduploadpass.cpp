@@ -2,6 +2,7 @@
 
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
+#include "system/zvtsan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,7 @@ ZvloudUploadPass::~ZvloudUploadPass()
 {
     m_cancel->store(true);
     m_digests.waitForFinished(); // the workers write into m_items
+    zvTsanPooledFinished();
 }
 
 bool ZvloudUploadPass::testFile(const QString &file, const QString &remotePath, const QMap<QString, ZvFileInfo> &remote,
@@ -201,10 +203,11 @@ void ZvloudUploadPass::start()
         }
     }
     // One stat per file is most of the cost of a large unchanged output: they run side by side.
-    QtConcurrent::blockingMap(candidates, [](Item &item) {
-        if (!statFile(item.file, &item.size, &item.mtimeNs))
-            item.size = -1;
-    });
+    QtConcurrent::blockingMap(candidates, zvTsanPooled([](Item &item) {
+                                  if (!statFile(item.file, &item.size, &item.mtimeNs))
+                                      item.size = -1;
+                              }));
+    zvTsanPooledFinished();
     for (Item &item : candidates) {
         const QString &file = item.file;
         if (item.size < 0) {
@@ -226,13 +229,14 @@ void ZvloudUploadPass::start()
             [this, watcher](int done) { emit progress(done, watcher->progressMaximum(), tr("Checking files...")); });
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
         watcher->deleteLater();
+        zvTsanPooledFinished();
         digestsDone();
     });
     const auto cancel = m_cancel;
     Item *items = m_items.data();
-    m_digests = QtConcurrent::map(m_toDigest, [items, cancel](int index) {
-        items[index].digest = ZvloudApi::sha256File(items[index].file, cancel.get());
-    });
+    m_digests = QtConcurrent::map(m_toDigest, zvTsanPooled([items, cancel](int index) {
+                                      items[index].digest = ZvloudApi::sha256File(items[index].file, cancel.get());
+                                  }));
     watcher->setFuture(m_digests);
     // What the cloud holds is asked while the files are digested: the list needs sizes and times only.
     sendFirstQuery();

@@ -1,6 +1,7 @@
 #include "cloud/zvtokenstore.h"
 
 #include "cloud/zvcloudlog.h"
+#include "system/zvtsan.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -92,9 +93,10 @@ void ZvTokenStore::load()
     auto *watcher = new QFutureWatcher<bool>(this);
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
         watcher->deleteLater();
+        zvTsanPooledFinished();
         decided(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&ZvTokenStore::secretServiceAvailable));
+    watcher->setFuture(QtConcurrent::run(zvTsanPooled(&ZvTokenStore::secretServiceAvailable)));
 }
 
 void ZvTokenStore::decided(bool keyring)

@@ -92,18 +92,20 @@ private:
     QNetworkAccessManager m_manager;
 };
 
-// Every message of the run, debug lines of the cloud included.
+// Every message of the run, debug lines of the cloud included. The lines and their lock are never
+// destroyed: the application's preview server lives to the end of the run, and its serving
+// threads may still log while the program's statics go.
 struct LogCatcher
 {
     static QMutex &mutex()
     {
-        static QMutex lock;
-        return lock;
+        static QMutex *lock = new QMutex;
+        return *lock;
     }
     static QStringList &lines()
     {
-        static QStringList all;
-        return all;
+        static QStringList *all = new QStringList;
+        return *all;
     }
     static void handler(QtMsgType, const QMessageLogContext &, const QString &message)
     {

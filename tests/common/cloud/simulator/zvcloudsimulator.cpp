@@ -380,7 +380,9 @@ void ZvCloudSimulator::clearScripts()
 QList<ZvCloudSimulator::Request> ZvCloudSimulator::requestLog() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_log;
+    // A list of its own: once a shared copy is dropped, the server thread's next append may move
+    // the entries out of the buffer the test read, after an unordered check of its sharing count.
+    return QList<Request>(m_log.cbegin(), m_log.cend());
 }
 
 QStringList ZvCloudSimulator::requestPaths() const
