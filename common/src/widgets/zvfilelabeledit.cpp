@@ -25,6 +25,7 @@ ZvFileLabelEdit::ZvFileLabelEdit(const QString &text, QWidget *parent, Qt::Windo
     : ZvFileLabel(text, parent, flags, clickable)
 {
     browseButton = new QPushButton(tr("Open..."));
+    m_ownBrowseButton = browseButton;
     browseButton->setDefault(false);
     browseButton->setAutoDefault(false);
     connect(browseButton, &QPushButton::clicked, this, &ZvFileLabelEdit::openFileDialog);

@@ -17,6 +17,7 @@ ZvFileLineEdit::ZvFileLineEdit()
     : QLineEdit(nullptr)
 {
     browseButton = new QPushButton(tr("Open..."));
+    m_ownBrowseButton = browseButton;
     browseButton->setDefault(false);
     browseButton->setAutoDefault(false);
     connect(browseButton, &QPushButton::clicked, this, &ZvFileLineEdit::openFileDialog);

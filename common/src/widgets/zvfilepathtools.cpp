@@ -20,8 +20,10 @@
 
 ZvFilePathOptions::~ZvFilePathOptions()
 {
-    if (browseButton && !browseButton->parent())
+    if (browseButton && browseButton != m_ownBrowseButton && !browseButton->parent())
         delete browseButton;
+    if (m_ownBrowseButton && !m_ownBrowseButton->parent())
+        delete m_ownBrowseButton.data();
 }
 
 namespace ZvFilePath {

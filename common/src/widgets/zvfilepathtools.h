@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -16,13 +17,18 @@ struct ZvFilePathOptions
     QString baseFolder; // relative paths are resolved against it and chosen ones made relative to it
     QString dialogCaption;
     QString filter;                      // "Name (*.a *.b);;...": the chooser's filter and the accepted drops
-    QPushButton *browseButton = nullptr; // "Open...", placed by the owner
+    QPushButton *browseButton = nullptr; // "Open...", placed by the owner or replaced by one of its own
     bool folderMode = false;             // the value is a folder
     bool openExisting = true;            // file mode: an existing file to open; false: a name to save
     bool absolutePaths = false;          // chosen paths are stored absolute
 
-    // A button the owner never placed goes with its editor.
+    // A button the owner never placed goes with its editor, the editor's own one also when the
+    // owner put another in its place.
     ~ZvFilePathOptions();
+
+protected:
+    // The button the editor made; browseButton starts as this one.
+    QPointer<QPushButton> m_ownBrowseButton;
 };
 
 // The rules both file path editors share.

@@ -243,8 +243,10 @@ DlgObjectMainWindow::~DlgObjectMainWindow()
     delete m_captureLogWindow;
     m_captureLogWindow = nullptr;
     m_statusProgress.reset();
-    // The viewer holds the project: it goes before the controller releases it.
+    // The viewer holds the project, and the capture dock hands its last run back through it:
+    // both go before the controller releases the project.
     delete m_viewer.data();
+    delete m_captureDock.data();
     m_controller.reset();
 }
 

@@ -69,7 +69,16 @@ DockWidgetProperties::DockWidgetProperties(QSharedPointer<ZvObjectProjectControl
     setActivePanel(PanelProject, true);
 }
 
-DockWidgetProperties::~DockWidgetProperties() { QSettings().setValue(soloModeKey(), m_soloMode); }
+DockWidgetProperties::~DockWidgetProperties()
+{
+    QSettings().setValue(soloModeKey(), m_soloMode);
+    // A floating dock is closed by the base destructor, which hides the panels; what they send
+    // then must not reach this dock, already destroyed down to its base.
+    disconnect(m_objectProperties, nullptr, this, nullptr);
+    for (int id = PanelProject; id <= PanelCapture; ++id)
+        if (QWidget *made = panel(PropertiesPanel(id)))
+            disconnect(made, nullptr, this, nullptr);
+}
 
 QString DockWidgetProperties::panelTitle(PropertiesPanel id)
 {

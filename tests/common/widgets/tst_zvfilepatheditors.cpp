@@ -7,6 +7,7 @@
 
 #include <QAudioDevice>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMediaDevices>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTranslator>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -520,6 +523,53 @@ private slots:
         QCOMPARE(desktop.opened, (QList<QUrl>{ QUrl(QStringLiteral("https://example.org/a")),
                                                QUrl(QStringLiteral("http://example.org/b")) }));
         QVERIFY(desktop.revealed.isEmpty());
+    }
+
+    // Whatever the owner does with an editor's own "Open..." button, nothing outlives the owner,
+    // and nothing is deleted twice.
+    void browseButtonsGoWithTheOwner_data()
+    {
+        QTest::addColumn<bool>("lineEdit");
+        QTest::addColumn<QString>("use");
+        for (const bool lineEdit : { false, true }) {
+            const char *kind = lineEdit ? "line edit, " : "label, ";
+            for (const char *use : { "left alone", "placed", "replaced", "replaced, not placed", "deleted, replaced" })
+                QTest::newRow(qPrintable(QLatin1String(kind) + QLatin1String(use)))
+                    << lineEdit << QString::fromLatin1(use);
+        }
+    }
+    void browseButtonsGoWithTheOwner()
+    {
+        QFETCH(bool, lineEdit);
+        QFETCH(QString, use);
+        auto owner = std::make_unique<QWidget>();
+        auto *row = new QHBoxLayout(owner.get());
+        ZvFilePathOptions *options = nullptr;
+        if (lineEdit) {
+            auto *edit = new ZvFileLineEdit;
+            row->addWidget(edit);
+            options = edit;
+        } else {
+            auto *edit = new ZvFileLabelEdit(QString(), owner.get());
+            row->addWidget(edit);
+            options = edit;
+        }
+        const QPointer<QPushButton> own(options->browseButton);
+        QPointer<QPushButton> replacement;
+        if (use == QLatin1String("placed")) {
+            row->addWidget(options->browseButton);
+        } else if (use != QLatin1String("left alone")) {
+            if (use.startsWith(QLatin1String("deleted")))
+                delete options->browseButton;
+            replacement = new QPushButton;
+            options->browseButton = replacement;
+            if (!use.endsWith(QLatin1String("not placed")))
+                row->addWidget(replacement);
+        }
+        QVERIFY(own || use.startsWith(QLatin1String("deleted")));
+        owner.reset();
+        QVERIFY(!own);
+        QVERIFY(!replacement);
     }
 
     void clickableLabel()

@@ -105,6 +105,7 @@ private slots:
     void replacedInsideItsOwnWait();
     void liveViewTick();
     void closingEndsRun();
+    void deletedWindowDeletesTheRun();
     // Last: the unplugged camera is gone for good.
     void cameraUnplugged();
 
@@ -947,6 +948,18 @@ void TestDockWidgetCapture::closingEndsRun()
     QVERIFY(!m_dock->cameras.at(0));
     QVERIFY(!camera->sessionReady());
     QVERIFY(camera->virtualCamera()->receivedOperations().contains(quint16(0x1003)));
+}
+
+// The run the dock made last is not the project's: it goes with the window.
+void TestDockWidgetCapture::deletedWindowDeletesTheRun()
+{
+    openWindow();
+    QTest::mouseClick(button(QStringLiteral("Connect Camera")), Qt::LeftButton);
+    const QPointer<ZvTurntableSequence> sequence = m_window->objectProject()->captureSequence;
+    QVERIFY(sequence);
+    m_window.reset();
+    m_dock = nullptr;
+    QTRY_VERIFY(!sequence);
 }
 
 void TestDockWidgetCapture::cameraUnplugged()

@@ -22,6 +22,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -115,6 +117,7 @@ private slots:
     void hideThenHistoryThenHide();
     void hideThenStandardThenShow();
     void arrangementCreatesHistory();
+    void closedWindowTakesEveryWidget();
 
 private:
     std::unique_ptr<TestSettingsScope> m_scope;
@@ -763,6 +766,53 @@ void TestMainWindowDocks::arrangementCreatesHistory()
     QVERIFY(w->dock(QStringLiteral("history")));
     QVERIFY(w->dock(QStringLiteral("history"))->isVisible());
     QVERIFY(!w->panelsHidden());
+}
+
+// Closing a project window frees every widget it made: the docks with all their panels, and the
+// browse buttons the panels' file fields made before the panels put their own in place. Left
+// behind, each closed window's widgets stay for the rest of the session. The properties dock
+// floats with an eyedropper on, so its panels send while it goes.
+void TestMainWindowDocks::closedWindowTakesEveryWidget()
+{
+    const QWidgetList existing = QApplication::allWidgets();
+    const QSet<QWidget *> before(existing.cbegin(), existing.cend());
+    WindowPtr w = shownWindow();
+    w->openCapture();
+    w->openHistory();
+    w->openHotspotList();
+    w->openOverview();
+    auto *properties = qobject_cast<DockWidgetProperties *>(w->dock(QStringLiteral("properties")));
+    QVERIFY(properties);
+    properties->setFloating(true);
+    for (int id = PanelProject; id <= PanelCapture; ++id) {
+        const auto panel = PropertiesPanel(id);
+        properties->setActivePanel(panel);
+        QVERIFY2(properties->panel(panel), qPrintable(DockWidgetProperties::panelTitle(panel)));
+    }
+    properties->setActivePanel(PanelLevels);
+    auto *eyedropper = properties->panel(PanelLevels)->findChild<QPushButton *>(QStringLiteral("eyedropper"));
+    QVERIFY(eyedropper);
+    eyedropper->setChecked(true);
+
+    QList<QPointer<QWidget>> made;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (!before.contains(widget))
+            made << widget;
+    QVERIFY(made.size() > 100);
+    QVERIFY(w->close());
+    w.release(); // deleted on close
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList left;
+    for (const QPointer<QWidget> &widget : made) {
+        if (!widget)
+            continue;
+        const auto *button = qobject_cast<QPushButton *>(widget.data());
+        left << QStringLiteral("%1 \"%2\"%3")
+                    .arg(QLatin1String(widget->metaObject()->className()),
+                         button ? button->text() : widget->objectName(),
+                         widget->parent() ? QString() : QStringLiteral(" (no parent)"));
+    }
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
 }
 
 int main(int argc, char **argv)

@@ -42,6 +42,8 @@ private slots:
     void sampledColours();
     void eyedropperOffOnHide_data();
     void eyedropperOffOnHide();
+    void closedFloatingWithEyedropperOn_data();
+    void closedFloatingWithEyedropperOn();
 
 private:
     QString title() const { return m_dock->panelTitleLabel()->text(); }
@@ -313,6 +315,23 @@ void TestDockWidgetProperties::eyedropperOffOnHide()
     m_dock->setActivePanel(panel);
     m_dock->setActivePanel(PanelProject);
     QCOMPARE(modes.size(), 2);
+}
+
+void TestDockWidgetProperties::closedFloatingWithEyedropperOn_data() { eyedropperOffOnHide_data(); }
+
+// The dock here is a window of its own, as a floating one is: its base destructor closes it and
+// hides the panel. The panel's "eyedropper off" must not reach the dock being destroyed.
+void TestDockWidgetProperties::closedFloatingWithEyedropperOn()
+{
+    QFETCH(PropertiesPanel, panel);
+    m_dock->setActivePanel(panel);
+    QPushButton *button = eyedropper(m_dock->panel(panel));
+    QVERIFY(button);
+    button->setChecked(true);
+    QVERIFY(m_dock->isWindow() && m_dock->isVisible());
+    QSignalSpy modes(m_dock.data(), &DockWidgetProperties::signalEyedropperMode);
+    m_dock.reset();
+    QCOMPARE(modes.size(), 0);
 }
 
 QTEST_MAIN(TestDockWidgetProperties)
