@@ -8,7 +8,8 @@
 //
 // ZV_BENCH_RUNS sets the loads per figure (3); ZV_BENCH_ONLY picks conditions by label and "skin",
 // separated by ";" (labels hold commas; e.g. "1.6 Mbit/s, compressed;skin"). ZV_BENCH_BEFORE names another written "rundivo_player.js" (say one an
-// older build wrote) that is measured as one more viewer, "rundivo before", on the same page.
+// older build wrote) that is measured as one more viewer, "rundivo before", on the same page;
+// ZV_BENCH_BEFORE_PREVIEW names that output's preview picture (else both pages show the same).
 // ZV_BENCH_VIEWERS picks viewers by name (e.g. "plain,rundivo,rundivo before"; "rundivo late start"
 // adds this player's page without the start picture's early request, "rundivo preview first" a page
 // that asks for the player script only once the preview is in); ZV_BENCH_NET_RUNS
@@ -64,13 +65,18 @@ for (let r = 0; r < ROWS; r++) {
       '-frames:v', '1', '-q:v', '4', path.join(root, name(c, r))]);
   }
 }
-// The preview picture the page template writes: the start view at the player's size.
-execFileSync('ffmpeg', ['-loglevel', 'error', '-i', path.join(root, name(0, 0)), '-vf', `scale=${VIEW.width}:${VIEW.height}`,
-  '-q:v', '5', path.join(root, 'preview.jpg')]);
-
-writePlayer(root);
+// The preview picture as the built-in page template writes it: the start view at the player's
+// size, through the output's own encoder at the template's quality.
+const template = fs.readFileSync(path.join(here, '../../resources/templates/html5/normal.zvt'), 'utf8');
+const previewQuality = /addPreviewImage\("preview\.jpg", windowWidth, windowHeight, (\d+)\)/.exec(template);
+if (!previewQuality) throw new Error('the page template no longer names its preview quality where this bench reads it');
+writePlayer(root, {
+  preview: { picture: path.join(root, name(0, 0)), width: VIEW.width, height: VIEW.height, quality: Number(previewQuality[1]) },
+});
 const before = process.env.ZV_BENCH_BEFORE;
 if (before) fs.copyFileSync(before, path.join(root, 'rundivo_player_before.js'));
+const beforePreview = process.env.ZV_BENCH_BEFORE_PREVIEW;
+fs.copyFileSync(beforePreview || path.join(root, 'preview.jpg'), path.join(root, 'preview_before.jpg'));
 for (const f of ['js-cloudimage-360-view/dist/js-cloudimage-360-view.min.js', 'spritespin/release/spritespin.js', 'jquery/dist/jquery.min.js']) {
   fs.copyFileSync(path.join(peers, f), path.join(root, path.basename(f)));
 }
@@ -89,9 +95,9 @@ const style = `<style>html,body{margin:0}#v{width:${VIEW.width}px;height:${VIEW.
 // early false gives the page as it was before the template asked for the start picture early.
 const askEarly = `if (this.isConnected) [${JSON.stringify(name(0, 0))}].forEach(function (u) { var l = document.createElement('link'); ` +
   "l.rel = 'preload'; l.as = 'fetch'; l.crossOrigin = 'anonymous'; l.href = u; document.head.appendChild(l); })";
-const ours = (skin, player = 'rundivo_player.js', { early = true } = {}) => `<!doctype html><html><head><meta charset="utf-8">${style}
+const ours = (skin, player = 'rundivo_player.js', { early = true, preview = 'preview.jpg' } = {}) => `<!doctype html><html><head><meta charset="utf-8">${style}
 <link rel="preload" href="config.xml" as="fetch" crossorigin="anonymous"></head><body>
-<div id="v"><img class="zvplayer-preview" src="preview.jpg" alt=""${early ? ` onload="${askEarly.replace(/"/g, '&quot;')}"` : ''} style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
+<div id="v"><img class="zvplayer-preview" src="${preview}" alt=""${early ? ` onload="${askEarly.replace(/"/g, '&quot;')}"` : ''} style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
 <script src="${player}"></script>${skin ? `<script src="${skin}/large.js"></script>` : ''}
 <script>
 var obj = new rundivoPlayer('v'), skin = null;
@@ -132,7 +138,7 @@ writeFiles(root, {
 <div id="v"><img src="${name(0, 0)}" alt="" style="width:100%;height:100%;object-fit:contain"
  onload="performance.mark('bench-ready');performance.mark('bench-loaded')"></div></body></html>`,
   'ours.html': ours(''),
-  'ours-before.html': ours('', 'rundivo_player_before.js'),
+  'ours-before.html': ours('', before ? 'rundivo_player_before.js' : 'rundivo_player.js', { preview: 'preview_before.jpg' }),
   'ours-late.html': ours('', 'rundivo_player.js', { early: false }),
   'ours-skin0.html': ours(skinTool ? 'skin0' : ''),
   'ours-skin5000.html': ours(skinTool ? 'skin5000' : ''),
@@ -293,7 +299,7 @@ const median = (xs) => {
 const fmt = (x) => (Number.isFinite(x) ? Math.round(x) : '-');
 
 const PAGES = { plain: 'plain.html', rundivo: 'ours.html', 'js-cloudimage-360-view': 'ci360.html', spritespin: 'spritespin.html' };
-if (before) PAGES['rundivo before'] = 'ours-before.html';
+if (before || beforePreview) PAGES['rundivo before'] = 'ours-before.html';
 // Only when asked for by name: the page without the start picture's early request.
 if ((process.env.ZV_BENCH_VIEWERS || '').split(',').includes('rundivo late start')) PAGES['rundivo late start'] = 'ours-late.html';
 if ((process.env.ZV_BENCH_VIEWERS || '').split(',').includes('rundivo preview first')) PAGES['rundivo preview first'] = 'ours-preview-first.html';

@@ -222,7 +222,8 @@ export function configXml(o = {}) {
 }
 
 /** Writes rundivo_player.js into dir with the output writer's code. */
-export function writePlayer(dir, { hideAbout = false } = {}) {
+// preview: { picture, width, height, quality } also writes "preview.jpg" as a page template does.
+export function writePlayer(dir, { hideAbout = false, preview = null } = {}) {
   const tool =
     process.env.ZV_WRITEPLAYER ||
     path.join(process.env.ZV_BUILD_DIR || path.join(SOURCE_ROOT, 'build'), 'tests/player/zvwriteplayer');
@@ -231,6 +232,7 @@ export function writePlayer(dir, { hideAbout = false } = {}) {
   // While working on the player: the writer's code on a player file (say the build's joined
   // resources/player/rundivo_player_src.js, the parts as Ninja joins them) instead of the built-in copy.
   if (process.env.ZV_PLAYER_SOURCE) args.push('--source', process.env.ZV_PLAYER_SOURCE);
+  if (preview) args.push('--preview', preview.picture, String(preview.width), String(preview.height), String(preview.quality));
   execFileSync(tool, args, { stdio: ['ignore', 'inherit', 'inherit'] });
   return path.join(dir, 'rundivo_player.js');
 }

@@ -35,8 +35,26 @@ public:
     {
         if (previewSize.isEmpty())
             return QImage();
+        if (!previewPicture.isNull())
+            return previewPicture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QImage image(previewSize.scaled(width, height, Qt::KeepAspectRatio), QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
+        return image;
+    }
+    // A picture with detail, as photographs have: what a JPEG's size depends on.
+    static QImage detailedPicture(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        quint32 noise = 12345;
+        for (int y = 0; y < height; ++y) {
+            QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                const int n = int((noise >> 16) & 31);
+                line[x] = qRgb((x * 255 / width + n) & 255, (y * 255 / height + ((x / 16 + y / 16) % 2) * 60) & 255,
+                               (128 + n * 3) & 255);
+            }
+        }
         return image;
     }
 
@@ -54,6 +72,8 @@ public:
     QMap<QByteArray, QMap<QString, QVariant>> translationMaps;
     QMap<QString, QString> variables;
     QSize previewSize{ 800, 600 };
+    // When set, the start view the preview is made from (else a plain colour of previewSize).
+    QImage previewPicture;
     QDomDocument m_config;
     QScopedPointer<ZvConfigProject> root;
     QScopedPointer<ZvConfigCustomPropsValues> userdata;

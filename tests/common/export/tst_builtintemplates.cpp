@@ -1,4 +1,5 @@
 // The built-in page templates, run through the page export as an output run would.
+#include "export/templates/htmltemplatedocument.h"
 #include "export/templates/zvexport.h"
 #include "export/zvexportmessages.h"
 #include "export/zvexportresources.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -160,6 +162,7 @@ QMap<QString, QVariant> TstBuiltinTemplates::runValues() const
 
 void TstBuiltinTemplates::page()
 {
+    m_project->previewPicture = TestProject::detailedPicture(1024, 768);
     BuiltinExport e(m_project, "myskin.zvsk");
     e.input->data.title = QStringLiteral("<b>Vase & \"Bowl\"</b> from $(place) </title><script>");
     QMap<QString, QVariant> values = runValues();
@@ -208,6 +211,13 @@ void TstBuiltinTemplates::page()
     QImageReader preview(project("output/preview.jpg"));
     QCOMPARE(preview.format(), QByteArray("jpeg"));
     QCOMPARE(preview.size(), QSize(800, 600));
+    // The preview is what a visitor waits for first: well under the bytes of the same view at the
+    // writer's default quality.
+    const qint64 previewBytes = QFileInfo(project("output/preview.jpg")).size();
+    const qint64 defaultBytes =
+        HtmlTemplateDocument::encodePreview(m_project->getPreviewImage(800, 600, {}), "JPG", 90).size();
+    QVERIFY2(previewBytes > 0 && previewBytes < defaultBytes * 0.6,
+             qPrintable(QStringLiteral("%1 of %2").arg(previewBytes).arg(defaultBytes)));
 
     QJsonParseError error;
     const QJsonDocument info = QJsonDocument::fromJson(readTestFile(project("output/zvinfo.json")), &error);

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +34,7 @@ private slots:
     void files();
     void previewImage_data();
     void previewImage();
+    void previewJpegOptimized();
     void zipOutput();
     void alert();
     void fileNames();
@@ -169,6 +171,23 @@ void TstHtmlTemplateDocument::previewImage()
     const QVariantMap none = empty.addPreviewImage("p.jpg", 100, 100);
     QCOMPARE(none.value("width").toInt(), 0);
     QVERIFY(empty.files.first().data.isEmpty());
+}
+
+void TstHtmlTemplateDocument::previewJpegOptimized()
+{
+    // Optimized Huffman tables: fewer bytes than the plain writer at the same quality, the same pixels.
+    const QImage picture = TestProject::detailedPicture(400, 300);
+    const QByteArray lean = HtmlTemplateDocument::encodePreview(picture, "JPG", 80);
+    QByteArray plain;
+    QBuffer buffer(&plain);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setQuality(80);
+    QVERIFY(writer.write(picture));
+    QVERIFY2(lean.size() < plain.size() * 0.97,
+             qPrintable(QStringLiteral("%1 of %2").arg(lean.size()).arg(plain.size())));
+    QCOMPARE(QImage::fromData(lean), QImage::fromData(plain));
+    QVERIFY(HtmlTemplateDocument::encodePreview(picture, "NOSUCHFORMAT", 80).isEmpty());
 }
 
 void TstHtmlTemplateDocument::zipOutput()

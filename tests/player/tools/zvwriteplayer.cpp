@@ -1,10 +1,14 @@
 // Writes "rundivo_player.js" into a folder as the HTML5 output writer does, so that the browser
-// tests load the player exactly as outputs carry it.
-// Usage: zvwriteplayer <folder> [--hide-about] [--source <file>]
+// tests load the player exactly as outputs carry it. With --preview it also writes "preview.jpg"
+// from a picture as a page template's preview (fitted into width x height, at that quality).
+// Usage: zvwriteplayer <folder> [--hide-about] [--source <file>] [--preview <picture> <w> <h> <quality>]
+#include "export/templates/htmltemplatedocument.h"
 #include "output/zvplayerscript.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTextStream>
 
 int main(int argc, char **argv)
@@ -25,10 +29,29 @@ int main(int argc, char **argv)
         source = args.at(s + 1);
         args.remove(s, 2);
     }
+    QStringList preview;
+    const int p = args.indexOf(QStringLiteral("--preview"));
+    if (p >= 0 && p + 4 < args.size()) {
+        preview = args.mid(p + 1, 4);
+        args.remove(p, 5);
+    }
     QTextStream err(stderr);
     if (args.size() != 1) {
-        err << "usage: zvwriteplayer <folder> [--hide-about] [--source <file>]\n";
+        err << "usage: zvwriteplayer <folder> [--hide-about] [--source <file>] [--preview <picture> <w> <h> "
+               "<quality>]\n";
         return 2;
+    }
+    if (!preview.isEmpty()) {
+        const QImage picture(preview.at(0));
+        const QImage fitted =
+            picture.scaled(preview.at(1).toInt(), preview.at(2).toInt(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QByteArray bytes =
+            fitted.isNull() ? QByteArray() : HtmlTemplateDocument::encodePreview(fitted, "JPG", preview.at(3).toInt());
+        QFile out(QDir(args.first()).filePath(QStringLiteral("preview.jpg")));
+        if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            err << "cannot write the preview of " << preview.at(0) << "\n";
+            return 1;
+        }
     }
     const ZvResult<> written =
         ZvPlayerScript::write(source, QDir(args.first()).filePath(QStringLiteral("rundivo_player.js")), info);

@@ -180,6 +180,21 @@ void HtmlTemplateDocument::removefile(const QString &fn)
     }
 }
 
+QByteArray HtmlTemplateDocument::encodePreview(const QImage &image, const QByteArray &format, int quality)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    // Optimized Huffman tables: the same pixels in about a tenth fewer bytes, and the preview is
+    // what a visitor waits for first.
+    writer.setOptimizedWrite(true);
+    if (!writer.write(image))
+        data.clear();
+    return data;
+}
+
 QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int h, int q)
 {
     QVariantMap size{ { QStringLiteral("width"), -1 }, { QStringLiteral("height"), -1 } };
@@ -189,15 +204,8 @@ QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int
     const QImage image = strong->getPreviewImage(w, h, progress);
     HtmlTemplateFile file;
     file.dst = dst;
-    if (!image.isNull()) {
-        QBuffer buffer(&file.data);
-        buffer.open(QIODevice::WriteOnly);
-        const QByteArray format = QFileInfo(dst).suffix().toUpper().toLatin1();
-        QImageWriter writer(&buffer, format);
-        writer.setQuality(q);
-        if (!writer.write(image))
-            file.data.clear();
-    }
+    if (!image.isNull())
+        file.data = encodePreview(image, QFileInfo(dst).suffix().toUpper().toLatin1(), q);
     if (!fits(file.data.size()))
         return size;
     addToFiles(file);

@@ -39,6 +39,8 @@ public:
     Q_INVOKABLE void removefile(const QString &fn);
     // {width, height} of the image added; -1 by -1 without a project.
     Q_INVOKABLE QVariantMap addPreviewImage(const QString &dst, int w, int h, int q = 90);
+    // The preview picture's bytes as addPreviewImage writes them (format as Qt names it, "JPG").
+    static QByteArray encodePreview(const QImage &image, const QByteArray &format, int quality);
     Q_INVOKABLE void zipoutput(const QString &documentName);
     Q_INVOKABLE void alert(const QString &text);
     Q_INVOKABLE QString expandFilename(const QString &fn) const;
