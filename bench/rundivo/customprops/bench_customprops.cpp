@@ -1,19 +1,18 @@
 // Opening the custom-property add button's menu over a 20 MB output skin made mostly of
-// pictures: the first opening reads the skin, a later one finds its variables known.
+// pictures: the first opening starts reading the skin on the pool (timed: the GUI thread's
+// part; the entries' arrival is counted apart), a later one finds its variables known.
 #include "config/zvconfigmaps.h"
 #include "customprops/zvaddcustompropbutton.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectproject.h"
-#include "skin/elements/skinelementimage.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
+#include "support/noiseskin.h"
 
 #include <QApplication>
-#include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QImage>
 #include <QMenu>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -26,28 +25,7 @@ struct Fixture
     Fixture()
     {
         const QString skin = dir.filePath(QStringLiteral("large.zvsk"));
-        auto model = QSharedPointer<SkinModel2>::create();
-        model->setSkinWPtr(model);
-        model->clear();
-        // Noise does not compress: about 1 MB of JPEG per picture.
-        QRandomGenerator random(7);
-        for (int i = 0; i < 20; ++i) {
-            QImage picture(1000, 1000, QImage::Format_RGB32);
-            for (int y = 0; y < picture.height(); ++y) {
-                auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
-                for (int x = 0; x < picture.width(); ++x)
-                    line[x] = random.generate() | 0xff000000u;
-            }
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "JPEG", 90);
-            auto image = QSharedPointer<SkinElementImage>::create(model);
-            image->self = image;
-            image->id = QStringLiteral("picture %1").arg(i);
-            image->images.first()->setRawImage(bytes, QStringLiteral("p.jpg"));
-            model->root->addElement(image);
-        }
+        const QSharedPointer<SkinModel2> model = noisePictureSkin(20);
         for (int i = 0; i < 40; ++i) {
             auto *variable = new SkinVariable;
             variable->name = QStringLiteral("var%1").arg(i);
@@ -77,23 +55,40 @@ Fixture &fixture()
     return made;
 }
 
+// Until the skin submenu holds the variables in place of the reading note.
+void waitForEntries(ZvAddCustomPropButton &button)
+{
+    QMenu *submenu = button.menu()->actions().at(1)->menu();
+    while (submenu->actions().size() == 1 && !submenu->actions().at(0)->isEnabled())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void BM_MenuFirstOpening(benchmark::State &state)
 {
     Fixture &f = fixture();
+    double entriesMs = 0;
     for (auto _ : state) {
         ZvAddCustomPropButton::clearSkinCache();
         const int loads = ZvAddCustomPropButton::skinLoadCount();
+        QElapsedTimer clock;
+        clock.start();
         emit f.button->menu()->aboutToShow();
+        state.PauseTiming();
+        waitForEntries(*f.button);
+        entriesMs += clock.elapsed();
         if (ZvAddCustomPropButton::skinLoadCount() != loads + 1)
             state.SkipWithError("the skin was not read");
+        state.ResumeTiming();
     }
     state.counters["skinMB"] = double(f.size) / 1e6;
+    state.counters["entriesMs"] = entriesMs / double(state.iterations());
 }
 
 void BM_MenuLaterOpening(benchmark::State &state)
 {
     Fixture &f = fixture();
     emit f.button->menu()->aboutToShow();
+    waitForEntries(*f.button);
     const int loads = ZvAddCustomPropButton::skinLoadCount();
     for (auto _ : state)
         emit f.button->menu()->aboutToShow();

@@ -1,15 +1,20 @@
 // The levels histogram: the worker's count beside getHistogram alone, for a 24 MP 8-bit and a
 // 50 MP 16-bit image, plain and tiled, and the longest GUI-thread stall of setImage while
 // stepping through 36 images. The pattern test over 72 x 10 x 4 existing files beside a plain
-// QFileInfo::exists loop over the same names.
+// QFileInfo::exists loop over the same names. A pattern preview (36 x 3 x 2 grid) worked out in
+// place beside the GUI thread's part of one handed to the pool, for the capture panel's default
+// pattern and for one that runs into the script watchdog.
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
 #include "project/model/zvobjectproject.h"
 #include "properties/histogramwidget.h"
 #include "properties/projectpropertieswidget.h"
+#include "properties/sequencepreview.h"
+#include "properties/sequencepreviewrunner.h"
 #include "tiled/zvtiledimage.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -145,7 +150,31 @@ void BM_FileExistsLoop(benchmark::State &state)
     }
 }
 
+const char *const previewPatterns[] = { "'image_'+lfill(column,3,'0')+'_'+lfill(row,3,'0')+'.jpg'", "while(1){}" };
+
+void BM_PreviewInPlace(benchmark::State &state)
+{
+    const QString pattern = QString::fromLatin1(previewPatterns[state.range(0)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sequencePreviewHtml(pattern, 36, 3, 2, nullptr));
+}
+
+void BM_PreviewRequest(benchmark::State &state)
+{
+    const QString pattern = QString::fromLatin1(previewPatterns[state.range(0)]);
+    SequencePreviewRunner runner;
+    for (auto _ : state) {
+        runner.request(pattern, 36, 3, 2);
+        state.PauseTiming();
+        while (runner.isBusy())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_PatternTest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PreviewRequest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_FileExistsLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

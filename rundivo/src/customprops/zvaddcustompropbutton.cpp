@@ -6,13 +6,17 @@
 #include "project/config/rdvconfigobjectoutput.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/model/zvobjectproject.h"
-#include "skin/model/skinmodel2.h"
+#include "skin/skin.h"
+#include "system/zvtsan.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QMenu>
 #include <QSet>
+#include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -22,6 +26,13 @@ struct SkinVariables
 {
     qint64 size = -1;
     QDateTime modified;
+    bool loaded = false;
+    int reading = 0; // the read on its way for this version, 0 for none
+    QList<SkinVariable> variables;
+};
+
+struct SkinRead
+{
     bool loaded = false;
     QList<SkinVariable> variables;
 };
@@ -33,32 +44,66 @@ QHash<QString, SkinVariables> &skinCache()
 }
 
 int s_skinLoads = 0;
+int s_lastRead = 0;
+QSet<ZvAddCustomPropButton *> s_buttons;
 
-const SkinVariables &skinVariables(const ZvObjectProjectSPtr &project, const QString &fileName)
+SkinRead readSkin(const QString &fileName)
+{
+    SkinRead read;
+    QSharedPointer<Skin> skin(new Skin);
+    skin->selfRef = skin;
+    skin->clear();
+    if (skin->load(fileName, false) == 0) {
+        read.loaded = true;
+        for (const SkinVariable *variable : std::as_const(skin->variables)) {
+            SkinVariable copy = *variable;
+            copy.logicBlock.reset(); // only the plain fields are offered
+            read.variables << copy;
+        }
+    }
+    return read;
+}
+
+// A large skin takes long to read: it is read on the pool, and every button that waits for it
+// fills its menu when it is done.
+void startRead(const QString &path, SkinVariables &entry)
+{
+    ++s_skinLoads;
+    const int id = entry.reading = ++s_lastRead;
+    auto *watcher = new QFutureWatcher<SkinRead>;
+    QObject::connect(watcher, &QFutureWatcher<SkinRead>::finished, watcher, [watcher, path, id] {
+        zvTsanPooledFinished();
+        watcher->deleteLater();
+        const auto found = skinCache().find(path);
+        // A newer version of the file is read meanwhile, or the cache was cleared.
+        if (found == skinCache().end() || found->reading != id)
+            return;
+        const SkinRead read = watcher->result();
+        found->reading = 0;
+        found->loaded = read.loaded;
+        found->variables = read.variables;
+        for (ZvAddCustomPropButton *button : std::as_const(s_buttons))
+            button->skinsRead();
+    });
+    watcher->setFuture(QtConcurrent::run(zvTsanPooled([path] { return readSkin(path); })));
+}
+
+// The cache key of a skin file; a version not known yet is started reading (its entry says so).
+QString knownSkin(const QString &fileName)
 {
     const QFileInfo info(fileName);
-    SkinVariables &entry = skinCache()[info.absoluteFilePath()];
+    const QString path = info.absoluteFilePath();
+    SkinVariables &entry = skinCache()[path];
     const qint64 size = info.exists() ? info.size() : -1;
     const QDateTime modified = info.lastModified();
-    if (entry.size == size && entry.modified == modified && (entry.loaded || size < 0))
-        return entry;
+    if (entry.size == size && entry.modified == modified && (entry.loaded || entry.reading || size < 0))
+        return path;
     entry = SkinVariables();
     entry.size = size;
     entry.modified = modified;
-    if (size < 0)
-        return entry;
-    ++s_skinLoads;
-    auto model = QSharedPointer<SkinModel2>::create(project);
-    model->setSkinWPtr(model);
-    if (model->load(fileName, false) == 0) {
-        entry.loaded = true;
-        for (const SkinVariable *variable : std::as_const(model->variables)) {
-            SkinVariable copy = *variable;
-            copy.logicBlock.reset(); // only the plain fields are offered
-            entry.variables << copy;
-        }
-    }
-    return entry;
+    if (size >= 0)
+        startRead(path, entry);
+    return path;
 }
 
 } // namespace
@@ -75,7 +120,10 @@ ZvAddCustomPropButton::ZvAddCustomPropButton(ZvObjectProjectSPtr project, SkinVa
     m_menu = new QMenu(this);
     setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &ZvAddCustomPropButton::populateMenu);
+    s_buttons.insert(this);
 }
+
+ZvAddCustomPropButton::~ZvAddCustomPropButton() { s_buttons.remove(this); }
 
 int ZvAddCustomPropButton::skinLoadCount() { return s_skinLoads; }
 
@@ -90,34 +138,60 @@ void ZvAddCustomPropButton::populateMenu()
     m_variables.clear();
     connect(m_menu->addAction(tr("Add Custom Property")), &QAction::triggered, this,
             &ZvAddCustomPropButton::emitClicked);
-    QMenu *skinMenu = m_menu->addMenu(tr("Create Property from Skin Variable"));
+    m_skinMenu = m_menu->addMenu(tr("Create Property from Skin Variable"));
+    fillSkinMenu(*project);
+}
+
+void ZvAddCustomPropButton::skinsRead()
+{
+    const ZvObjectProjectSPtr project = m_project.toStrongRef();
+    if (project && m_skinMenu && m_waiting)
+        fillSkinMenu(*project);
+}
+
+void ZvAddCustomPropButton::fillSkinMenu(ZvObjectProject &project)
+{
+    m_skinMenu->clear();
+    m_variables.clear();
     QSet<QString> taken;
-    if (project->config) {
-        for (const ZvConfigCustomProperty *property : std::as_const(project->config->customProperties))
+    if (project.config) {
+        for (const ZvConfigCustomProperty *property : std::as_const(project.config->customProperties))
             taken.insert(property->variableName());
     }
-    const QList<RdvConfigObjectOutputItem *> outputs = project->config && project->config->output
-                                                           ? project->config->output->items
-                                                           : QList<RdvConfigObjectOutputItem *>();
+    const QList<RdvConfigObjectOutputItem *> outputs =
+        project.config && project.config->output ? project.config->output->items : QList<RdvConfigObjectOutputItem *>();
+    QStringList skins;
+    m_waiting = false;
     for (RdvConfigObjectOutputItem *item : outputs) {
         const auto *html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(item);
         if (!html || html->skinFile().isEmpty())
             continue;
         QString fileName = html->skinFile();
-        project->completeSkinFilename(fileName, false);
-        for (const SkinVariable &variable : skinVariables(project, fileName).variables) {
+        project.completeSkinFilename(fileName, false);
+        skins << knownSkin(fileName);
+        m_waiting = m_waiting || skinCache().value(skins.last()).reading;
+    }
+    // Entries show only once every skin is read: the first skin naming a variable gives its entry.
+    if (m_waiting) {
+        m_skinMenu->addAction(tr("Reading the skin..."))->setEnabled(false);
+        m_skinMenu->setEnabled(true);
+        return;
+    }
+    for (const QString &skin : std::as_const(skins)) {
+        const QList<SkinVariable> variables = skinCache().value(skin).variables;
+        for (const SkinVariable &variable : variables) {
             // Names reach the player's configuration and script: only names of the safe form.
             if (variable.propertyType == VariablePropertyTypeNone || variable.propertyType != m_kind ||
                 taken.contains(variable.name) || m_variables.contains(variable.name) ||
                 !isValidVariableName(variable.name))
                 continue;
-            QAction *action = skinMenu->addAction(variable.name);
+            QAction *action = m_skinMenu->addAction(variable.name);
             action->setData(variable.name);
             connect(action, &QAction::triggered, this, &ZvAddCustomPropButton::skinVariableSelected);
             m_variables.insert(variable.name, variable);
         }
     }
-    skinMenu->setEnabled(!m_variables.isEmpty());
+    m_skinMenu->setEnabled(!m_variables.isEmpty());
 }
 
 void ZvAddCustomPropButton::skinVariableSelected()

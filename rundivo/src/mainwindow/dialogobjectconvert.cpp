@@ -17,8 +17,10 @@
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 #include "project/model/zvsequencepattern.h"
+#include "project/processing/zvobjectgeometry.h"
 #include "project/processing/zvobjectprocessing.h"
 #include "properties/sequencepreview.h"
+#include "properties/sequencepreviewrunner.h"
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
 #include "widgets/zvfilelineedit.h"
@@ -149,6 +151,10 @@ DialogObjectConvert::DialogObjectConvert(ZvObjectProject *project, QWidget *pare
     m_preview->setTextFormat(Qt::RichText);
     grid->addWidget(m_preview, 3, 1);
     connect(m_preview, &QLabel::linkActivated, this, &DialogObjectConvert::linkActivated);
+    // A pattern builds a script engine and may run into its watchdog: not on the GUI thread.
+    m_previewRunner = new SequencePreviewRunner(this);
+    connect(m_previewRunner, &SequencePreviewRunner::ready, m_preview,
+            [this](const QString &, const QString &html, bool) { m_preview->setText(html); });
 
     m_folder = new ZvFileLineEdit;
     m_folder->setParent(convertGroup);
@@ -276,9 +282,10 @@ void DialogObjectConvert::updateSequenceLabel()
 {
     if (!m_project)
         return;
-    m_preview->setText(
-        sequencePreviewHtml(m_pattern->text(), m_project->columns, m_project->rows, m_project->states, nullptr));
+    m_previewRunner->request(m_pattern->text(), m_project->columns, m_project->rows, m_project->states);
 }
+
+bool DialogObjectConvert::isPreviewing() const { return m_previewRunner->isBusy(); }
 
 void DialogObjectConvert::linkActivated(const QString &)
 {
@@ -576,6 +583,31 @@ void DialogObjectConvert::imageDone(const QString &result)
 void DialogObjectConvert::finishRun()
 {
     const bool wasCancelled = runCancelled();
+    if (wasCancelled || !m_run->createProject) {
+        endRun(wasCancelled, false, QString());
+        return;
+    }
+    // A large project takes long to build and write: that runs on the pool from a copy made here,
+    // with the progress window up.
+    const RdvConfigObjectCrop *crop = m_project->config->imageProcessing->crop;
+    ProjectCopy copy{ m_project->saveConfigToString(), ZvObjectGeometry(*m_project), crop->enable(), crop->xpos(),
+                      crop->ypos() };
+    if (m_run->progress)
+        m_run->progress->setLabel(tr("Writing the project"));
+    runAndPost(
+        m_pool.get(), this,
+        [copy = std::move(copy), pattern = m_run->pattern, folder = m_run->folder, file = m_run->projectFile] {
+            return writeProject(copy, pattern, folder, file);
+        },
+        [this](const ProjectWritten &written) {
+            if (!written.warning.isEmpty())
+                ZvObjectProjectController::showProjectFileWarning(written.warning);
+            endRun(false, written.error.isEmpty(), written.error);
+        });
+}
+
+void DialogObjectConvert::endRun(bool wasCancelled, bool projectWritten, const QString &projectError)
+{
     closeProgress();
     const std::unique_ptr<Run> run = std::move(m_run);
 
@@ -587,14 +619,8 @@ void DialogObjectConvert::finishRun()
                       .arg(m_written)
                       .arg(run->jobs.size())
                       .arg(m_failures.join(QLatin1Char('\n')));
-
-    bool projectWritten = false;
-    if (!wasCancelled && run->createProject) {
-        QString projectError;
-        projectWritten = writeProject(run->pattern, run->folder, run->projectFile, &projectError);
-        if (!projectWritten)
-            summary += (summary.isEmpty() ? QString() : QStringLiteral("\n")) + projectError;
-    }
+    if (!projectError.isEmpty())
+        summary += (summary.isEmpty() ? QString() : QStringLiteral("\n")) + projectError;
     if (!summary.isEmpty())
         showMessage(tr("Convert"), summary);
     if (projectWritten && m_open->isChecked())
@@ -608,13 +634,14 @@ void DialogObjectConvert::finishRun()
         ZvDialog::accept();
 }
 
-bool DialogObjectConvert::writeProject(const QString &pattern, const QString &folder, const QString &fileName,
-                                       QString *error)
+DialogObjectConvert::ProjectWritten DialogObjectConvert::writeProject(const ProjectCopy &copy, const QString &pattern,
+                                                                      const QString &folder, const QString &fileName)
 {
+    ProjectWritten written;
     ZvObjectProject converted;
-    if (!converted.initFromConfigString(m_project->saveConfigToString())) {
-        *error = tr("The project could not be copied.");
-        return false;
+    if (!converted.initFromConfigString(copy.xml)) {
+        written.error = tr("The project could not be copied.");
+        return written;
     }
     converted.config->setBasePath(folder);
     RdvConfigObjectInput *input = converted.config->input;
@@ -625,15 +652,14 @@ bool DialogObjectConvert::writeProject(const QString &pattern, const QString &fo
     QDomNode processing = converted.config->imageProcessing->node;
     processing.parentNode().removeChild(processing);
 
-    const RdvConfigObjectCrop *crop = m_project->config->imageProcessing->crop;
-    if (crop->enable())
-        converted.config->hotspots->applyCrop(crop->xpos(), crop->ypos());
+    if (copy.crop)
+        converted.config->hotspots->applyCrop(copy.cropX, copy.cropY);
     for (RdvConfigObjectHotspotItem *item : std::as_const(converted.config->hotspots->items)) {
         if (item->itemType() == HotspotItemPoint) {
             for (RdvConfigObjectHotspotPointItem *point : std::as_const(item->pointItems)) {
                 int dx = 0;
                 int dy = 0;
-                m_project->getCombinedOffsets(dx, dy, point->row(), point->column(), point->state());
+                copy.geometry.combinedOffsets(dx, dy, point->row(), point->column(), point->state());
                 point->setXpos(point->xpos() - dx);
                 point->setYpos(point->ypos() - dy);
             }
@@ -641,7 +667,7 @@ bool DialogObjectConvert::writeProject(const QString &pattern, const QString &fo
             for (RdvConfigObjectHotspotPolyItem *poly : std::as_const(item->polyItems)) {
                 int dx = 0;
                 int dy = 0;
-                m_project->getCombinedOffsets(dx, dy, poly->row(), poly->column(), poly->state());
+                copy.geometry.combinedOffsets(dx, dy, poly->row(), poly->column(), poly->state());
                 QStringList moved;
                 for (const QString &text : poly->polygons()) {
                     QPolygon polygon;
@@ -655,9 +681,8 @@ bool DialogObjectConvert::writeProject(const QString &pattern, const QString &fo
     // Saving writes the elements back into the document: they must hold the moved positions.
     converted.readObjectElements();
     if (const ZvResult<> saved = converted.save(fileName, {}); !saved) {
-        ZvObjectProjectController::showProjectFileWarning(saved.error());
-        *error = tr("The project file '%1' could not be written.").arg(QDir::toNativeSeparators(fileName));
-        return false;
+        written.warning = saved.error();
+        written.error = tr("The project file '%1' could not be written.").arg(QDir::toNativeSeparators(fileName));
     }
-    return true;
+    return written;
 }

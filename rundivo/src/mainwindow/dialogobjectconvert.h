@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/processing/zvobjectgeometry.h"
 #include "widgets/zvdialog.h"
 
 #include <QList>
@@ -19,6 +20,7 @@ class QLineEdit;
 class QSlider;
 class QSpinBox;
 class QThreadPool;
+class SequencePreviewRunner;
 class ZvFileLineEdit;
 class ZvObjectProcessing;
 class ZvObjectProject;
@@ -43,6 +45,8 @@ public:
     int writtenCount() const { return m_written; }
     QStringList failures() const { return m_failures; }
     bool isRunning() const { return m_running; }
+    // Until the pattern preview of the newest pattern is shown (it is worked out on the pool).
+    bool isPreviewing() const;
 
 signals:
     void openNewProject(QString fileName);
@@ -101,6 +105,22 @@ private:
         QSharedPointer<ZvProgress> progress;
     };
 
+    // What the sequence project is made from, copied on the GUI thread when the images are done.
+    struct ProjectCopy
+    {
+        QString xml;
+        ZvObjectGeometry geometry;
+        bool crop = false;
+        int cropX = 0;
+        int cropY = 0;
+    };
+    // The save's own warning (for its box) and the summary's line; both empty once written.
+    struct ProjectWritten
+    {
+        QString warning;
+        QString error;
+    };
+
     QString buildPattern() const;
     // The largest picture size the project has recorded; invalid when none is known.
     QSize largestImageSize() const;
@@ -117,12 +137,15 @@ private:
                              QStringList *existing, QString *error);
     // Asks once before files are replaced; true to go on.
     bool confirmReplace(const QStringList &existing);
-    bool writeProject(const QString &pattern, const QString &folder, const QString &fileName, QString *error);
+    // Reads nothing but its arguments: it runs on the pool.
+    static ProjectWritten writeProject(const ProjectCopy &copy, const QString &pattern, const QString &folder,
+                                       const QString &fileName);
     // The steps of a run, each on the GUI thread as the workers' results arrive.
     void namesReady(const Named &named);
     void startMore();
     void imageDone(const QString &result);
     void finishRun();
+    void endRun(bool wasCancelled, bool projectWritten, const QString &projectError);
     void closeProgress();
     bool runCancelled() const;
     void showMessage(const QString &title, const QString &text);
@@ -137,6 +160,7 @@ private:
     QSlider *m_qualitySlider = nullptr;
     QLineEdit *m_pattern = nullptr;
     QLabel *m_preview = nullptr;
+    SequencePreviewRunner *m_previewRunner = nullptr;
     ZvFileLineEdit *m_folder = nullptr;
     QCheckBox *m_createProject = nullptr;
     QLabel *m_projectNameLabel = nullptr;

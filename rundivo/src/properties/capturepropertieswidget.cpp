@@ -1,7 +1,9 @@
 #include "properties/capturepropertieswidget.h"
 
 #include "project/model/zvobjectproject.h"
+#include "project/model/zvsequencepattern.h"
 #include "properties/sequencepreview.h"
+#include "properties/sequencepreviewrunner.h"
 #include "widgets/zvfilelineedit.h"
 
 #include <QCheckBox>
@@ -139,6 +141,10 @@ CapturePropertiesWidget::CapturePropertiesWidget(QSharedPointer<ZvObjectProjectC
     connect(m_rename, &QCheckBox::stateChanged, this, &CapturePropertiesWidget::renameImagesClicked);
     connect(m_pattern, &QLineEdit::editingFinished, this, &CapturePropertiesWidget::updateSequenceLabel);
     connect(m_examples, &QLabel::linkActivated, this, &CapturePropertiesWidget::linkActivated);
+    // A pattern builds a script engine and may run into its watchdog: not on the GUI thread.
+    m_previewRunner = new SequencePreviewRunner(this);
+    connect(m_previewRunner, &SequencePreviewRunner::ready, m_examples,
+            [this](const QString &, const QString &html, bool) { m_examples->setText(html); });
 
     updateSequenceLabel();
     initProperties();
@@ -246,9 +252,13 @@ void CapturePropertiesWidget::updateSequenceLabel()
     const ZvObjectProjectSPtr current = project();
     if (!current)
         return;
-    m_examples->setText(
-        sequencePreviewHtml(m_pattern->text(), current->columns, current->rows, current->states, current->config.get(),
-                            nullptr, tr("You can also use user data fields like title or author (all lowercase).")));
+    std::optional<QStringList> userdata;
+    if (current->config)
+        userdata = ZvSequencePatternEvaluator::userdataOf(*current->config);
+    m_previewRunner->request(m_pattern->text(), current->columns, current->rows, current->states, userdata,
+                             tr("You can also use user data fields like title or author (all lowercase)."));
 }
+
+bool CapturePropertiesWidget::isPreviewing() const { return m_previewRunner->isBusy(); }
 
 void CapturePropertiesWidget::linkActivated(const QString &link) { openSequencePatternLink(link); }

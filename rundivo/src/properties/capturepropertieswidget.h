@@ -7,6 +7,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class SequencePreviewRunner;
 class ZvFileLineEdit;
 
 // The capture settings: trigger, delays, image source, the watched folder and its mode,
@@ -17,6 +18,8 @@ class CapturePropertiesWidget : public ZvObjectWidget
     Q_OBJECT
 public:
     CapturePropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent);
+    // Until the examples of the newest pattern are shown (they are worked out on the pool).
+    bool isPreviewing() const;
 
 public slots:
     void slotPropertyEdited();
@@ -50,4 +53,5 @@ private:
     QLabel *m_patternLabel = nullptr;
     QLineEdit *m_pattern = nullptr;
     QLabel *m_examples = nullptr;
+    SequencePreviewRunner *m_previewRunner = nullptr;
 };

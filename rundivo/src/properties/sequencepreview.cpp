@@ -27,7 +27,16 @@ void openSequencePatternLink(const QString &link)
 QString sequencePreviewHtml(const QString &pattern, int columns, int rows, int states, const RdvConfigObject *config,
                             bool *timedOut, const QString &note)
 {
-    ZvSequencePatternEvaluator evaluator(pattern, columns, rows, states, 1, config);
+    return sequencePreviewHtml(pattern, columns, rows, states,
+                               config ? std::optional<QStringList>(ZvSequencePatternEvaluator::userdataOf(*config))
+                                      : std::nullopt,
+                               timedOut, note);
+}
+
+QString sequencePreviewHtml(const QString &pattern, int columns, int rows, int states,
+                            const std::optional<QStringList> &userdata, bool *timedOut, const QString &note)
+{
+    ZvSequencePatternEvaluator evaluator(pattern, columns, rows, states, 1, userdata);
     const auto tr = [](const char *text) { return QCoreApplication::translate("SequencePreview", text); };
     bool hung = false;
     QString hangError;

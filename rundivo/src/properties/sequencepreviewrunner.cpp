@@ -14,9 +14,10 @@ SequencePreviewRunner::SequencePreviewRunner(QObject *parent)
 // A preview still running finishes on the pool on its own: it reads nothing but its copies.
 SequencePreviewRunner::~SequencePreviewRunner() { m_watcher.disconnect(this); }
 
-void SequencePreviewRunner::request(const QString &pattern, int columns, int rows, int states)
+void SequencePreviewRunner::request(const QString &pattern, int columns, int rows, int states,
+                                    const std::optional<QStringList> &userdata, const QString &note)
 {
-    const Request request{ pattern, columns, rows, states };
+    const Request request{ pattern, columns, rows, states, userdata, note };
     if (m_running)
         m_next = request;
     else
@@ -29,8 +30,8 @@ void SequencePreviewRunner::start(const Request &request)
     m_watcher.setFuture(QtConcurrent::run(zvTsanPooled([request] {
         Result result;
         result.pattern = request.pattern;
-        result.html = sequencePreviewHtml(request.pattern, request.columns, request.rows, request.states, nullptr,
-                                          &result.timedOut);
+        result.html = sequencePreviewHtml(request.pattern, request.columns, request.rows, request.states,
+                                          request.userdata, &result.timedOut, request.note);
         return result;
     })));
 }

@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,7 +17,9 @@ public:
     explicit SequencePreviewRunner(QObject *parent = nullptr);
     ~SequencePreviewRunner() override;
 
-    void request(const QString &pattern, int columns, int rows, int states);
+    // userdata as ZvSequencePatternEvaluator::userdataOf gives it; note as sequencePreviewHtml takes it.
+    void request(const QString &pattern, int columns, int rows, int states,
+                 const std::optional<QStringList> &userdata = std::nullopt, const QString &note = QString());
     // Until the newest request's result was handed out (the future ends before its watcher tells).
     bool isBusy() const { return m_running || m_next.has_value(); }
 
@@ -30,6 +33,8 @@ private:
         int columns = 0;
         int rows = 0;
         int states = 0;
+        std::optional<QStringList> userdata;
+        QString note;
     };
     struct Result
     {

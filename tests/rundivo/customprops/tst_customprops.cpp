@@ -1,7 +1,9 @@
 // The custom-property editors as a user meets them: the name check, the add dialog, the
 // rows with their captions and value editors, and the add button's menu over output skins.
 // Dialogs, boxes and menus are answered through the modal seam.
+#include "support/noiseskin.h"
 #include "support/projecttesting.h"
+#include "support/threadtimes.h"
 
 #include "config/zvconfigcustomproperty.h"
 #include "config/zvconfigmaps.h"
@@ -35,6 +37,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -62,6 +65,19 @@ void writeSkin(const QString &path, const QList<Variable> &variables)
         variable->initValue = v.initValue;
         model->variables.append(variable);
     }
+    QCOMPARE(model->save(path, false), 0);
+}
+
+// A skin of about `megabytes` MB, mostly noise pictures (they do not compress), with one
+// user-data variable "big".
+void writeLargeSkin(const QString &path, int megabytes)
+{
+    const QSharedPointer<SkinModel2> model = noisePictureSkin(megabytes);
+    auto *variable = new SkinVariable;
+    variable->name = QStringLiteral("big");
+    variable->type = VariableTypeText;
+    variable->propertyType = VariablePropertyTypeUserData;
+    model->variables.append(variable);
     QCOMPARE(model->save(path, false), 0);
 }
 
@@ -107,6 +123,7 @@ private slots:
     void skinMenuDisabled_data();
     void skinMenuDisabled();
     void skinMenuReadsEachVersionOnce();
+    void skinMenuReadsOffTheGuiThread();
 
 private:
     ZvObjectProjectSPtr makeProject(const QString &outputs = QString());
@@ -591,8 +608,8 @@ void TestCustomProps::skinMenu()
     button.populateMenu();
     QCOMPARE(entries(button.menu()), (QStringList{ "Add Custom Property", "Create Property from Skin Variable" }));
     QMenu *submenu = button.menu()->actions().at(1)->menu();
+    QTRY_COMPARE(entries(submenu), (QStringList{ "shared", "only1", "only2" }));
     QVERIFY(submenu->isEnabled());
-    QCOMPARE(entries(submenu), (QStringList{ "shared", "only1", "only2" }));
     button.menu()->actions().at(0)->trigger();
     QCOMPARE(clicked.count(), 1);
     submenu->actions().at(0)->trigger();
@@ -637,14 +654,14 @@ void TestCustomProps::skinMenuDisabled()
         define(QStringLiteral("x"), VariableTypeText, VariablePropertyTypeUserData);
     ZvAddCustomPropButton button(m_project, VariablePropertyTypeUserData);
     button.populateMenu();
-    QVERIFY(!button.menu()->actions().at(1)->menu()->isEnabled());
+    QTRY_VERIFY(!button.menu()->actions().at(1)->menu()->isEnabled());
     if (removeSkin)
         return;
     // No variable of the kind: the animation kind has none here.
     m_project = makeProject(QStringLiteral("<htmlcss><skinfile>%1</skinfile></htmlcss>").arg(skin));
     ZvAddCustomPropButton animation(m_project, VariablePropertyTypeAnimation);
     animation.populateMenu();
-    QVERIFY(!animation.menu()->actions().at(1)->menu()->isEnabled());
+    QTRY_VERIFY(!animation.menu()->actions().at(1)->menu()->isEnabled());
 }
 
 void TestCustomProps::skinMenuReadsEachVersionOnce()
@@ -675,7 +692,33 @@ void TestCustomProps::skinMenuReadsEachVersionOnce()
     touched.close();
     button.populateMenu();
     QCOMPARE(ZvAddCustomPropButton::skinLoadCount() - start, 3);
-    QCOMPARE(entries(button.menu()->actions().at(1)->menu()), (QStringList{ "x", "y", "z" }));
+    QTRY_COMPARE(entries(button.menu()->actions().at(1)->menu()), (QStringList{ "x", "y", "z" }));
+}
+
+// The first opening over a large skin: the submenu says the skin is being read, the GUI thread
+// stays free, and the entries come into the open menu when the read is done. A button gone
+// before that is left alone.
+void TestCustomProps::skinMenuReadsOffTheGuiThread()
+{
+    const QString skin = m_dir.filePath(QStringLiteral("large.zvsk"));
+    writeLargeSkin(skin, 12);
+    m_project = makeProject(QStringLiteral("<htmlcss><skinfile>%1</skinfile></htmlcss>").arg(skin));
+    ZvAddCustomPropButton button(m_project, VariablePropertyTypeUserData);
+    auto gone = std::make_unique<ZvAddCustomPropButton>(m_project, VariablePropertyTypeUserData);
+    const int loads = ZvAddCustomPropButton::skinLoadCount();
+    const qint64 before = threadCpuMilliseconds();
+    emit button.menu()->aboutToShow();
+    const qint64 spent = threadCpuMilliseconds() - before;
+    emit gone->menu()->aboutToShow();
+    gone.reset();
+    QMenu *submenu = button.menu()->actions().at(1)->menu();
+    QCOMPARE(entries(submenu), QStringList{ "Reading the skin..." });
+    QVERIFY(submenu->isEnabled());
+    QVERIFY(!submenu->actions().at(0)->isEnabled());
+    QVERIFY2(spent < 100, qPrintable(QStringLiteral("%1 ms of the GUI thread").arg(spent)));
+    QTRY_COMPARE_WITH_TIMEOUT(entries(submenu), QStringList{ "big" }, 30000);
+    QVERIFY(submenu->isEnabled());
+    QCOMPARE(ZvAddCustomPropButton::skinLoadCount() - loads, 1);
 }
 
 QTEST_MAIN(TestCustomProps)

@@ -3,6 +3,7 @@
 // and the project model) and the refusals, failures and cancelling of a run.
 
 #include "core/zvimagethreadpool.h"
+#include "support/threadtimes.h"
 #include "support/windowtesting.h"
 
 #include "commonwidgets/zvprogressdialog.h"
@@ -142,6 +143,7 @@ private slots:
     void sequenceProject_data();
     void sequenceProject();
     void hotspotsMoved();
+    void projectWrittenOffTheGuiThread();
 
     void refusedNames_data();
     void refusedNames();
@@ -250,6 +252,7 @@ void TestDialogObjectConvert::previewAndLink()
 {
     auto project = pictureProject(m_dir->filePath(QStringLiteral("in")), 36, 1, 1);
     DialogObjectConvert dialog(project.data(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isPreviewing(), 20000);
     QLabel *preview = nullptr;
     for (QLabel *label : dialog.findChildren<QLabel *>())
         if (label->text().startsWith(QLatin1String("<table>")))
@@ -264,12 +267,21 @@ void TestDialogObjectConvert::previewAndLink()
     auto *pattern = dialog.findChild<QLineEdit *>();
     pattern->setText(QStringLiteral("'<a href=\"https://elsewhere.example/\">x</a>' + column"));
     emit pattern->editingFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isPreviewing(), 20000);
     QVERIFY(
         preview->text().contains(QStringLiteral("&lt;a href=&quot;https://elsewhere.example/&quot;&gt;x&lt;/a&gt;0")));
     UrlRecorder urls;
     emit preview->linkActivated(QStringLiteral("https://elsewhere.example/"));
     QCOMPARE(urls.opened, QList<QUrl>({ QUrl(sequencePatternDocumentation()) }));
     QVERIFY(sequencePatternDocumentation().startsWith(QLatin1String("https://")));
+
+    // A pattern that never ends holds up the pool, not the dialog.
+    pattern->setText(QStringLiteral("while(1){}"));
+    const qint64 start = threadCpuMilliseconds();
+    emit pattern->editingFinished();
+    QVERIFY(threadCpuMilliseconds() - start < 100);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isPreviewing(), 20000);
+    QVERIFY(preview->text().contains(QStringLiteral("<td><b>Error: the pattern ran longer")));
 
     auto states = pictureProject(m_dir->filePath(QStringLiteral("in2")), 3, 2, 4);
     const QString html = sequencePreviewHtml(QStringLiteral("'x' + column + row + state"), 3, 2, 4, nullptr);
@@ -465,6 +477,51 @@ void TestDialogObjectConvert::hotspotsMoved()
     QCOMPARE(QPoint(p->pointItems.at(1)->xpos(), p->pointItems.at(1)->ypos()), QPoint(293, 253));
     const RdvConfigObjectHotspotItem *g = loaded.config->hotspots->items.at(1);
     QCOMPARE(g->polyItems.at(0)->polygons(), QStringList({ QStringLiteral("(3,13)(23,13)(23,33)") }));
+}
+
+// A project with many hotspots is built and written on the pool: no single step of the GUI
+// thread takes long (its own processor time between the ticks of a timer), and every hotspot
+// reaches the file.
+void TestDialogObjectConvert::projectWrittenOffTheGuiThread()
+{
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    auto project = pictureProject(m_dir->filePath(QStringLiteral("in")), 2, 1, 1);
+    project->config->setBasePath(out);
+    const int hotspots = 600;
+    for (int h = 0; h < hotspots; ++h) {
+        RdvConfigObjectHotspotItem *point = project->config->hotspots->addNewHotspot();
+        point->setItemType(HotspotItemPoint);
+        point->setId(QStringLiteral("pt%1").arg(h));
+        for (int column = 0; column < 10; ++column) {
+            RdvConfigObjectHotspotPointItem *at = point->addNewPointHSItem();
+            at->setColumn(column % 2);
+            at->setXpos(10 + column);
+            at->setYpos(20 + h % 50);
+        }
+    }
+    project->readObjectElements();
+
+    DialogObjectConvert dialog(project.data(), nullptr);
+    dialog.findChildren<QCheckBox *>().at(0)->setChecked(true);
+    dialog.findChildren<QLineEdit *>().last()->setText(QStringLiteral("Many"));
+    Seam seam;
+    qint64 longest = 0;
+    qint64 last = threadCpuMilliseconds();
+    QTimer ticks;
+    ticks.setInterval(5);
+    connect(&ticks, &QTimer::timeout, this, [&] {
+        const qint64 now = threadCpuMilliseconds();
+        longest = qMax(longest, now - last);
+        last = now;
+    });
+    ticks.start();
+    pressOk(dialog);
+    ticks.stop();
+    QVERIFY2(seam.seen.isEmpty(), qPrintable(seam.seen.join(QLatin1Char('\n'))));
+    QVERIFY2(longest < 100, qPrintable(QStringLiteral("a step of %1 ms on the GUI thread").arg(longest)));
+    ZvObjectProject loaded;
+    QVERIFY(loaded.load(out + QStringLiteral("/Many.rdvx"), {}));
+    QCOMPARE(loaded.config->hotspots->items.size(), hotspots);
 }
 
 void TestDialogObjectConvert::refusedNames_data()

@@ -2,6 +2,7 @@
 // the stored pattern kept when the default is typed, the examples and their escaping, and
 // that opening the page leaves the settings file as it was.
 #include "support/propertiestesting.h"
+#include "support/threadtimes.h"
 #include "support/widgetstesting.h"
 
 #include "project/config/rdvconfigobject.h"
@@ -44,10 +45,12 @@ private slots:
     void examples_data();
     void examples();
     void examplesEscapeAndLink();
+    void loopingPatternLeavesTheGuiFree();
 
 private:
     void make(int columns, int rows = 1, int states = 1);
     void makePanel();
+    void waitForExamples() { QTRY_VERIFY_WITH_TIMEOUT(!m_panel->isPreviewing(), 20000); }
     template <typename T> T *field(const char *name) { return m_panel->findChild<T *>(QLatin1String(name)); }
     QLabel *labelOf(QWidget *field) const;
 
@@ -77,6 +80,7 @@ void TestCapturePropertiesWidget::makePanel()
     m_panel.reset(new CapturePropertiesWidget(m_fixture->controller, nullptr));
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.data()));
+    waitForExamples();
 }
 
 // The caption in column 0 of the field's grid row.
@@ -229,11 +233,13 @@ void TestCapturePropertiesWidget::defaultPatternKeepsStored()
 
     typeAndEnter(pattern, m_fixture->project->buildCapturePattern());
     QCOMPARE(QSettings().value(QStringLiteral("capture/renamepattern")).toString(), stored);
+    waitForExamples();
     QVERIFY(field<QLabel>("examples")->text().contains(QStringLiteral("<b>image_035.jpg</b>")));
 
     typeAndEnter(pattern, QStringLiteral("'other_'+column+'.jpg'"));
     QCOMPARE(QSettings().value(QStringLiteral("capture/renamepattern")).toString(),
              QStringLiteral("'other_'+column+'.jpg'"));
+    waitForExamples();
     QVERIFY(field<QLabel>("examples")->text().contains(QStringLiteral("<b>other_35.jpg</b>")));
 }
 
@@ -278,6 +284,7 @@ void TestCapturePropertiesWidget::examplesEscapeAndLink()
     QTest::mouseClick(field<QCheckBox>("rename"), Qt::LeftButton, {},
                       QPoint(2, field<QCheckBox>("rename")->height() / 2));
     typeAndEnter(field<QLineEdit>("pattern"), QStringLiteral("title+'_'+column+'.jpg'"));
+    waitForExamples();
     auto *examples = field<QLabel>("examples");
     QVERIFY2(examples->text().contains(QStringLiteral("<b>&lt;b&gt;x&lt;/b&gt;_3.jpg</b>")),
              qPrintable(examples->text()));
@@ -289,6 +296,30 @@ void TestCapturePropertiesWidget::examplesEscapeAndLink()
     QVERIFY(examples->text().contains(sequencePatternDocumentation().toHtmlEscaped()));
     emit examples->linkActivated(sequencePatternDocumentation());
     QCOMPARE(recorder.opened, QList<QUrl>{ QUrl(sequencePatternDocumentation()) });
+}
+
+// A pattern that never ends runs into the script watchdog on the pool: the edit returns at once
+// and the examples say why when the watchdog stopped it.
+void TestCapturePropertiesWidget::loopingPatternLeavesTheGuiFree()
+{
+    make(4);
+    QTest::mouseClick(field<QCheckBox>("rename"), Qt::LeftButton, {},
+                      QPoint(2, field<QCheckBox>("rename")->height() / 2));
+    waitForExamples();
+    auto *examples = field<QLabel>("examples");
+    const QString before = examples->text();
+    auto *pattern = field<QLineEdit>("pattern");
+    pattern->setFocus();
+    pattern->setText(QStringLiteral("while(1){}"));
+    const qint64 start = threadCpuMilliseconds();
+    QTest::keyClick(pattern, Qt::Key_Return);
+    const qint64 spent = threadCpuMilliseconds() - start;
+    QVERIFY2(spent < 100, qPrintable(QStringLiteral("%1 ms of the GUI thread").arg(spent)));
+    QVERIFY(m_panel->isPreviewing());
+    QCOMPARE(examples->text(), before);
+    waitForExamples();
+    QVERIFY2(examples->text().contains(QStringLiteral("<td><b>Error: the pattern ran longer")),
+             qPrintable(examples->text()));
 }
 
 QTEST_MAIN(TestCapturePropertiesWidget)

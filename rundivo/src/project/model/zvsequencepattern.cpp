@@ -11,23 +11,34 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 ZvSequencePatternEvaluator::ZvSequencePatternEvaluator(const QString &pattern, int columns, int rows, int states,
                                                        int anims, const RdvConfigObject *config)
+    : ZvSequencePatternEvaluator(pattern, columns, rows, states, anims,
+                                 config ? std::optional<QStringList>(userdataOf(*config)) : std::nullopt)
+{
+}
+
+ZvSequencePatternEvaluator::ZvSequencePatternEvaluator(const QString &pattern, int columns, int rows, int states,
+                                                       int anims, const std::optional<QStringList> &userdata)
     : m_pattern(pattern)
     , m_columns(columns)
     , m_rows(rows)
     , m_states(states)
     , m_anims(anims)
+    , m_withUserdata(userdata.has_value())
+    , m_userdata(userdata.value_or(QStringList()))
 {
-    if (config) {
-        const RdvConfigObjectUserdata *userdata = config->userdata;
-        m_withUserdata = true;
-        m_userdata = { userdata->title(),     userdata->description(), userdata->author(),  userdata->dateTime(),
-                       userdata->copyright(), userdata->source(),      userdata->comment(), userdata->information() };
-    }
     m_watchdog = std::thread([this] { watch(); });
+}
+
+QStringList ZvSequencePatternEvaluator::userdataOf(const RdvConfigObject &config)
+{
+    const RdvConfigObjectUserdata *userdata = config.userdata;
+    return { userdata->title(),     userdata->description(), userdata->author(),  userdata->dateTime(),
+             userdata->copyright(), userdata->source(),      userdata->comment(), userdata->information() };
 }
 
 ZvSequencePatternEvaluator::~ZvSequencePatternEvaluator()
@@ -185,7 +196,7 @@ void ZvSequencePatternEvaluator::setUpEngine()
     fixed.setProperty(QStringLiteral("lfill"), helpers.property(QStringLiteral("scriptLFill")));
     fixed.setProperty(QStringLiteral("fill"), helpers.property(QStringLiteral("scriptLFill")));
     if (m_withUserdata) {
-        for (int i = 0; i < m_userdata.size(); ++i)
+        for (int i = 0; i < qMin(int(m_userdata.size()), int(std::size(userdataNames))); ++i)
             fixed.setProperty(QString::fromLatin1(userdataNames[i]), m_userdata[i]);
     }
     m_run = engine.evaluate(QString::fromLatin1(runnerFactory)).call({ QJSValue(m_pattern) });

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class QJSEngine;
@@ -28,6 +29,11 @@ public:
 
     ZvSequencePatternEvaluator(const QString &pattern, int columns, int rows, int states, int anims,
                                const RdvConfigObject *config);
+    // With the user-data texts as userdataOf gives them (none: the pattern sees no user data), so
+    // that work off the configuration's thread reads only its copy.
+    ZvSequencePatternEvaluator(const QString &pattern, int columns, int rows, int states, int anims,
+                               const std::optional<QStringList> &userdata);
+    static QStringList userdataOf(const RdvConfigObject &config);
     ~ZvSequencePatternEvaluator();
     ZvSequencePatternEvaluator(const ZvSequencePatternEvaluator &) = delete;
     ZvSequencePatternEvaluator &operator=(const ZvSequencePatternEvaluator &) = delete;
