@@ -479,9 +479,10 @@ void TestZvloudUpload::tileSets()
     {
         ZvloudUploadPass retouched(out, groups, project);
         QVERIFY(runPass(retouched));
-        QCOMPARE(retouched.uploaded(),
-                 (QStringList{ QStringLiteral("tiles_0/f0003.bin"), QStringLiteral("tiles_0/f0100.bin"),
-                               QStringLiteral("tiles_0/f0250.bin") }));
+        QStringList sent = retouched.uploaded(); // in the order the uploads ended
+        sent.sort();
+        QCOMPARE(sent, (QStringList{ QStringLiteral("tiles_0/f0003.bin"), QStringLiteral("tiles_0/f0100.bin"),
+                                     QStringLiteral("tiles_0/f0250.bin") }));
     }
     // Without a manifest every tile is queried and judged by its own digest.
     QVERIFY(QFile::remove(manifest()));
