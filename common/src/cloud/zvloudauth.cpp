@@ -550,10 +550,21 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessZvloudToken()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(transferTimeout());
     QNetworkReply *reply = m_networkManager->post(request, QByteArrayLiteral("{}"));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, progress] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, progress, refresh] {
         reply->deleteLater();
         const QByteArray body = readAll(reply);
         const QJsonDocument document = QJsonDocument::fromJson(body);
+        // Signed out, or signed in anew, while the refresh was on its way: its answer must
+        // neither bring the old session back nor end the new one.
+        bool current = false;
+        {
+            QMutexLocker lock(&tokenMutex);
+            current = zvloudRefreshToken == refresh;
+        }
+        if (!current) {
+            progress->emitFinished(!refreshToken(true).isEmpty());
+            return;
+        }
         if (reply->error() != QNetworkReply::NoError) {
             logFailedReply(reply, body, "Zvloud error refresh:");
             if (document.object().value(QStringLiteral("error")).toString() == QLatin1String("invalid_grant")) {

@@ -50,6 +50,8 @@ private slots:
     void revokeLeavesALaterLogin();
     void cloudRefresh();
     void cloudRefreshInvalidGrantForgetsToken();
+    void lateCloudRefreshLeavesTheSession_data();
+    void lateCloudRefreshLeavesTheSession();
 
 private:
     QScopedPointer<CloudFixture> fixture;
@@ -646,6 +648,51 @@ void TestZvloudAuth::cloudRefreshInvalidGrantForgetsToken()
     QCOMPARE(cloudRevoked.size(), 1);
     QCOMPARE(errors.size(), 0);
     QVERIFY(auth->refreshToken(true).isEmpty());
+}
+
+// A cloud refresh still on its way when the user signs out, or signs in anew: its answer neither
+// brings the old session back nor ends the new one.
+void TestZvloudAuth::lateCloudRefreshLeavesTheSession_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("signInAnew");
+    QTest::newRow("new tokens after a sign-out")
+        << 200 << QByteArray(R"({"token":"zvsim-ca-late","refreshToken":"zvsim-cr-late"})") << false;
+    QTest::newRow("new tokens after a new sign-in")
+        << 200 << QByteArray(R"({"token":"zvsim-ca-late","refreshToken":"zvsim-cr-late"})") << true;
+    QTest::newRow("rejected after a new sign-in") << 400 << QByteArray(R"({"error":"invalid_grant"})") << true;
+}
+
+void TestZvloudAuth::lateCloudRefreshLeavesTheSession()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, signInAnew);
+    logInFully();
+    ZvCloudSimulator::Script late;
+    late.status = status;
+    late.body = body;
+    late.delayMs = 300;
+    late.times = 1;
+    fixture->simulator.script(QStringLiteral("/api/auth/refreshtoken"), late);
+    QSignalSpy revoked(auth.data(), &ZvloudAuth::zvloudRevoked);
+    QSignalSpy refreshed(auth.data(), &ZvloudAuth::zvloudRefreshed);
+    const ZvAsyncProgressSPtr refresh = auth->refreshAccessZvloudToken();
+    QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/auth/refreshtoken")), 1);
+    auth->zvloudRevoke(); // what signing out does first
+    auth->setAccessToken(QString(), true);
+    revoked.clear();
+    if (signInAnew) {
+        auth->setAccessToken(QStringLiteral("zvsim-ca-new"), true);
+        auth->setRefreshToken(QStringLiteral("zvsim-cr-new"), true);
+    }
+    QVERIFY(waitFinished(refresh));
+    QCOMPARE(refresh->success, signInAnew);
+    QCOMPARE(auth->accessToken(true), signInAnew ? QStringLiteral("zvsim-ca-new") : QString());
+    QCOMPARE(auth->refreshToken(true), signInAnew ? QStringLiteral("zvsim-cr-new") : QString());
+    QCOMPARE(refreshed.size(), 0);
+    QCOMPARE(revoked.size(), 0);
 }
 
 QTEST_MAIN(TestZvloudAuth)
