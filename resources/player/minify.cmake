@@ -4,8 +4,24 @@
 # module stays a parenthesised function called at once, so that the browser compiles it while the
 # script streams in rather than again when it runs. Fails when the result could not be written as
 # an output's player: a line the output writer would drop, a byte outside ASCII, a lost marker.
+#
+# The names below are properties of the player's own records only (the parsed configuration, the
+# view grid, tile and polygon records, autorotate state) and are shortened like local names. None
+# may name a property that a skin, a page, a listener or the player's state reads or sets: a name
+# added here must not appear on any object that leaves the player.
+set(internal_properties
+  columns rows states tiled bias overlap tileurl tilesize memraw membmp queueraw queuebmp aliases
+  windowwidth windowheight imagepath lazystart tileW tileH rawSize bmpSize lastUse
+  control wrapx wrapy revx revy swapxy controller sensitivity simulatemass lockedmouse lockedkeyboard
+  lockedwheel invertwheel trapwheel speedwheel automovemode dblclickfullscreen contextfullscreen
+  hideabout menulinks
+  zoomMin zoomDefault zoomMax zoomMaxPixel centerx centery panmin panmax tiltmin tiltmax imagescaling
+  translationsJson projectTranslations customProps userdataProps polystyle bgAlpha borderAlpha forced
+  els turned resumeAt)
+list(JOIN internal_properties "|" internal_pattern)
 execute_process(
-  COMMAND "${ESBUILD}" "${INPUT}" --minify --target=es2017 --charset=ascii --legal-comments=none --log-level=warning
+  COMMAND "${ESBUILD}" "${INPUT}" --minify --target=es2017 --charset=ascii --legal-comments=none
+          "--mangle-props=^(${internal_pattern})$" --log-level=warning
   OUTPUT_VARIABLE text
   RESULT_VARIABLE failed)
 if(failed)

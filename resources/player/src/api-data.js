@@ -1,5 +1,5 @@
     /* ---------- API: variables and custom properties ---------- */
-    me.addVariable = function (name, type, value, options) {
+    me.addVariable = (name, type, value, options) => {
       name = String(name);
       var v = variables[name];
       options = options || {};
@@ -12,25 +12,25 @@
         me.setVariableValue(name, value);
       }
     };
-    me.setVariableValue = function (name, value) {
+    me.setVariableValue = (name, value) => {
       name = String(name);
       var v = variables[name];
       if (!v) v = variables[name] = { type: typeof value === 'number' ? 1 : (typeof value === 'boolean' ? 2 : 0), value: value, ignoreInState: false };
       else if (v.value === value) return;
       else v.value = value;
-      me.triggerEvent('varchanged_' + name, value);
-      me.triggerEvent('playerstatechanged');
+      fire('varchanged_' + name, value);
+      fire('playerstatechanged');
     };
-    me.getVariableValue = function (name) {
+    me.getVariableValue = (name) => {
       var v = variables[String(name)];
       return v ? v.value : undefined;
     };
-    me.getVariables = function () {
+    me.getVariables = () => {
       var out = {};
       for (var k in variables) out[k] = variables[k].value;
       return out;
     };
-    me.getCustomPropertyDefaultValue = function (name) {
+    me.getCustomPropertyDefaultValue = (name) => {
       for (var i = 0; i < customProps.length; i++) {
         var p = customProps[i];
         if (p.name === name) return typedValue(p.variableType, p.defaultValue);
@@ -48,77 +48,77 @@
       for (var i = 0; i < customProps.length; i++) if (customProps[i].name === name) return customProps[i].variableType;
       return 0;
     }
-    me.getNodeUserdataPropValue = function (node, name) {
+    me.getNodeUserdataPropValue = (node, name) => {
       var cp = me.userdata.customProperties || {};
       if (Object.prototype.hasOwnProperty.call(cp, name)) return typedValue(propType(name), cp[name]);
       return me.getCustomPropertyDefaultValue(name);
     };
-    me.setNodeUserdataPropValue = function (node, name, value) {
+    me.setNodeUserdataPropValue = (node, name, value) => {
       if (!me.userdata.customProperties) me.userdata.customProperties = {};
       me.userdata.customProperties[name] = String(value);
     };
-    me.getHotspotPropValue = function (node, id, name) {
+    me.getHotspotPropValue = (node, id, name) => {
       var hs = me.getHotspot(id);
       if (hs && Object.prototype.hasOwnProperty.call(hs.customProperties, name)) return typedValue(propType(name), hs.customProperties[name]);
       return me.getCustomPropertyDefaultValue(name);
     };
-    me.setHotspotPropValue = function (node, id, name, value) {
+    me.setHotspotPropValue = (node, id, name, value) => {
       var hs = me.getHotspot(id);
       if (!hs) return;
       var old = hs.customProperties[name];
       hs.customProperties[name] = String(value);
-      if (old !== String(value)) me.triggerEvent('varchanged_' + name, value);
+      if (old !== String(value)) fire('varchanged_' + name, value);
     };
 
     /* ---------- API: user data and nodes (an object movie is one node) ---------- */
-    me.getNodeUserdata = function (id) {
+    me.getNodeUserdata = (id) => {
       if (id === undefined || id === '' || id === '_first' || id === me.getCurrentNode()) return me.userdata;
       return { title: '', description: '', author: '', datetime: '', copyright: '', source: '', information: '', comment: '', nodeid: String(id), tags: [] };
     };
-    me.getCurrentNode = function () { return ''; };
-    me.getNodeIds = function () { return []; };
-    me.getNodesCount = function () { return 0; };
-    me.getIsTour = function () { return false; };
-    me.nodeVisited = function () { return false; };
-    me.getNodeDistance = function () { return 0; };
-    me.getNodeLatLng = function () { return []; };
-    me.getNodeTitle = function () { return ''; };
-    me.getPrevNode = function () { return ''; };
-    me.getMapDetails = function () { return {}; };
-    me.getMapIDs = function () { return []; };
-    me.getMapsContainingNode = function () { return []; };
-    me.hasMap = function () { return false; };
-    me.getFloorplanIDs = function () { return []; };
-    me.hasFloorplan = function () { return false; };
-    me.getProjection = function () { return 4; };
-    me.changeProjection = function () {};
-    me.changeProjectionEx = function () {};
-    me.changeLensflares = function () {};
-    me.getVideoPanoTime = function () { return 0; };
-    me.setVideoPanoTime = function () {};
-    me.videoPanoPlay = function () {};
-    me.videoPanoPause = function () {};
-    me.videoPanoStop = function () {};
-    me.getGyroAvailable = function () { return false; };
-    me.getUseGyro = function () { return false; };
-    me.setUseGyro = function () {};
-    me.getSkinGroup = function () { return null; };
-    me.hasVR = function () { return false; };
-    me.isInVR = function () { return false; };
-    me.enterVR = function () {};
-    me.exitVR = function () {};
-    me.toggleVR = function () {};
-    me.setVRSkinVisibility = function () {};
-    me.startAnimation = function () {};
-    me.resumeAnimation = function () {};
-    me.stopAnimation = function () {};
+    me.getCurrentNode = () => { return ''; };
+    me.getNodeIds = () => { return []; };
+    me.getNodesCount = () => { return 0; };
+    me.getIsTour = () => { return false; };
+    me.nodeVisited = () => { return false; };
+    me.getNodeDistance = () => { return 0; };
+    me.getNodeLatLng = () => { return []; };
+    me.getNodeTitle = () => { return ''; };
+    me.getPrevNode = () => { return ''; };
+    me.getMapDetails = () => { return {}; };
+    me.getMapIDs = () => { return []; };
+    me.getMapsContainingNode = () => { return []; };
+    me.hasMap = () => { return false; };
+    me.getFloorplanIDs = () => { return []; };
+    me.hasFloorplan = () => { return false; };
+    me.getProjection = () => { return 4; };
+    me.changeProjection = () => {};
+    me.changeProjectionEx = () => {};
+    me.changeLensflares = () => {};
+    me.getVideoPanoTime = () => { return 0; };
+    me.setVideoPanoTime = () => {};
+    me.videoPanoPlay = () => {};
+    me.videoPanoPause = () => {};
+    me.videoPanoStop = () => {};
+    me.getGyroAvailable = () => { return false; };
+    me.getUseGyro = () => { return false; };
+    me.setUseGyro = () => {};
+    me.getSkinGroup = () => { return null; };
+    me.hasVR = () => { return false; };
+    me.isInVR = () => { return false; };
+    me.enterVR = () => {};
+    me.exitVR = () => {};
+    me.toggleVR = () => {};
+    me.setVRSkinVisibility = () => {};
+    me.startAnimation = () => {};
+    me.resumeAnimation = () => {};
+    me.stopAnimation = () => {};
     var transitionSetting = null;
-    me.setTransition = function (t) { transitionSetting = t; };
-    me.getTransition = function () { return transitionSetting; };
-    me.setApiVersion = function (v) { apiVersion = +v || 0; };
-    me.getApiVersion = function () { return apiVersion; };
-    me.getBasePath = function () { return basePath; };
-    me.getConfigUrl = function () { return configUrl; };
+    me.setTransition = (t) => { transitionSetting = t; };
+    me.getTransition = () => { return transitionSetting; };
+    me.setApiVersion = (v) => { apiVersion = +v || 0; };
+    me.getApiVersion = () => { return apiVersion; };
+    me.getBasePath = () => { return basePath; };
+    me.getConfigUrl = () => { return configUrl; };
 
     /* ---------- API: translations ---------- */
     function mergeTranslations(obj) {
@@ -145,7 +145,7 @@
         }
       }
     }
-    me.addTranslations = function (obj) {
+    me.addTranslations = (obj) => {
       if (typeof obj === 'string') {
         try {
           obj = JSON.parse(obj);
@@ -157,7 +157,7 @@
       translations.fromSkin = obj;
       mergeTranslations(obj);
     };
-    me._ = function (txt, params) {
+    me._ = (txt, params) => {
       var s = txt === undefined || txt === null ? '' : String(txt);
       var idx = language ? translations.languages.indexOf(language) : -1;
       if (idx < 0 && language) idx = translations.languages.indexOf(language.split('-')[0]);
@@ -182,7 +182,7 @@
     function visitorLanguage(c) {
       var wanted = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
       var own = c.translationsJson && Array.isArray(c.translationsJson.languages) ? c.translationsJson.languages.map(String) : [];
-      c.projectTranslations.forEach(function (t) { if (t.langCode && own.indexOf(t.langCode) < 0) own.push(t.langCode); });
+      c.projectTranslations.forEach((t) => { if (t.langCode && own.indexOf(t.langCode) < 0) own.push(t.langCode); });
       var source = translations.projectLanguage ? [translations.projectLanguage] : [];
       for (var i = 0; i < wanted.length; i++) {
         /* The project's source language shows its texts as written. */
@@ -192,7 +192,7 @@
       }
       return '';
     }
-    me.setLanguage = function (lang) {
+    me.setLanguage = (lang) => {
       lang = String(lang || '');
       var pick = findLanguage(lang, translations.languages) || lang;
       me.languageSet = true;
@@ -207,25 +207,25 @@
         for (var m = 0; m < polyHs[q].els.length; m++) polyHs[q].els[m].setAttribute('aria-label', me._(polyHs[q].hs.title) || polyHs[q].hs.id || me._('Hotspot'));
       }
       nameView();
-      me.triggerEvent('languagechanged');
-      me.triggerEvent('playerstatechanged');
+      fire('languagechanged');
+      fire('playerstatechanged');
     };
-    me.getLanguage = function () {
+    me.getLanguage = () => {
       return language || translations.projectLanguage || '';
     };
-    me.getProjectTranslations = function () {
+    me.getProjectTranslations = () => {
       return projectTranslations.slice();
     };
-    me.getTranslations = function () { return translations; };
+    me.getTranslations = () => { return translations; };
 
     /* ---------- API: media registry and sounds ---------- */
-    me.registerVideoElement = function (name, node) {
+    me.registerVideoElement = (name, node) => {
       if (!node) return;
       media.push({ name: String(name), node: node });
       if (node.addEventListener) {
-        node.addEventListener('play', function () { me.triggerEvent('videostarted', name); });
-        node.addEventListener('pause', function () { me.triggerEvent('videopaused', name); });
-        node.addEventListener('ended', function () { me.triggerEvent('videoended', name); });
+        listen(node, 'play', () => { fire('videostarted', name); });
+        listen(node, 'pause', () => { fire('videopaused', name); });
+        listen(node, 'ended', () => { fire('videoended', name); });
       }
     };
     me.registerMediaElement = me.registerVideoElement;
@@ -235,7 +235,7 @@
       try {
         return new RegExp(src);
       } catch (e) {
-        return { test: function (n) { return n === name; } };
+        return { test: (n) => { return n === name; } };
       }
     }
     function mediaNodes(name) {
@@ -248,43 +248,43 @@
       for (var i = 0; i < media.length; i++) if (re.test(media[i].name)) out.push(media[i].node);
       return out;
     }
-    me.getMediaObject = function (name) {
+    me.getMediaObject = (name) => {
       var n = mediaNodes(name);
       return n.length ? n[0] : null;
     };
-    me.getMediaBufferSourceObject = function () { return null; };
+    me.getMediaBufferSourceObject = () => { return null; };
     function playNode(n, loop) {
       if (!n || !n.play) return;
       var l = +loop;
       n.loop = l === 0 || l === -1;
       if (!n.loop && l > 1) {
         var left = l - 1;
-        var again = function () {
+        var again = () => {
           if (left-- > 0) { n.currentTime = 0; safePlay(n); } else n.removeEventListener('ended', again);
         };
-        n.addEventListener('ended', again);
+        listen(n, 'ended', again);
       }
       safePlay(n);
     }
     function safePlay(n) {
       try {
         var p = n.play();
-        if (p && p.catch) p.catch(function () {});
+        if (p && p.catch) p.catch(() => {});
       } catch (e) { /* the browser may refuse without a gesture */ }
     }
-    me.playSound = function (id, loop) { mediaNodes(id).forEach(function (n) { playNode(n, loop); }); };
-    me.stopSound = function (id) {
-      mediaNodes(id).forEach(function (n) {
+    me.playSound = (id, loop) => { mediaNodes(id).forEach((n) => { playNode(n, loop); }); };
+    me.stopSound = (id) => {
+      mediaNodes(id).forEach((n) => {
         if (n.pause) n.pause();
         try { n.currentTime = 0; } catch (e) { /* not seekable yet */ }
       });
     };
-    me.pauseSound = function (id) { mediaNodes(id).forEach(function (n) { if (n.pause) n.pause(); }); };
-    me.playPauseSound = function (id, loop) {
-      mediaNodes(id).forEach(function (n) { if (n.paused) playNode(n, loop); else n.pause(); });
+    me.pauseSound = (id) => { mediaNodes(id).forEach((n) => { if (n.pause) n.pause(); }); };
+    me.playPauseSound = (id, loop) => {
+      mediaNodes(id).forEach((n) => { if (n.paused) playNode(n, loop); else n.pause(); });
     };
-    me.playStopSound = function (id, loop) {
-      mediaNodes(id).forEach(function (n) {
+    me.playStopSound = (id, loop) => {
+      mediaNodes(id).forEach((n) => {
         if (n.paused) playNode(n, loop);
         else {
           n.pause();
@@ -292,66 +292,66 @@
         }
       });
     };
-    me.activateSound = function (id, value) {
-      mediaNodes(id).forEach(function (n) {
+    me.activateSound = (id, value) => {
+      mediaNodes(id).forEach((n) => {
         if (value === true || value === 1 || value === '1' || value === 'true') playNode(n, 1);
         else if (n.pause) n.pause();
       });
     };
-    me.soundGetTime = function (id) {
+    me.soundGetTime = (id) => {
       var n = me.getMediaObject(id);
       return n && isFinite(n.currentTime) ? n.currentTime : 0;
     };
-    me.soundSetTime = function (id, t) {
-      mediaNodes(id).forEach(function (n) {
+    me.soundSetTime = (id, t) => {
+      mediaNodes(id).forEach((n) => {
         try { n.currentTime = Math.max(0, +t || 0); } catch (e) { /* not seekable yet */ }
       });
     };
-    me.soundSetPlaybackRate = function (id, rate) {
-      mediaNodes(id).forEach(function (n) { if (+rate > 0) n.playbackRate = +rate; });
+    me.soundSetPlaybackRate = (id, rate) => {
+      mediaNodes(id).forEach((n) => { if (+rate > 0) n.playbackRate = +rate; });
     };
-    me.setMediaVisibility = function (id, visible, ms) {
+    me.setMediaVisibility = (id, visible, ms) => {
       var show = visible === true || visible === 1 || visible === '1' || visible === 'true';
-      mediaNodes(id).forEach(function (n) {
+      mediaNodes(id).forEach((n) => {
         n.style.transition = ms > 0 ? 'opacity ' + (ms / 1000) + 's' : '';
         n.style.opacity = show ? '1' : '0';
         n.style.visibility = show ? 'inherit' : 'hidden';
       });
     };
-    me.setVolume = function (id, v) {
+    me.setVolume = (id, v) => {
       v = clamp(+v || 0, 0, 1);
-      mediaNodes(id).forEach(function (n) { n.volume = v; });
+      mediaNodes(id).forEach((n) => { n.volume = v; });
       mediaVolume[id] = v;
     };
-    me.changeVolume = function (id, delta) {
-      mediaNodes(id).forEach(function (n) { n.volume = clamp((isFinite(n.volume) ? n.volume : 1) + (+delta || 0), 0, 1); });
+    me.changeVolume = (id, delta) => {
+      mediaNodes(id).forEach((n) => { n.volume = clamp((isFinite(n.volume) ? n.volume : 1) + (+delta || 0), 0, 1); });
     };
-    me.mute = function (id) { mediaNodes(id).forEach(function (n) { n.muted = true; }); };
-    me.unmute = function (id) { mediaNodes(id).forEach(function (n) { n.muted = false; }); };
-    me.toggleMuted = function (id) { mediaNodes(id).forEach(function (n) { n.muted = !n.muted; }); };
-    me.isPlaying = function (id) {
-      return mediaNodes(id).some(function (n) { return n.paused === false && !n.ended; });
+    me.mute = (id) => { mediaNodes(id).forEach((n) => { n.muted = true; }); };
+    me.unmute = (id) => { mediaNodes(id).forEach((n) => { n.muted = false; }); };
+    me.toggleMuted = (id) => { mediaNodes(id).forEach((n) => { n.muted = !n.muted; }); };
+    me.isPlaying = (id) => {
+      return mediaNodes(id).some((n) => { return n.paused === false && !n.ended; });
     };
-    me.getHasSounds = function () { return media.length > 0; };
-    me.getSoundsPermitted = function () {
+    me.getHasSounds = () => { return media.length > 0; };
+    me.getSoundsPermitted = () => {
       if (navigator.userActivation) return navigator.userActivation.hasBeenActive;
       return true;
     };
-    me.startAutoplayMedia = function () {
-      media.forEach(function (m) { if (m.node.autoplay && m.node.paused) safePlay(m.node); });
+    me.startAutoplayMedia = () => {
+      media.forEach((m) => { if (m.node.autoplay && m.node.paused) safePlay(m.node); });
     };
 
     /* ---------- API: loading and environment ---------- */
-    me.getIsLoading = function () { return inflight > 0 || decoding > 0 || !me.isLoaded; };
-    me.getIsTileLoading = function () { return tilesPending; };
-    me.getPercentLoaded = function () {
+    me.getIsLoading = () => { return inflight > 0 || decoding > 0 || !me.isLoaded; };
+    me.getIsTileLoading = () => { return tilesPending; };
+    me.getPercentLoaded = () => {
       if (!preloadTotal) return me.isLoaded ? 1 : 0;
       return preloadDone / preloadTotal;
     };
-    me.getLastActivity = function () { return lastActivity; };
-    me.getIsMobile = function () { return /Mobi|Android|iPhone|iPad|iPod/i.test(navigator.userAgent); };
-    me.getHasTouch = function () { return isTouchDevice(); };
-    me.getOS = function () {
+    me.getLastActivity = () => { return lastActivity; };
+    me.getIsMobile = () => { return /Mobi|Android|iPhone|iPad|iPod/i.test(navigator.userAgent); };
+    me.getHasTouch = () => { return isTouchDevice(); };
+    me.getOS = () => {
       var ua = navigator.userAgent;
       if (/Windows/i.test(ua)) return 1;
       if (/iPhone|iPad|iPod/i.test(ua)) return 3;
@@ -360,7 +360,7 @@
       if (/Linux/i.test(ua)) return 6;
       return 0;
     };
-    me.getBrowser = function () {
+    me.getBrowser = () => {
       var ua = navigator.userAgent;
       if (/Edg\//.test(ua)) return 4;
       if (/Firefox\//.test(ua)) return 2;
@@ -368,18 +368,18 @@
       if (/Safari\//.test(ua)) return 3;
       return 0;
     };
-    me.getBrowserTheme = function () {
+    me.getBrowserTheme = () => {
       return window.matchMedia && window.matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : 'light';
     };
-    me.getLockedKeyboard = function () { return !!(cfg && cfg.control.lockedkeyboard); };
-    me.getLockedMouse = function () { return !!(cfg && cfg.control.lockedmouse); };
-    me.getLockedWheel = function () { return !!(cfg && cfg.control.lockedwheel); };
-    me.getVersion = function () { return VERSION; };
-    me.getContainer = function () { return container; };
+    me.getLockedKeyboard = () => { return !!(cfg && cfg.control.lockedkeyboard); };
+    me.getLockedMouse = () => { return !!(cfg && cfg.control.lockedmouse); };
+    me.getLockedWheel = () => { return !!(cfg && cfg.control.lockedwheel); };
+    me.getVersion = () => { return VERSION; };
+    me.getContainer = () => { return container; };
     me.isAboutHidden = aboutHidden;
 
     /* ---------- API: player state ---------- */
-    me.getPlayerState = function () {
+    me.getPlayerState = () => {
       var vars = {};
       for (var k in variables) {
         if (!variables[k].ignoreInState) vars[k] = variables[k].value;
@@ -387,7 +387,7 @@
       return { column: column, row: row, state: vstate, zoom: zoom, centerX: centerX, centerY: centerY, viewMode: viewMode,
         polygonMode: polyMode, language: language, autorotate: autorotate.active, variables: vars };
     };
-    me.setPlayerState = function (st) {
+    me.setPlayerState = (st) => {
       if (typeof st === 'string') {
         try { st = JSON.parse(st); } catch (e) { return; }
       }
@@ -412,11 +412,11 @@
       if (isFinite(st.polygonMode)) me.changePolygonMode(st.polygonMode);
       dirty = scheduleNeeded = hotspotsDirty = true;
       viewDiv.style.touchAction = touchActionFor();
-      me.triggerEvent('positionchanged');
+      fire('positionchanged');
       requestFrame();
     };
 
-    me.destroy = function () {
+    me.destroy = () => {
       destroyed = true;
       if (nearObserver) nearObserver.disconnect();
       if (rafId) cancelAnimationFrame(rafId);
@@ -426,7 +426,7 @@
       document.removeEventListener('webkitfullscreenchange', onFsChange);
     };
 
-    if (isTouchDevice()) setTimeout(function () { me.triggerEvent('hastouch'); }, 0);
+    if (isTouchDevice()) setTimeout(() => { fire('hastouch'); }, 0);
     updateGeometry();
     requestFrame();
   }

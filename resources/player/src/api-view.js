@@ -3,41 +3,41 @@
       var v = cfg ? cfg.view : null;
       return v ? (v.panmax - v.panmin) / grid.columns : 360 / grid.columns;
     }
-    me.getPan = function () {
+    me.getPan = () => {
       var v = cfg ? cfg.view : null;
       return (v ? v.panmin : 0) + column * panStep();
     };
-    me.getPanN = function () {
+    me.getPanN = () => {
       return mod(me.getPan(), 360);
     };
     me.getPanNorth = me.getPanN;
     me.getPanDest = me.getPan;
-    me.getTilt = function () {
+    me.getTilt = () => {
       var v = cfg ? cfg.view : null;
       if (!v) return 0;
       return v.tiltmin + row * (v.tiltmax - v.tiltmin) / grid.rows;
     };
-    me.getFov = function () {
+    me.getFov = () => {
       return 2 * Math.atan(1 / zoom) * 180 / Math.PI;
     };
-    me.getRoll = function () { return 0; };
-    me.getZoom = function () { return zoom; };
-    me.getZoomMin = function () { return zoomMin; };
-    me.getZoomMax = function () { return zoomMax; };
-    me.getHasZoom = function () { return zoomMax > zoomMin + 1e-9; };
-    me.getX = function () { return column; };
-    me.getY = function () { return row; };
-    me.getState = function () { return vstate; };
-    me.getViewState = function () { return vstate; };
-    me.getColumnsCount = function () { return grid.columns; };
-    me.getRowsCount = function () { return grid.rows; };
-    me.getStatesCount = function () { return grid.states; };
-    me.getCenter = function () { return { x: centerX, y: centerY }; };
-    me.getDrawnLevel = function () { computeGeo(); return targetLevel(); };
-    me.getViewerSize = function () {
+    me.getRoll = () => { return 0; };
+    me.getZoom = () => { return zoom; };
+    me.getZoomMin = () => { return zoomMin; };
+    me.getZoomMax = () => { return zoomMax; };
+    me.getHasZoom = () => { return zoomMax > zoomMin + 1e-9; };
+    me.getX = () => { return column; };
+    me.getY = () => { return row; };
+    me.getState = () => { return vstate; };
+    me.getViewState = () => { return vstate; };
+    me.getColumnsCount = () => { return grid.columns; };
+    me.getRowsCount = () => { return grid.rows; };
+    me.getStatesCount = () => { return grid.states; };
+    me.getCenter = () => { return { x: centerX, y: centerY }; };
+    me.getDrawnLevel = () => { computeGeo(); return targetLevel(); };
+    me.getViewerSize = () => {
       return { width: contW || container.clientWidth, height: contH || container.clientHeight };
     };
-    me.getPictureSize = function () { return { width: viewW, height: viewH }; };
+    me.getPictureSize = () => { return { width: viewW, height: viewH }; };
     function panToColumn(pan) {
       var v = cfg ? cfg.view : { panmin: 0 };
       return Math.round((pan - v.panmin) / panStep());
@@ -47,61 +47,61 @@
       if (!v || v.tiltmax === v.tiltmin) return row;
       return Math.round((tilt - v.tiltmin) / ((v.tiltmax - v.tiltmin) / grid.rows));
     }
-    me.setPan = function (pan) { me.setColumn(panToColumn(+pan)); };
-    me.setTilt = function (tilt) { me.setRow(tiltToRow(+tilt)); };
-    me.setFov = function (fov) {
+    me.setPan = (pan) => { me.setColumn(panToColumn(+pan)); };
+    me.setTilt = (tilt) => { me.setRow(tiltToRow(+tilt)); };
+    me.setFov = (fov) => {
       var f = +fov;
       if (!(f > 0 && f < 180)) return;
       me.setZoom(1 / Math.tan(f * Math.PI / 360));
     };
-    me.setColumn = function (c) {
+    me.setColumn = (c) => {
       if (!cfg || !isFinite(c)) return;
       c = cfg.control.wrapx ? mod(Math.round(c), grid.columns) : clamp(Math.round(c), 0, grid.columns - 1);
       posX = c + 0.5;
       setView(c, row, vstate);
     };
-    me.setRow = function (r) {
+    me.setRow = (r) => {
       if (!cfg || !isFinite(r)) return;
       r = cfg.control.wrapy ? mod(Math.round(r), grid.rows) : clamp(Math.round(r), 0, grid.rows - 1);
       posY = r + 0.5;
       setView(column, r, vstate);
     };
-    me.setView = function (c, r, s) {
+    me.setView = (c, r, s) => {
       if (!cfg) return;
       if (isFinite(c)) posX = clamp(Math.round(c), 0, grid.columns - 1) + 0.5;
       if (isFinite(r)) posY = clamp(Math.round(r), 0, grid.rows - 1) + 0.5;
       setView(Math.floor(posX), Math.floor(posY), isFinite(s) ? s : vstate);
     };
-    me.setZoom = function (z) {
+    me.setZoom = (z) => {
       z = +z;
       if (!isFinite(z) || !cfg) return;
       setZoomAt(z, viewW / 2, viewH / 2);
       viewDiv.style.touchAction = touchActionFor();
     };
-    me.setPanTiltFov = function (pan, tilt, fov) {
+    me.setPanTiltFov = (pan, tilt, fov) => {
       if (isFinite(pan)) me.setPan(pan);
       if (isFinite(tilt)) me.setTilt(tilt);
       if (isFinite(fov)) me.setFov(fov);
     };
-    me.setPanTilt = function (pan, tilt) { me.setPanTiltFov(pan, tilt); };
-    me.changePan = function (d) { turnBy(-(+d || 0) / panStep(), 0); };
-    me.changeTilt = function (d) { me.setRow(row + Math.round(+d || 0)); };
-    me.changeFov = function (d) { me.changeFovLog(d); };
+    me.setPanTilt = (pan, tilt) => { me.setPanTiltFov(pan, tilt); };
+    me.changePan = (d) => { turnBy(-(+d || 0) / panStep(), 0); };
+    me.changeTilt = (d) => { me.setRow(row + Math.round(+d || 0)); };
+    me.changeFov = (d) => { me.changeFovLog(d); };
     /* A pan step of 1 turns one column, a tilt step one row, a fov step of 1 zooms by 10 %. */
-    me.changePanLog = function (d) {
+    me.changePanLog = (d) => {
       activity();
       me.setColumn(column - Math.round(+d || 0));
     };
-    me.changeTiltLog = function (d) {
+    me.changeTiltLog = (d) => {
       activity();
       me.setRow(row + Math.round(+d || 0));
     };
-    me.changeFovLog = function (d) {
+    me.changeFovLog = (d) => {
       activity();
       d = +d || 0;
       me.setZoom(zoom * Math.pow(1.1, -d));
     };
-    me.moveTo = function (pan, tilt, fov, speed) {
+    me.moveTo = (pan, tilt, fov, speed) => {
       if (!cfg) return;
       var c = panToColumn(+pan);
       if (cfg.control.wrapx) {
@@ -113,11 +113,11 @@
       animateTo(c, isFinite(+tilt) ? tiltToRow(+tilt) : row, isFinite(+fov) && +fov > 0 ? 1 / Math.tan(+fov * Math.PI / 360) : zoom, +speed || 1);
     };
     me.moveToEx = me.moveTo;
-    me.moveToDefaultView = function (speed) {
+    me.moveToDefaultView = (speed) => {
       if (!defaultView) return;
       animateTo(defaultView.column, defaultView.row, defaultView.zoom, +speed || 1);
     };
-    me.setDefaultView = function () {
+    me.setDefaultView = () => {
       if (!defaultView) return;
       stopAnimation();
       posX = defaultView.column + 0.5;
@@ -129,7 +129,7 @@
       clampCenter();
       dirty = scheduleNeeded = hotspotsDirty = true;
       viewDiv.style.touchAction = touchActionFor();
-      me.triggerEvent('positionchanged');
+      fire('positionchanged');
       requestFrame();
     };
     var anim = null;
@@ -142,7 +142,7 @@
     function animateTo(c, r, z, speed) {
       stopAnimation();
       var steps = 0;
-      anim = setInterval(function () {
+      anim = setInterval(() => {
         steps++;
         var dc = c - Math.floor(posX), dr = r - Math.floor(posY);
         if (dc) turnBy(dc > 0 ? 1 : -1, 0);
@@ -153,7 +153,7 @@
         if ((!dc && !dr && Math.abs(z / zoom - 1) <= 0.001) || steps > 2000 || !cfg) stopAnimation();
       }, 40 / Math.max(0.1, speed));
     }
-    me.changeViewState = function (state, seconds) {
+    me.changeViewState = (state, seconds) => {
       if (!cfg) return;
       state = clamp(Math.round(+state || 0), 0, grid.states - 1);
       if (state === vstate) return;
@@ -161,19 +161,19 @@
       if (t > 0) fade = { from: { c: column, r: row, s: vstate }, start: now(), duration: t * 1000 };
       setView(column, row, state);
     };
-    me.setViewState = function (s) { me.changeViewState(s, 0); };
-    me.getViewMode = function () { return viewMode; };
-    me.changeViewMode = function (m) {
+    me.setViewState = (s) => { me.changeViewState(s, 0); };
+    me.getViewMode = () => { return viewMode; };
+    me.changeViewMode = (m) => {
       m = Math.round(+m);
       var next = m === 2 ? (viewMode ? 0 : 1) : (m === 1 ? 1 : 0);
       if (next === viewMode) return;
       viewMode = next;
-      me.triggerEvent('viewmodechanged');
+      fire('viewmodechanged');
     };
     me.setViewMode = me.changeViewMode;
 
     /* ---------- API: autorotate ---------- */
-    me.startAutorotate = function (speed, delay, once) {
+    me.startAutorotate = (speed, delay, once) => {
       if (!cfg) return;
       if (speed !== undefined && isFinite(+speed) && +speed !== 0) autorotate.speed = +speed;
       if (delay !== undefined && isFinite(+delay)) autorotate.delay = +delay;
@@ -182,27 +182,27 @@
       if (autorotate.speed === 0) autorotate.speed = 1;
       setAutorotate(true);
     };
-    me.stopAutorotate = function () { setAutorotate(false); };
-    me.toggleAutorotate = function () {
+    me.stopAutorotate = () => { setAutorotate(false); };
+    me.toggleAutorotate = () => {
       if (autorotate.active) me.stopAutorotate();
       else me.startAutorotate();
     };
-    me.pauseAutorotate = function () {
+    me.pauseAutorotate = () => {
       if (autorotate.active) {
         autorotate.paused = true;
         autorotate.resumeAt = Infinity;
       }
     };
-    me.resumeAutorotate = function () {
+    me.resumeAutorotate = () => {
       if (autorotate.active) autorotate.paused = false;
     };
-    me.getIsAutorotating = function () { return autorotate.active && !autorotate.paused; };
-    me.setAutorotateNodeFilter = function () {};
+    me.getIsAutorotating = () => { return autorotate.active && !autorotate.paused; };
+    me.setAutorotateNodeFilter = () => {};
 
     /* ---------- API: polygons ---------- */
-    me.getPolygonMode = function () { return polyMode; };
+    me.getPolygonMode = () => { return polyMode; };
     var polyToggle = null;
-    me.changePolygonMode = function (a, b) {
+    me.changePolygonMode = (a, b) => {
       a = Math.round(+a);
       var next = a;
       if (b !== undefined && isFinite(+b)) {
@@ -217,25 +217,25 @@
       }
       polyMode = next;
       stylePolygons();
-      me.triggerEvent('polymodechanged');
+      fire('polymodechanged');
     };
     function polyById(id) {
       for (var i = 0; i < polyHs.length; i++) if (polyHs[i].hs.id === String(id)) return polyHs[i];
       return null;
     }
-    me.showOnePolyHotspot = function (id) { var r = polyById(id); if (r) { r.forced = true; stylePolygons(); } };
-    me.hideOnePolyHotspot = function (id) { var r = polyById(id); if (r) { r.forced = false; stylePolygons(); } };
-    me.toggleOnePolyHotspot = function (id) {
+    me.showOnePolyHotspot = (id) => { var r = polyById(id); if (r) { r.forced = true; stylePolygons(); } };
+    me.hideOnePolyHotspot = (id) => { var r = polyById(id); if (r) { r.forced = false; stylePolygons(); } };
+    me.toggleOnePolyHotspot = (id) => {
       var r = polyById(id);
       if (!r) return;
       var shown = r.forced !== null ? r.forced : polyMode === 1;
       r.forced = !shown;
       stylePolygons();
     };
-    me.changePolyHotspotColor = function (id, bg, bgAlpha, border, borderAlpha) {
+    me.changePolyHotspotColor = (id, bg, bgAlpha, border, borderAlpha) => {
       var r = polyById(id);
       if (!r) return;
-      var norm = function (c) {
+      var norm = (c) => {
         c = String(c === undefined || c === null ? '' : c).trim().replace(/^0x/i, '#');
         return /^#[0-9a-f]{3,8}$/i.test(c) ? c : null;
       };
@@ -245,31 +245,31 @@
       r.borderAlpha = isFinite(+borderAlpha) ? +borderAlpha : NaN;
       stylePolygons();
     };
-    me.getPolygonHotspotIds = function () { return polyHs.map(function (r) { return r.hs.id; }); };
+    me.getPolygonHotspotIds = () => { return polyHs.map((r) => { return r.hs.id; }); };
 
     /* ---------- API: hotspots ---------- */
-    me.setActiveHotspot = function (hs) {
+    me.setActiveHotspot = (hs) => {
       var next = hs || emptyHotspot();
       if (next === me.hotspot || (!hs && !me.hotspot.id && !me.hotspot.title)) return;
       me.hotspot = next;
-      me.triggerEvent('activehotspotchanged');
+      fire('activehotspotchanged');
     };
-    me.getHotspot = function (id) {
+    me.getHotspot = (id) => {
       if (!cfg) return null;
       for (var i = 0; i < cfg.hotspots.length; i++) if (cfg.hotspots[i].id === String(id)) return cfg.hotspots[i];
       for (var j = 0; j < cfg.polys.length; j++) if (cfg.polys[j].id === String(id)) return cfg.polys[j];
       return null;
     };
-    me.getPointHotspotIds = function () {
-      return cfg ? cfg.hotspots.map(function (h) { return h.id; }) : [];
+    me.getPointHotspotIds = () => {
+      return cfg ? cfg.hotspots.map((h) => { return h.id; }) : [];
     };
-    me.getCurrentPointHotspots = function () {
-      return pointHs.filter(function (r) { return r.visible; }).map(function (r) { return r.div; });
+    me.getCurrentPointHotspots = () => {
+      return pointHs.filter((r) => { return r.visible; }).map((r) => { return r.div; });
     };
-    me.getHotspotLayer = function () { return hotspotLayer; };
+    me.getHotspotLayer = () => { return hotspotLayer; };
 
     /* ---------- API: links ---------- */
-    me.openUrl = function (url, target) {
+    me.openUrl = (url, target) => {
       url = String(url === undefined || url === null ? '' : url).trim();
       if (!url) return;
       /* Node links have no node to go to in an object movie; configuration texts never run as script. */
@@ -287,13 +287,13 @@
         window.open(url, target, 'noopener');
       }
     };
-    me.openNext = function (url, target) { me.openUrl(url, target); };
-    me.goBack = function () {};
+    me.openNext = (url, target) => { me.openUrl(url, target); };
+    me.goBack = () => {};
 
     /* ---------- API: margins and size ---------- */
-    me.setMargins = function (a, b, c, d) {
+    me.setMargins = (a, b, c, d) => {
       if (a && typeof a === 'object') {
-        ['left', 'top', 'right', 'bottom'].forEach(function (k) {
+        ['left', 'top', 'right', 'bottom'].forEach((k) => {
           if (a[k] && typeof a[k] === 'object') margins[k] = { value: +a[k].value || 0, unit: a[k].unit === '%' ? '%' : 'px' };
         });
       } else {
@@ -306,15 +306,15 @@
       /* Apply now so that callers read the new size at once. */
       if (updateGeometry()) {
         hotspotsDirty = true;
-        me.triggerEvent('sizechanged');
+        fire('sizechanged');
       }
       requestFrame();
     };
-    me.getMargins = function () {
+    me.getMargins = () => {
       return { left: marginPx(margins.left, contW), top: marginPx(margins.top, contH), right: marginPx(margins.right, contW),
         bottom: marginPx(margins.bottom, contH) };
     };
-    me.updateSize = function () {
+    me.updateSize = () => {
       geometryDirty = true;
       requestFrame();
     };

@@ -1,16 +1,16 @@
     /* ---------- configuration loading ---------- */
-    me.readConfigUrl = function (url, base) {
+    me.readConfigUrl = (url, base) => {
       var serial = ++loadSerial;
       configUrl = String(url);
       var xhr = new XMLHttpRequest();
-      var fail = function (why) {
+      var fail = (why) => {
         if (serial !== loadSerial) return;
         showMessage('Cannot load the configuration "' + configUrl + '"' + (why ? ': ' + why : '.'));
       };
       try {
         xhr.open('GET', configUrl, true);
         xhr.overrideMimeType && xhr.overrideMimeType('text/xml');
-        xhr.onload = function () {
+        xhr.onload = () => {
           if (serial !== loadSerial) return;
           var ok = (xhr.status >= 200 && xhr.status < 300) || (xhr.status === 0 && xhr.responseText);
           if (!ok) {
@@ -19,7 +19,7 @@
           }
           applyConfig(xhr.responseText, base !== undefined ? base : folderOf(configUrl), configUrl);
         };
-        xhr.onerror = function () {
+        xhr.onerror = () => {
           fail('the browser refused or could not reach the address');
         };
         xhr.send(null);
@@ -27,11 +27,11 @@
         fail('the browser refused the address');
       }
     };
-    me.readConfigXml = function (doc, base) {
+    me.readConfigXml = (doc, base) => {
       ++loadSerial;
       applyDocument(doc, base === undefined ? '' : base, '');
     };
-    me.readConfigString = function (xml, base) {
+    me.readConfigString = (xml, base) => {
       ++loadSerial;
       configUrl = '';
       applyConfig(String(xml), base === undefined || base === null ? '' : String(base), 'the embedded configuration');
@@ -66,7 +66,7 @@
     function parseConfig(root) {
       var c = { customProps: [], input: null, control: {}, view: {}, autorotate: {}, userdata: {}, userdataProps: {},
         label: {}, polystyle: {}, hotspots: [], polys: [], translationsJson: null, projectTranslations: [] };
-      children(root, 'customproperty').forEach(function (p) {
+      children(root, 'customproperty').forEach((p) => {
         c.customProps.push({ name: text(p, 'variablename'), variableType: int(p, 'variabletype', 0),
           propertyType: int(p, 'propertytype', 3), defaultValue: text(p, 'defaultvalue') });
       });
@@ -102,13 +102,13 @@
           else if (i.rows > 1) i.rows = Math.max(1, Math.floor(i.rows / 2));
           else i.columns = MAX_VIEWS;
         }
-        children(input, 'level').slice(0, MAX_LEVELS).forEach(function (l) {
+        children(input, 'level').slice(0, MAX_LEVELS).forEach((l) => {
           var w = int(l, 'width', 0, 0, MAX_IMAGE_SIDE);
           var h = int(l, 'height', 0, 0, MAX_IMAGE_SIDE);
           if (w > 0) i.levels.push({ w: w, h: h, preload: flag(l, 'preload', 0) });
         });
         var al = child(input, 'aliases');
-        children(al, 'alias').forEach(function (a) {
+        children(al, 'alias').forEach((a) => {
           var id = text(a, 'id'), rep = text(a, 'replace');
           if (/^\d+\.\d+\.\d+\.\d+$/.test(id) && /^\d+\.\d+\.\d+\.\d+$/.test(rep)) i.aliases[id] = rep;
         });
@@ -123,7 +123,7 @@
         trapwheel: flag(ctl, 'trapwheel', 1), speedwheel: num(ctl, 'speedwheel', 1, 0, 100),
         automovemode: flag(ctl, 'automovemode', 1), dblclickfullscreen: flag(ctl, 'dblclickfullscreen', 0),
         contextfullscreen: flag(ctl, 'contextfullscreen', 0), hideabout: flag(ctl, 'hideabout', 0),
-        menulinks: children(ctl, 'menulink').map(function (m) { return { text: text(m, 'text'), url: text(m, 'url') }; })
+        menulinks: children(ctl, 'menulink').map((m) => { return { text: text(m, 'text'), url: text(m, 'url') }; })
       };
       var view = child(root, 'view');
       var start = child(view, 'start'), z = child(view, 'zoom'), lim = child(view, 'limits'), vw = child(view, 'viewer');
@@ -146,7 +146,7 @@
       c.userdata = { title: text(ud, 'title'), description: text(ud, 'description'), author: text(ud, 'author'),
         datetime: text(ud, 'datetime'), copyright: text(ud, 'copyright'), source: text(ud, 'source'),
         information: text(ud, 'info'), comment: text(ud, 'comment') };
-      children(ud, 'custompropertyvalue').forEach(function (p) { c.userdataProps[text(p, 'variablename')] = text(p, 'value'); });
+      children(ud, 'custompropertyvalue').forEach((p) => { c.userdataProps[text(p, 'variablename')] = text(p, 'value'); });
       var qt = child(root, 'qthotspots');
       var hsRoot = child(root, 'hotspots');
       var lab = child(hsRoot, 'label') || child(qt, 'label');
@@ -162,7 +162,7 @@
       c.polystyle = { mode: int(ps, 'mode', 0, -1, 3), backgroundcolor: color(ps, 'backgroundcolor', '#0000ff'),
         bordercolor: color(ps, 'bordercolor', '#0000ff'), backgroundalpha: num(ps, 'backgroundalpha', 0.25, 0, 1),
         borderalpha: num(ps, 'borderalpha', 1, 0, 1) };
-      children(hsRoot, 'hotspot').forEach(function (h) {
+      children(hsRoot, 'hotspot').forEach((h) => {
         var hs = emptyHotspot();
         hs.id = text(h, 'id'); hs.skinid = text(h, 'skinid'); hs.reuse = int(h, 'reuse', 0, 0, 7);
         hs.title = text(h, 'title'); hs.description = text(h, 'description'); hs.url = text(h, 'url'); hs.target = text(h, 'target');
@@ -171,26 +171,26 @@
         hs.customimagewidth = int(h, 'customimagewidth', 0, 0, 100000);
         hs.customimageheight = int(h, 'customimageheight', 0, 0, 100000);
         hs.customProperties = {};
-        children(h, 'custompropertyvalue').forEach(function (p) { hs.customProperties[text(p, 'variablename')] = text(p, 'value'); });
-        hs.locations = children(h, 'location').map(function (l) {
+        children(h, 'custompropertyvalue').forEach((p) => { hs.customProperties[text(p, 'variablename')] = text(p, 'value'); });
+        hs.locations = children(h, 'location').map((l) => {
           return { column: int(l, 'column', 0, 0, MAX_GRID), row: int(l, 'row', 0, 0, MAX_GRID), state: int(l, 'state', 0, 0, MAX_GRID),
             x: num(l, 'x', NaN), y: num(l, 'y', NaN) };
-        }).filter(function (l) { return isFinite(l.x) && isFinite(l.y); });
+        }).filter((l) => { return isFinite(l.x) && isFinite(l.y); });
         c.hotspots.push(hs);
       });
-      children(hsRoot, 'polyhotspot').forEach(function (h) {
+      children(hsRoot, 'polyhotspot').forEach((h) => {
         var p = { id: text(h, 'id'), title: text(h, 'title'), description: text(h, 'description'), url: text(h, 'url'),
           target: text(h, 'target'), reuse: int(h, 'reuse', 0, 0, 7), skinid: '', customProperties: {},
           ownColors: h.hasAttribute('backgroundcolor') || h.hasAttribute('bordercolor'),
           backgroundcolor: color(h, 'backgroundcolor', null), bordercolor: color(h, 'bordercolor', null),
           backgroundalpha: num(h, 'backgroundalpha', NaN, 0, 1), borderalpha: num(h, 'borderalpha', NaN, 0, 1),
           polygons: [] };
-        children(h, 'custompropertyvalue').forEach(function (q) { p.customProperties[text(q, 'variablename')] = text(q, 'value'); });
-        children(h, 'polygon').forEach(function (g) {
+        children(h, 'custompropertyvalue').forEach((q) => { p.customProperties[text(q, 'variablename')] = text(q, 'value'); });
+        children(h, 'polygon').forEach((g) => {
           var loc = { column: int(g, 'column', 0, 0, MAX_GRID), row: int(g, 'row', 0, 0, MAX_GRID), state: int(g, 'state', 0, 0, MAX_GRID), shapes: [] };
-          text(g, 'vertices').split('|').forEach(function (shape) {
+          text(g, 'vertices').split('|').forEach((shape) => {
             var pts = [];
-            shape.split(';').forEach(function (pt) {
+            shape.split(';').forEach((pt) => {
               var xy = pt.split(',');
               if (xy.length !== 2) return;
               var x = parseFloat(xy[0]), y = parseFloat(xy[1]);
@@ -212,7 +212,7 @@
             c.translationsJson = null;
           }
         }
-        c.projectTranslations = children(tr, 'projecttranslation').map(function (t) {
+        c.projectTranslations = children(tr, 'projecttranslation').map((t) => {
           return { langCode: text(t, 'langcode'), langName: text(t, 'langname') };
         });
       }
@@ -222,7 +222,7 @@
     /* ---------- install a configuration ---------- */
     function install(c, base) {
       /* Everything of the previous configuration goes first. */
-      if (cfg) me.triggerEvent('hotspotsremoved');
+      if (cfg) fire('hotspotsremoved');
       clearHotspots();
       releaseImages();
       stopAutorotateInternal();
@@ -300,9 +300,9 @@
       buildMenu();
 
       me.isLoaded = true;
-      me.triggerEvent('configloaded');
-      me.triggerEvent('viewerinit');
-      me.triggerEvent('changenode');
+      fire('configloaded');
+      fire('viewerinit');
+      fire('changenode');
       if (!pendingState && scheduleNeeded && !geometryDirty) schedule();
       buildPointHotspots();
       if (pendingState) {
@@ -310,8 +310,8 @@
         pendingState = null;
         me.setPlayerState(s);
       }
-      me.triggerEvent('positionchanged');
-      me.triggerEvent('viewstatechanged');
+      fire('positionchanged');
+      fire('viewstatechanged');
       startAutorotateFromConfig();
       /* Or now, rather than a frame later. */
       if (scheduleNeeded && !geometryDirty) schedule();

@@ -166,7 +166,7 @@
       imagesReadyFired = true;
       /* The frame that drew the whole start view: what page speed tools and our bench time. */
       if (window.performance && performance.mark) performance.mark('rundivo-first-view');
-      me.triggerEvent('imagesready');
+      fire('imagesready');
     }
 
     /* ---------- frame loop ---------- */
@@ -185,7 +185,7 @@
         if (updateGeometry()) {
           placeHotspots();
           placePreview();
-          me.triggerEvent('sizechanged');
+          fire('sizechanged');
         }
       }
       stepMotion(dt);
@@ -193,7 +193,7 @@
       if (dirty) draw();
       if (hotspotsDirty) placeHotspots();
       if (!imagesReadyFired) checkImagesReady();
-      me.triggerEvent('timer');
+      fire('timer');
       requestFrame();
     }
 
@@ -212,8 +212,8 @@
       dirty = true;
       scheduleNeeded = true;
       hotspotsDirty = true;
-      if (changed) me.triggerEvent('positionchanged');
-      if (stateChanged) me.triggerEvent('viewstatechanged');
+      if (changed) fire('positionchanged');
+      if (stateChanged) fire('viewstatechanged');
       requestFrame();
     }
     function applyPos() {
@@ -258,7 +258,7 @@
       scheduleNeeded = true;
       hotspotsDirty = true;
       viewShownAt = now();
-      me.triggerEvent('positionchanged');
+      fire('positionchanged');
       requestFrame();
     }
     function moveBy(dx, dy) {
@@ -269,7 +269,7 @@
       dirty = true;
       scheduleNeeded = true;
       hotspotsDirty = true;
-      me.triggerEvent('positionchanged');
+      fire('positionchanged');
       requestFrame();
     }
 

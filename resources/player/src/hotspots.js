@@ -12,7 +12,7 @@
       hoverPoly = null;
       if (me.hotspot && me.hotspot.id) {
         me.hotspot = emptyHotspot();
-        me.triggerEvent('activehotspotchanged');
+        fire('activehotspotchanged');
       }
     }
     function skinHotspotsWanted() {
@@ -81,7 +81,7 @@
       node.setAttribute('tabindex', '0');
       node.setAttribute('role', hs.url ? 'link' : 'button');
       node.setAttribute('aria-label', me._(hs.title) || hs.id || me._('Hotspot'));
-      node.addEventListener('keydown', function (e) {
+      listen(node, 'keydown', (e) => {
         if (e.key !== 'Enter' && e.key !== ' ' && e.key !== 'Spacebar') return;
         e.preventDefault();
         e.stopPropagation();
@@ -89,7 +89,7 @@
       });
     }
     function clickOf(node) {
-      return function () { node.click(); };
+      return () => { node.click(); };
     }
     function ownMarker(hs, rec) {
       var d = el('div', 'position:absolute;width:0;height:0;cursor:pointer');
@@ -114,38 +114,38 @@
         lab.textContent = me._(hs.title);
         rec.label = lab;
       }
-      var showLabel = function (on) {
+      var showLabel = (on) => {
         if (lab) lab.style.visibility = on ? 'inherit' : 'hidden';
       };
       /* Hover and focus both show the hotspot; it is told once, whichever came first. */
       var over = false;
-      var enter = function () {
+      var enter = () => {
         if (over) return;
         over = true;
         showLabel(true);
         me.setActiveHotspot(hs);
         /* The player's own markers tell the skin as its templated ones do. */
-        me.triggerEvent('hsproxyover', { id: hs.id, url: hs.url });
+        fire('hsproxyover', { id: hs.id, url: hs.url });
       };
-      var leave = function () {
+      var leave = () => {
         if (!over) return;
         over = false;
         showLabel(false);
         me.setActiveHotspot(null);
-        me.triggerEvent('hsproxyout', { id: hs.id, url: hs.url });
+        fire('hsproxyout', { id: hs.id, url: hs.url });
       };
-      var activate = function () {
-        me.triggerEvent('hsproxyclick', { id: hs.id, url: hs.url });
+      var activate = () => {
+        fire('hsproxyclick', { id: hs.id, url: hs.url });
         if (hs.url) me.openUrl(hs.url, hs.target);
       };
       var touched = false;
-      d.addEventListener('mouseenter', function () { if (!touched) enter(); });
-      d.addEventListener('mouseleave', function () { if (!touched) leave(); });
-      d.addEventListener('focus', enter);
-      d.addEventListener('blur', function () {
+      listen(d, 'mouseenter', () => { if (!touched) enter(); });
+      listen(d, 'mouseleave', () => { if (!touched) leave(); });
+      listen(d, 'focus', enter);
+      listen(d, 'blur', () => {
         if (tappedHotspot !== rec) leave();
       });
-      d.addEventListener('click', function (e) {
+      listen(d, 'click', (e) => {
         e.stopPropagation();
         /* On touch there is no hover: the first tap shows the title, the second opens the link. */
         if (touched && lab && tappedHotspot !== rec) {
@@ -158,13 +158,13 @@
         activate();
       });
       /* Pointer events come before the mouse events a tap makes. */
-      var pointerKind = function (e) { touched = e.pointerType === 'touch' || e.pointerType === 'pen'; };
-      d.addEventListener('pointerover', pointerKind);
-      d.addEventListener('pointerdown', function (e) {
+      var pointerKind = (e) => { touched = e.pointerType === 'touch' || e.pointerType === 'pen'; };
+      listen(d, 'pointerover', pointerKind);
+      listen(d, 'pointerdown', (e) => {
         pointerKind(e);
         e.stopPropagation();
       });
-      rec.untap = function () {
+      rec.untap = () => {
         if (tappedHotspot === rec) tappedHotspot = null;
         leave();
       };
@@ -267,33 +267,33 @@
       polyLabel.style.visibility = 'inherit';
     }
     function attachPolyEvents(poly, rec) {
-      var enter = function () {
+      var enter = () => {
         hoverPoly = rec;
         stylePolygons();
         showPolyLabel(poly, rec, true);
         me.setActiveHotspot(rec.hs);
-        me.triggerEvent('hsproxyover', { id: rec.hs.id, url: rec.hs.url });
+        fire('hsproxyover', { id: rec.hs.id, url: rec.hs.url });
       };
-      var leave = function () {
+      var leave = () => {
         if (hoverPoly === rec) hoverPoly = null;
         stylePolygons();
         showPolyLabel(poly, rec, false);
         me.setActiveHotspot(null);
-        me.triggerEvent('hsproxyout', { id: rec.hs.id, url: rec.hs.url });
+        fire('hsproxyout', { id: rec.hs.id, url: rec.hs.url });
       };
-      var activate = function () {
-        me.triggerEvent('hsproxyclick', { id: rec.hs.id, url: rec.hs.url });
+      var activate = () => {
+        fire('hsproxyclick', { id: rec.hs.id, url: rec.hs.url });
         if (rec.hs.url) me.openUrl(rec.hs.url, rec.hs.target);
       };
-      poly.addEventListener('mouseenter', enter);
-      poly.addEventListener('mouseleave', leave);
-      poly.addEventListener('focus', enter);
-      poly.addEventListener('blur', leave);
-      poly.addEventListener('click', function (e) {
+      listen(poly, 'mouseenter', enter);
+      listen(poly, 'mouseleave', leave);
+      listen(poly, 'focus', enter);
+      listen(poly, 'blur', leave);
+      listen(poly, 'click', (e) => {
         e.stopPropagation();
         activate();
       });
-      poly.addEventListener('pointerdown', function (e) { if (e.pointerType === 'mouse') e.stopPropagation(); });
+      listen(poly, 'pointerdown', (e) => { if (e.pointerType === 'mouse') e.stopPropagation(); });
       accessible(poly, rec.hs, activate);
     }
     function stylePolygons() {

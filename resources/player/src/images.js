@@ -22,14 +22,14 @@
       else if (inp.windowwidth > 0 && inp.windowheight > 0) aspect = inp.windowheight / inp.windowwidth;
       if (inp.tiled) {
         var ls = inp.levels.length ? inp.levels : (inp.width > 0 ? [{ w: inp.width, h: inp.height, preload: true }] : []);
-        ls.forEach(function (l) {
+        ls.forEach((l) => {
           var h = l.h > 0 ? l.h : Math.round(l.w * (aspect || 1));
           if (h <= 0 || h > MAX_IMAGE_SIDE) return;
           levels.push({ w: l.w, h: h, tileW: tileSize, tileH: tileSize, cols: Math.ceil(l.w / tileSize), rows: Math.ceil(h / tileSize),
             single: false, preload: !!l.preload });
         });
-        levels.sort(function (a, b) { return b.w - a.w; });
-        if (levels.length && !levels.some(function (l) { return l.preload; })) levels[levels.length - 1].preload = true;
+        levels.sort((a, b) => { return b.w - a.w; });
+        if (levels.length && !levels.some((l) => { return l.preload; })) levels[levels.length - 1].preload = true;
       } else if (inp.width > 0) {
         var hh = inp.height > 0 ? inp.height : Math.round(inp.width * (aspect || 1));
         if (hh > 0) levels.push({ w: inp.width, h: hh, tileW: inp.width, tileH: hh, cols: 1, rows: 1, single: true, preload: true });

@@ -28,7 +28,7 @@
       return !!(cfg && cfg.control.automovemode && zoom > zoomMin + 1e-6);
     }
 
-    container.addEventListener('pointerdown', function (e) {
+    listen(container, 'pointerdown', (e) => {
       if (!cfg || isSkinTarget(e.target) || (e.button !== undefined && e.button > 0 && e.pointerType === 'mouse')) return;
       hideMenu();
       /* A tap beside the hotspot whose title shows puts the title away. */
@@ -40,7 +40,7 @@
       me.mouse.x = p.x;
       me.mouse.y = p.y;
       activity();
-      me.triggerEvent('playerdown');
+      fire('playerdown');
       try { viewDiv.focus({ preventScroll: true, focusVisible: false }); } catch (err) { /* focus is optional */ }
       if (cfg.control.lockedmouse) return;
       pointers[e.pointerId] = { x: p.x, y: p.y };
@@ -60,7 +60,7 @@
       if (cfg.control.controller === 3) absolute(p);
       if (e.pointerType !== 'touch') e.preventDefault();
     });
-    container.addEventListener('pointermove', function (e) {
+    listen(container, 'pointermove', (e) => {
       if (!cfg) return;
       var p = { x: e.clientX - viewRect.left, y: e.clientY - viewRect.top };
       if (!pointers[e.pointerId]) {
@@ -166,9 +166,9 @@
       requestFrame();
       viewDiv.style.touchAction = touchActionFor();
       if (e.type === 'pointercancel') return;
-      me.triggerEvent('playerup');
+      fire('playerup');
       if (wasDrag && !wasDrag.moved) {
-        me.triggerEvent('playerclick');
+        fire('playerclick');
       } else if (wasDrag && cfg && cfg.control.simulatemass && now() - wasDrag.t < 150 &&
                  (Math.abs(velocity.x) > 1e-4 || Math.abs(velocity.y) > 1e-4)) {
         inertia = true;
@@ -178,11 +178,11 @@
     var inertiaMove = false;
     var lastMoveAt = 0;
     var restScheduled = false;
-    container.addEventListener('pointerup', endPointer);
-    container.addEventListener('pointercancel', endPointer);
-    container.addEventListener('dblclick', function (e) {
+    listen(container, 'pointerup', endPointer);
+    listen(container, 'pointercancel', endPointer);
+    listen(container, 'dblclick', (e) => {
       if (!cfg || isSkinTarget(e.target)) return;
-      me.triggerEvent('playerdblclick');
+      fire('playerdblclick');
       if (cfg.control.dblclickfullscreen) me.toggleFullscreen();
     });
     function startPinch() {
@@ -198,7 +198,7 @@
       if (cfg.control.lockedwheel) return;
       setZoomAt(pinch.z * d / pinch.d, (a.x + b.x) / 2, (a.y + b.y) / 2);
     }
-    container.addEventListener('wheel', function (e) {
+    listen(container, 'wheel', (e) => {
       if (!cfg || isSkinTarget(e.target)) return;
       var ctl = cfg.control;
       if (ctl.lockedwheel || !ctl.trapwheel || !imgW) return;
@@ -213,7 +213,7 @@
       setZoomAt(zoom * f, e.clientX - r.left, e.clientY - r.top);
       viewDiv.style.touchAction = touchActionFor();
     }, { passive: false });
-    viewDiv.addEventListener('keydown', function (e) {
+    listen(viewDiv, 'keydown', (e) => {
       if (!cfg || cfg.control.lockedkeyboard) return;
       var handled = true;
       var step = grid.columns > 0 ? 1 : 0;
@@ -244,7 +244,7 @@
       if (zoom > zoomMin * 1.001) t += ', ' + me._('zoom %1 percent', [Math.round(zoom * 100)]);
       liveDiv.textContent = t;
     }
-    container.addEventListener('contextmenu', function (e) {
+    listen(container, 'contextmenu', (e) => {
       if (!cfg || isSkinTarget(e.target)) return;
       e.preventDefault();
       var r = container.getBoundingClientRect();
@@ -277,7 +277,7 @@
       var vw = window.innerWidth || 0, vh = window.innerHeight || 0;
       if (r.bottom >= -vh && r.top <= 2 * vh && r.right >= -vw && r.left <= 2 * vw) return;
       nearView = false;
-      nearObserver = new IntersectionObserver(function (entries) {
+      nearObserver = new IntersectionObserver((entries) => {
         for (var i = 0; i < entries.length; i++) {
           if (!entries[i].isIntersecting || nearView) continue;
           nearView = true;
@@ -338,13 +338,13 @@
       if (autorotate.active === on) return;
       autorotate.active = on;
       autorotate.paused = false;
-      me.triggerEvent('autorotatechanged', on);
+      fire('autorotatechanged', on);
       requestFrame();
     }
     function stopAutorotateInternal() {
       if (autorotate.active) {
         autorotate.active = false;
-        me.triggerEvent('autorotatechanged', false);
+        fire('autorotatechanged', false);
       }
     }
     function pauseAutorotateForInput() {

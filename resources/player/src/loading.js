@@ -31,8 +31,8 @@
       if (quietSchedule) {
         tilesPending = before;
       } else {
-        if (tilesPending && !before) me.triggerEvent('tilesrequested');
-        if (!tilesPending && before) me.triggerEvent('tilesready');
+        if (tilesPending && !before) fire('tilesrequested');
+        if (!tilesPending && before) fire('tilesready');
       }
       pump();
     }
@@ -89,10 +89,10 @@
          would be a second download of the same pictures. */
       if (previewImg) previewImg.onload = null;
       if (useFetch) {
-        fetch(e.url, { credentials: 'same-origin' }).then(function (res) {
+        fetch(e.url, { credentials: 'same-origin' }).then((res) => {
           if (!res.ok) throw new Error('HTTP ' + res.status);
           return res.blob();
-        }).then(function (blob) {
+        }).then((blob) => {
           inflight--;
           if (e.dead || serial !== loadSerial) {
             /* A request of a replaced configuration frees its place in the queue. */
@@ -106,14 +106,14 @@
           e.state = ST_RAW;
           loaded(e);
           trimRaw();
-        }).catch(function () {
+        }).catch(() => {
           if (e.state === ST_LOADING) inflight--;
           failed(e, serial);
         });
       } else {
         /* Pages opened from disk: the browser refuses fetch there, an image element still loads. */
         var img = new Image();
-        img.onload = function () {
+        img.onload = () => {
           inflight--;
           if (e.dead || serial !== loadSerial) {
             scheduleNeeded = true;
@@ -125,7 +125,7 @@
           e.state = ST_RAW;
           loaded(e);
         };
-        img.onerror = function () {
+        img.onerror = () => {
           inflight--;
           failed(e, serial);
         };
@@ -152,13 +152,13 @@
     }
     function progressPreload() {
       preloadDone++;
-      if (preloadTotal) me.triggerEvent('downloadprogress', { loaded: preloadDone, total: preloadTotal });
+      if (preloadTotal) fire('downloadprogress', { loaded: preloadDone, total: preloadTotal });
     }
     function decode(e) {
       e.state = ST_DECODING;
       decoding++;
       var serial = loadSerial;
-      var done = function (bmp) {
+      var done = (bmp) => {
         decoding--;
         if (e.dead || serial !== loadSerial) {
           if (bmp && bmp.close && bmp !== e.raw) bmp.close();
@@ -177,7 +177,7 @@
         if (!canvasUsed && shownEntry(e)) drawStartNow();
         requestFrame();
       };
-      var fail = function () {
+      var fail = () => {
         decoding--;
         failed(e, serial);
       };
@@ -185,7 +185,7 @@
         createImageBitmap(e.raw).then(done, fail);
         if (!canvasUsed && shownEntry(e)) prepareCanvas();
       } else if (e.raw && e.raw.decode) {
-        e.raw.decode().then(function () { done(e.raw); }, function () { done(e.raw); });
+        e.raw.decode().then(() => { done(e.raw); }, () => { done(e.raw); });
       } else if (e.raw) {
         done(e.raw);
       } else {
@@ -206,12 +206,12 @@
           for (var k = 0; k < arr.length; k++) if (arr[k] && filter(arr[k])) out.push(arr[k]);
         }
       }
-      return out.sort(function (a, b) { return a.lastUse - b.lastUse; });
+      return out.sort((a, b) => { return a.lastUse - b.lastUse; });
     }
     /* Least recently drawn first, never the shown view. */
     function trimBmp() {
       if (bmpTotal <= budgetBmp) return;
-      var list = collect(function (e) { return e.state === ST_READY && !shownEntry(e); });
+      var list = collect((e) => { return e.state === ST_READY && !shownEntry(e); });
       for (var i = 0; i < list.length && bmpTotal > budgetBmp; i++) {
         var e = list[i];
         bmpTotal -= e.bmpSize;
@@ -223,7 +223,7 @@
     }
     function trimRaw() {
       if (rawTotal <= budgetRaw) return;
-      var list = collect(function (e) { return e.raw && e.rawSize && e.state !== ST_DECODING && !shownEntry(e); });
+      var list = collect((e) => { return e.raw && e.rawSize && e.state !== ST_DECODING && !shownEntry(e); });
       for (var i = 0; i < list.length && rawTotal > budgetRaw; i++) {
         var e = list[i];
         rawTotal -= e.rawSize;
@@ -232,7 +232,7 @@
         if (e.state === ST_RAW) e.state = ST_NONE;
       }
     }
-    me.getMemoryUse = function () {
+    me.getMemoryUse = () => {
       return { raw: rawTotal, bmp: bmpTotal, inflight: inflight, decoding: decoding, requests: requestedUrls };
     };
 

@@ -27,8 +27,8 @@
     me.transitionsDisabled = false;
     var skinObj = null;
     Object.defineProperty(me, 'skinObj', {
-      get: function () { return skinObj; },
-      set: function (s) {
+      get: () => { return skinObj; },
+      set: (s) => {
         skinObj = s;
         /* A skin made after the configuration gets its hotspots now. */
         if (cfg && s) buildPointHotspots();
@@ -152,19 +152,20 @@
     }
 
     /* ---------- events ---------- */
-    me.addListener = function (name, fn) {
+    me.addListener = (name, fn) => {
       if (typeof fn !== 'function') return;
       (listeners[name] || (listeners[name] = [])).push(fn);
     };
     me.addEventListener = me.addListener;
-    me.removeEventListener = function (name, fn) {
+    me.removeEventListener = (name, fn) => {
       var l = listeners[name];
       if (!l) return;
       var i = l.indexOf(fn);
       if (i >= 0) l.splice(i, 1);
     };
     me.removeListener = me.removeEventListener;
-    me.triggerEvent = function (name, arg) {
+    /* Inside the player, events go out through fire: shorter than me.triggerEvent, same listeners. */
+    function fire(name, arg) {
       var l = listeners[name];
       if (!l || !l.length) return;
       /* A listener may remove itself: walk a snapshot, without allocating on the hot "timer" path. */
@@ -174,7 +175,8 @@
       }
       var copy = l.slice();
       for (var i = 0; i < copy.length; i++) callListener(copy[i], name, arg);
-    };
+    }
+    me.triggerEvent = fire;
     function callListener(fn, name, arg) {
       try {
         fn(arg);
@@ -197,7 +199,7 @@
     function hideMessage() {
       if (messageDiv) messageDiv.style.display = 'none';
     }
-    me.getErrorMessage = function () {
+    me.getErrorMessage = () => {
       return messageDiv && messageDiv.style.display !== 'none' ? messageDiv.textContent : '';
     };
 

@@ -85,7 +85,7 @@ var rundivoPlayer = (function () {
   }
   /* Same letters and widths as the output tiler: zeros set a minimum width, upper case counts from 1. */
   function expandPattern(pattern, values) {
-    return pattern.replace(/%(0*)([a-zA-Z])/g, function (all, zeros, letter) {
+    return pattern.replace(/%(0*)([a-zA-Z])/g, (all, zeros, letter) => {
       var lower = letter.toLowerCase();
       var upper = lower !== letter;
       var v = values[lower];
@@ -97,7 +97,7 @@ var rundivoPlayer = (function () {
       } else {
         s = String(v);
         if (upper) {
-          s = s.replace(/[0-9a-z]/g, function (ch) {
+          s = s.replace(/[0-9a-z]/g, (ch) => {
             return (ch >= '0' && ch <= '9') ? String.fromCharCode(ch.charCodeAt(0) + 1) : ch.toUpperCase();
           });
         }
@@ -119,6 +119,10 @@ var rundivoPlayer = (function () {
   }
   function isTouchDevice() {
     return ('ontouchstart' in window) || (navigator.maxTouchPoints > 0);
+  }
+  /* One short name for the many listeners the player adds to page nodes. */
+  function listen(target, type, fn, options) {
+    target.addEventListener(type, fn, options);
   }
   function el(tag, css, parent) {
     var e = document.createElement(tag);

@@ -6,24 +6,24 @@
       hideMenu();
       var items = [];
       var ctl = cfg.control;
-      ctl.menulinks.forEach(function (m) {
-        if (m.text) items.push({ text: m.text, action: function () { if (m.url) me.openUrl(m.url, '_blank'); } });
+      ctl.menulinks.forEach((m) => {
+        if (m.text) items.push({ text: m.text, action: () => { if (m.url) me.openUrl(m.url, '_blank'); } });
       });
       if (ctl.contextfullscreen) {
-        items.push({ text: isFullscreen ? 'Exit Fullscreen' : 'Enter Fullscreen', action: function () { me.toggleFullscreen(); } });
+        items.push({ text: isFullscreen ? 'Exit Fullscreen' : 'Enter Fullscreen', action: () => { me.toggleFullscreen(); } });
       }
       if (!aboutHidden()) {
-        items.push({ text: 'Rundivo Object Player ' + VERSION, action: function () {} });
+        items.push({ text: 'Rundivo Object Player ' + VERSION, action: () => {} });
       }
       if (!items.length) return;
       menuDiv = el('div', 'position:absolute;z-index:20;min-width:160px;background:#fff;color:#000;border:1px solid #999;' +
         'box-shadow:2px 2px 6px rgba(0,0,0,0.3);font:13px sans-serif;padding:3px 0', container);
       menuDiv.className = 'zvplayer-menu';
-      items.forEach(function (it) {
+      items.forEach((it) => {
         var d = el('div', 'padding:4px 12px;cursor:pointer;white-space:nowrap', menuDiv);
         d.textContent = it.text;
-        d.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
-        d.addEventListener('click', function (e) {
+        listen(d, 'pointerdown', (e) => { e.stopPropagation(); });
+        listen(d, 'click', (e) => {
           e.stopPropagation();
           hideMenu();
           it.action();
@@ -39,7 +39,7 @@
     function aboutHidden() {
       return ABOUT_MARK.charAt(2) === 'U' || !!(cfg && cfg.control.hideabout);
     }
-    document.addEventListener('pointerdown', function (e) {
+    listen(document, 'pointerdown', (e) => {
       if (menuDiv && !menuDiv.contains(e.target)) hideMenu();
     }, true);
 
@@ -47,10 +47,10 @@
     function fsElement() {
       return document.fullscreenElement || document.webkitFullscreenElement || null;
     }
-    me.enterFullscreen = function () {
+    me.enterFullscreen = () => {
       if (isFullscreen) return;
       var req = container.requestFullscreen || container.webkitRequestFullscreen;
-      var fallback = function () { setFullWindow(true); };
+      var fallback = () => { setFullWindow(true); };
       if (req) {
         try {
           var p = req.call(container);
@@ -62,7 +62,7 @@
         fallback();
       }
     };
-    me.exitFullscreen = function () {
+    me.exitFullscreen = () => {
       if (fullWindow) {
         setFullWindow(false);
         return;
@@ -71,15 +71,15 @@
         var ex = document.exitFullscreen || document.webkitExitFullscreen;
         if (ex) {
           var p = ex.call(document);
-          if (p && p.catch) p.catch(function () {});
+          if (p && p.catch) p.catch(() => {});
         }
       }
     };
-    me.toggleFullscreen = function () {
+    me.toggleFullscreen = () => {
       if (isFullscreen) me.exitFullscreen();
       else me.enterFullscreen();
     };
-    me.getIsFullscreen = function () {
+    me.getIsFullscreen = () => {
       return isFullscreen;
     };
     function setFullWindow(on) {
@@ -99,36 +99,36 @@
       if (on === isFullscreen) return;
       isFullscreen = on;
       geometryDirty = true;
-      me.triggerEvent(on ? 'fullscreenenter' : 'fullscreenexit');
+      fire(on ? 'fullscreenenter' : 'fullscreenexit');
       requestFrame();
     }
-    var onFsChange = function () {
+    var onFsChange = () => {
       if (!fullWindow) setFullscreenFlag(fsElement() === container);
     };
-    document.addEventListener('fullscreenchange', onFsChange);
-    document.addEventListener('webkitfullscreenchange', onFsChange);
+    listen(document, 'fullscreenchange', onFsChange);
+    listen(document, 'webkitfullscreenchange', onFsChange);
 
     /* ---------- resize and pixel ratio ---------- */
     if (window.ResizeObserver) {
-      new ResizeObserver(function () {
+      new ResizeObserver(() => {
         geometryDirty = true;
         requestFrame();
       }).observe(container);
     }
-    window.addEventListener('resize', function () {
+    listen(window, 'resize', () => {
       geometryDirty = true;
       requestFrame();
     });
     function watchRatio() {
       if (!window.matchMedia) return;
       var mq = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-      var on = function () {
+      var on = () => {
         if (mq.removeEventListener) mq.removeEventListener('change', on);
         geometryDirty = true;
         requestFrame();
         watchRatio();
       };
-      if (mq.addEventListener) mq.addEventListener('change', on);
+      if (mq.addEventListener) listen(mq, 'change', on);
     }
     watchRatio();
 
