@@ -421,10 +421,8 @@ void TestSkinAutoBackup::killedMidWrite()
         QByteArray out;
         QElapsedTimer clock;
         int starts = 0;
-        int ends = 0;
         qint64 startedAt = 0;
-        while (starts <= completeFirst) {
-            QVERIFY2(child.waitForReadyRead(60000), "the writer stopped talking");
+        const auto readLines = [&] {
             out += child.readAllStandardOutput();
             while (out.contains('\n')) {
                 const int cut = int(out.indexOf('\n'));
@@ -436,15 +434,21 @@ void TestSkinAutoBackup::killedMidWrite()
                     if (!clock.isValid())
                         clock.start();
                 } else if (line.startsWith("end ")) {
-                    ++ends;
                     newestComplete = QString::fromUtf8(line.mid(4));
                     writeMs = std::max<qint64>(50, clock.elapsed() - startedAt);
                 }
             }
+        };
+        while (starts <= completeFirst) {
+            QVERIFY2(child.waitForReadyRead(60000), "the writer stopped talking");
+            readLines();
         }
         QTest::qWait(int(random.bounded(quint32(writeMs))));
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(10000));
+        // Writes that ended while we waited count too: a faster write than the one timed may
+        // have ended twice, and its pruning rightly removed what was newest before.
+        readLines();
 
         QStringList files;
         if (save) {
