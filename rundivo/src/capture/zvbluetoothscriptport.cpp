@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QElapsedTimer>
 
+#include <utility>
+
 namespace {
 
 const QBluetoothUuid configurationDescriptor(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
@@ -41,6 +43,7 @@ void ZvBluetoothScriptPort::dropConnection()
     services.clear();
     txService = nullptr;
     rxService = nullptr;
+    m_heldWrites.clear();
     m_notifying = false;
     for (const QPointer<ZvBleService> &service : old) {
         if (service) {
@@ -166,6 +169,8 @@ void ZvBluetoothScriptPort::serviceDetailsDiscovered(QLowEnergyService::ServiceS
         qCDebug(zvScriptLog) << c.name << c.uuid.toString() << c.descriptorCount << c.properties;
     if (service == rxService)
         switchNotificationsOn();
+    if (service == txService)
+        writeHeld();
 }
 
 void ZvBluetoothScriptPort::characteristicChanged(const QBluetoothUuid &characteristic, const QByteArray &newValue)
@@ -192,8 +197,22 @@ int ZvBluetoothScriptPort::sendData(const QByteArray &data)
     createUartService();
     if (!txService)
         return 0;
+    // The port is open once the services are listed, but a write reaches the device only once the
+    // service's characteristics are known: earlier sends wait for that, in order, rather than vanish.
+    if (txService->state() != QLowEnergyService::RemoteServiceDiscovered) {
+        m_heldWrites << data;
+        return 1;
+    }
+    writeHeld();
     txService->writeCharacteristic(m_txCharacteristicUuid, data);
     return 1;
+}
+
+void ZvBluetoothScriptPort::writeHeld()
+{
+    const QList<QByteArray> held = std::exchange(m_heldWrites, {});
+    for (const QByteArray &data : held)
+        txService->writeCharacteristic(m_txCharacteristicUuid, data);
 }
 
 // --- the receive queue ---

@@ -63,6 +63,7 @@ private:
     void createUartService();
     ZvBleService *makeService(const QBluetoothUuid &uuid);
     void switchNotificationsOn();
+    void writeHeld();
     void dropConnection();
     QByteArray pInBuffer() const;
     char getFirstMsgChar();
@@ -76,6 +77,8 @@ private:
     QList<QPointer<ZvBleService>> services;
     QString m_portName;
     QList<QByteArray> messages;
+    // Sent before the transmit service's characteristics were known.
+    QList<QByteArray> m_heldWrites;
     QBluetoothUuid m_txServiceUuid;
     QBluetoothUuid m_rxServiceUuid;
     QBluetoothUuid m_txCharacteristicUuid;

@@ -462,6 +462,8 @@ void TestZvScriptPort::bluetoothConnecting()
     ZvBleSimPeripheral *peripheral = radio.addUart();
     peripheral->connectDelay = 100;
     peripheral->serviceDiscoveryDelay = 100;
+    // The port is open before the characteristics are known, as with real devices.
+    peripheral->detailsDelay = 150;
     // Reported twice, the second time under a newer name: the later entry is the one used.
     SimulatedRadio::discovered(peripheral);
     QBluetoothDeviceInfo again = peripheral->info();
@@ -477,16 +479,18 @@ void TestZvScriptPort::bluetoothConnecting()
     QVERIFY(!port.isOpen());
     QCOMPARE(port.sendString(QStringLiteral("b")), 0);
     QTRY_VERIFY(port.isOpen());
+    // Sends made before the characteristics are known wait for them, in order.
     QCOMPARE(port.sendString(QStringLiteral("c")), 1);
-    // The write reaches the device through the event loop.
-    QTRY_COMPARE(peripheral->written(), QByteArray("c"));
+    QCOMPARE(port.sendString(QStringLiteral("e")), 1);
+    QCOMPARE(peripheral->written(), QByteArray());
+    QTRY_COMPARE(peripheral->written(), QByteArray("ce"));
 
     // Once open, a write is issued even when the service lacks the characteristic.
     ZvBluetoothScriptPort missing;
     missing.setTxCharacteristicUuid(QBluetoothUuid(QStringLiteral("{0000fff5-0000-1000-8000-00805f9b34fb}")));
     QVERIFY(SimulatedRadio::open(&missing, peripheral));
     QCOMPARE(missing.sendString(QStringLiteral("d")), 1);
-    QCOMPARE(peripheral->written(), QByteArray("c"));
+    QCOMPARE(peripheral->written(), QByteArray("ce"));
 
     // A hang-up closes the port; what was queued can still be read.
     peripheral->notify("left");
