@@ -53,7 +53,11 @@ void ZvPtpTransport::submit(const std::shared_ptr<ZvPtpTransaction> &transaction
 
 void ZvPtpTransport::stop()
 {
-    m_stopping = true;
+    {
+        // Under the lock, or the worker may test the flag just before and then sleep for good.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
     m_wake.notify_all();
     if (m_bulkThread.joinable())
         m_bulkThread.join();
