@@ -52,6 +52,11 @@ void ZvPtpCameraControlUsb::shutdown()
         if (m_device)
             m_device->close();
     }
+    // The transport ends no transaction once it has stopped: a wait for one would last until
+    // its time-out.
+    for (const std::shared_ptr<Exchange> &exchange : std::as_const(m_waiting))
+        if (exchange->loop)
+            exchange->loop->quit();
     // Commands whose replies will never come now.
     for (const QPointer<ZvPtpCommand> &command : std::as_const(m_outstanding))
         delete command.data();
@@ -158,10 +163,12 @@ bool ZvPtpCameraControlUsb::wait(const std::shared_ptr<Exchange> &exchange, int 
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     exchange->loop = &loop;
+    m_waiting << exchange;
     ++m_waitDepth;
     deadline.start(timeoutMs);
     loop.exec();
     exchange->loop = nullptr;
+    m_waiting.removeOne(exchange);
     const bool done = exchange->done;
     leaveWait();
     return done;

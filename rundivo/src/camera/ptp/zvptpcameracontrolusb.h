@@ -59,6 +59,8 @@ private:
     bool m_sessionReady = false;
     bool m_lost = false;
     int m_waitDepth = 0;
+    // The exchanges whose synchronous waits are running, innermost last.
+    QList<std::shared_ptr<Exchange>> m_waiting;
     bool m_deletePending = false;
     int m_commandTimeoutMs = 10000;
     int m_sessionTimeoutMs = 2000;

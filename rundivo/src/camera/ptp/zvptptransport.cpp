@@ -2,6 +2,7 @@
 
 #include "camera/ptp/zvptpcontainers.h"
 #include "camera/ptp/zvptplog.h"
+#include "system/zvtsan.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -53,7 +54,11 @@ void ZvPtpTransport::submit(const std::shared_ptr<ZvPtpTransaction> &transaction
 
 void ZvPtpTransport::stop()
 {
-    m_stopping = true;
+    {
+        // Under the lock, or the worker may test the flag just before and then sleep for good.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
     m_wake.notify_all();
     if (m_bulkThread.joinable())
         m_bulkThread.join();
@@ -103,8 +108,7 @@ void ZvPtpTransport::eventLoop()
             }
             const quint16 code = event->eventCode();
             const quint32 param = event->parameter1();
-            QMetaObject::invokeMethod(
-                this, [this, code, param] { emit ptpEvent(code, param); }, Qt::QueuedConnection);
+            zvTsanQueuedCall(this, [this, code, param] { emit ptpEvent(code, param); });
         } else if (status == ZvPtpPipe::Status::NoDevice) {
             markDisconnected();
         } else if (status == ZvPtpPipe::Status::Failed) {
@@ -156,13 +160,10 @@ void ZvPtpTransport::cancel(quint32 transactionID)
 
 void ZvPtpTransport::finish(const std::shared_ptr<ZvPtpTransaction> &t)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [t] {
-            if (t->onDone)
-                t->onDone();
-        },
-        Qt::QueuedConnection);
+    zvTsanQueuedCall(this, [t] {
+        if (t->onDone)
+            t->onDone();
+    });
 }
 
 void ZvPtpTransport::markDisconnected()
@@ -170,8 +171,7 @@ void ZvPtpTransport::markDisconnected()
     if (m_disconnected.exchange(true))
         return;
     m_wake.notify_all();
-    QMetaObject::invokeMethod(
-        this, [this] { emit disconnected(); }, Qt::QueuedConnection);
+    zvTsanQueuedCall(this, [this] { emit disconnected(); });
 }
 
 ZvPtpPipe::Status ZvPtpTransport::send(const QByteArray &container)

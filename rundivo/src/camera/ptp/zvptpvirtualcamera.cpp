@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -419,6 +420,12 @@ void ZvPtpVirtualCamera::unplugAfterDataBytes(qint64 bytes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_unplugAfter = bytes;
+}
+
+void ZvPtpVirtualCamera::setUnplugLag(int ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_unplugLagMs = ms;
 }
 
 void ZvPtpVirtualCamera::unplug()
@@ -918,10 +925,21 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
 {
     *received = 0;
     std::unique_lock<std::mutex> lock(m_mutex);
+    // A transfer under way when the device leaves fails only after the lag.
+    const auto lostMidway = [this, &lock] {
+        const int lag = m_unplugLagMs;
+        lock.unlock();
+        m_eventReady.notify_all();
+        if (lag > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(lag));
+        return Status::NoDevice;
+    };
+    if (m_unplugged)
+        return Status::NoDevice;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         if (m_unplugged)
-            return Status::NoDevice;
+            return lostMidway();
         const auto now = Clock::now();
         if (!m_stalled && !m_bulkQueue.empty() && m_bulkQueue.front().readyAt <= now)
             break;
@@ -966,9 +984,7 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
     if (status == Status::NoDevice) {
         m_unplugged = true;
         m_unplugAfter = -1;
-        lock.unlock();
-        m_eventReady.notify_all();
-        return status;
+        return lostMidway();
     }
     if (message.offset < message.size())
         return Status::Ok;

@@ -101,6 +101,9 @@ public:
     // The device leaves the bus after this many bytes of the next data-in phase.
     void unplugAfterDataBytes(qint64 bytes);
     void unplug();
+    // A bulk-in transfer under way when the device leaves fails only this many milliseconds
+    // later, so that the host hears of the loss on the interrupt pipe first.
+    void setUnplugLag(int ms);
     // The next data-in phase stops after this many bytes and sends nothing more until the
     // host cancels the transaction.
     void stallDataAfterBytes(qint64 bytes);
@@ -187,6 +190,7 @@ private:
     std::deque<QByteArray> m_heldEvents;
     bool m_inCommand = false;
     qint64 m_unplugAfter = -1;
+    int m_unplugLagMs = 0;
     qint64 m_stallAfter = -1;
     bool m_stalled = false;
     int m_cancelBusyPolls = 2;

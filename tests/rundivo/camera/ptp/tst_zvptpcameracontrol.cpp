@@ -60,7 +60,9 @@ private slots:
     void neverDelivered();
     void unplugBetweenShots();
     void unplugDuringDownload();
+    void unplugDuringSynchronousExchange_data();
     void unplugDuringSynchronousExchange();
+    void shutdownDuringSynchronousExchange();
     void hidingRules_data();
     void hidingRules();
 };
@@ -503,12 +505,23 @@ void TestZvPtpCameraControl::unplugDuringDownload()
     QCOMPARE(lines, QStringList{ QStringLiteral("Camera disconnected") });
 }
 
+void TestZvPtpCameraControl::unplugDuringSynchronousExchange_data()
+{
+    QTest::addColumn<int>("bulkLagMs");
+    QTest::newRow("bulk pipe fails first") << 0;
+    // The window hears of the loss and stops the camera while its worker is still inside the
+    // transfer.
+    QTest::newRow("interrupt pipe fails first") << 500;
+}
+
 void TestZvPtpCameraControl::unplugDuringSynchronousExchange()
 {
+    QFETCH(int, bulkLagMs);
     PtpRig rig;
     QVERIFY(rig.open());
     zvPtpAddCamera(rig.camera);
     rig.camera->setTimeouts(10000, 500);
+    rig.device->setUnplugLag(bulkLagMs);
     rig.device->unplugAfterDataBytes(20);
     QElapsedTimer timer;
     timer.start();
@@ -519,6 +532,23 @@ void TestZvPtpCameraControl::unplugDuringSynchronousExchange()
     QVERIFY(!rig.camera.isNull());
     QCOMPARE(rig.camera->getManufacture(), QString());
     QTRY_VERIFY(rig.camera.isNull());
+}
+
+void TestZvPtpCameraControl::shutdownDuringSynchronousExchange()
+{
+    PtpRig rig;
+    QVERIFY(rig.open());
+    rig.camera->setTimeouts(10000, 500);
+    rig.device->setSilent(0x1001);
+    ZvPtpCameraControlUsb *raw = rig.camera.data();
+    QTimer::singleShot(50, raw, [raw] { raw->shutdown(); });
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray data("left over");
+    QCOMPARE(rig.camera->ptpCommand(0x1001, {}, {}, nullptr, &data, 0), 0);
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(data.isEmpty());
+    QVERIFY(!rig.camera->isWaiting());
 }
 
 void TestZvPtpCameraControl::hidingRules_data()
