@@ -94,6 +94,11 @@ private:
     static QString segment(const QString &id);
     ZvAsyncProgressSPtr send(const char *method, const QString &path, const QByteArray &body = QByteArray());
     void keepCurrentAccountNames();
+    // The login client's session now, and whether an answer sent in `session` still belongs.
+    static quint64 session();
+    static bool isCurrent(quint64 session);
+    // Accounts, projects and the current and default account go, with their signals.
+    void clearSession();
 
     mutable QMutex m_namesMutex;
     std::pair<QString, QString> m_currentNames;
