@@ -251,12 +251,13 @@ ZvAsyncProgressSPtr ZvloudApi::updateSubscriptions(ZvloudAccountSPtr account)
 {
     if (!account || !isSafeId(account->id))
         return ZvAsyncProgressSPtr();
+    const quint64 sentIn = session();
     ZvAsyncProgressSPtr progress =
         send("GET", QStringLiteral("/api/account/") + segment(account->id) + QStringLiteral("/updatesub"));
     if (!progress)
         return progress;
-    connect(progress.data(), &ZvAsyncProgress::finished, this, [this, account](bool ok) {
-        if (ok)
+    connect(progress.data(), &ZvAsyncProgress::finished, this, [this, account, sentIn](bool ok) {
+        if (ok && isCurrent(sentIn))
             updateAccountLimit(account);
     });
     return progress;

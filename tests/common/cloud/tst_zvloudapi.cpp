@@ -402,6 +402,9 @@ void TestZvloudApi::lateAnswersLeaveTheNextSession_data()
     QTest::newRow("refused project list after a new sign-in") << projects << 401 << refused << true;
     QTest::newRow("profile after a new sign-in")
         << profile << 200 << QByteArray(R"({"username":"old","defaultAccount":"acc-2"})") << true;
+    // Its success would ask for the former account's limits with the new user's token.
+    QTest::newRow("subscription change after a new sign-in")
+        << QStringLiteral("/api/account/acc-1/updatesub") << 200 << QByteArray(R"({"ok":true})") << true;
 }
 
 void TestZvloudApi::lateAnswersLeaveTheNextSession()
@@ -419,9 +422,15 @@ void TestZvloudApi::lateAnswersLeaveTheNextSession()
     late.delayMs = 1000;
     late.times = 1;
     fixture->simulator.script(path, late);
-    const ZvAsyncProgressSPtr request = path.endsWith(QLatin1String("/list"))       ? zvapi->requestAccountList()
-                                        : path.endsWith(QLatin1String("/projects")) ? zvapi->requestProjectList()
-                                                                                    : zvapi->updateProfileInformation();
+    ZvAsyncProgressSPtr request;
+    if (path.endsWith(QLatin1String("/list")))
+        request = zvapi->requestAccountList();
+    else if (path.endsWith(QLatin1String("/projects")))
+        request = zvapi->requestProjectList();
+    else if (path.endsWith(QLatin1String("/updatesub")))
+        request = zvapi->updateSubscriptions(zvapi->currentAccount);
+    else
+        request = zvapi->updateProfileInformation();
     QTRY_COMPARE(fixture->simulator.countOf(path), path == QLatin1String("/api/account/list") ? 2 : 1);
     QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
     zvapi->logout();
@@ -438,9 +447,11 @@ void TestZvloudApi::lateAnswersLeaveTheNextSession()
     const QString token = zvloudAuth->accessToken(true);
     QVERIFY2(!request->hasFinished, "the answer came before the sign-out ended; the test shows nothing");
     QVERIFY(waitFinished(request));
+    QTest::qWait(200); // a request the answer set off reaches the simulator
     QCOMPARE(visibleSession(), next);
     QCOMPARE(zvloudAuth->accessToken(true), token);
     QCOMPARE(zvloudAuth->isConnected(true), signInAnew);
+    QCOMPARE(fixture->simulator.countOf(QStringLiteral("/api/account/acc-1/limits")), 0);
 }
 
 void TestZvloudApi::thumbnails()
