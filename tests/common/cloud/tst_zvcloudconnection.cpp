@@ -188,12 +188,17 @@ void TestZvCloudConnection::revokeForgetsEverythingAtOnce()
     const QString refresh = zvloudAuth->refreshToken(false);
     ZvTokenStore *store = ZvCloudConnection::tokenStore();
     QTRY_VERIFY(store->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    zvapi->setCurrentAccount(zvapi->accounts.first());
     ZvCloudSimulator::Script broken;
     broken.status = 500;
     broken.delayMs = 100;
     fixture->simulator.script(QStringLiteral("/oauth/revoke"), broken);
 
     ZvCloudConnection::revokeAccess();
+    // Nothing of the account stays for whoever logs in next.
+    QVERIFY(zvapi->accounts.isEmpty());
+    QVERIFY(!zvapi->currentAccount && !zvapi->defaultAccount);
     QVERIFY(!zvloudAuth->isConnected(true));
     QVERIFY(!zvloudAuth->isConnected(false));
     QVERIFY(zvloudAuth->refreshToken(true).isEmpty());
