@@ -262,7 +262,7 @@ void TestZvCloudConnection::lateSignInAnswersAfterLogout()
     ZvCloudSimulator::Script late;
     late.status = status;
     late.body = R"({"error":"invalid_grant"})";
-    late.delayMs = 1000;
+    late.delayMs = 1500;
     late.times = 1;
     fixture->simulator.script(path, late);
     const ZvAsyncProgressSPtr request =

@@ -419,7 +419,7 @@ void TestZvloudApi::lateAnswersLeaveTheNextSession()
     ZvCloudSimulator::Script late;
     late.status = status;
     late.body = body;
-    late.delayMs = 1000;
+    late.delayMs = 1500;
     late.times = 1;
     fixture->simulator.script(path, late);
     ZvAsyncProgressSPtr request;

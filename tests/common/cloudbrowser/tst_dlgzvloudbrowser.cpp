@@ -542,7 +542,7 @@ void TestDlgZvloudBrowser::lateListAfterLogoutStaysDisconnected()
     QTRY_COMPARE(seam->seen.size(), 1);
     seam->seen.clear();
     ZvCloudSimulator::Script slow;
-    slow.delayMs = 1000;
+    slow.delayMs = 1500;
     slow.times = 1;
     fixture->simulator.script(QStringLiteral("/api/account/list"), slow);
     const auto ended = QSharedPointer<QStringList>::create();
@@ -553,6 +553,7 @@ void TestDlgZvloudBrowser::lateListAfterLogoutStaysDisconnected()
     QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
     zvapi->logout();
     QTRY_COMPARE(loggedOut.size(), 1);
+    QTRY_VERIFY(ended->contains(QStringLiteral("/oauth/revoke")));
     QTRY_COMPARE(browser->statusBar()->currentMessage(), QStringLiteral("Disconnected"));
     QVERIFY2(!ended->contains(QStringLiteral("/api/account/list")), "the list came before the logout ended");
     fixture->simulator.clearLog();
