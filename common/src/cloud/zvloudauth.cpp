@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QUrlQuery>
+#include <QVariant>
 
 namespace {
 
@@ -34,6 +35,9 @@ QString base64Url(const QByteArray &bytes, bool padded)
     return QString::fromLatin1(bytes.toBase64(
         QByteArray::Base64UrlEncoding | (padded ? QByteArray::KeepTrailingEquals : QByteArray::OmitTrailingEquals)));
 }
+
+// Marks a request with the session it was sent in.
+constexpr auto sessionAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
 QByteArray randomBytes(int count)
 {
@@ -150,6 +154,7 @@ QNetworkRequest ZvloudAuth::createRequest(const QUrl &url, bool zvloud) const
     // A request that carries a token never follows a redirect to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(transferTimeout());
+    request.setAttribute(sessionAttribute, session());
     return request;
 }
 
@@ -247,7 +252,11 @@ void ZvloudAuth::handleReply(QNetworkReply *reply, ZvAsyncProgressSPtr progress)
             details = error;
     }
     const int status = progress->httpStatus;
-    if (!(progress->ignoreClientErrors && status >= 400 && status <= 499))
+    // A failure of a signed-out session is no news to whoever uses the client now; the caller
+    // still learns it from the progress.
+    const QVariant sentIn = reply->request().attribute(sessionAttribute);
+    const bool ended = sentIn.isValid() && sentIn.toULongLong() != session();
+    if (!ended && !(progress->ignoreClientErrors && status >= 400 && status <= 499))
         emit requestError(reply->error(), reply->errorString(), details);
     if (status == 401) {
         // Only the token that was refused goes: a refresh or a new sign-in since has a good one.
