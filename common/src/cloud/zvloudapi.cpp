@@ -53,13 +53,25 @@ ZvAsyncProgressSPtr ZvloudApi::send(const char *method, const QString &path, con
     return auth->deleteZvloud(path);
 }
 
+quint64 ZvloudApi::session()
+{
+    const auto auth = zvloudAuth;
+    return auth ? auth->session() : 0;
+}
+
+bool ZvloudApi::isCurrent(quint64 session) { return session == ZvloudApi::session(); }
+
 ZvAsyncProgressSPtr ZvloudApi::requestAccountList()
 {
+    const quint64 sentIn = session();
     ZvAsyncProgressSPtr progress = send("GET", QStringLiteral("/api/account/list"));
     if (!progress)
         return progress;
     ZvAsyncProgress *raw = progress.data();
-    connect(raw, &ZvAsyncProgress::finished, this, [this, raw](bool ok) {
+    connect(raw, &ZvAsyncProgress::finished, this, [this, raw, sentIn](bool ok) {
+        // An answer for a session that has been signed out must not show, nor empty the next one.
+        if (!isCurrent(sentIn))
+            return;
         if (!ok) {
             accounts.clear();
             emit accountsUpdated();
@@ -99,12 +111,15 @@ ZvAsyncProgressSPtr ZvloudApi::requestProjectList()
             qCDebug(zvCloudLog) << "refused an account id unfit for an address";
         return ZvAsyncProgressSPtr();
     }
+    const quint64 sentIn = session();
     ZvAsyncProgressSPtr progress =
         send("GET", QStringLiteral("/api/account/%1/projects").arg(segment(currentAccount->id)));
     if (!progress)
         return progress;
     ZvAsyncProgress *raw = progress.data();
-    connect(raw, &ZvAsyncProgress::finished, this, [this, raw](bool ok) {
+    connect(raw, &ZvAsyncProgress::finished, this, [this, raw, sentIn](bool ok) {
+        if (!isCurrent(sentIn))
+            return;
         if (!ok) {
             projects.clear();
             emit projectsUpdated();
@@ -236,12 +251,13 @@ ZvAsyncProgressSPtr ZvloudApi::updateSubscriptions(ZvloudAccountSPtr account)
 {
     if (!account || !isSafeId(account->id))
         return ZvAsyncProgressSPtr();
+    const quint64 sentIn = session();
     ZvAsyncProgressSPtr progress =
         send("GET", QStringLiteral("/api/account/") + segment(account->id) + QStringLiteral("/updatesub"));
     if (!progress)
         return progress;
-    connect(progress.data(), &ZvAsyncProgress::finished, this, [this, account](bool ok) {
-        if (ok)
+    connect(progress.data(), &ZvAsyncProgress::finished, this, [this, account, sentIn](bool ok) {
+        if (ok && isCurrent(sentIn))
             updateAccountLimit(account);
     });
     return progress;
@@ -251,11 +267,14 @@ ZvAsyncProgressSPtr ZvloudApi::testConnection() { return send("GET", QStringLite
 
 ZvAsyncProgressSPtr ZvloudApi::updateProfileInformation()
 {
+    const quint64 sentIn = session();
     ZvAsyncProgressSPtr progress = send("GET", QStringLiteral("/api/user/me"));
     if (!progress)
         return progress;
     ZvAsyncProgress *raw = progress.data();
-    connect(raw, &ZvAsyncProgress::finished, this, [this, raw](bool ok) {
+    connect(raw, &ZvAsyncProgress::finished, this, [this, raw, sentIn](bool ok) {
+        if (!isCurrent(sentIn))
+            return;
         username.clear();
         const QJsonDocument document = raw->returnJson();
         // The profile's body is never logged: a success body may carry tokens.
@@ -288,25 +307,33 @@ void ZvloudApi::logout()
         zvloudTokenStore->clear();
     auth->revoke();
     auth->zvloudRevoke();
-    const QString loggingOut = auth->accessToken(true);
     ZvAsyncProgressSPtr progress = auth->getZvloud(QStringLiteral("/api/logout"));
-    connect(progress.data(), &ZvAsyncProgress::finished, this, [this, loggingOut](bool) {
+    // The request carries the access token; from here on the user is signed out, so that a
+    // quick sign-in as someone else finds nothing of this session.
+    auth->forgetAll();
+    clearSession();
+    connect(progress.data(), &ZvAsyncProgress::finished, this, [this](bool) {
         const auto client = zvloudAuth;
         // A login while the logout was on its way is the user's newer wish: keep it.
-        if (client && client->accessToken(true) != loggingOut)
+        if (client && client->isConnected(true))
             return;
         if (client) {
             client->setAccessToken(QString(), true);
             client->setRefreshToken(QString(), true);
         }
-        projects.clear();
-        accounts.clear();
-        setCurrentAccount(ZvloudAccountSPtr());
-        defaultAccount.clear();
-        emit accountsUpdated();
-        emit projectsUpdated();
+        clearSession();
         emit loggedOut();
     });
+}
+
+void ZvloudApi::clearSession()
+{
+    projects.clear();
+    accounts.clear();
+    setCurrentAccount(ZvloudAccountSPtr());
+    defaultAccount.clear();
+    emit accountsUpdated();
+    emit projectsUpdated();
 }
 
 ZvAsyncProgressSPtr ZvloudApi::generatePatch(const QImage &image, const QImage &mask, const QJsonObject &options)

@@ -56,6 +56,8 @@ public:
 
     // Name and label of the current account, kept for the preview server's threads.
     std::pair<QString, QString> currentAccountNames() const;
+    // Signed out: accounts, projects and the current and default account go, with their signals.
+    void clearSession();
 
     // An id that may stand as one path segment: letters, digits, "-", "_" and ".", not "."
     // or "..", not empty. Anything else sends nothing.
@@ -94,6 +96,9 @@ private:
     static QString segment(const QString &id);
     ZvAsyncProgressSPtr send(const char *method, const QString &path, const QByteArray &body = QByteArray());
     void keepCurrentAccountNames();
+    // The login client's session now, and whether an answer sent in `session` still belongs.
+    static quint64 session();
+    static bool isCurrent(quint64 session);
 
     mutable QMutex m_namesMutex;
     std::pair<QString, QString> m_currentNames;

@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QUrlQuery>
+#include <QVariant>
 
 namespace {
 
@@ -34,6 +35,9 @@ QString base64Url(const QByteArray &bytes, bool padded)
     return QString::fromLatin1(bytes.toBase64(
         QByteArray::Base64UrlEncoding | (padded ? QByteArray::KeepTrailingEquals : QByteArray::OmitTrailingEquals)));
 }
+
+// Marks a request with the session it was sent in.
+constexpr auto sessionAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
 QByteArray randomBytes(int count)
 {
@@ -150,6 +154,7 @@ QNetworkRequest ZvloudAuth::createRequest(const QUrl &url, bool zvloud) const
     // A request that carries a token never follows a redirect to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(transferTimeout());
+    request.setAttribute(sessionAttribute, session());
     return request;
 }
 
@@ -247,10 +252,18 @@ void ZvloudAuth::handleReply(QNetworkReply *reply, ZvAsyncProgressSPtr progress)
             details = error;
     }
     const int status = progress->httpStatus;
-    if (!(progress->ignoreClientErrors && status >= 400 && status <= 499))
+    // A failure of a signed-out session is no news to whoever uses the client now; the caller
+    // still learns it from the progress.
+    const QVariant sentIn = reply->request().attribute(sessionAttribute);
+    const bool ended = sentIn.isValid() && sentIn.toULongLong() != session();
+    if (!ended && !(progress->ignoreClientErrors && status >= 400 && status <= 499))
         emit requestError(reply->error(), reply->errorString(), details);
-    if (status == 401)
-        setAccessToken(QString(), true);
+    if (status == 401) {
+        // Only the token that was refused goes: a refresh or a new sign-in since has a good one.
+        QMutexLocker lock(&tokenMutex);
+        if (reply->request().rawHeader("Authorization") == QStringLiteral("Bearer %1").arg(zvloudAccessToken).toUtf8())
+            zvloudAccessToken.clear();
+    }
     progress->errorString = reply->errorString();
     progress->emitFinished(false);
 }
@@ -456,10 +469,16 @@ ZvAsyncProgressSPtr ZvloudAuth::requestApiToken()
     ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
     QNetworkReply *reply =
         post(QUrl(m_apiUrl + QStringLiteral("/api/auth/zevrin"), QUrl::TolerantMode), QByteArray(), false);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, progress] {
+    const quint64 sentIn = session();
+    connect(reply, &QNetworkReply::finished, this, [this, reply, progress, sentIn] {
         reply->deleteLater();
         const QByteArray body = readAll(reply);
         progress->httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // The user signed out meanwhile: cloud tokens for that sign-in would undo the sign-out.
+        if (session() != sentIn) {
+            progress->emitFinished(false);
+            return;
+        }
         if (reply->error() != QNetworkReply::NoError) {
             logFailedReply(reply, body, "ZV error:");
             emit requestError(reply->error(), reply->errorString(), QString::fromUtf8(body));
@@ -496,9 +515,15 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessToken(bool silent)
     if (clientSecret.isEmpty())
         items.removeAt(2);
     QNetworkReply *reply = sendForm(tokenUrl, items);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, items, progress, silent] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, items, progress, silent, refresh] {
         reply->deleteLater();
         const QByteArray body = readAll(reply);
+        // Signed out, or signed in anew, while the refresh was on its way: its answer must
+        // neither bring the old session back nor end the new one.
+        if (refreshToken(false) != refresh) {
+            progress->emitFinished(!refreshToken(false).isEmpty());
+            return;
+        }
         if (reply->error() != QNetworkReply::NoError) {
             logFailedReply(reply, body, "Zvloud error refresh:");
             clearZevrinTokens();
@@ -620,15 +645,18 @@ void ZvloudAuth::revoke()
                                 .chopped(1) +
                             " }";
     const FormItems items = { { QStringLiteral("token"), refresh } };
+    const quint64 sentIn = session();
     QNetworkReply *reply = m_networkManager->post(request, body);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, items, refresh] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, items, refresh, sentIn] {
         reply->deleteLater();
         const QByteArray replyBody = readAll(reply);
-        // A login made while the revocation was on its way is not undone by its end.
+        // A login made while the revocation was on its way, at the site or after a sign-out
+        // with the cloud's password, is not undone by its end.
         bool current = false;
         {
             QMutexLocker lock(&tokenMutex);
-            current = zevrinRefreshToken.isEmpty() || zevrinRefreshToken == refresh;
+            current = (zevrinRefreshToken.isEmpty() || zevrinRefreshToken == refresh) &&
+                      !(m_session != sentIn && !zvloudAccessToken.isEmpty());
         }
         if (current)
             clearZevrinTokens();
@@ -665,6 +693,13 @@ void ZvloudAuth::forgetAll()
     pendingStates.clear();
     dashboardToken.clear();
     expiry = QDateTime();
+    ++m_session;
+}
+
+quint64 ZvloudAuth::session() const
+{
+    QMutexLocker lock(&tokenMutex);
+    return m_session;
 }
 
 void ZvloudAuth::openCloudDashboard()

@@ -73,6 +73,8 @@ public:
     void zvloudRevoke();
     // Forgets every token, the code, the pending logins and the dashboard token at once.
     void forgetAll();
+    // Counts the sign-outs (forgetAll), so that an answer can tell it belongs to an ended session.
+    quint64 session() const;
 
     void openCloudDashboard();
 
@@ -151,6 +153,7 @@ private:
     QPointer<ZvHttpServer> m_server;
     QNetworkAccessManager *m_networkManager = nullptr;
     QString dashboardToken;
+    quint64 m_session = 0;
     ZvloudAuthServerHandler *m_handler = nullptr;
 };
 

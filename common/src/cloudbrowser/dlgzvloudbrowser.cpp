@@ -273,7 +273,9 @@ void DlgZvloudBrowser::zvloudConnected()
     if (!progress)
         return;
     connect(progress.data(), &ZvAsyncProgress::finished, this, [this](bool ok) {
-        if (!ok)
+        const auto auth = zvloudAuth;
+        // Logged out while the list was on its way: the browser stays disconnected.
+        if (!ok || !auth || !auth->isConnected(true))
             return;
         showStatus(tr("Connected"));
         setConnectedButtons(true);

@@ -27,6 +27,8 @@ private slots:
     void apiTokenAnswers();
     void revokeForgetsEverythingAtOnce();
     void logoutEmptiesStoreWhateverTheRevocation();
+    void lateSignInAnswersAfterLogout_data();
+    void lateSignInAnswersAfterLogout();
 
 private:
     QScopedPointer<CloudFixture> fixture;
@@ -186,12 +188,17 @@ void TestZvCloudConnection::revokeForgetsEverythingAtOnce()
     const QString refresh = zvloudAuth->refreshToken(false);
     ZvTokenStore *store = ZvCloudConnection::tokenStore();
     QTRY_VERIFY(store->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    zvapi->setCurrentAccount(zvapi->accounts.first());
     ZvCloudSimulator::Script broken;
     broken.status = 500;
     broken.delayMs = 100;
     fixture->simulator.script(QStringLiteral("/oauth/revoke"), broken);
 
     ZvCloudConnection::revokeAccess();
+    // Nothing of the account stays for whoever logs in next.
+    QVERIFY(zvapi->accounts.isEmpty());
+    QVERIFY(!zvapi->currentAccount && !zvapi->defaultAccount);
     QVERIFY(!zvloudAuth->isConnected(true));
     QVERIFY(!zvloudAuth->isConnected(false));
     QVERIFY(zvloudAuth->refreshToken(true).isEmpty());
@@ -230,6 +237,55 @@ void TestZvCloudConnection::logoutEmptiesStoreWhateverTheRevocation()
     next.load();
     QTRY_VERIFY(next.isLoaded());
     QVERIFY(next.value(QStringLiteral("zvloud/refresh_token")).isEmpty());
+}
+
+// A site refresh or a cloud token exchange still on its way when the user logs out: its answer
+// neither signs the former user in again (keeping the tokens for the next start) nor ends the
+// sign-in that followed.
+void TestZvCloudConnection::lateSignInAnswersAfterLogout_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("signInAnew");
+    QTest::newRow("site refresh") << QStringLiteral("/oauth/token") << 0 << false;
+    QTest::newRow("rejected site refresh before a new sign-in") << QStringLiteral("/oauth/token") << 400 << true;
+    QTest::newRow("cloud token exchange") << QStringLiteral("/api/auth/zevrin") << 0 << false;
+}
+
+void TestZvCloudConnection::lateSignInAnswersAfterLogout()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(bool, signInAnew);
+    QVERIFY(connectAndLoad());
+    logInFully();
+    ZvCloudSimulator::Script late;
+    late.status = status;
+    late.body = R"({"error":"invalid_grant"})";
+    late.delayMs = 1500;
+    late.times = 1;
+    fixture->simulator.script(path, late);
+    const ZvAsyncProgressSPtr request =
+        path == QLatin1String("/oauth/token") ? zvloudAuth->refreshAccessToken(true) : zvApp->zvloudRequestApiToken();
+    QTRY_COMPARE(fixture->simulator.countOf(path), path == QLatin1String("/oauth/token") ? 2 : 1);
+    QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
+    zvapi->logout();
+    QTRY_COMPARE(loggedOut.size(), 1);
+    ZvTokenStore *store = ZvCloudConnection::tokenStore();
+    if (signInAnew) {
+        logInFully();
+        QTRY_VERIFY(store->contains(QStringLiteral("zvloud/refresh_token")));
+    }
+    const QString site = zvloudAuth->refreshToken(false);
+    const QString cloud = zvloudAuth->accessToken(true);
+    QVERIFY2(!request->hasFinished, "the answer came before the logout ended; the test shows nothing");
+    QVERIFY(waitFinished(request));
+    QTest::qWait(100); // anything the answer set off reaches the store
+    QCOMPARE(zvloudAuth->refreshToken(false), site);
+    QCOMPARE(zvloudAuth->accessToken(true), cloud);
+    QCOMPARE(zvloudAuth->isConnected(true), signInAnew);
+    QCOMPARE(store->contains(QStringLiteral("zvloud/refresh_token")), signInAnew);
+    QCOMPARE(store->contains(QStringLiteral("zvloud/refresh_token_zvloud")), signInAnew);
 }
 
 void TestZvCloudConnection::cleanupTestCase()

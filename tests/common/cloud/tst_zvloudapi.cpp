@@ -60,6 +60,8 @@ private slots:
     void profile();
     void logoutClearsEverythingEvenOffline();
     void loginDuringLogoutIsKept();
+    void lateAnswersLeaveTheNextSession_data();
+    void lateAnswersLeaveTheNextSession();
     void thumbnails();
     void thumbnailAddresses_data();
     void thumbnailAddresses();
@@ -70,7 +72,9 @@ private slots:
 private:
     QScopedPointer<CloudFixture> fixture;
     ZvloudAccountSPtr account(const QString &id);
-    void logIn();
+    void logIn(const QString &user = QStringLiteral("ada"), const QString &password = QStringLiteral("an+d & more"));
+    // What a user can see of the client's session.
+    static QStringList visibleSession();
 };
 
 void TestZvloudApi::initTestCase() { LogCatcher::install(); }
@@ -89,13 +93,30 @@ void TestZvloudApi::cleanup()
     fixture.reset();
 }
 
-void TestZvloudApi::logIn()
+void TestZvloudApi::logIn(const QString &user, const QString &password)
 {
+    const QJsonObject body{ { QStringLiteral("username"), user }, { QStringLiteral("password"), password } };
     const ZvAsyncProgressSPtr login =
-        zvloudAuth->postZvloud(QStringLiteral("/api/login"), R"({"username":"ada","password":"an+d & more"})");
+        zvloudAuth->postZvloud(QStringLiteral("/api/login"), QJsonDocument(body).toJson(QJsonDocument::Compact));
     QVERIFY(waitFinished(login));
     zvloudAuth->setAccessToken(login->returnJson().object().value(QStringLiteral("token")).toString(), true);
     QVERIFY(zvloudAuth->isConnected(true));
+}
+
+QStringList TestZvloudApi::visibleSession()
+{
+    QStringList seen;
+    for (const ZvloudAccountSPtr &record : std::as_const(zvapi->accounts))
+        seen << QStringLiteral("account ") + record->id;
+    for (const QString &id : zvapi->projects.keys())
+        seen << QStringLiteral("project ") + id;
+    if (zvapi->currentAccount)
+        seen << QStringLiteral("current ") + zvapi->currentAccount->id;
+    if (zvapi->defaultAccount)
+        seen << QStringLiteral("default ") + zvapi->defaultAccount->id;
+    if (!zvapi->username.isEmpty())
+        seen << QStringLiteral("user ") + zvapi->username;
+    return seen;
 }
 
 ZvloudAccountSPtr TestZvloudApi::account(const QString &id)
@@ -323,24 +344,117 @@ void TestZvloudApi::logoutClearsEverythingEvenOffline()
     QCOMPARE(zvapi->username, QStringLiteral("ada"));
 }
 
-// The user logs in again before the service answered the logout: the late answer leaves the
-// new login alone.
+// The user logs out and in again as someone else before the service answered the logout: the
+// late answer leaves the new login alone, and nothing of the former user shows meanwhile.
 void TestZvloudApi::loginDuringLogoutIsKept()
 {
     logIn();
+    fixture->simulator.addProject(QStringLiteral("acc-1"), object(R"({"_id":"p1","name":"Teapot"})"));
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    zvapi->setCurrentAccount(zvapi->accounts.first());
+    QVERIFY(waitFinished(zvapi->requestProjectList()));
+    QVERIFY(waitFinished(zvapi->updateProfileInformation()));
+    fixture->simulator.addUser({ QStringLiteral("bob"), QStringLiteral("bob's"), QStringLiteral("bob-1") });
     ZvCloudSimulator::Script slow;
     slow.delayMs = 300;
     fixture->simulator.script(QStringLiteral("/api/logout"), slow);
     QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
+    QSignalSpy changed(zvapi.data(), &ZvloudApi::currentAccountChanged);
     zvapi->logout();
-    logIn();
+    logIn(QStringLiteral("bob"), QStringLiteral("bob's"));
     const QString token = zvloudAuth->accessToken(true);
+    QCOMPARE(visibleSession(), QStringList({ QStringLiteral("user ada") })); // the profile's name stays
+    QCOMPARE(changed.size(), 1);
     QTest::qWait(600);
     QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/logout")), 1);
     QCOMPARE(loggedOut.size(), 0);
     QCOMPARE(zvloudAuth->accessToken(true), token);
+
+    ZvCloudSimulator::Script bobs;
+    bobs.status = 200;
+    bobs.body = R"([{"_id":"bob-1","accountName":"bob","accountLabel":"Bob"}])";
+    bobs.times = 1;
+    fixture->simulator.script(QStringLiteral("/api/account/list"), bobs);
     QVERIFY(waitFinished(zvapi->requestAccountList()));
-    QVERIFY(!zvapi->accounts.isEmpty());
+    QVERIFY(waitFinished(zvapi->updateProfileInformation()));
+    QCOMPARE(visibleSession(), QStringList({ QStringLiteral("account bob-1"), QStringLiteral("current bob-1"),
+                                             QStringLiteral("default bob-1"), QStringLiteral("user bob") }));
+}
+
+// An answer to a request sent before a sign-out comes after it, or after the next sign-in: it
+// shows nothing of the former session and takes nothing of the next.
+void TestZvloudApi::lateAnswersLeaveTheNextSession_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("signInAnew");
+    const QByteArray oldAccounts = R"([{"_id":"old-1","accountName":"old","accountLabel":"Old"}])";
+    const QByteArray refused = R"({"error":"Unauthorized"})";
+    const QString accounts = QStringLiteral("/api/account/list");
+    const QString projects = QStringLiteral("/api/account/acc-1/projects");
+    const QString profile = QStringLiteral("/api/user/me");
+    QTest::newRow("account list after a sign-out") << accounts << 200 << oldAccounts << false;
+    QTest::newRow("account list after a new sign-in") << accounts << 200 << oldAccounts << true;
+    QTest::newRow("refused account list after a new sign-in") << accounts << 401 << refused << true;
+    QTest::newRow("project list after a sign-out")
+        << projects << 200 << QByteArray(R"([{"_id":"old-p","name":"Old"}])") << false;
+    QTest::newRow("refused project list after a new sign-in") << projects << 401 << refused << true;
+    QTest::newRow("profile after a new sign-in")
+        << profile << 200 << QByteArray(R"({"username":"old","defaultAccount":"acc-2"})") << true;
+    // Its success would ask for the former account's limits with the new user's token.
+    QTest::newRow("subscription change after a new sign-in")
+        << QStringLiteral("/api/account/acc-1/updatesub") << 200 << QByteArray(R"({"ok":true})") << true;
+}
+
+void TestZvloudApi::lateAnswersLeaveTheNextSession()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, signInAnew);
+    logIn();
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    zvapi->setCurrentAccount(zvapi->accounts.first());
+    ZvCloudSimulator::Script late;
+    late.status = status;
+    late.body = body;
+    late.delayMs = 1500;
+    late.times = 1;
+    fixture->simulator.script(path, late);
+    ZvAsyncProgressSPtr request;
+    if (path.endsWith(QLatin1String("/list")))
+        request = zvapi->requestAccountList();
+    else if (path.endsWith(QLatin1String("/projects")))
+        request = zvapi->requestProjectList();
+    else if (path.endsWith(QLatin1String("/updatesub")))
+        request = zvapi->updateSubscriptions(zvapi->currentAccount);
+    else
+        request = zvapi->updateProfileInformation();
+    QTRY_COMPARE(fixture->simulator.countOf(path), path == QLatin1String("/api/account/list") ? 2 : 1);
+    QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
+    zvapi->logout();
+    QTRY_COMPARE(loggedOut.size(), 1);
+    if (signInAnew) {
+        fixture->simulator.addUser({ QStringLiteral("bob"), QStringLiteral("bob's"), QStringLiteral("acc-2") });
+        fixture->simulator.addProject(QStringLiteral("acc-2"), object(R"({"_id":"p-bob","name":"Bob's"})"));
+        logIn(QStringLiteral("bob"), QStringLiteral("bob's"));
+        QVERIFY(waitFinished(zvapi->requestAccountList()));
+        zvapi->setCurrentAccount(zvapi->accounts.at(1));
+        QVERIFY(waitFinished(zvapi->requestProjectList()));
+    }
+    const QStringList next = visibleSession();
+    const QString token = zvloudAuth->accessToken(true);
+    QSignalSpy errors(zvloudAuth.data(), &ZvloudAuth::requestError);
+    QVERIFY2(!request->hasFinished, "the answer came before the sign-out ended; the test shows nothing");
+    QVERIFY(waitFinished(request));
+    QTest::qWait(200); // a request the answer set off reaches the simulator
+    QCOMPARE(visibleSession(), next);
+    QCOMPARE(zvloudAuth->accessToken(true), token);
+    QCOMPARE(zvloudAuth->isConnected(true), signInAnew);
+    QCOMPARE(fixture->simulator.countOf(QStringLiteral("/api/account/acc-1/limits")), 0);
+    QCOMPARE(errors.size(), 0); // no error box about the former session
+    QCOMPARE(request->success, status == 200);
 }
 
 void TestZvloudApi::thumbnails()

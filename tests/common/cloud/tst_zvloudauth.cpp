@@ -47,6 +47,7 @@ private slots:
     void refreshFailures();
     void revokeSendsTokenInBodyOnly();
     void failingRevoke();
+    void revokeLeavesALaterLogin_data();
     void revokeLeavesALaterLogin();
     void cloudRefresh();
     void cloudRefreshInvalidGrantForgetsToken();
@@ -583,22 +584,45 @@ void TestZvloudAuth::failingRevoke()
     QVERIFY(errors.first().at(2).toString().endsWith(QLatin1String("Request:\ntoken=")));
 }
 
+// Log out, and in again before the site has answered the revocation: at the site, or with the
+// cloud's password once the sign-out has forgotten everything.
+void TestZvloudAuth::revokeLeavesALaterLogin_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("atSite");
+    QTest::newRow("site login during a failing revocation") << 500 << true;
+    QTest::newRow("cloud password login after a sign-out") << 200 << false;
+}
+
 void TestZvloudAuth::revokeLeavesALaterLogin()
 {
-    // Log out, and in again before the site has answered the revocation.
+    QFETCH(int, status);
+    QFETCH(bool, atSite);
     logInFully();
     ZvCloudSimulator::Script slow;
-    slow.status = 500;
+    slow.status = status;
+    slow.body = "{}";
     slow.delayMs = 300;
     fixture->simulator.script(QStringLiteral("/oauth/revoke"), slow);
-    QSignalSpy errors(auth.data(), &ZvloudAuth::requestError);
+    QSignalSpy revoked(auth.data(), &ZvloudAuth::revoked);
+    const auto ended = QSharedPointer<QStringList>::create();
+    connect(auth->networkManager(), &QNetworkAccessManager::finished, this,
+            [ended](QNetworkReply *reply) { *ended << reply->url().path(); });
     auth->revoke();
-    QVERIFY(waitFinished(auth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
+    if (atSite) {
+        QVERIFY(waitFinished(auth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
+    } else {
+        auth->forgetAll();
+        auth->setAccessToken(QStringLiteral("zvsim-ca-new"), true);
+    }
     const QString later = auth->refreshToken(false);
-    QVERIFY(!later.isEmpty());
-    QTRY_COMPARE(errors.size(), 1); // the revocation has ended
+    const QString cloud = auth->accessToken(true);
+    QCOMPARE(later.isEmpty(), !atSite);
+    QTRY_VERIFY(ended->contains(QStringLiteral("/oauth/revoke")));
     QCOMPARE(auth->refreshToken(false), later);
-    QVERIFY(auth->isConnected(false));
+    QCOMPARE(auth->accessToken(true), cloud);
+    QCOMPARE(auth->isConnected(false), atSite);
+    QCOMPARE(revoked.size(), 0); // a browser would show "Disconnected"
 }
 
 void TestZvloudAuth::cloudRefresh()

@@ -83,6 +83,7 @@ private slots:
     void oneBoxForSeveralBrowsers();
     void logoutShowsDisconnected_data();
     void logoutShowsDisconnected();
+    void lateListAfterLogoutStaysDisconnected();
     void failedListsLeaveClearState();
     void chosenSortSurvivesRefresh();
     void thousandsOfProjects();
@@ -531,6 +532,37 @@ void TestDlgZvloudBrowser::logoutShowsDisconnected()
     QCOMPARE(browser->tableModel()->rowCount(), 0);
     QVERIFY(!browser->storageBar()->isVisible());
     QVERIFY(!browser->refreshButton()->isEnabled() && !browser->dashboardButton()->isEnabled());
+}
+
+// The user logs out while the browser's first account list is on its way: its late answer
+// leaves the browser disconnected and asks for nothing more.
+void TestDlgZvloudBrowser::lateListAfterLogoutStaysDisconnected()
+{
+    auto browser = openBrowser();
+    QTRY_COMPARE(seam->seen.size(), 1);
+    seam->seen.clear();
+    ZvCloudSimulator::Script slow;
+    slow.delayMs = 1500;
+    slow.times = 1;
+    fixture->simulator.script(QStringLiteral("/api/account/list"), slow);
+    const auto ended = QSharedPointer<QStringList>::create();
+    connect(zvloudAuth->networkManager(), &QNetworkAccessManager::finished, this,
+            [ended](QNetworkReply *reply) { *ended << reply->url().path(); });
+    logIn();
+    QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/account/list")), 1);
+    QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
+    zvapi->logout();
+    QTRY_COMPARE(loggedOut.size(), 1);
+    QTRY_VERIFY(ended->contains(QStringLiteral("/oauth/revoke")));
+    QTRY_COMPARE(browser->statusBar()->currentMessage(), QStringLiteral("Disconnected"));
+    QVERIFY2(!ended->contains(QStringLiteral("/api/account/list")), "the list came before the logout ended");
+    fixture->simulator.clearLog();
+    QTRY_VERIFY(ended->contains(QStringLiteral("/api/account/list")));
+    QTest::qWait(200); // a request the answer set off reaches the simulator
+    QCOMPARE(browser->statusBar()->currentMessage(), QStringLiteral("Disconnected"));
+    QVERIFY(!browser->refreshButton()->isEnabled() && !browser->dashboardButton()->isEnabled());
+    QCOMPARE(fixture->simulator.requestPaths(), QStringList());
+    QCOMPARE(seam->seen, QStringList()); // no error box
 }
 
 void TestDlgZvloudBrowser::failedListsLeaveClearState()

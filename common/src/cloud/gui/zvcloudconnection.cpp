@@ -194,9 +194,12 @@ void revokeAccess()
     const auto auth = zvloudAuth;
     if (!auth)
         return;
-    // The revocation carries the token held now; the client forgets everything at once.
+    // The revocation carries the token held now; the client forgets everything at once, and
+    // nothing of the account stays for whoever logs in next.
     auth->revoke();
     auth->forgetAll();
+    if (const auto api = zvapi)
+        api->clearSession();
 }
 
 QString unreachableText(const QString &address)
