@@ -99,6 +99,26 @@ test('the written player is compiled ahead: starting it compiles next to nothing
   await context.close();
 });
 
+test('a view set before the configuration loads: the preload still counts every view once, that one included', async () => {
+  for (const kind of ['plain', 'tiled']) {
+    const p = await fx.page(playerPage({
+      config: `${kind}/config.xml`,
+      skin: "window.progress = []; obj.addListener('downloadprogress', function (a) { progress.push([a.loaded, a.total]); });" +
+        'obj.setPlayerState({ column: 5, row: 1, state: 1 });',
+    }));
+    await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 10000 });
+    const r = await p.page.evaluate(() => ({ progress, column: obj.getPlayerState().column }));
+    const total = GRID.columns * GRID.rows * GRID.states * (kind === 'tiled' ? 4 : 1);
+    assert.equal(r.column, 5);
+    assert.deepEqual(r.progress[r.progress.length - 1], [total, total], kind);
+    assert.ok(r.progress.every(([loaded, t]) => t === total && loaded <= total), kind);
+    const images = fx.server.paths().filter((x) => /\.(png|jpg)$/.test(x));
+    assert.equal(new Set(images).size, images.length, `${kind}: no image is fetched twice`);
+    p.errors.assertClean();
+    await p.close();
+  }
+});
+
 test('the first picture waits for start tiles being decoded instead of showing the coarse level alone', async () => {
   // Every start tile arrives and its decode is held; the coarse level's decodes are let go, the
   // fine level's stay held: no picture meanwhile (each picture is a clear of the canvas), then one
