@@ -16,6 +16,8 @@
 // sets the loads per figure on the slow link (1). ZV_BENCH_TRACE=<folder> keeps a Chromium trace of
 // each viewer's first load per condition there (<condition>-<viewer>.json; tracing slows the loads,
 // so take figures from a run without it); bench/player/trace_summary.mjs reads one.
+// ZV_BENCH_PROFILE=<folder> keeps a JavaScript CPU profile of every load there
+// (<condition>-<viewer>-<run>.cpuprofile); bench/player/profile_summary.mjs reads them.
 // Figures, each the median of a few loads in a fresh browser context:
 // - firstView: navigation start to the first screen frame that shows the start picture (read from
 //   the compositor's frames: the centre of every picture is a box of its own colour);
@@ -23,7 +25,8 @@
 //   live; peers: their documented ready or load callback);
 // - bytes before the first view, before ready and in total (transfer sizes);
 // - main-thread task time up to ready (processor time of the page's main thread, less noisy than
-//   the clock on a loaded machine);
+//   the clock on a loaded machine), and of it the time running script (compiles at first call
+//   included) and recalculating style and layout;
 // - drag: main-thread work of each input or animation frame while the pointer crosses all
 //   columns after everything is loaded (p95), and tasks over 50 ms;
 // - this player's first view with a generated skin of 5000 elements against an empty skin.
@@ -205,7 +208,7 @@ async function untilMarked(cdp, name, timeout) {
 }
 
 // One load: screen frames watched for the start picture, marks and resource sizes read.
-async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } = {}, traceTo = '') {
+async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } = {}, traceTo = '', profileTo = '') {
   const ctx = await newContext(browser, { viewport: VIEW }, { intercept: false });
   const pg = await ctx.newPage();
   const cdp = await ctx.newCDPSession(pg);
@@ -227,6 +230,11 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
     if (near(px, start)) shown = metadata.timestamp * 1000;
   });
   await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
+  if (profileTo) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+    await cdp.send('Profiler.start');
+  }
   if (traceTo) {
     await browser.startTracing(pg, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline',
       'blink.user_timing', 'loading', 'netlog', 'v8', 'disabled-by-default-devtools.timeline.frame', 'cc', 'gpu'] });
@@ -236,8 +244,17 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
   while (!shown && Date.now() - t0 < timeout) await new Promise((r) => setTimeout(r, 20));
   await untilMarked(cdp, 'bench-ready', timeout);
   // Main-thread work up to ready (read as ready is seen, so a little of what follows may count).
-  const taskMs = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value * 1000;
+  const metrics = (await cdp.send('Performance.getMetrics')).metrics;
+  const metricMs = (name) => (metrics.find((m) => m.name === name)?.value ?? NaN) * 1000;
+  const taskMs = metricMs('TaskDuration');
+  // Of that: running script, and style and layout.
+  const scriptMs = metricMs('ScriptDuration');
+  const styleLayoutMs = metricMs('RecalcStyleDuration') + metricMs('LayoutDuration');
   const origin = await pg.evaluate(() => performance.timeOrigin);
+  if (profileTo) {
+    const { profile } = await cdp.send('Profiler.stop');
+    fs.writeFileSync(profileTo, JSON.stringify(profile));
+  }
   const firstView = shown ? shown - origin : NaN;
   let loaded = true;
   await untilMarked(cdp, 'bench-loaded', timeout).catch(() => { loaded = false; });
@@ -259,7 +276,7 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
   const bytesBefore = marks.nav + marks.res.filter((e) => e.end <= firstView).reduce((n, e) => n + e.size, 0);
   const bytesReady = marks.nav + marks.res.filter((e) => e.end <= marks.ready).reduce((n, e) => n + e.size, 0);
   const bytesTotal = marks.nav + marks.res.reduce((n, e) => n + e.size, 0);
-  return { ctx, pg, cdp, firstView, ready: marks.ready, loaded: loaded ? marks.loaded : NaN, bytesBefore, bytesReady, bytesTotal, taskMs };
+  return { ctx, pg, cdp, firstView, ready: marks.ready, loaded: loaded ? marks.loaded : NaN, bytesBefore, bytesReady, bytesTotal, taskMs, scriptMs, styleLayoutMs };
 }
 
 // Main-thread work of the frames of a drag across all columns (mouse input, as a visitor drags).
@@ -310,6 +327,8 @@ if (process.env.ZV_BENCH_VIEWERS) {
 const NET_RUNS = Number(process.env.ZV_BENCH_NET_RUNS || 1);
 const TRACE = process.env.ZV_BENCH_TRACE || '';
 if (TRACE) fs.mkdirSync(TRACE, { recursive: true });
+const PROFILE = process.env.ZV_BENCH_PROFILE || '';
+if (PROFILE) fs.mkdirSync(PROFILE, { recursive: true });
 const ONLY = process.env.ZV_BENCH_ONLY ? process.env.ZV_BENCH_ONLY.split(';').map((x) => x.trim()) : null;
 const CONDITIONS = [
   { label: 'as is', runs: RUNS },
@@ -325,7 +344,8 @@ for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
   for (let i = 0; i < cond.runs; i++) {
     for (const [who, page] of Object.entries(PAGES)) {
       const traced = TRACE && i === 0 ? path.join(TRACE, `${cond.label}-${who}.json`.replace(/[^\w.-]+/g, '_')) : '';
-      const l = await load(page, cond, traced);
+      const profiled = PROFILE ? path.join(PROFILE, `${cond.label}-${who}-${i + 1}.cpuprofile`.replace(/[^\w.-]+/g, '_')) : '';
+      const l = await load(page, cond, traced, profiled);
       // The drag after everything is loaded, once, on the machine as it is.
       if (!cond.cpu && !cond.kbps && who !== 'plain' && !dragged[who]) dragged[who] = await drag(l);
       assertNoForeignRequests(l.ctx);
@@ -343,11 +363,14 @@ for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
       kBBeforeFirstView: fmt(median(r.map((x) => x.bytesBefore)) / 1024),
       kBBeforeReady: fmt(median(r.map((x) => x.bytesReady)) / 1024),
       mainThreadMsToReady: fmt(median(r.map((x) => x.taskMs))),
+      scriptMs: fmt(median(r.map((x) => x.scriptMs))),
+      styleLayoutMs: fmt(median(r.map((x) => x.styleLayoutMs))),
       kBTotal: fmt(median(r.map((x) => x.bytesTotal)) / 1024),
       dragP95Ms: dragged[who] ? dragged[who].p95 : '',
       longTasks: dragged[who] ? dragged[who].long : '',
     });
-    console.error(JSON.stringify(table[table.length - 1]));
+    // Each load's figures beside the medians, to tell a bound met in every load from one met at the median.
+    console.error(JSON.stringify({ ...table[table.length - 1], firstViewEachMs: r.map((x) => fmt(x.firstView)), readyEachMs: r.map((x) => fmt(x.ready)) }));
   }
 }
 const skins = {};
@@ -364,12 +387,12 @@ if (skinTool && (!ONLY || ONLY.includes('skin'))) {
 }
 
 const plainOf = (cond) => table.find((r) => r.condition === cond && r.viewer === 'plain')?.firstViewMs;
-console.log('| condition | viewer | first view ms | x plain | ready ms | x plain | main-thread ms to ready | all loaded ms | kB before first view | kB before ready | kB total | drag p95 ms | long tasks |');
-console.log('|---|---|---|---|---|---|---|---|---|---|---|---|---|');
+console.log('| condition | viewer | first view ms | x plain | ready ms | x plain | main-thread ms to ready | of it script / style and layout | all loaded ms | kB before first view | kB before ready | kB total | drag p95 ms | long tasks |');
+console.log('|---|---|---|---|---|---|---|---|---|---|---|---|---|---|');
 for (const r of table) {
   const p = plainOf(r.condition);
   const x = (v) => (typeof v === 'number' && typeof p === 'number' ? (v / p).toFixed(2) : '-');
-  console.log(`| ${r.condition} | ${r.viewer} | ${r.firstViewMs} | ${x(r.firstViewMs)} | ${r.readyMs} | ${x(r.readyMs)} | ${r.mainThreadMsToReady} | ${r.allLoadedMs} | ${r.kBBeforeFirstView} | ${r.kBBeforeReady} | ${r.kBTotal} | ${r.dragP95Ms} | ${r.longTasks} |`);
+  console.log(`| ${r.condition} | ${r.viewer} | ${r.firstViewMs} | ${x(r.firstViewMs)} | ${r.readyMs} | ${x(r.readyMs)} | ${r.mainThreadMsToReady} | ${r.scriptMs} / ${r.styleLayoutMs} | ${r.allLoadedMs} | ${r.kBBeforeFirstView} | ${r.kBBeforeReady} | ${r.kBTotal} | ${r.dragP95Ms} | ${r.longTasks} |`);
 }
 // The aims, per condition: first view at most 1.2 times the plain page's and at most the fastest
 // peer's, ready at most 2 times the plain page's.

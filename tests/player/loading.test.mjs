@@ -3,6 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { makeFixture, configXml, playerPage, assertNoForeignRequests, waitEvent, pixel, GRID } from './setup.mjs';
+import { newContext } from '../browser/harness.mjs';
 import { viewColor, png } from './fixtures.mjs';
 
 let fx;
@@ -73,6 +74,50 @@ for (const kind of ['tiled', 'plain']) {
     await p.close();
   });
 }
+
+// Each function of the player compiled at its first call would cost the main thread while the page
+// starts; the script is marked to be compiled whole while it downloads.
+test('the written player is compiled ahead: starting it compiles next to nothing on the main thread', async () => {
+  fx.write({ 'ahead.html': playerPage({ config: 'tiled/config.xml' }) });
+  const context = await newContext(fx.browser);
+  const page = await context.newPage();
+  await fx.browser.startTracing(page, { categories: ['disabled-by-default-v8.compile'] });
+  // Waited for through DevTools: the test tool's own page scripts would be compiled there too.
+  const cdp = await context.newCDPSession(page);
+  await page.goto(fx.server.url('/ahead.html'), { waitUntil: 'commit' });
+  for (let t0 = Date.now(); ; await new Promise((r) => setTimeout(r, 20))) {
+    const { result } = await cdp.send('Runtime.evaluate', { expression: "window.events && events.includes('imagesready')", returnByValue: true });
+    if (result.value) break;
+    assert.ok(Date.now() - t0 < 10000, 'the start view is drawn');
+  }
+  const events = JSON.parse((await fx.browser.stopTracing()).toString()).traceEvents;
+  const streamed = events.find((e) => e.name === 'V8.CompileCodeBackground');
+  assert.ok(streamed, 'the player script was compiled off the main thread');
+  // Compiles on first call, on the page's main thread (the page's own inline functions among them).
+  const lazy = events.filter((e) => e.name === 'V8.CompileCode' && e.pid === streamed.pid);
+  assert.ok(lazy.length < 10, `${lazy.length} functions compiled at their first call`);
+  await context.close();
+});
+
+test('a view set before the configuration loads: the preload still counts every view once, that one included', async () => {
+  for (const kind of ['plain', 'tiled']) {
+    const p = await fx.page(playerPage({
+      config: `${kind}/config.xml`,
+      skin: "window.progress = []; obj.addListener('downloadprogress', function (a) { progress.push([a.loaded, a.total]); });" +
+        'obj.setPlayerState({ column: 5, row: 1, state: 1 });',
+    }));
+    await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 10000 });
+    const r = await p.page.evaluate(() => ({ progress, column: obj.getPlayerState().column }));
+    const total = GRID.columns * GRID.rows * GRID.states * (kind === 'tiled' ? 4 : 1);
+    assert.equal(r.column, 5);
+    assert.deepEqual(r.progress[r.progress.length - 1], [total, total], kind);
+    assert.ok(r.progress.every(([loaded, t]) => t === total && loaded <= total), kind);
+    const images = fx.server.paths().filter((x) => /\.(png|jpg)$/.test(x));
+    assert.equal(new Set(images).size, images.length, `${kind}: no image is fetched twice`);
+    p.errors.assertClean();
+    await p.close();
+  }
+});
 
 test('the first picture waits for start tiles being decoded instead of showing the coarse level alone', async () => {
   // Every start tile arrives and its decode is held; the coarse level's decodes are let go, the

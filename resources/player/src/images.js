@@ -82,10 +82,15 @@
       return resolveUrl(basePath, expandPattern(inp.tileurl, { c: flat, s: flat, r: e.li, l: levels.length - 1 - e.li, x: e.tx, y: e.ty }));
     }
 
+    /* Every view's preload level, outward from the start view. Only the start view's entries are
+       made with the configuration; the others when the preload begins, once the start view is
+       drawn: making them is main-thread work that the first picture need not wait for. */
+    var preloadRest = null;
     function buildPreloadList() {
       preloadList = [];
       preloadDone = 0;
       preloadTotal = 0;
+      preloadRest = null;
       var inp = cfg && cfg.input;
       if (!inp || !inp.preload || !levels.length) return;
       var pl = levels.length - 1;
@@ -95,10 +100,15 @@
       var lv = levels[pl];
       if (lv.cols * lv.rows > MAX_TILES_PER_VIEW) return;
       var v0 = cfg.view;
-      var sc = v0.column < grid.columns ? v0.column : 0;
-      var sr = v0.row < grid.rows ? v0.row : 0;
-      var ss = v0.state < grid.states ? v0.state : 0;
-      var order = [];
+      var start = [v0.column < grid.columns ? v0.column : 0, v0.row < grid.rows ? v0.row : 0, v0.state < grid.states ? v0.state : 0];
+      addPreloadView(start, pl);
+      preloadTotal = grid.columns * grid.rows * grid.states * lv.cols * lv.rows;
+      preloadRest = { start: start, pl: pl };
+    }
+    function extendPreloadList() {
+      var p = preloadRest;
+      preloadRest = null;
+      var sc = p.start[0], sr = p.start[1], ss = p.start[2];
       /* Outward from the start column, the start row and state first. */
       var s, r, d, cols = [];
       cols.push(sc);
@@ -110,22 +120,29 @@
       var rowsOrder = [sr], statesOrder = [ss];
       for (r = 0; r < grid.rows; r++) if (r !== sr) rowsOrder.push(r);
       for (s = 0; s < grid.states; s++) if (s !== ss) statesOrder.push(s);
+      var counted = preloadDone;
       for (var si = 0; si < statesOrder.length; si++) {
         for (var ri = 0; ri < rowsOrder.length; ri++) {
-          for (var ci = 0; ci < cols.length; ci++) order.push([cols[ci], rowsOrder[ri], statesOrder[si]]);
+          /* The start view is in the list already. */
+          for (var ci = si === 0 && ri === 0 ? 1 : 0; ci < cols.length; ci++) addPreloadView([cols[ci], rowsOrder[ri], statesOrder[si]], p.pl);
         }
       }
-      for (var o = 0; o < order.length; o++) {
-        var v = viewRecord(order[o][0], order[o][1], order[o][2]);
-        for (var ty = 0; ty < lv.rows; ty++) {
-          for (var tx = 0; tx < lv.cols; tx++) {
-            var e = tileEntry(v, pl, tx, ty);
+      if (preloadDone !== counted) fire('downloadprogress', { loaded: preloadDone, total: preloadTotal });
+    }
+    function addPreloadView(at, pl) {
+      var v = viewRecord(at[0], at[1], at[2]);
+      var lv = levels[pl];
+      for (var ty = 0; ty < lv.rows; ty++) {
+        for (var tx = 0; tx < lv.cols; tx++) {
+          var e = tileEntry(v, pl, tx, ty);
+          if (!e.preload) {
             e.preload = true;
-            preloadList.push(e);
+            /* A view turned to before the preload began may have its picture already. */
+            if (e.state !== ST_NONE && e.state !== ST_LOADING) preloadDone++;
           }
+          preloadList.push(e);
         }
       }
-      preloadTotal = preloadList.length;
     }
 
     function releaseImages() {
@@ -149,6 +166,7 @@
       rawTotal = 0;
       bmpTotal = 0;
       preloadList = [];
+      preloadRest = null;
       preloadDone = preloadTotal = 0;
     }
 

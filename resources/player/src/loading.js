@@ -66,6 +66,7 @@
       /* Other views wait until the shown one is ready to draw, and at first until the start view was
          drawn: they would share its connections, its decoders and the main thread. */
       if (shownPending || !startDrawn) return;
+      if (preloadRest) extendPreloadList();
       if (inflight < queueRaw) {
         for (i = 0; i < preloadList.length && inflight < queueRaw; i++) {
           e = preloadList[i];
