@@ -4,6 +4,7 @@
 // a progress delay however fast the machine decodes.
 
 #include "core/zvimagethreadpool.h"
+#include "system/zvtsan.h"
 
 #include <QSemaphore>
 #include <QThreadPool>
@@ -15,6 +16,6 @@ inline void holdImagePool(int ms)
     auto gate = std::make_shared<QSemaphore>();
     const int threads = zvImageThreadPool->maxThreadCount();
     for (int i = 0; i < threads; ++i)
-        zvImageThreadPool->start([gate] { gate->acquire(); });
+        zvImageThreadPool->start(zvTsanPoolJob([gate] { gate->acquire(); }));
     QTimer::singleShot(ms, [gate, threads] { gate->release(threads); });
 }

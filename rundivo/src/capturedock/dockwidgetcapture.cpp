@@ -14,6 +14,7 @@
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "system/zvtsan.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "widgets/focuseventfilter.h"
 
@@ -246,6 +247,7 @@ DockWidgetCapture::~DockWidgetCapture()
     // The project does not own the runs the dock made; the last one goes with the dock.
     dropSequence();
     m_decoder.waitForFinished();
+    zvTsanPooledFinished();
 }
 
 void DockWidgetCapture::shutDown()
@@ -786,13 +788,15 @@ void DockWidgetCapture::queueFrame(Frame frame)
         m_nextFrame = std::move(frame);
         return;
     }
+    // A frame decoded but not yet shown is dropped with its future: the worker is done with it.
+    zvTsanPooledFinished();
     startFrame(std::move(frame));
 }
 
 void DockWidgetCapture::startFrame(Frame frame)
 {
     QThread *gui = thread();
-    m_decoder.setFuture(QtConcurrent::run([frame, gui]() -> QSharedPointer<ZvImage> {
+    m_decoder.setFuture(QtConcurrent::run(zvTsanPooled([frame, gui]() -> QSharedPointer<ZvImage> {
         QSharedPointer<ZvImage> image = frame.image;
         if (!image) {
             image = QSharedPointer<ZvImage>::create();
@@ -804,11 +808,12 @@ void DockWidgetCapture::startFrame(Frame frame)
         if (image && image->thread() == QThread::currentThread())
             image->moveToThread(gui);
         return image;
-    }));
+    })));
 }
 
 void DockWidgetCapture::frameDecoded()
 {
+    zvTsanPooledFinished();
     const QSharedPointer<ZvImage> image = m_decoder.result();
     if (ZvObjectViewer *v = viewer.data())
         v->setImage(image);

@@ -25,6 +25,7 @@
 #include <QPalette>
 #include <QSettings>
 #include <QStyleFactory>
+#include <QThreadPool>
 #include <QTranslator>
 
 ZvApplication *zvApp = nullptr;
@@ -59,7 +60,13 @@ ZvApplication::ZvApplication(int &argc, char **argv, int flags)
 {
 }
 
-ZvApplication::~ZvApplication() = default;
+ZvApplication::~ZvApplication()
+{
+    // Work still queued on the shared pool (pattern previews, skin reads) runs while the
+    // application is there: Qt waits for that pool only once it has cleared the instance, and a
+    // script engine made after that ends the program.
+    QThreadPool::globalInstance()->waitForDone();
+}
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "skineditor/variables/imagelabel.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
 #include "system/zvsystemtools.h"
+#include "system/zvtsan.h"
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvdialogtools.h"
@@ -688,13 +689,14 @@ void SkinProperties::slotRefreshAssets()
     const std::function<RefreshResult(const QPair<int, QString> &)> read = [](const QPair<int, QString> &one) {
         return readLinkedFile(one.first, one.second);
     };
-    watcher.setFuture(QtConcurrent::mapped(reads, read));
+    watcher.setFuture(QtConcurrent::mapped(reads, zvTsanPooled(read)));
     if (!watcher.isFinished())
         loop.exec();
     refreshProgress = nullptr;
     progress.reset();
     if (cancelled)
         return;
+    zvTsanPooledFinished();
     const QList<RefreshResult> results = watcher.future().results();
 
     // The document and the controller may have gone while the files were read.
