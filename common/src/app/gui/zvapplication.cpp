@@ -57,9 +57,23 @@ bool installCatalogue(const QString &name, const QString &folder)
 ZvApplication::ZvApplication(int &argc, char **argv, int flags)
     : QApplication(argc, argv, flags)
 {
+    connect(this, &QCoreApplication::aboutToQuit, this, &ZvApplication::shutdown);
 }
 
-ZvApplication::~ZvApplication() = default;
+ZvApplication::~ZvApplication()
+{
+    ZvApplication::shutdown();
+    if (zvApp == this)
+        zvApp = nullptr;
+}
+
+void ZvApplication::shutdown()
+{
+    m_shutDown = true;
+    // Deleting the server closes its listeners and joins its serving threads; the help
+    // redirect, its child, goes after them.
+    delete m_webServer.data();
+}
 
 namespace {
 
@@ -100,9 +114,9 @@ QString ZvApplication::getAppcastUrl() { return QStringLiteral("/appcast/"); }
 
 void ZvApplication::openWebServer()
 {
-    if (m_webServer)
+    if (m_webServer || m_shutDown)
         return;
-    // Lives to the end of the run, like the server window it stands for.
+    // Lives to the end of the run, like the server window it stands for: shutdown() ends it.
     auto *server = new ZvWebServer;
     m_webServer = server;
     auto *help = new ZvAppHelpRedirect;
