@@ -9,6 +9,14 @@
 
 ZvCameraList cameraList;
 
+namespace {
+
+// Every program's application object ends the global list while it still exists; the
+// product's own shutdown does so earlier, while its windows still exist.
+void closeGlobalList() { cameraList.closeAll(); }
+
+} // namespace
+
 ZvCameraList::ZvCameraList(QObject *parent)
     : QObject(parent)
 {
@@ -17,7 +25,7 @@ ZvCameraList::ZvCameraList(QObject *parent)
 ZvCameraList::~ZvCameraList()
 {
     // Cameras end their timers and threads through the application object. The global list
-    // ends after it, so the application's shutdown closes that one while it still exists.
+    // ends after it, so it is closed as the application object goes (closeGlobalList).
     if (QCoreApplication::instance())
         closeAll();
 }
@@ -27,6 +35,11 @@ void ZvCameraList::append(ZvCameraControl *camera)
     if (m_closed) {
         delete camera;
         return;
+    }
+    static bool globalEndHooked = false;
+    if (this == &cameraList && !globalEndHooked && QCoreApplication::instance()) {
+        globalEndHooked = true;
+        qAddPostRoutine(closeGlobalList);
     }
     if (!m_owned.contains(camera))
         m_owned.insert(camera, connect(camera, &QObject::destroyed, this, [this, camera] { forget(camera); }));
