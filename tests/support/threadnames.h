@@ -8,18 +8,21 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
-inline QList<QByteArray> processThreadNames()
+// Thread id -> name.
+inline QList<QPair<QString, QByteArray>> processThreads()
 {
-    QList<QByteArray> names;
+    QList<QPair<QString, QByteArray>> threads;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString &thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks.filePath(thread + QStringLiteral("/comm")));
         if (comm.open(QIODevice::ReadOnly))
-            names << comm.readAll().trimmed();
+            threads << qMakePair(thread, comm.readAll().trimmed());
     }
-    return names;
+    return threads;
 }
 
 inline QByteArray mainThreadName()
@@ -28,5 +31,14 @@ inline QByteArray mainThreadName()
     return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
 }
 
-// Threads whose name is the given one, cut as the kernel cuts it.
-inline int threadsNamed(const QByteArray &name) { return int(processThreadNames().count(name.left(15))); }
+// The ids of the threads whose name is the given one, cut as the kernel cuts it.
+inline QSet<QString> threadIdsNamed(const QByteArray &name)
+{
+    QSet<QString> ids;
+    for (const auto &thread : processThreads())
+        if (thread.second == name.left(15))
+            ids.insert(thread.first);
+    return ids;
+}
+
+inline int threadsNamed(const QByteArray &name) { return int(threadIdsNamed(name).size()); }

@@ -268,7 +268,8 @@ void TestZvWebServerDialog::applicationShutdownEndsServerAndWindow()
     QVERIFY(zvApp->isShutDown());
     QVERIFY(server.isNull());
     QVERIFY(dlgWebserver.isNull());
-    QCOMPARE(threadsNamed("ZvWebCientThread"), 0);
+    // Joined already; the kernel may list an ended thread for a moment longer.
+    QTRY_COMPARE_WITH_TIMEOUT(threadsNamed("ZvWebCientThread"), 0, 2000);
     QTRY_COMPARE(halfHead.state(), QAbstractSocket::UnconnectedState);
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, port);

@@ -20,6 +20,9 @@ private slots:
 
 void TestZvCameraListEnd::closeAllEndsEverySimulatedCamera()
 {
+    // Only the simulated cameras, also when run by hand: no device, no discovery.
+    qputenv("RUNDIVO_CAMERA_DEVICES", "");
+    qputenv("RUNDIVO_CAMERA_DISCOVERY", "off");
     qputenv("RUNDIVO_SIMULATED_CAMERAS", "ptp,ptp-nikon,sdk:2,network");
     cameraList.refresh();
     const QList<ZvCameraControl *> cameras = cameraList.allCameras();
@@ -36,14 +39,15 @@ void TestZvCameraListEnd::closeAllEndsEverySimulatedCamera()
 
     // An open PTP session runs two worker threads, started from this thread and named after it.
     const QByteArray mainName = mainThreadName();
-    const int threadsBefore = threadsNamed(mainName);
+    const QSet<QString> threadsBefore = threadIdsNamed(mainName);
     QPointer<ZvPtpCameraControlUsb> ptp;
     for (ZvCameraControl *camera : cameras)
         if (auto *candidate = qobject_cast<ZvPtpCameraControlUsb *>(camera))
             ptp = candidate;
     QVERIFY(ptp->openSession());
     QVERIFY(ptp->sessionReady());
-    QCOMPARE(threadsNamed(mainName), threadsBefore + 2);
+    const QSet<QString> workers = threadIdsNamed(mainName) - threadsBefore;
+    QCOMPARE(workers.size(), 2);
 
     // A holder, as the capture dock is, hears that the cameras left while they all still exist.
     int aliveWhenHeard = -1;
@@ -52,7 +56,8 @@ void TestZvCameraListEnd::closeAllEndsEverySimulatedCamera()
     QCOMPARE(aliveWhenHeard, int(cameras.size()));
     QCOMPARE(destroyed, int(cameras.size()));
     QVERIFY(ptp.isNull());
-    QCOMPARE(threadsNamed(mainName), threadsBefore);
+    // Joined already; the kernel may list an ended thread for a moment longer.
+    QTRY_VERIFY_WITH_TIMEOUT(!threadIdsNamed(mainName).intersects(workers), 2000);
 
     // The simulated cameras are still asked for, but a closed list makes none again.
     cameraList.refresh();
