@@ -57,8 +57,10 @@ ZvWebServerDialog::ZvWebServerDialog(QWidget *parent, ZvWebServer *server)
     build();
     m_server = server;
     attach();
-    // The window is a view of those listeners and goes with them.
-    connect(server, &QObject::destroyed, this, &QObject::deleteLater);
+    // The window is a view of those listeners and goes with them, at once: at the end of the
+    // run no event loop may be left for a later deletion, and no caller must reach the window
+    // without its server.
+    connect(server, &QObject::destroyed, this, [this] { delete this; });
     updateStatus();
     loadSettings(QStringLiteral("webserver"));
 }

@@ -13,6 +13,7 @@
 #include "app/core/zvbuildinfo.h"
 #include "app/core/zvcopydirectory.h"
 #include "app/gui/zvdisablewheeloncontrols.h"
+#include "camera/zvcameralist.h"
 #include "capture/zvturntablecontrol.h"
 #include "capture/zvturntablescripts.h"
 #include "export/templates/htmltemplate.h"
@@ -63,7 +64,27 @@ RundivoApplication::RundivoApplication(int &argc, char **argv, bool batch)
     OutputCloudPublish::install();
 }
 
-RundivoApplication::~RundivoApplication() { delete m_defaultMenu; }
+RundivoApplication::~RundivoApplication()
+{
+    RundivoApplication::shutdown();
+    delete m_defaultMenu;
+    if (app == this)
+        app = nullptr;
+}
+
+void RundivoApplication::shutdown()
+{
+    if (isShutDown())
+        return;
+    const qsizetype cameras = cameraList.allCameras().size();
+    cameraList.closeAll();
+    qCDebug(zvShellLog) << "shutdown:" << cameras << "cameras closed";
+    delete dlgWebserver.data();
+    const bool serving = webServer() != nullptr;
+    ZvApplication::shutdown();
+    if (serving)
+        qCDebug(zvShellLog) << "shutdown: web server stopped";
+}
 
 void RundivoApplication::testImageCache()
 {

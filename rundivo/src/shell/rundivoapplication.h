@@ -26,6 +26,9 @@ public:
     QString zvCommitString() override;
     QString zvBuildRevision() override;
     ZvGlobalShortcuts *globalShortcuts() override { return &shortcuts; }
+    // Before the web server: the cameras are closed and deleted (the windows whose capture docks
+    // hold them, and the simulators they talk to, still exist), then the web-server window goes.
+    void shutdown() override;
     // The cloud's connection, kept by the cloud library.
     void createZvloudConnection() override;
     ZvAsyncProgressSPtr zvloudRequestApiToken() override;

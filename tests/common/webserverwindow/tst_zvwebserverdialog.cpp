@@ -6,6 +6,7 @@
 #include "webserver/zvwebserver.h"
 #include "webserverwindow/zvwebserverdialog.h"
 
+#include "support/threadnames.h"
 #include "support/webtesthelpers.h"
 
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -35,6 +37,8 @@ private slots:
     void closingOnlyHides();
     void windowOverRunningServer();
     void applicationWindowCarriesHelp();
+    // Last: it ends the application's server for good.
+    void applicationShutdownEndsServerAndWindow();
 
 private:
     QStringList logLines(ZvWebServerDialog &dialog) const
@@ -241,6 +245,42 @@ void TestZvWebServerDialog::applicationWindowCarriesHelp()
     reply = rawGet(quint16(window->port()), "/doc_redir/skin/actions");
     QCOMPARE(reply.status, 307);
     QCOMPARE(window->httpServer()->handlers().size(), 1);
+}
+
+// The server stops accepting, its serving threads end (also with a client still sending its
+// head), the window goes with it, and late callers get nothing instead of a new server.
+void TestZvWebServerDialog::applicationShutdownEndsServerAndWindow()
+{
+    ZvWebServerDialog *window = zvWebServerWindow();
+    QVERIFY(window);
+    const quint16 port = quint16(window->port());
+    QCOMPARE(rawGet(port, "/doc_redir/skin/actions").status, 307);
+    QVERIFY(threadsNamed("ZvWebCientThread") > 0);
+    QTcpSocket halfHead;
+    halfHead.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(halfHead.waitForConnected(5000));
+    halfHead.write("GET / HTTP/1.1\r\n");
+    QVERIFY(halfHead.waitForBytesWritten(5000));
+    QTRY_COMPARE(zvApp->webServer()->httpServer()->activeConnections(), 1);
+
+    const QPointer<ZvWebServer> server = zvApp->webServer();
+    zvApp->shutdown();
+    QVERIFY(zvApp->isShutDown());
+    QVERIFY(server.isNull());
+    QVERIFY(dlgWebserver.isNull());
+    // Joined already; the kernel may list an ended thread for a moment longer.
+    QTRY_COMPARE_WITH_TIMEOUT(threadsNamed("ZvWebCientThread"), 0, 2000);
+    QTRY_COMPARE(halfHead.state(), QAbstractSocket::UnconnectedState);
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(!late.waitForConnected(2000));
+
+    zvApp->openWebServer();
+    QVERIFY(!zvApp->webServer());
+    QVERIFY(!zvWebServerWindow());
+    zvApp->openHelp(QStringLiteral("create-skin"));
+    QVERIFY(!zvApp->webServer());
+    zvApp->shutdown();
 }
 
 namespace {

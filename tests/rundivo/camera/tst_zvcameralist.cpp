@@ -4,6 +4,7 @@
 #include "camera/zvcameraenvironment.h"
 #include "camera/zvcameralist.h"
 
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -60,6 +61,61 @@ private slots:
         QCOMPARE(updated.size(), 6);
         QVERIFY(list.allCameras().isEmpty());
         QVERIFY(list.cameras().isEmpty());
+    }
+
+    // The list owns what it holds, hidden cameras too; a removed camera is the caller's again,
+    // and one deleted elsewhere leaves the list.
+    void listEndDeletesItsCameras()
+    {
+        QPointer<ZvCameraControl> shown = new FakeCamera, hidden = new FakeCamera, handedBack = new FakeCamera,
+                                  deletedElsewhere = new FakeCamera;
+        {
+            ZvCameraList list;
+            for (ZvCameraControl *camera : { shown.data(), hidden.data(), handedBack.data(), deletedElsewhere.data() })
+                list.append(camera);
+            list.removeList(hidden);
+            list.remove(handedBack);
+            QSignalSpy updated(&list, &ZvCameraList::listUpdated);
+            delete deletedElsewhere.data();
+            QCOMPARE(updated.size(), 1);
+            QCOMPARE(list.allCameras(), (QList<ZvCameraControl *>{ shown, hidden }));
+            QCOMPARE(list.cameras(), (QList<ZvCameraControl *>{ shown }));
+        }
+        QVERIFY(shown.isNull());
+        QVERIFY(hidden.isNull());
+        QVERIFY(!handedBack.isNull());
+        delete handedBack.data();
+    }
+
+    // Holders hear once that every camera left, while the cameras still exist, and may close or
+    // even delete theirs then; a closed list finds and keeps nothing more.
+    void closeAllLetsHoldersGoFirst()
+    {
+        RecordingList list;
+        QPointer<ZvCameraControl> a = new FakeCamera, b = new FakeCamera;
+        list.append(a);
+        list.append(b);
+        list.removeList(b);
+        int heard = 0;
+        bool aliveWhenHeard = false;
+        connect(&list, &ZvCameraList::listUpdated, &list, [&] {
+            ++heard;
+            aliveWhenHeard = a && b && list.allCameras().isEmpty() && list.cameras().isEmpty();
+            delete b.data();
+        });
+        list.closeAll();
+        QCOMPARE(heard, 1);
+        QVERIFY(aliveWhenHeard);
+        QVERIFY(a.isNull());
+        QVERIFY(list.isClosed());
+
+        list.refresh();
+        QVERIFY(list.updates.isEmpty());
+        QPointer<ZvCameraControl> late = new FakeCamera;
+        list.append(late);
+        QVERIFY(late.isNull());
+        QVERIFY(list.allCameras().isEmpty());
+        QCOMPARE(heard, 1);
     }
 
     void refreshRunsTheUpdatesInOrderAndIsQuietWithoutRemovals_data()

@@ -5,6 +5,22 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+
+// What a run of the program gets: its home, data, config, cache and runtime folders inside
+// home, and the offscreen platform.
+inline QProcessEnvironment privateHomeEnvironment(const QString &home)
+{
+    const QDir dir(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
 
 // A project of the given number of small sample views (images/ beside it), written as the
 // project file format has it; empty text when the generator failed.

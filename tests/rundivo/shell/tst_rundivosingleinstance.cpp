@@ -147,17 +147,7 @@ void TestRundivoSingleInstance::badClientsAreDropped()
     QTRY_VERIFY(sent.isFinished() && sent.result());
 }
 
-QProcessEnvironment TestRundivoSingleInstance::environment() const
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_home.path());
-    env.insert("XDG_DATA_HOME", m_home.filePath("data"));
-    env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-    env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
-    env.insert("XDG_RUNTIME_DIR", m_home.filePath("runtime"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    return env;
-}
+QProcessEnvironment TestRundivoSingleInstance::environment() const { return privateHomeEnvironment(m_home.path()); }
 
 QString TestRundivoSingleInstance::readLog() const
 {

@@ -58,14 +58,26 @@ bool installCatalogue(const QString &name, const QString &folder)
 ZvApplication::ZvApplication(int &argc, char **argv, int flags)
     : QApplication(argc, argv, flags)
 {
+    connect(this, &QCoreApplication::aboutToQuit, this, &ZvApplication::shutdown);
 }
 
 ZvApplication::~ZvApplication()
 {
+    ZvApplication::shutdown();
     // Work still queued on the shared pool (pattern previews, skin reads) runs while the
     // application is there: Qt waits for that pool only once it has cleared the instance, and a
     // script engine made after that ends the program.
     QThreadPool::globalInstance()->waitForDone();
+    if (zvApp == this)
+        zvApp = nullptr;
+}
+
+void ZvApplication::shutdown()
+{
+    m_shutDown = true;
+    // Deleting the server closes its listeners and joins its serving threads; the help
+    // redirect, its child, goes after them.
+    delete m_webServer.data();
 }
 
 namespace {
@@ -107,9 +119,9 @@ QString ZvApplication::getAppcastUrl() { return QStringLiteral("/appcast/"); }
 
 void ZvApplication::openWebServer()
 {
-    if (m_webServer)
+    if (m_webServer || m_shutDown)
         return;
-    // Lives to the end of the run, like the server window it stands for.
+    // Lives to the end of the run, like the server window it stands for: shutdown() ends it.
     auto *server = new ZvWebServer;
     m_webServer = server;
     auto *help = new ZvAppHelpRedirect;

@@ -44,6 +44,12 @@ public:
     virtual ZvAsyncProgressSPtr zvloudRequestApiToken();
     // The product's one shortcut registry; null in the base.
     virtual ZvGlobalShortcuts *globalShortcuts();
+    // Ends what runs beside the windows while everything it uses still exists: the web server
+    // stops listening, its serving threads end and are joined, and it is deleted. Runs when the
+    // event loop has ended and again from the destructor (for runs without a loop); later calls
+    // do nothing. Afterwards openWebServer() makes no server and webServer() is null.
+    virtual void shutdown();
+    bool isShutDown() const { return m_shutDown; }
 
 public slots:
     virtual void setupTheme();
@@ -78,7 +84,8 @@ public:
     // Null while the configuration is empty, else the member (undefined when absent).
     QJsonValue getJsonConfig(const QString &key);
 
-    // The local web server with its help redirect, once openWebServer() has made it.
+    // The local web server with its help redirect, once openWebServer() has made it; null
+    // after shutdown().
     ZvWebServer *webServer() const;
     // The update check started last, while it runs or shows its dialog.
     ZvAutoUpdater *lastUpdater() const;
@@ -97,6 +104,7 @@ private:
 
     QPointer<ZvWebServer> m_webServer;
     QPointer<ZvAutoUpdater> m_lastUpdater;
+    bool m_shutDown = false;
 };
 
 // Set by the start-up code right after the application object is made.
