@@ -784,18 +784,19 @@ void DockWidgetCapture::newLiveViewZvImage(QSharedPointer<ZvImage> image)
 void DockWidgetCapture::queueFrame(Frame frame)
 {
     // Decoding a full-size shot takes long: one frame on the worker, and of those waiting the newest.
-    if (m_decoder.isRunning()) {
+    // The worker counts as busy until its picture is shown: a frame started while the finished
+    // one waits to be shown would be followed by an older waiting frame.
+    if (m_decoding) {
         m_nextFrame = std::move(frame);
         return;
     }
-    // A frame decoded but not yet shown is dropped with its future: the worker is done with it.
-    zvTsanPooledFinished();
     startFrame(std::move(frame));
 }
 
 void DockWidgetCapture::startFrame(Frame frame)
 {
     QThread *gui = thread();
+    m_decoding = true;
     m_decoder.setFuture(QtConcurrent::run(zvTsanPooled([frame, gui]() -> QSharedPointer<ZvImage> {
         QSharedPointer<ZvImage> image = frame.image;
         if (!image) {
@@ -814,6 +815,7 @@ void DockWidgetCapture::startFrame(Frame frame)
 void DockWidgetCapture::frameDecoded()
 {
     zvTsanPooledFinished();
+    m_decoding = false;
     const QSharedPointer<ZvImage> image = m_decoder.result();
     if (ZvObjectViewer *v = viewer.data())
         v->setImage(image);

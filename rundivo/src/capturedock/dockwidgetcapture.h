@@ -128,4 +128,5 @@ private:
     FocusEventFilter *m_focusFilter = nullptr;
     QFutureWatcher<QSharedPointer<ZvImage>> m_decoder;
     std::optional<Frame> m_nextFrame;
+    bool m_decoding = false;
 };

@@ -31,9 +31,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -98,6 +100,7 @@ private slots:
     void delaysAndRows();
     void cameraRow();
     void picturesTurnedOffThread();
+    void newestFrameWhenDecodesMeet();
     void refreshSharedByWindows();
     void unloadDuringRunAbortsFirst();
     void cameraChangeDuringRun_data();
@@ -731,20 +734,13 @@ void TestDockWidgetCapture::cameraRow()
 void TestDockWidgetCapture::picturesTurnedOffThread()
 {
     openWindow();
-    ZvObjectImageViewer *shown = m_window->viewer()->imageViewer();
-    // The viewer shows the project's own picture, made again after every change of the crop, on
-    // its own schedule: the frames go in once it has held still for a while.
-    const auto settle = [shown] {
-        for (int still = 0, tries = 0; still < 4 && tries < 100; ++tries) {
-            const auto before = shown->image;
-            QTest::qWait(50);
-            still = before && shown->image == before ? still + 1 : 0;
-        }
-    };
-    settle();
+    ZvObjectViewer *panel = m_window->viewer();
+    ZvObjectImageViewer *shown = panel->imageViewer();
+    // The project's own picture comes first, from a worker (slow on a loaded machine); how a late
+    // one meets newer frames is the viewer's own test.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->shownFrontImage(), 30000);
     const QByteArray wide = ZvPtpVirtualCamera::drawJpeg(1, 64, 32);
     m_window->objectProject()->config->imageProcessing->crop->setOrientation(90);
-    settle();
     m_dock->newImage(wide, QStringLiteral("DSC_0001.JPG"));
     // Decoded on the worker: nothing has reached the viewer when the call returns.
     QVERIFY(!shown->image || shown->image->width() != 32);
@@ -752,7 +748,6 @@ void TestDockWidgetCapture::picturesTurnedOffThread()
 
     // Of frames arriving faster than they decode, the newest is shown last.
     m_window->objectProject()->config->imageProcessing->crop->setOrientation(0);
-    settle();
     for (int i = 1; i <= 5; ++i)
         m_dock->newLiveViewImageRaw(ZvPtpVirtualCamera::drawJpeg(i, 32 + 16 * i, 32));
     QTRY_VERIFY(shown->image && shown->image->width() == 112);
@@ -763,6 +758,34 @@ void TestDockWidgetCapture::picturesTurnedOffThread()
     m_dock->newLiveViewImageRaw(wide);
     QTest::qWait(200);
     QVERIFY(!shown->image || shown->image->width() != 64 || shown->image->height() != 32);
+}
+
+void TestDockWidgetCapture::newestFrameWhenDecodesMeet()
+{
+    openWindow();
+    ZvObjectViewer *panel = m_window->viewer();
+    ZvObjectImageViewer *shown = panel->imageViewer();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->shownFrontImage(), 30000);
+    const auto frame = [](int i) { return ZvPtpVirtualCamera::drawJpeg(i, 32 + 16 * i, 32); };
+    // Frame 1 waits for a worker, frame 2 waits behind it.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const auto gate = std::make_shared<QSemaphore>();
+    const int workers = pool->maxThreadCount();
+    for (int i = 0; i < workers; ++i)
+        pool->start([gate] { gate->acquire(); });
+    m_dock->newLiveViewImageRaw(frame(1));
+    m_dock->newLiveViewImageRaw(frame(2));
+    gate->release(workers);
+    // Frame 1 is decoded and not yet shown when frame 3 comes.
+    pool->waitForDone();
+    m_dock->newLiveViewImageRaw(frame(3));
+    QTRY_VERIFY(shown->image && shown->image->width() == 80);
+    // Nothing older follows.
+    for (int i = 0; i < 3; ++i) {
+        pool->waitForDone();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(shown->image->width(), 80);
 }
 
 void TestDockWidgetCapture::refreshSharedByWindows()

@@ -26,9 +26,12 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QUndoStack>
 
@@ -160,6 +163,8 @@ private slots:
     void navigationBoxes();
     void steppingWrapsAndNudges();
     void reloadsMergePerTick();
+    void outsidePictureOverOlderLoad_data();
+    void outsidePictureOverOlderLoad();
     void animationBoxReloadsFrameZero();
     void missingFirstImageThenFit();
     void fitRule_data();
@@ -631,6 +636,49 @@ void TestZvObjectViewer::reloadsMergePerTick()
     QTRY_COMPARE(p->shownFrontKey().column, 2);
     QTRY_VERIFY(!p->loadInFlight());
     QCOMPARE(p->counters().loadsStarted, loads + 1);
+}
+
+void TestZvObjectViewer::outsidePictureOverOlderLoad_data()
+{
+    QTest::addColumn<bool>("loadRunning");
+    // The change was made, its load waits for the next tick.
+    QTest::newRow("load asked") << false;
+    // The load was on the worker when the picture came.
+    QTest::newRow("load running") << true;
+}
+
+void TestZvObjectViewer::outsidePictureOverOlderLoad()
+{
+    QFETCH(bool, loadRunning);
+    grid(3);
+    for (int i = 0; i < 3; ++i)
+        writeImage(i, QSize(64, 48));
+    ZvObjectViewer *p = makePanel(3);
+    QTRY_VERIFY(p->shownFrontImage() && !p->loadInFlight());
+    const int applied = p->counters().loadsApplied;
+    // Every worker held: the load stays started and unfinished until the gate opens.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const auto gate = std::make_shared<QSemaphore>();
+    const int workers = pool->maxThreadCount();
+    for (int i = 0; i < workers; ++i)
+        pool->start([gate] { gate->acquire(); });
+    auto openGate = qScopeGuard([gate, workers] { gate->release(workers); });
+    p->changeColumn(1);
+    if (loadRunning)
+        QTRY_VERIFY(p->loadInFlight());
+    // A live-view frame or a new shot, shown while the project's picture is made again.
+    auto frame = QSharedPointer<ZvImage>::create(32, 16, ZvImageFormat8, ZvColor(1, 0, 0, 1));
+    p->setImage(frame);
+    openGate.dismiss();
+    gate->release(workers);
+    QTRY_COMPARE(p->counters().loadsApplied, applied + 1);
+    QCOMPARE(p->shownFrontKey().column, 1);
+    QCOMPARE(p->imageViewer()->image, frame);
+    // A change made after the frame shows the project again.
+    p->changeColumn(1);
+    QTRY_COMPARE(p->counters().loadsApplied, applied + 2);
+    QCOMPARE(p->imageViewer()->image, p->shownFrontImage());
+    QCOMPARE(p->shownFrontImage()->width(), 64);
 }
 
 void TestZvObjectViewer::animationBoxReloadsFrameZero()

@@ -533,9 +533,10 @@ void ZvPtpCameraControl::startLiveView()
         if (ready == DeviceBusy)
             waitMs(m_readyIntervalMs);
     }
-    if (ready == DeviceBusy) {
+    // Response 0 means no answer came: the camera went, or stayed silent past the deadline.
+    if (ready == DeviceBusy || ready == 0) {
         emit errorLog(
-            QStringLiteral("Start Live view error: 0x%1, %2").arg(ready, 0, 16).arg(responseCodeStr(DeviceBusy)));
+            QStringLiteral("Start Live view error: 0x%1, %2").arg(ready, 0, 16).arg(responseCodeStr(quint16(ready))));
         return;
     }
     emit messageLog(QStringLiteral("Live view started."));

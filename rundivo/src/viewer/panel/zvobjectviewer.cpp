@@ -84,6 +84,7 @@ int stepped(int value, int inc, int count) { return count > 0 ? (value + inc) % 
 struct ZvObjectViewer::LoadJob
 {
     quint64 generation = 0;
+    quint64 askedAt = 0; // the picture clock when the change behind this load was made
     bool helper = false; // a helper-image composition, not a plain cell load
     CellKey front;
     QString frontFile;
@@ -363,7 +364,7 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     timer = new QTimer(this);
     timer->setInterval(200);
     connect(timer, &QTimer::timeout, this, &ZvObjectViewer::slotTimer);
-    imageReloadPending = true;
+    askReload();
     timer->start();
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &ZvObjectViewer::showContextMenu);
@@ -434,7 +435,7 @@ void ZvObjectViewer::projectChanged()
     if (!p)
         return;
     firstImage = true;
-    imageReloadPending = true;
+    askReload();
     setCurrentTool(ViewerToolNone);
     viewer->slotClearGuides();
     rulerHor->loadGuides();
@@ -481,7 +482,7 @@ void ZvObjectViewer::updateCurrentView()
 void ZvObjectViewer::updateViewer(bool reload)
 {
     if (reload)
-        imageReloadPending = true;
+        askReload();
     else
         viewer->updateImage();
 }
@@ -776,12 +777,12 @@ void ZvObjectViewer::currentViewChanged()
     p->setCurrentView(column, row, state);
     viewer->setColumnRowState(column, row, state);
     if (individualTransformMode) {
-        imageReloadPending = true;
-        helperImagesPending = true;
+        askReload();
+        askHelperImages();
     } else if (dewobbleMajorMode || dewobbleMinorMode || rowOffsetMode) {
-        helperImagesPending = true;
+        askHelperImages();
     } else {
-        imageReloadPending = true;
+        askReload();
     }
     viewerBusy = false;
     updateStatusHint();
@@ -848,6 +849,7 @@ void ZvObjectViewer::startLoad(const QSharedPointer<LoadJob> &job)
     if (!p)
         return;
     job->generation = ++loadGeneration;
+    job->askedAt = loadAskedAt;
     job->settings = QSharedPointer<ZvObjectProcessing>::create(*p);
     ++counter.loadsStarted;
     if (progress)
@@ -912,7 +914,10 @@ void ZvObjectViewer::applyLoad(const QSharedPointer<LoadJob> &job)
         }
         viewer->setDewobbleBackImage(backImage);
     }
-    viewer->setImage(frontImage);
+    // A picture from outside (a live-view frame, a new shot) shown after this load was asked for
+    // is newer: it stays until the next change of the view.
+    if (job->askedAt >= outsideShownAt)
+        viewer->setImage(frontImage);
     if (job->loadFront) {
         // The panels read it (histogram, crop reset); a placeholder is no image of the project.
         p->currentImage = real ? frontImage : QSharedPointer<ZvImage>();
@@ -929,7 +934,23 @@ void ZvObjectViewer::applyLoad(const QSharedPointer<LoadJob> &job)
     }
 }
 
-void ZvObjectViewer::setImage(QSharedPointer<ZvImage> image) { viewer->setImage(image); }
+void ZvObjectViewer::setImage(QSharedPointer<ZvImage> image)
+{
+    outsideShownAt = ++pictureClock;
+    viewer->setImage(image);
+}
+
+void ZvObjectViewer::askReload()
+{
+    imageReloadPending = true;
+    loadAskedAt = ++pictureClock;
+}
+
+void ZvObjectViewer::askHelperImages()
+{
+    helperImagesPending = true;
+    loadAskedAt = ++pictureClock;
+}
 
 void ZvObjectViewer::setEyedropperMode(bool eyedropperOn) { viewer->setEyedropperMode(eyedropperOn); }
 
@@ -1412,7 +1433,7 @@ void ZvObjectViewer::toggleIndividualTransformMode(bool on)
         dewobbleMajorMode = dewobbleMinorMode = rowOffsetMode = false;
         individualTransformMode = true;
         viewer->setDewobbleMode(false, DewobbleNone);
-        helperImagesPending = true;
+        askHelperImages();
         viewer->setViewerMode(ViewerModeIndividualOffset);
     } else {
         individualTransformMode = false;
@@ -1426,9 +1447,9 @@ void ZvObjectViewer::toggleDewobbleMajorMode(bool on)
     if (on) {
         individualTransformMode = dewobbleMinorMode = rowOffsetMode = false;
         viewer->setViewerMode(ViewerModeNormal);
-        helperImagesPending = true;
+        askHelperImages();
     } else {
-        imageReloadPending = true;
+        askReload();
     }
     dewobbleMajorMode = on;
     viewer->setDewobbleMode(on, DewobbleMajor);
@@ -1440,9 +1461,9 @@ void ZvObjectViewer::toggleDewobbleMinorMode(bool on)
     if (on) {
         individualTransformMode = dewobbleMajorMode = rowOffsetMode = false;
         viewer->setViewerMode(ViewerModeNormal);
-        helperImagesPending = true;
+        askHelperImages();
     } else {
-        imageReloadPending = true;
+        askReload();
     }
     dewobbleMinorMode = on;
     viewer->setDewobbleMode(on, DewobbleMinor);
@@ -1454,9 +1475,9 @@ void ZvObjectViewer::toggleRowOffsetMode(bool on)
         individualTransformMode = dewobbleMajorMode = dewobbleMinorMode = false;
         columnBox->setEnabled(true);
         viewer->setViewerMode(ViewerModeNormal);
-        helperImagesPending = true;
+        askHelperImages();
     } else {
-        imageReloadPending = true;
+        askReload();
     }
     rowOffsetMode = on;
     viewer->setDewobbleMode(on, DewobbleRowOffset);

@@ -220,6 +220,8 @@ private:
     void setCurrentImage();
     void setImageWithProgress(int column, int row, int state);
     void startLoad(const QSharedPointer<LoadJob> &job);
+    void askReload();
+    void askHelperImages();
     void applyLoad(const QSharedPointer<LoadJob> &job);
     QSharedPointer<ZvImage> placeholder(const QSharedPointer<ZvObjectProject> &project) const;
     void addToolWidget(QToolButton *&button, ZvSwitchWidget *&enableSwitch, const QString &icon, QVBoxLayout *layout,
@@ -311,6 +313,10 @@ private:
 
     quint64 loadGeneration = 0;
     quint64 appliedGeneration = 0;
+    // Orders the changes that ask for a load against pictures shown from outside.
+    quint64 pictureClock = 0;
+    quint64 loadAskedAt = 0;
+    quint64 outsideShownAt = 0;
     int runningLoads = 0;
     Counters counter;
 };

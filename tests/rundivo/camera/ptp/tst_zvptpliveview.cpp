@@ -27,6 +27,8 @@ private slots:
     void frameCuts();
     void nikonStartAndFrames();
     void nikonStillBusy();
+    void nikonNoAnswerWhileStarting_data();
+    void nikonNoAnswerWhileStarting();
     void nikonWithoutLiveView();
     void nikonProhibited();
     void windowStaysLiveWhileStarting();
@@ -120,6 +122,59 @@ void TestZvPtpLiveView::nikonStillBusy()
     QCOMPARE(lines(errors), QStringList{ QStringLiteral("Start Live view error: 0x2019, Device Busy") });
     QVERIFY(!lines(messages).contains(QStringLiteral("Live view started.")));
     QCOMPARE(rig.count(0x90C8), 50);
+}
+
+void TestZvPtpLiveView::nikonNoAnswerWhileStarting_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("unplugAfterPolls");
+    QTest::addColumn<int>("unplugLagMs");
+    // Busy until the cable goes: the next poll fails at once.
+    QTest::newRow("unplugged between polls") << false << 3 << 0;
+    // The host hears of the loss on the interrupt pipe before the pending answer fails.
+    QTest::newRow("unplugged while an answer is awaited") << true << 1 << 50;
+    QTest::newRow("silent past the deadline") << true << -1 << 0;
+}
+
+void TestZvPtpLiveView::nikonNoAnswerWhileStarting()
+{
+    QFETCH(bool, silent);
+    QFETCH(int, unplugAfterPolls);
+    QFETCH(int, unplugLagMs);
+    PtpRig rig{ Profile::Nikon };
+    rig.camera->setLiveViewReadyPolls(1001, 5);
+    QSignalSpy messages(rig.camera.data(), &ZvCameraControl::messageLog);
+    QSignalSpy errors(rig.camera.data(), &ZvCameraControl::errorLog);
+    QVERIFY(rig.open());
+    rig.camera->getDeviceInfo();
+    rig.camera->setTimeouts(300, 500);
+    rig.device->setBusyForever(true);
+    rig.device->setSilent(0x90C8, silent);
+    rig.device->setUnplugLag(unplugLagMs);
+    QTimer unplugger;
+    QObject::connect(&unplugger, &QTimer::timeout, [&] {
+        if (unplugAfterPolls >= 0 && rig.count(0x90C8) >= unplugAfterPolls) {
+            rig.device->unplug();
+            unplugger.stop();
+        }
+    });
+    unplugger.start(1);
+    messages.clear();
+    errors.clear();
+    rig.camera->startLiveView();
+    unplugger.stop();
+    const QString failed = QStringLiteral("Start Live view error: 0x0, ") + ZvPtpCameraControl::responseCodeStr(0);
+    QVERIFY2(lines(errors).contains(failed), qPrintable(lines(errors).join(QLatin1Char('|'))));
+    QVERIFY(!lines(messages).contains(QStringLiteral("Live view started.")));
+    if (unplugAfterPolls >= 0) {
+        // The start gave up at the first poll after the loss.
+        QVERIFY(rig.count(0x90C8) <= unplugAfterPolls + 1);
+        QVERIFY(!rig.camera->inLiveView());
+        QTRY_VERIFY(lines(errors).contains(QStringLiteral("Camera disconnected")));
+    } else {
+        QCOMPARE(rig.count(0x90C8), 1);
+        QCOMPARE(lines(errors), QStringList{ failed });
+    }
 }
 
 void TestZvPtpLiveView::nikonWithoutLiveView()
