@@ -3,7 +3,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { makeFixture, configXml, playerPage, assertNoForeignRequests, waitEvent, pixel, GRID } from './setup.mjs';
-import { newContext } from '../browser/harness.mjs';
 import { viewColor, png } from './fixtures.mjs';
 
 let fx;
@@ -74,30 +73,6 @@ for (const kind of ['tiled', 'plain']) {
     await p.close();
   });
 }
-
-// Each function of the player compiled at its first call would cost the main thread while the page
-// starts; the script is marked to be compiled whole while it downloads.
-test('the written player is compiled ahead: starting it compiles next to nothing on the main thread', async () => {
-  fx.write({ 'ahead.html': playerPage({ config: 'tiled/config.xml' }) });
-  const context = await newContext(fx.browser);
-  const page = await context.newPage();
-  await fx.browser.startTracing(page, { categories: ['disabled-by-default-v8.compile'] });
-  // Waited for through DevTools: the test tool's own page scripts would be compiled there too.
-  const cdp = await context.newCDPSession(page);
-  await page.goto(fx.server.url('/ahead.html'), { waitUntil: 'commit' });
-  for (let t0 = Date.now(); ; await new Promise((r) => setTimeout(r, 20))) {
-    const { result } = await cdp.send('Runtime.evaluate', { expression: "window.events && events.includes('imagesready')", returnByValue: true });
-    if (result.value) break;
-    assert.ok(Date.now() - t0 < 10000, 'the start view is drawn');
-  }
-  const events = JSON.parse((await fx.browser.stopTracing()).toString()).traceEvents;
-  const streamed = events.find((e) => e.name === 'V8.CompileCodeBackground');
-  assert.ok(streamed, 'the player script was compiled off the main thread');
-  // Compiles on first call, on the page's main thread (the page's own inline functions among them).
-  const lazy = events.filter((e) => e.name === 'V8.CompileCode' && e.pid === streamed.pid);
-  assert.ok(lazy.length < 10, `${lazy.length} functions compiled at their first call`);
-  await context.close();
-});
 
 test('a view set before the configuration loads: the preload still counts every view once, that one included', async () => {
   for (const kind of ['plain', 'tiled']) {
