@@ -36,6 +36,9 @@ QString base64Url(const QByteArray &bytes, bool padded)
         QByteArray::Base64UrlEncoding | (padded ? QByteArray::KeepTrailingEquals : QByteArray::OmitTrailingEquals)));
 }
 
+// The Authorization header's value for a token.
+QByteArray bearer(const QString &token) { return QStringLiteral("Bearer %1").arg(token).toUtf8(); }
+
 // Marks a request with the session it was sent in.
 constexpr auto sessionAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
@@ -148,9 +151,8 @@ QNetworkRequest ZvloudAuth::createRequest(const QUrl &url, bool zvloud) const
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
-    const QString authorization = QStringLiteral("Bearer %1").arg(accessToken(zvloud));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setRawHeader("Authorization", authorization.toUtf8());
+    request.setRawHeader("Authorization", bearer(accessToken(zvloud)));
     // A request that carries a token never follows a redirect to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(transferTimeout());
@@ -261,7 +263,7 @@ void ZvloudAuth::handleReply(QNetworkReply *reply, ZvAsyncProgressSPtr progress)
     if (status == 401) {
         // Only the token that was refused goes: a refresh or a new sign-in since has a good one.
         QMutexLocker lock(&tokenMutex);
-        if (reply->request().rawHeader("Authorization") == QStringLiteral("Bearer %1").arg(zvloudAccessToken).toUtf8())
+        if (reply->request().rawHeader("Authorization") == bearer(zvloudAccessToken))
             zvloudAccessToken.clear();
     }
     progress->errorString = reply->errorString();
@@ -570,7 +572,7 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessZvloudToken()
     }
     QNetworkRequest request(QUrl(m_apiUrl + QStringLiteral("/api/auth/refreshtoken"), QUrl::TolerantMode));
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
-    request.setRawHeader("Authorization", QStringLiteral("Bearer %1").arg(refresh).toUtf8());
+    request.setRawHeader("Authorization", bearer(refresh));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(transferTimeout());
