@@ -62,6 +62,15 @@ endif()
 string(REPLACE "function ${ctor}(" "var ${ctor}=(function(" text "${text}")
 string(REPLACE "}return ${ctor}})();\n" "});return ${ctor}})();\n" text "${text}")
 
+# The page calls most of the player while it starts (configuration, first picture, input), and
+# each function compiled at its first call costs the main thread then. This comment, V8's
+# file-level compile hint, has the whole script compiled while it streams in, off the main thread;
+# where Chromium does not stream it (a busy machine), compiling it whole on the main thread costs
+# about what the first calls would have. Other engines take it as a comment. The space keeps the
+# output writer from dropping the line (it drops lines that begin with //); the comment must come
+# before any code.
+set(text " //# allFunctionsCalledOnLoad\n${text}")
+
 string(REGEX MATCH "(^|\n)//" dropped "${text}")
 if(dropped)
   message(FATAL_ERROR "${INPUT}: a line of the minified player begins with //, which the output writer drops")
