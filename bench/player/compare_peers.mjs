@@ -9,7 +9,7 @@
 // ZV_BENCH_RUNS sets the loads per figure (3); ZV_BENCH_ONLY picks conditions by label and "skin",
 // separated by ";" (labels hold commas; e.g. "1.6 Mbit/s, compressed;skin"). ZV_BENCH_BEFORE names another written "rundivo_player.js" (say one an
 // older build wrote) that is measured as one more viewer, "rundivo before", on the same page;
-// ZV_BENCH_BEFORE_PREVIEW names that output's preview picture (else both pages show the same).
+// ZV_BENCH_BEFORE_PREVIEW names that output's preview picture, shown alone (else both pages show the same).
 // ZV_BENCH_VIEWERS picks viewers by name (e.g. "plain,rundivo,rundivo before"; "rundivo late start"
 // adds this player's page without the start picture's early request, "rundivo preview first" a page
 // that asks for the player script only once the preview is in); ZV_BENCH_NET_RUNS
@@ -72,9 +72,13 @@ for (let r = 0; r < ROWS; r++) {
 // size, through the output's own encoder at the template's quality.
 const template = fs.readFileSync(path.join(here, '../../resources/templates/html5/normal.zvt'), 'utf8');
 const previewQuality = /addPreviewImage\("preview\.jpg", windowWidth, windowHeight, (\d+)\)/.exec(template);
-if (!previewQuality) throw new Error('the page template no longer names its preview quality where this bench reads it');
+const webpQuality = /addPreviewImage\("preview\.webp", windowWidth, windowHeight, (\d+)\)/.exec(template);
+if (!previewQuality || !webpQuality) throw new Error('the page template no longer names its preview qualities where this bench reads them');
 writePlayer(root, {
-  preview: { picture: path.join(root, name(0, 0)), width: VIEW.width, height: VIEW.height, quality: Number(previewQuality[1]) },
+  preview: {
+    picture: path.join(root, name(0, 0)), width: VIEW.width, height: VIEW.height,
+    quality: Number(previewQuality[1]), webpQuality: Number(webpQuality[1]),
+  },
 });
 const before = process.env.ZV_BENCH_BEFORE;
 if (before) fs.copyFileSync(before, path.join(root, 'rundivo_player_before.js'));
@@ -98,9 +102,9 @@ const style = `<style>html,body{margin:0}#v{width:${VIEW.width}px;height:${VIEW.
 // early false gives the page as it was before the template asked for the start picture early.
 const askEarly = `if (this.isConnected) [${JSON.stringify(name(0, 0))}].forEach(function (u) { var l = document.createElement('link'); ` +
   "l.rel = 'preload'; l.as = 'fetch'; l.crossOrigin = 'anonymous'; l.href = u; document.head.appendChild(l); })";
-const ours = (skin, player = 'rundivo_player.js', { early = true, preview = 'preview.jpg' } = {}) => `<!doctype html><html><head><meta charset="utf-8">${style}
+const ours = (skin, player = 'rundivo_player.js', { early = true, preview = 'preview.jpg', webp = 'preview.webp' } = {}) => `<!doctype html><html><head><meta charset="utf-8">${style}
 <link rel="preload" href="config.xml" as="fetch" crossorigin="anonymous"></head><body>
-<div id="v"><img class="zvplayer-preview" src="${preview}" alt=""${early ? ` onload="${askEarly.replace(/"/g, '&quot;')}"` : ''} style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
+<div id="v">${webp ? `<picture><source srcset="${webp}" type="image/webp">` : ''}<img class="zvplayer-preview" src="${preview}" alt=""${early ? ` onload="${askEarly.replace(/"/g, '&quot;')}"` : ''} style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain">${webp ? '</picture>' : ''}</div>
 <script src="${player}"></script>${skin ? `<script src="${skin}/large.js"></script>` : ''}
 <script>
 var obj = new rundivoPlayer('v'), skin = null;
@@ -141,7 +145,8 @@ writeFiles(root, {
 <div id="v"><img src="${name(0, 0)}" alt="" style="width:100%;height:100%;object-fit:contain"
  onload="performance.mark('bench-ready');performance.mark('bench-loaded')"></div></body></html>`,
   'ours.html': ours(''),
-  'ours-before.html': ours('', before ? 'rundivo_player_before.js' : 'rundivo_player.js', { preview: 'preview_before.jpg' }),
+  'ours-before.html': ours('', before ? 'rundivo_player_before.js' : 'rundivo_player.js',
+    { preview: 'preview_before.jpg', webp: beforePreview ? null : 'preview.webp' }),
   'ours-late.html': ours('', 'rundivo_player.js', { early: false }),
   'ours-skin0.html': ours(skinTool ? 'skin0' : ''),
   'ours-skin5000.html': ours(skinTool ? 'skin5000' : ''),

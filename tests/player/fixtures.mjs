@@ -222,7 +222,8 @@ export function configXml(o = {}) {
 }
 
 /** Writes rundivo_player.js into dir with the output writer's code. */
-// preview: { picture, width, height, quality } also writes "preview.jpg" as a page template does.
+// preview: { picture, width, height, quality[, webpQuality] } also writes "preview.jpg" (and
+// "preview.webp") as a page template does.
 export function writePlayer(dir, { hideAbout = false, preview = null } = {}) {
   const tool =
     process.env.ZV_WRITEPLAYER ||
@@ -233,6 +234,7 @@ export function writePlayer(dir, { hideAbout = false, preview = null } = {}) {
   // resources/player/rundivo_player_src.js, the parts as Ninja joins them) instead of the built-in copy.
   if (process.env.ZV_PLAYER_SOURCE) args.push('--source', process.env.ZV_PLAYER_SOURCE);
   if (preview) args.push('--preview', preview.picture, String(preview.width), String(preview.height), String(preview.quality));
+  if (preview && preview.webpQuality !== undefined) args.push('--preview-webp', String(preview.webpQuality));
   execFileSync(tool, args, { stdio: ['ignore', 'inherit', 'inherit'] });
   return path.join(dir, 'rundivo_player.js');
 }

@@ -2,8 +2,9 @@
 // order, readable messages for configurations that cannot be had, loading again, two players.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import path from 'node:path';
 import { makeFixture, configXml, playerPage, assertNoForeignRequests, waitEvent, pixel, GRID } from './setup.mjs';
-import { viewColor, png } from './fixtures.mjs';
+import { viewColor, png, writePlayer } from './fixtures.mjs';
 
 let fx;
 before(async () => {
@@ -196,27 +197,41 @@ obj.readConfigUrl('plain/lazy${input.lazystart ?? ''}.xml');</script></body></ht
   });
 });
 
-test('the page\'s preview picture shows at once, sized as the start view, until the first picture', async () => {
-  // A player wider than the views' 4:3: the start view is 400 x 300 in the middle of 500 x 300.
-  const hold = `<script>
+// The page's preview as a plain picture element, and as the built-in templates write it: WebP with
+// the JPEG as the fallback, in a picture element.
+for (const kind of ['img', 'picture']) {
+  test(`the page's preview (${kind}) shows at once, sized as the start view, until the first picture`, async () => {
+    // A player wider than the views' 4:3: the start view is 400 x 300 in the middle of 500 x 300.
+    const hold = `<script>
 var gate = new Promise(function (r) { window.release = r; }), realFetch = window.fetch;
 window.fetch = function () { var a = arguments; return gate.then(function () { return realFetch.apply(window, a); }); };
 </script>`;
-  fx.write({ 'preview.png': png(8, 6, [250, 0, 250]) });
-  const html = playerPage({ w: 500, h: 300, config: 'plain/config.xml', extraHead: hold })
-    .replace('<div id="player"></div>', '<div id="player"><img class="zvplayer-preview" src="preview.png" alt=""></div>');
-  const p = await fx.page(html);
-  await p.page.waitForFunction(() => obj.isLoaded && document.querySelector('.zvplayer-preview').complete);
-  const box = await p.page.$eval('.zvplayer-preview', (i) => { const r = i.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
-  assert.deepEqual(box, [50, 0, 400, 300]);
-  assert.ok(near(await pixel(p.page, 250, 150), [250, 0, 250]), 'the preview shows');
-  await p.page.evaluate(() => window.release());
-  await waitEvent(p.page, 'imagesready');
-  assert.ok(near(await pixel(p.page, 250, 150), viewColor(0, 0, 0)), 'the start view replaced it');
-  assert.equal(await p.page.$('.zvplayer-preview'), null);
-  p.errors.assertClean();
-  await p.close();
-});
+    fx.write({ 'preview.png': png(8, 6, [250, 0, 250]) });
+    writePlayer(fx.root, { preview: { picture: path.join(fx.root, 'preview.png'), width: 8, height: 6, quality: 90, webpQuality: 90 } });
+    const tag = kind === 'img' ? '<img class="zvplayer-preview" src="preview.png" alt="">'
+      : '<picture><source srcset="preview.webp" type="image/webp"><img class="zvplayer-preview" src="preview.jpg" alt=""></picture>';
+    const html = playerPage({ w: 500, h: 300, config: 'plain/config.xml', extraHead: hold })
+      .replace('<div id="player"></div>', `<div id="player">${tag}</div>`);
+    const p = await fx.page(html);
+    await p.page.waitForFunction(() => obj.isLoaded && document.querySelector('.zvplayer-preview').complete);
+    const box = await p.page.$eval('.zvplayer-preview', (i) => { const r = i.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    assert.deepEqual(box, [50, 0, 400, 300]);
+    // Solid magenta through a lossy encoder: near, not exact.
+    assert.ok(near(await pixel(p.page, 250, 150), [250, 0, 250], 24), 'the preview shows');
+    if (kind === 'picture') {
+      // Moved with its picture element, the preview keeps the browser's choice.
+      assert.match(await p.page.$eval('.zvplayer-preview', (i) => i.currentSrc), /preview\.webp$/);
+      assert.deepEqual(fx.server.paths().filter((x) => /preview\./.test(x)), ['/preview.webp']);
+    }
+    await p.page.evaluate(() => window.release());
+    await waitEvent(p.page, 'imagesready');
+    assert.ok(near(await pixel(p.page, 250, 150), viewColor(0, 0, 0)), 'the start view replaced it');
+    assert.equal(await p.page.$('.zvplayer-preview'), null);
+    assert.equal(await p.page.$('picture'), null);
+    p.errors.assertClean();
+    await p.close();
+  });
+}
 
 test('the background colour stands behind the picture, also before the first one', async (t) => {
   // The start tiles' decodes are held: the first look is at the view before any picture. The page

@@ -102,7 +102,10 @@
       if (!canvasUsed && !(fade && fade.from) && decodePending(viewRecord(column, row, vstate), targetLevel())) return;
       if (!canvasUsed) {
         viewDiv.insertBefore(canvas, polyLayer);
-        if (previewImg && previewImg.parentNode) previewImg.parentNode.removeChild(previewImg);
+        if (previewImg && previewImg.parentNode) {
+          var pf = previewFrame();
+          if (pf.parentNode) pf.parentNode.removeChild(pf);
+        }
         previewImg = null;
       }
       canvasUsed = true;

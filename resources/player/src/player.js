@@ -88,7 +88,13 @@
       ps0.left = ps0.top = '0';
       ps0.width = ps0.height = '100%';
       ps0.pointerEvents = 'none';
-      viewDiv.insertBefore(previewImg, viewDiv.firstChild);
+      viewDiv.insertBefore(previewFrame(), viewDiv.firstChild);
+    }
+    /* A preview offered in more than one format comes in its picture element, which moves with it:
+       out of it, the browser would fetch the fallback. */
+    function previewFrame() {
+      var p = previewImg.parentNode;
+      return p && p.nodeName === 'PICTURE' ? p : previewImg;
     }
     /* Says the view to screen readers when it changes by keyboard. */
     var liveDiv = el('div', '', container);

@@ -146,7 +146,8 @@ test('a preview that comes after the player asked for the start picture asks for
   let releasePreview, releaseStart;
   const previewHeld = new Promise((r) => { releasePreview = r; });
   const startHeld = new Promise((r) => { releaseStart = r; });
-  await page.route('**/player/output/preview.jpg', async (route) => { await previewHeld; await route.continue(); });
+  // Chromium takes the WebP of the picture element.
+  await page.route('**/player/output/preview.webp', async (route) => { await previewHeld; await route.continue(); });
   let startAsked = 0;
   await page.route('**/player/output/images/img_0_0_0.png', async (route) => {
     startAsked++;

@@ -33,6 +33,7 @@ public:
     }
     QImage getPreviewImage(int width, int height, QSharedPointer<ZvProgress>) override
     {
+        ++previewRenders;
         if (previewSize.isEmpty())
             return QImage();
         if (!previewPicture.isNull())
@@ -72,6 +73,7 @@ public:
     QMap<QByteArray, QMap<QString, QVariant>> translationMaps;
     QMap<QString, QString> variables;
     QSize previewSize{ 800, 600 };
+    int previewRenders = 0;
     // When set, the start view the preview is made from (else a plain colour of previewSize).
     QImage previewPicture;
     QDomDocument m_config;

@@ -188,7 +188,9 @@ void TstBuiltinTemplates::page()
     QVERIFY(page.contains("<div id=\"container\" style=\"width: 100%; height: 100%;"));
     // The preview picture shows in the player's place at once: the scripts come after it, and the
     // skin is built in a guard before the configuration is read.
-    const qsizetype previewAt = page.indexOf("<img class=\"zvplayer-preview\" src=\"preview.jpg\" alt=\"\"");
+    // WebP where the browser takes it, the JPEG otherwise.
+    const qsizetype previewAt = page.indexOf("<picture><source srcset=\"preview.webp\" type=\"image/webp\">"
+                                             "<img class=\"zvplayer-preview\" src=\"preview.jpg\" alt=\"\"");
     QVERIFY2(previewAt > page.indexOf("<div id=\"container\""), qPrintable(page));
     QVERIFY(previewAt < page.indexOf(player));
     QVERIFY(page.indexOf("</head>") < page.indexOf("<script src="));
@@ -202,11 +204,12 @@ void TstBuiltinTemplates::page()
                       ".forEach(function (u) { var l = document.createElement(&apos;link&apos;);"),
         qPrintable(page.mid(page.indexOf("<img"), 600)));
     QCOMPARE(page.count("rel=\"preload\""), 1);
+    QVERIFY(page.contains("object-fit: contain;\"></picture></div>"));
 
     // Files: the skin script and the configuration stay as they are and are recorded.
     QCOMPARE(e.recorded,
-             (QStringList{ project("output/index.html"), project("output/preview.jpg"), project("output/skin.js"),
-                           project("output/object.xml"), project("output/zvinfo.json") }));
+             (QStringList{ project("output/index.html"), project("output/preview.jpg"), project("output/preview.webp"),
+                           project("output/skin.js"), project("output/object.xml"), project("output/zvinfo.json") }));
     QCOMPARE(readTestFile(project("output/skin.js")), QByteArray("// skin"));
     QImageReader preview(project("output/preview.jpg"));
     QCOMPARE(preview.format(), QByteArray("jpeg"));
@@ -218,6 +221,13 @@ void TstBuiltinTemplates::page()
         HtmlTemplateDocument::encodePreview(m_project->getPreviewImage(800, 600, {}), "JPG", 90).size();
     QVERIFY2(previewBytes > 0 && previewBytes < defaultBytes * 0.6,
              qPrintable(QStringLiteral("%1 of %2").arg(previewBytes).arg(defaultBytes)));
+    // The WebP beside it is the same picture in fewer bytes.
+    QImageReader webp(project("output/preview.webp"));
+    QCOMPARE(webp.format(), QByteArray("webp"));
+    QCOMPARE(webp.size(), QSize(800, 600));
+    const qint64 webpBytes = QFileInfo(project("output/preview.webp")).size();
+    QVERIFY2(webpBytes > 0 && webpBytes < previewBytes * 0.8,
+             qPrintable(QStringLiteral("%1 of %2").arg(webpBytes).arg(previewBytes)));
 
     QJsonParseError error;
     const QJsonDocument info = QJsonDocument::fromJson(readTestFile(project("output/zvinfo.json")), &error);
@@ -286,7 +296,7 @@ void TstBuiltinTemplates::package()
     QVERIFY(unzip.waitForFinished());
     QCOMPARE(QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
              (QStringList{ "index.html", "skin.js", "images/img_0_0_0.png", "rundivo_player.js", "object.xml",
-                           "preview.jpg", "zvinfo.json" }));
+                           "preview.jpg", "preview.webp", "zvinfo.json" }));
     unzip.start("unzip", { "-p", zip, "object.xml" });
     QVERIFY(unzip.waitForFinished());
     // Named "object.xml" itself, the configuration file's own entry replaced the embedded text in place.

@@ -141,6 +141,7 @@ void TstHtmlTemplateDocument::previewImage_data()
     QTest::addColumn<QByteArray>("format");
     QTest::newRow("jpg default quality") << "preview.jpg" << -1 << QByteArray("jpeg");
     QTest::newRow("png") << "thumbs/preview.PNG" << 50 << QByteArray("png");
+    QTest::newRow("webp") << "preview.webp" << 50 << QByteArray("webp");
 }
 
 void TstHtmlTemplateDocument::previewImage()
@@ -165,6 +166,14 @@ void TstHtmlTemplateDocument::previewImage()
         e.addPreviewImage(name, 400, 400, 90);
         QCOMPARE(e.files.first().data, d.files.first().data);
     }
+
+    // A format that cannot be written adds no file and says so; the picture is made once for both.
+    const int rendered = m_project->previewRenders;
+    const QVariantMap unwritable = d.addPreviewImage("preview.nosuchformat", 400, 400, 50);
+    QCOMPARE(unwritable.value("width").toInt(), 0);
+    QCOMPARE(unwritable.value("height").toInt(), 0);
+    QCOMPARE(d.files.size(), 1);
+    QCOMPARE(m_project->previewRenders, rendered);
 
     m_project->previewSize = QSize();
     HtmlTemplateDocument empty(m_project, QString());

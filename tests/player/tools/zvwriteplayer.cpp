@@ -1,7 +1,9 @@
 // Writes "rundivo_player.js" into a folder as the HTML5 output writer does, so that the browser
 // tests load the player exactly as outputs carry it. With --preview it also writes "preview.jpg"
-// from a picture as a page template's preview (fitted into width x height, at that quality).
+// from a picture as a page template's preview (fitted into width x height, at that quality), and
+// with --preview-webp "preview.webp" beside it at its own quality.
 // Usage: zvwriteplayer <folder> [--hide-about] [--source <file>] [--preview <picture> <w> <h> <quality>]
+//        [--preview-webp <quality>]
 #include "export/templates/htmltemplatedocument.h"
 #include "output/zvplayerscript.h"
 
@@ -35,22 +37,34 @@ int main(int argc, char **argv)
         preview = args.mid(p + 1, 4);
         args.remove(p, 5);
     }
+    int webpQuality = -1;
+    const int w = args.indexOf(QStringLiteral("--preview-webp"));
+    if (w >= 0 && w + 1 < args.size()) {
+        webpQuality = args.at(w + 1).toInt();
+        args.remove(w, 2);
+    }
     QTextStream err(stderr);
-    if (args.size() != 1) {
+    if (args.size() != 1 || (webpQuality >= 0 && preview.isEmpty())) {
         err << "usage: zvwriteplayer <folder> [--hide-about] [--source <file>] [--preview <picture> <w> <h> "
-               "<quality>]\n";
+               "<quality>] [--preview-webp <quality>]\n";
         return 2;
     }
     if (!preview.isEmpty()) {
         const QImage picture(preview.at(0));
         const QImage fitted =
             picture.scaled(preview.at(1).toInt(), preview.at(2).toInt(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        const QByteArray bytes =
-            fitted.isNull() ? QByteArray() : HtmlTemplateDocument::encodePreview(fitted, "JPG", preview.at(3).toInt());
-        QFile out(QDir(args.first()).filePath(QStringLiteral("preview.jpg")));
-        if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-            err << "cannot write the preview of " << preview.at(0) << "\n";
-            return 1;
+        QList<std::pair<QString, QByteArray>> files{ { QStringLiteral("preview.jpg"), QByteArray("JPG") } };
+        if (webpQuality >= 0)
+            files.append({ QStringLiteral("preview.webp"), QByteArray("WEBP") });
+        for (const auto &[name, format] : files) {
+            const int quality = format == "JPG" ? preview.at(3).toInt() : webpQuality;
+            const QByteArray bytes =
+                fitted.isNull() ? QByteArray() : HtmlTemplateDocument::encodePreview(fitted, format, quality);
+            QFile out(QDir(args.first()).filePath(name));
+            if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+                err << "cannot write the preview " << name << " of " << preview.at(0) << "\n";
+                return 1;
+            }
         }
     }
     const ZvResult<> written =

@@ -201,16 +201,25 @@ QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
     if (!strong)
         return size;
-    const QImage image = strong->getPreviewImage(w, h, progress);
+    // A page may write the same preview in more than one format: the picture is made once.
+    if (previewRequest != QSize(w, h) || previewPicture.isNull()) {
+        previewPicture = strong->getPreviewImage(w, h, progress);
+        previewRequest = QSize(w, h);
+    }
+    const QImage &image = previewPicture;
     HtmlTemplateFile file;
     file.dst = dst;
     if (!image.isNull())
         file.data = encodePreview(image, QFileInfo(dst).suffix().toUpper().toLatin1(), q);
+    // A format this system cannot write adds no file, and the page is told so.
+    const bool written = !file.data.isEmpty();
+    if (!image.isNull() && !written)
+        return QVariantMap{ { QStringLiteral("width"), 0 }, { QStringLiteral("height"), 0 } };
     if (!fits(file.data.size()))
         return size;
     addToFiles(file);
-    size[QStringLiteral("width")] = image.isNull() ? 0 : image.width();
-    size[QStringLiteral("height")] = image.isNull() ? 0 : image.height();
+    size[QStringLiteral("width")] = written ? image.width() : 0;
+    size[QStringLiteral("height")] = written ? image.height() : 0;
     return size;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -37,7 +39,8 @@ public:
     Q_INVOKABLE void createfile(const QString &dst, const QJSValue &content);
     Q_INVOKABLE void createutf8file(const QString &dst, const QJSValue &content);
     Q_INVOKABLE void removefile(const QString &fn);
-    // {width, height} of the image added; -1 by -1 without a project.
+    // {width, height} of the image added; -1 by -1 without a project, 0 by 0 when the format
+    // cannot be written.
     Q_INVOKABLE QVariantMap addPreviewImage(const QString &dst, int w, int h, int q = 90);
     // The preview picture's bytes as addPreviewImage writes them (format as Qt names it, "JPG").
     static QByteArray encodePreview(const QImage &image, const QByteArray &format, int quality);
@@ -76,4 +79,8 @@ private:
     bool fits(qint64 moreBytes, qint64 pendingBytes = 0);
     void stop(const QString &reason);
     void addCreated(const QString &dst, QByteArray data);
+
+    // The last preview made, for a page that writes it in more than one format.
+    QImage previewPicture;
+    QSize previewRequest;
 };
