@@ -342,6 +342,12 @@ const CONDITIONS = [
   { label: '1.6 Mbit/s, compressed', kbps: 1600, gzip: true, runs: NET_RUNS },
 ];
 const table = [];
+// One load of each page, not counted, before the first figure: the first loads after the browser
+// starts are slower for reasons of the browser's own, and they would fall on the viewers that load first.
+for (const page of Object.values(PAGES)) {
+  const l = await load(page);
+  await l.ctx.close();
+}
 for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
   // The viewers load in turn, run after run, so that all of them see the same machine.
   const runs = Object.fromEntries(Object.keys(PAGES).map((who) => [who, []]));

@@ -50,9 +50,11 @@ void TestTopShowScript::topShowFrames()
     // The trigger pulses output 1 of bank 2, which fires the camera.
     before = int(tmcl.received().size());
     QVERIFY(table.host.triggerCamera());
-    QCOMPARE(since(tmcl, before), QByteArray::fromHex("010e01020000000113"
-                                                      "010e01020000000012"));
-    QCOMPARE(tmcl.shots(), 1);
+    // The script waits 100 ms for each answer; on a loaded machine the simulator may still be
+    // reading the second frame when the pulse is over.
+    QTRY_COMPARE(since(tmcl, before), QByteArray::fromHex("010e01020000000113"
+                                                          "010e01020000000012"));
+    QTRY_COMPARE(tmcl.shots(), 1);
 
     // A status other than 100 fails the exchange.
     tmcl.status = 2;
