@@ -207,7 +207,9 @@ var gate = new Promise(function (r) { window.release = r; }), realFetch = window
 window.fetch = function () { var a = arguments; return gate.then(function () { return realFetch.apply(window, a); }); };
 </script>`;
     fx.write({ 'preview.png': png(8, 6, [250, 0, 250]) });
-    writePlayer(fx.root, { preview: { picture: path.join(fx.root, 'preview.png'), width: 8, height: 6, quality: 90, webpQuality: 90 } });
+    if (kind === 'picture') {
+      writePlayer(fx.root, { preview: { picture: path.join(fx.root, 'preview.png'), width: 8, height: 6, quality: 90, webpQuality: 90 } });
+    }
     const tag = kind === 'img' ? '<img class="zvplayer-preview" src="preview.png" alt="">'
       : '<picture><source srcset="preview.webp" type="image/webp"><img class="zvplayer-preview" src="preview.jpg" alt=""></picture>';
     const html = playerPage({ w: 500, h: 300, config: 'plain/config.xml', extraHead: hold })

@@ -102,7 +102,7 @@
       if (!canvasUsed && !(fade && fade.from) && decodePending(viewRecord(column, row, vstate), targetLevel())) return;
       if (!canvasUsed) {
         viewDiv.insertBefore(canvas, polyLayer);
-        if (previewImg && previewImg.parentNode) {
+        if (previewImg) {
           var pf = previewFrame();
           if (pf.parentNode) pf.parentNode.removeChild(pf);
         }

@@ -53,11 +53,16 @@ int main(int argc, char **argv)
         const QImage picture(preview.at(0));
         const QImage fitted =
             picture.scaled(preview.at(1).toInt(), preview.at(2).toInt(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QList<std::pair<QString, QByteArray>> files{ { QStringLiteral("preview.jpg"), QByteArray("JPG") } };
+        struct Written
+        {
+            QString name;
+            QByteArray format;
+            int quality;
+        };
+        QList<Written> files{ { QStringLiteral("preview.jpg"), QByteArray("JPG"), preview.at(3).toInt() } };
         if (webpQuality >= 0)
-            files.append({ QStringLiteral("preview.webp"), QByteArray("WEBP") });
-        for (const auto &[name, format] : files) {
-            const int quality = format == "JPG" ? preview.at(3).toInt() : webpQuality;
+            files.append({ QStringLiteral("preview.webp"), QByteArray("WEBP"), webpQuality });
+        for (const auto &[name, format, quality] : files) {
             const QByteArray bytes =
                 fitted.isNull() ? QByteArray() : HtmlTemplateDocument::encodePreview(fitted, format, quality);
             QFile out(QDir(args.first()).filePath(name));

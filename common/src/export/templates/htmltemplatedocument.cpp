@@ -212,14 +212,13 @@ QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int
     if (!image.isNull())
         file.data = encodePreview(image, QFileInfo(dst).suffix().toUpper().toLatin1(), q);
     // A format this system cannot write adds no file, and the page is told so.
-    const bool written = !file.data.isEmpty();
-    if (!image.isNull() && !written)
+    if (!image.isNull() && file.data.isEmpty())
         return QVariantMap{ { QStringLiteral("width"), 0 }, { QStringLiteral("height"), 0 } };
     if (!fits(file.data.size()))
         return size;
     addToFiles(file);
-    size[QStringLiteral("width")] = written ? image.width() : 0;
-    size[QStringLiteral("height")] = written ? image.height() : 0;
+    size[QStringLiteral("width")] = image.isNull() ? 0 : image.width();
+    size[QStringLiteral("height")] = image.isNull() ? 0 : image.height();
     return size;
 }
 
