@@ -40,6 +40,7 @@
 #include "skin/skinelement.h"
 #include "skin/skinmessages.h"
 #include "skin/skinxmlguard.h"
+#include "text/zvxmlattributeorder.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -366,7 +367,7 @@ QByteArray Skin::xmlString(ZipFile *archive)
             if (color->usedBy(ids))
                 color->save(node.addNewExternalizedColor());
         }
-        text = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + doc.toByteArray(2);
+        text = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + zvSortXmlAttributes(doc.toByteArray(2));
     }
     return text;
 }

@@ -14,6 +14,7 @@
 #include "skin/skinelement.h"
 #include "skincolors/zvskincolor.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "text/zvxmlattributeorder.h"
 
 #include <QDomDocument>
 
@@ -277,7 +278,7 @@ void ZvSkinColors::writeSvgStates(const QSharedPointer<SkinElement> &element)
         // would drop its source-file link and preview.
         if (!parseXmlDocument(doc, element, true))
             continue;
-        const QByteArray written = doc.toByteArray(1);
+        const QByteArray written = zvSortXmlAttributes(doc.toByteArray(1));
         if (written == current)
             continue;
         QSharedPointer<SkinElementSvg> copy(new SkinElementSvg(owner));

@@ -1,4 +1,5 @@
 #include "output/zvoutputtemplates.h"
+#include "text/zvxmlattributeorder.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -49,7 +50,7 @@ ZvResult<> ZvOutputTemplates::save(const QString &name, const QDomNode &settings
     QSaveFile file(path(name));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return ZvError(failed);
-    file.write(document.toString(1).toUtf8());
+    file.write(zvSortXmlAttributes(document.toString(1)).toUtf8());
     if (!file.commit())
         return ZvError(failed);
     return {};

@@ -54,6 +54,7 @@
 #include "project/processing/zvobjectprocessing.h"
 #include "system/zvtsan.h"
 #include "text/zvtexttools.h"
+#include "text/zvxmlattributeorder.h"
 #include "tiled/zvtiledimagemanager.h"
 
 namespace {
@@ -65,37 +66,6 @@ QString trExport(const char *text) { return QCoreApplication::translate("Export"
 // the file again. Sorts the attributes of each start tag in the DOM's own text by name. In that
 // text a value holds no '"' and no '<', so a start tag is found by its form alone; comments,
 // character data and instructions are passed over unchanged.
-QString sortedAttributes(const QString &text)
-{
-    static const QRegularExpression tag(
-        QStringLiteral(R"(<!--.*?-->|<!\[CDATA\[.*?\]\]>|<\?.*?\?>|<([^\s/>!?]+)((?:\s+[^\s=/>]+="[^"]*")+)(\s*/?>))"),
-        QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression attribute(QStringLiteral(R"(([^\s=]+)="[^"]*")"));
-    QString out;
-    out.reserve(text.size());
-    qsizetype done = 0;
-    for (QRegularExpressionMatchIterator it = tag.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (!m.hasCaptured(2))
-            continue;
-        QList<QRegularExpressionMatch> attributes;
-        for (QRegularExpressionMatchIterator a = attribute.globalMatch(m.capturedView(2)); a.hasNext();)
-            attributes << a.next();
-        std::stable_sort(attributes.begin(), attributes.end(),
-                         [](const QRegularExpressionMatch &a, const QRegularExpressionMatch &b) {
-                             return a.capturedView(1) < b.capturedView(1);
-                         });
-        out += QStringView(text).mid(done, m.capturedStart(2) - done);
-        for (const QRegularExpressionMatch &a : attributes) {
-            out += QLatin1Char(' ');
-            out += a.capturedView(0);
-        }
-        done = m.capturedStart(3);
-    }
-    out += QStringView(text).mid(done);
-    return out;
-}
-
 QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // "0xrrggbb": alpha goes into its own attribute.
@@ -269,7 +239,7 @@ QList<QSize> ZvXmlVrObject::getTileLevels()
 
 QString ZvXmlVrObject::documentText() const
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + sortedAttributes(document.toString(2));
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + zvSortXmlAttributes(document.toString(2));
 }
 
 QStringList ZvXmlVrObject::startImageFiles() const

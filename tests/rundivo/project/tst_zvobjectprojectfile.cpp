@@ -345,6 +345,8 @@ void TestZvObjectProjectFile::configString()
     QVERIFY(bool(doc.setContent(text)));
     QCOMPARE(doc.documentElement().attribute("version"), QStringLiteral("4.0beta"));
     QVERIFY(doc.documentElement().hasAttribute("rev"));
+    // In name order, whatever the process's hash seed.
+    QVERIFY(text.contains(QRegularExpression("<rundivoconfig rev=\"\\d+\" version=\"4.0beta\">")));
     QVERIFY(!readTestFile(file).contains("rev="));
 
     ZvObjectProject other;

@@ -23,6 +23,7 @@
 #include "skineditor/toolboxdialog/dlgcreatewidget.h"
 #include "system/zvheldmodifiers.h"
 #include "system/zvsystemtools.h"
+#include "text/zvxmlattributeorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +40,7 @@ namespace {
 
 QByteArray componentBytes(const QDomDocument &document)
 {
-    return QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + document.toByteArray(2);
+    return QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + zvSortXmlAttributes(document.toByteArray(2));
 }
 
 // A leading whole number of text, 0 when it holds none.

@@ -1,6 +1,7 @@
 #include "toolbox/package/componentpackage.h"
 
 #include "media/zip/zipfile.h"
+#include "text/zvxmlattributeorder.h"
 #include "toolbox/package/skinwidget.h"
 
 #include <QBuffer>
@@ -217,10 +218,10 @@ QByteArray newComponentInfo(const QString &title, const QString &author)
     add(QStringLiteral("version"), QStringLiteral("3"));
     add(QStringLiteral("softwareversion"), componentSoftwareVersion());
     add(QStringLiteral("osversion"), componentOsVersion());
-    return QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + doc.toByteArray(2);
+    return QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + zvSortXmlAttributes(doc.toByteArray(2));
 }
 
-QByteArray rewrittenComponentInfo(const QDomDocument &info) { return info.toByteArray(1); }
+QByteArray rewrittenComponentInfo(const QDomDocument &info) { return zvSortXmlAttributes(info.toByteArray(1)); }
 
 QString componentPackageFileName(const QDir &folder, const QString &title)
 {

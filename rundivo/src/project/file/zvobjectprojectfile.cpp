@@ -7,6 +7,7 @@
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 #include "project/zvprojectlog.h"
+#include "text/zvxmlattributeorder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,7 +117,7 @@ QString ZvObjectProjectFile::saveConfigToString()
     QDomElement root = m_project.m_document.documentElement();
     root.setAttribute(QStringLiteral("rev"), zvBuildRevisionNumber());
     root.setAttribute(QStringLiteral("version"), ZvObjectProjectMigration::applicationVersion());
-    return m_project.m_document.toString(2);
+    return zvSortXmlAttributes(m_project.m_document.toString(2));
 }
 
 ZvResult<> ZvObjectProjectFile::initFromConfigString(const QString &xml)
