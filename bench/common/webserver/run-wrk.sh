@@ -15,7 +15,7 @@ cores=${ZV_CORES:-0,1}
 wrk_cores=${ZV_WRK_CORES:-2-5}
 repeat=${ZV_REPEAT:-3}
 ncores=$(taskset -c "$cores" nproc)
-server=$build/bench/common/webserver/zvwebserve
+server=$build/rundivo/src/webserve/rundivo-webserve
 work=$(mktemp -d)
 trap 'kill $zv_pid $nginx_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 zv_pid=""
@@ -124,4 +124,4 @@ for connections in 50 256; do
       "$zv_cpu/$ng_cpu" "$zv_errors" "$ng_errors"
   done
 done
-echo "zvwebserve peak memory: $(grep VmHWM /proc/$zv_pid/status | awk '{print $2, $3}')"
+echo "rundivo-webserve peak memory: $(grep VmHWM /proc/$zv_pid/status | awk '{print $2, $3}')"

@@ -58,6 +58,7 @@ int main(int argc, char *argv[])
     QSettings settings;
     Q_UNUSED(settings)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/rundivo_icon_512.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.zevrin_software.rundivo"));
 
     initConfigMaps();
     initObjectConfigMaps();

@@ -1,6 +1,6 @@
-// zvwebserve <folder> <port>: the preview server alone, serving folder under "/b/" on
-// 127.0.0.1:<port> with the application's help redirect as its handler, until terminated.
-// Used by run-wrk.sh.
+// rundivo-webserve <folder> <port>: the preview server alone, serving folder under "/b/" on
+// 127.0.0.1:<port> (0: a free port, printed) with the application's help redirect as its handler,
+// until terminated. Shows a generated output in a browser, which refuses a page opened from disk.
 #include "webserver/zvapphelpredirect.h"
 #include "webserver/zvhttpserver.h"
 
@@ -29,13 +29,19 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: zvwebserve <folder> <port>\n");
+        std::fprintf(stderr, "usage: rundivo-webserve <folder> <port>\n");
         return 2;
     }
     QLoggingCategory::setFilterRules(QStringLiteral("rundivo.webserver.debug=false"));
+    bool portOk = false;
+    const int port = QByteArray(argv[2]).toInt(&portOk);
+    if (!portOk || port < 0 || port > 65535) {
+        std::fprintf(stderr, "rundivo-webserve: %s is not a port number (0 to 65535)\n", argv[2]);
+        return 2;
+    }
     ZvHttpServer server;
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
-    if (folder.isEmpty() || !server.listen(QHostAddress::LocalHost, quint16(QByteArray(argv[2]).toInt()))) {
+    if (folder.isEmpty() || !server.listen(QHostAddress::LocalHost, quint16(port))) {
         std::fprintf(stderr, "cannot serve %s on port %s\n", argv[1], argv[2]);
         return 1;
     }
