@@ -8,15 +8,13 @@
 #include "cloud/zvloudauth.h"
 #include "cloud/zvlouduploadpass.h"
 #include "fuzzmaxlen.h"
+#include "support/testsettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSet>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -72,12 +70,6 @@ AnswerServer *setUp()
     static char *argv[] = { name, nullptr };
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     new QCoreApplication(argc, argv);
-    // Settings in a folder of the run's own, never the user's.
-    static QTemporaryDir folder;
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setApplicationName(QStringLiteral("Rundivo"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
     auto *server = new AnswerServer;
     if (!server->listen(QHostAddress::LocalHost))
         abort();
