@@ -4,8 +4,8 @@
 //
 // Input: the script, then answers of a length byte and that many bytes (an empty answer is
 // silence). The device sends its next answer at each send, and when the script waits (a read
-// with a time-out, a sleep, an event pass) having read everything that came; once the answers
-// are used up the device is gone.
+// with a time-out, a sleep, an event pass) having read everything that came or having waited
+// long; once the answers are used up the device is gone.
 #include "capture/widgets/zvscriptui.h"
 #include "capture/zvscriptport.h"
 #include "capture/zvscriptwatchdog.h"
@@ -66,10 +66,17 @@ public:
     bool isOpen() const override { return m_open && !m_gone; }
 
     // Time passes: unless an answer came since the script last read, the device's next one may.
+    // A script that keeps waiting while what came stays unread hears more, or loses the device
+    // once it has nothing more to say.
     void idle()
     {
-        if (isOpen() && m_buffer.isEmpty() && !m_unread)
-            arrive();
+        if (!isOpen())
+            return;
+        if (++m_idle < 32 && (!m_buffer.isEmpty() || m_unread))
+            return;
+        m_idle = 0;
+        if (!arrive())
+            m_gone = true;
     }
 
 public slots:
@@ -150,6 +157,7 @@ private:
     QByteArray take(qsizetype n)
     {
         m_unread = false;
+        m_idle = 0;
         const QByteArray out = m_buffer.left(n);
         m_buffer.remove(0, out.size());
         return out;
@@ -161,6 +169,7 @@ private:
     bool m_open = false;
     bool m_gone = false;
     bool m_unread = false; // an answer, maybe empty, came since the last read
+    int m_idle = 0;        // waits since the last read
 };
 
 // The host with its serial ports replaced by the fuzzer's device and its waits by a clock that
