@@ -98,6 +98,8 @@ function(zv_add_fuzzers)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    # The -max_len helper, and the tests' private settings.
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz ${PROJECT_SOURCE_DIR}/tests)
   endforeach()
 endfunction()
 

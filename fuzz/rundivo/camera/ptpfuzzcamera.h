@@ -29,8 +29,11 @@ public:
     }
     int ptpCommand(ZvPtpCommand *command) override
     {
+        commands.append({ command->operationCode, command->params.value(0) });
         delete command;
         return -1;
     }
     QHash<quint16, QByteArray> replies;
+    // The operation code and first parameter of every command object sent, in order.
+    QList<QPair<quint16, quint32>> commands;
 };
