@@ -7,6 +7,7 @@ import fsp from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
 
 export { chromium };
@@ -51,9 +52,10 @@ export function mimeType(file) {
  * Starts a static server on 127.0.0.1 at a free port.
  * mounts: { '/': '/some/dir', '/player/': '/other/dir' } (longest prefix wins).
  * routes: { '/exact/path': (req, res) => {...} } answered before the files.
+ * headers: added to every file's answer (a Content-Security-Policy, say).
  * Every request is recorded in server.requests as { method, path, time }.
  */
-export async function startServer({ mounts = {}, routes = {}, delayMs = 0 } = {}) {
+export async function startServer({ mounts = {}, routes = {}, delayMs = 0, headers = {} } = {}) {
   const requests = [];
   const prefixes = Object.keys(mounts).sort((a, b) => b.length - a.length);
   const server = http.createServer(async (req, res) => {
@@ -92,6 +94,7 @@ export async function startServer({ mounts = {}, routes = {}, delayMs = 0 } = {}
         'Content-Type': mimeType(target),
         'Content-Length': body.length,
         'Cache-Control': 'no-cache',
+        ...headers,
       });
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
@@ -262,4 +265,10 @@ export function writeFiles(dir, files) {
     fs.mkdirSync(path.dirname(file), { recursive: true });
     fs.writeFileSync(file, content);
   }
+}
+
+/** The source of axe-core, this folder's locked package, for evaluating in a page (a strict
+    content security policy refuses it as a script element). */
+export function axeSource() {
+  return fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 }

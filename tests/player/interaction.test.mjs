@@ -129,6 +129,8 @@ test('absolute and joystick controllers, inertia', async (t) => {
 test('wheel zooms toward the pointer within the limits', async (t) => {
   await t.test('zoom in keeps the point under the pointer', async () => {
     await load();
+    // The movie is in use: the wheel is its own.
+    await page.mouse.click(100, 80);
     await page.mouse.move(100, 80);
     const before = await page.evaluate(() => obj.getCenter());
     await page.mouse.wheel(0, -200);
@@ -148,6 +150,27 @@ test('wheel zooms toward the pointer within the limits', async (t) => {
     await page.mouse.move(200, 150);
     await page.mouse.wheel(0, 200);
     await page.waitForFunction(() => obj.getZoom() > 1);
+  });
+  await t.test('on a page that scrolls the wheel is the page\'s until the movie is clicked, and at the least zoom', async () => {
+    await load();
+    // A click on the page below the movie takes it out of use.
+    await page.mouse.click(200, 600);
+    await page.evaluate(() => window.scrollTo(0, 100));
+    await page.mouse.move(200, 150);
+    await page.mouse.wheel(0, -60);
+    await page.waitForFunction(() => window.scrollY < 100);
+    assert.equal(await zoom(), 1, 'scrolling past the movie does not zoom it');
+    await page.evaluate(() => window.scrollTo(0, 100));
+    await page.mouse.click(200, 150);
+    await page.mouse.wheel(0, -200);
+    await page.waitForFunction(() => obj.getZoom() > 1.2);
+    assert.equal(await page.evaluate(() => window.scrollY), 100, 'the page did not scroll');
+    // Zoomed out all the way, a wheel that zooms out scrolls the page again.
+    for (let i = 0; i < 5; i++) await page.mouse.wheel(0, 400);
+    assert.equal(await zoom(), 1);
+    await page.mouse.wheel(0, 200);
+    await page.waitForFunction(() => window.scrollY > 100);
+    assert.equal(await zoom(), 1);
   });
   for (const control of [{ lockedwheel: 1 }, { trapwheel: 0 }]) {
     await t.test(`${JSON.stringify(control)}: the wheel is left to the page`, async () => {

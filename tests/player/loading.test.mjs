@@ -319,7 +319,7 @@ test('configurations that cannot be had leave a message naming the address and t
     fx.write({ 'filepage.html': playerPage({ config: 'tiled/config.xml' }) });
     await page.goto('file://' + fx.root + '/filepage.html');
     const msg = await page.waitForFunction(() => obj.getErrorMessage(), null, { timeout: 5000 });
-    assert.match(await msg.jsonValue(), /tiled\/config\.xml/);
+    assert.match(await msg.jsonValue(), /served over HTTP to load "tiled\/config\.xml"/);
     assert.deepEqual(errors.page, []);
     await context.close();
   });

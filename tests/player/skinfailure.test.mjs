@@ -35,14 +35,15 @@ before(async () => {
   const skins = path.join(tmp.dir, 'skins');
   execFileSync(process.env.ZV_WRITESKINSCRIPT || path.join(buildDir, 'tests/common/skinscript/zvwriteskinscript'),
     [skins, 'broken'], { stdio: 'pipe' });
-  const page = fs.readFileSync(path.join(tmp.dir, 'template/page/output/index.html'), 'utf8');
+  const pageFiles = Object.fromEntries(['index.html', 'rundivo_start.js', 'rundivo_page.css']
+    .map((f) => [f, fs.readFileSync(path.join(tmp.dir, 'template/page/output', f), 'utf8')]));
   const grid = { columns: 4, rows: 1, states: 1, width: 160, height: 120, tiled: false };
   CASES.forEach((c, i) => {
     const dir = path.join(tmp.dir, `case${i}`);
     writeImages(dir, grid);
     writePlayer(dir);
     writeFiles(dir, {
-      'index.html': page,
+      ...pageFiles,
       'object.xml': configXml({ ...grid, start: { column: 2 } }),
       'skin.js': c.text ?? fs.readFileSync(path.join(skins, c.script), 'utf8'),
       'code/extra.js': '',

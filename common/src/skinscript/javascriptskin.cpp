@@ -365,10 +365,10 @@ QStringList JavaScriptSkin::missingMediaCode() const
              QStringLiteral("\t\tnote=el.zvMissingNote=document.createElement('div');"),
              QStringLiteral("\t\tnote.className='zvskin zvskin_missing';"),
              QStringLiteral("\t\tnote.setAttribute('role','img');"),
-             QStringLiteral("\t\tnote.setAttribute('style','position:absolute;left:0;top:0;width:100%;height:100%;"
+             QStringLiteral("\t\tnote.style.cssText='position:absolute;left:0;top:0;width:100%;height:100%;"
                             "box-sizing:border-box;display:flex;align-items:center;justify-content:center;"
                             "text-align:center;padding:4px;overflow:hidden;overflow-wrap:anywhere;"
-                            "background:#f0f0f0;color:#404040;border:1px dashed #808080;font:12px sans-serif;');"),
+                            "background:#f0f0f0;color:#404040;border:1px dashed #808080;font:12px sans-serif;';"),
              QStringLiteral("\t\tel.appendChild(note);"),
              QStringLiteral("\t}"),
              QStringLiteral("\tnote.textContent='Missing file: ' + name;"),
@@ -784,21 +784,22 @@ QStringList JavaScriptSkin::scriptEnd(const Skin &skinRef) const
     // The code elements' CSS counts too: a blank embedded sheet must not drop it.
     QString style = skinRef.embeddedStylesheet + codeCss;
     if (!style.trimmed().isEmpty()) {
-        lines << QStringLiteral("\tvar style = document.createElement('style');")
-              << QStringLiteral("\tstyle.type = 'text/css';");
         style.replace(QLatin1Char('\''), QLatin1Char('"'));
         style = style.simplified();
         static const QRegularExpression fonts(QStringLiteral("url\\(\"fonts/"));
         style.replace(fonts, QStringLiteral("url(\"$(skinbase)fonts/"));
-        const QString escaped = encodeJson(style);
-        if (style.contains(QLatin1String("$(skinbase)"))) {
-            lines << QStringLiteral("\ths='%1';").arg(escaped)
-                  << QStringLiteral("\ths = hs.replace(/\\$\\(skinbase\\)/g,basePath);")
-                  << QStringLiteral("\tstyle.appendChild(document.createTextNode(hs));");
-        } else {
-            lines << QStringLiteral("\tstyle.appendChild(document.createTextNode('%1'));").arg(escaped);
-        }
-        lines << QStringLiteral("\tdocument.head.appendChild(style);");
+        lines << QStringLiteral("\ths='%1';").arg(encodeJson(style));
+        if (style.contains(QLatin1String("$(skinbase)")))
+            lines << QStringLiteral("\ths = hs.replace(/\\$\\(skinbase\\)/g,basePath);");
+        // A constructed sheet passes a page's strict content security policy, a style element does
+        // not; browsers without constructed sheets take the element.
+        lines << QStringLiteral("\tif (document.adoptedStyleSheets && window.CSSStyleSheet && "
+                                "CSSStyleSheet.prototype.replaceSync) {")
+              << QStringLiteral("\t\tvar sheet = new CSSStyleSheet();") << QStringLiteral("\t\tsheet.replaceSync(hs);")
+              << QStringLiteral("\t\tdocument.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);")
+              << QStringLiteral("\t} else {") << QStringLiteral("\t\tvar style = document.createElement('style');")
+              << QStringLiteral("\t\tstyle.appendChild(document.createTextNode(hs));")
+              << QStringLiteral("\t\tdocument.head.appendChild(style);") << QStringLiteral("\t}");
     }
 
     const bool keyTextFlag = skinRef.keyTextsComplete;

@@ -26,7 +26,7 @@ QStringList JavaScriptSkinCloneElement::getCode()
     const SkinElementClonerSource source = SkinScriptModel::clonerSource(element);
     QStringList body;
     body << QStringLiteral("\tme.__div=document.createElement('div');");
-    body << QStringLiteral("\tme.__div.setAttribute('style','visibility: inherit; overflow: %1;');")
+    body << QStringLiteral("\tme.__div.style.cssText='visibility: inherit; overflow: %1;';")
                 .arg(SkinScriptModel::clonerMask(element) ? QStringLiteral("hidden") : QStringLiteral("visible"));
     const bool cssOnly = SkinScriptModel::useWidthCss(element) && SkinScriptModel::widthCss(element).isEmpty() &&
                          SkinScriptModel::useHeightCss(element) && SkinScriptModel::heightCss(element).isEmpty();

@@ -140,6 +140,19 @@ QString JsSkinElement::imagePath() const
     return scope && scope->generator ? scope->generator->outputFolder : QString();
 }
 
+QString JsSkinElement::fallbackAltText() const
+{
+    return element && element->ariaLabel.isEmpty() ? encodeJson(element->id) : QString();
+}
+
+QString JsSkinElement::frameTitle() const
+{
+    if (!element)
+        return QStringLiteral("''");
+    return QStringLiteral("player._('") + encodeJson(element->ariaLabel.isEmpty() ? element->id : element->ariaLabel) +
+           QStringLiteral("')");
+}
+
 int JsSkinElement::inlineLimit() const { return scope && scope->generator ? scope->generator->inlineSizeLimit : 10000; }
 
 QStringList JsSkinElement::getInitCreateCode()
@@ -203,6 +216,26 @@ QMap<QString, QString> JsSkinElement::getCssProperties()
     return css;
 }
 
+namespace {
+
+// A div has no role of its own, and a name needs one to hang on: what the element does when the
+// skin gives it none.
+QString ariaRoleOf(const SkinElement &e)
+{
+    if (!e.ariaRole.isEmpty())
+        return e.ariaRole;
+    const SkinElementType type = e.elementType();
+    if (type == ElementTypeButton || e.hasActionOfType(ActionSourceClick) ||
+        e.hasActionOfType(ActionSourceDoubleClick) || e.hasActionOfType(ActionSourceMouseDown) ||
+        e.hasActionOfType(ActionSourceMouseUp))
+        return QStringLiteral("button");
+    if (type == ElementTypeImage || type == ElementTypeSvg)
+        return QStringLiteral("img");
+    return QStringLiteral("group");
+}
+
+} // namespace
+
 QStringList JsSkinElement::getInitCssCode()
 {
     if (!element)
@@ -219,7 +252,7 @@ QStringList JsSkinElement::getInitCssCode()
         styles.replace(QLatin1Char('\''), QLatin1Char('"'));
         lines << QStringLiteral("hs+='") + styles + QStringLiteral("';");
     }
-    lines << QStringLiteral("el.setAttribute('style',hs);");
+    lines << QStringLiteral("el.style.cssText=hs;");
     const auto *text = dynamic_cast<const SkinElementText *>(&e);
     if ((e.tabIndex != -1 || e.getLogicBlockForProperty(LogicPropertyTabIndex)) && !(text && text->scrollBar))
         lines << QStringLiteral("el.setAttribute('tabindex', '%1');").arg(e.tabIndex);
@@ -227,8 +260,8 @@ QStringList JsSkinElement::getInitCssCode()
         lines << QStringLiteral("el.zvUpdateAria();");
     if (e.ariaHidden)
         lines << QStringLiteral("el.setAttribute('aria-hidden', 'true');");
-    if (!e.ariaRole.isEmpty())
-        lines << QStringLiteral("el.setAttribute('role', '") + encodeJson(e.ariaRole) + QStringLiteral("');");
+    if (!e.ariaRole.isEmpty() || !e.ariaLabel.isEmpty())
+        lines << QStringLiteral("el.setAttribute('role', '") + encodeJson(ariaRoleOf(e)) + QStringLiteral("');");
     if (e.keyCode != -1)
         lines << QStringLiteral("el.setAttribute('aria-keyshortcuts', '") +
                      encodeJson(QKeySequence(e.keyCode).toString(QKeySequence::PortableText)) + QStringLiteral("');");

@@ -129,4 +129,9 @@ protected:
     // The skin image path of the run and the data-URL limit.
     QString imagePath() const;
     int inlineLimit() const;
+    // The alt text of a picture whose element gives none: the element's id, or empty (the picture
+    // is part of the element) when the element has a name of its own.
+    QString fallbackAltText() const;
+    // The script expression naming the element's frame: its aria label, else its id.
+    QString frameTitle() const;
 };

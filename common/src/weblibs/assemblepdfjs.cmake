@@ -72,7 +72,11 @@ foreach(rel IN LISTS files)
     endif()
     string(REPLACE "<script src=\"viewer.js\"></script>"
                    "<script src=\"viewer.js\"></script>\n  <script src=\"viewer-options.js\"></script>" text "${text}")
-    if(text STREQUAL before OR NOT text MATCHES "viewer-options.js" OR text MATCHES "locale.properties")
+    # The page's one inline style goes to viewer-options.js: outputs run under a strict policy.
+    string(REPLACE "<dialog id=\"printServiceDialog\" style=\"min-width: 200px;\">" "<dialog id=\"printServiceDialog\">"
+                   text "${text}")
+    if(text STREQUAL before OR NOT text MATCHES "viewer-options.js" OR text MATCHES "locale.properties"
+       OR text MATCHES " style=\"")
       message(FATAL_ERROR "The PDF viewer page has changed shape: ${src}")
     endif()
     file(WRITE ${OUT}/${rel} "${text}")

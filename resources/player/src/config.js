@@ -5,6 +5,11 @@
       var xhr = new XMLHttpRequest();
       var fail = (why) => {
         if (serial !== loadSerial) return;
+        /* Browsers keep a page opened from disk from reading the files beside it. */
+        if (location.protocol === 'file:') {
+          showMessage('This page must be served over HTTP to load "' + configUrl + '": open it through a web server, not from a file.');
+          return;
+        }
         showMessage('Cannot load the configuration "' + configUrl + '"' + (why ? ': ' + why : '.'));
       };
       try {

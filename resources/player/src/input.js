@@ -198,17 +198,34 @@
       if (cfg.control.lockedwheel) return;
       setZoomAt(pinch.z * d / pinch.d, (a.x + b.x) / 2, (a.y + b.y) / 2);
     }
+    /* On a page that scrolls (or in a frame of one) the wheel is the page's until the movie has
+       been clicked or focused: scrolling past it must not zoom it. */
+    var engaged = false;
+    listen(container, 'pointerdown', () => { engaged = true; });
+    listen(container, 'focusin', () => { engaged = true; });
+    listen(container, 'focusout', (e) => {
+      if (!e.relatedTarget || !container.contains(e.relatedTarget)) engaged = false;
+    });
+    listen(document, 'pointerdown', (e) => {
+      if (!container.contains(e.target)) engaged = false;
+    }, true);
+    function pageScrolls() {
+      var d = document.scrollingElement || document.documentElement;
+      return window.parent !== window || d.scrollHeight > d.clientHeight || d.scrollWidth > d.clientWidth;
+    }
     listen(container, 'wheel', (e) => {
       if (!cfg || isSkinTarget(e.target)) return;
       var ctl = cfg.control;
       if (ctl.lockedwheel || !ctl.trapwheel || !imgW) return;
+      var dy = e.deltaY * (e.deltaMode === 1 ? 33 : (e.deltaMode === 2 ? 400 : 1));
+      if (ctl.invertwheel) dy = -dy;
+      /* Zoomed out all the way, a wheel that zooms out scrolls the page. */
+      if (dy === 0 || (dy > 0 && zoom <= zoomMin * 1.0001) || (!engaged && pageScrolls())) return;
       e.preventDefault();
       activity();
       var r = viewDiv.getBoundingClientRect();
       viewRect.left = r.left;
       viewRect.top = r.top;
-      var dy = e.deltaY * (e.deltaMode === 1 ? 33 : (e.deltaMode === 2 ? 400 : 1));
-      if (ctl.invertwheel) dy = -dy;
       var f = Math.exp(-dy * 0.0015 * (ctl.speedwheel || 1));
       setZoomAt(zoom * f, e.clientX - r.left, e.clientY - r.top);
       viewDiv.style.touchAction = touchActionFor();
@@ -251,17 +268,15 @@
       showMenu(e.clientX - r.left, e.clientY - r.top);
     });
 
+    /* The preview keeps the box it has had since the first paint (the view's) and is moved onto the
+       start view by a transform: moving the box itself would shift the page's layout. */
     function placePreview() {
-      if (!previewImg || !imgW) return;
+      if (!previewImg || !imgW || !viewW || !viewH) return;
       computeGeo();
       var st = previewImg.style;
-      st.position = 'absolute';
-      st.left = geo.x + 'px';
-      st.top = geo.y + 'px';
-      st.width = geo.w + 'px';
-      st.height = geo.h + 'px';
-      st.right = st.bottom = 'auto';
       st.objectFit = 'fill';
+      st.transformOrigin = '0 0';
+      st.transform = 'translate(' + geo.x + 'px,' + geo.y + 'px) scale(' + geo.w / viewW + ',' + geo.h / viewH + ')';
     }
 
     /* Lazy start: a player far below (or beside) the visible part of the page fetches nothing but

@@ -55,17 +55,15 @@
     var canvasUsed = false;
     var svgNS = 'http://www.w3.org/2000/svg';
     var polyLayer = document.createElementNS(svgNS, 'svg');
-    polyLayer.setAttribute('style', 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:visible;pointer-events:none');
+    polyLayer.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:visible;pointer-events:none';
     viewDiv.appendChild(polyLayer);
     var hotspotLayer = el('div', 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none', viewDiv);
     me.divSkin = el('div', 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none', container);
     /* Skin elements take pointer events; the empty skin area lets them through to the view. */
     me.divSkin.className = 'zvskinroot';
-    var skinStyle = document.getElementById('zvplayer-skin-style');
-    if (!skinStyle) {
-      skinStyle = el('style');
-      skinStyle.id = 'zvplayer-skin-style';
-      skinStyle.textContent = '.zvskinroot > * { pointer-events: auto; }\n' +
+    if (!pageStyleAdded) {
+      pageStyleAdded = true;
+      addPageStyle('.zvskinroot > * { pointer-events: auto; }\n' +
         /* Focus shows for keyboard users only; a click or a tap leaves no ring. */
         '.zvplayer:focus { outline: none; }\n' +
         '.zvplayer:focus-visible { outline: 3px solid #1a73e8; outline-offset: -3px; }\n' +
@@ -74,8 +72,7 @@
         '.zvplayer-polygon:focus { outline: none; }\n' +
         '.zvplayer-polygon:focus-visible { stroke: #1a73e8; stroke-width: 3px; }\n' +
         '.zvplayer-live { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); ' +
-        'clip-path: inset(50%); white-space: nowrap; }';
-      (document.head || document.documentElement).appendChild(skinStyle);
+        'clip-path: inset(50%); white-space: nowrap; }');
     }
     var messageDiv = null;
     var menuDiv = null;

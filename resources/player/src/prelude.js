@@ -124,6 +124,22 @@ var rundivoPlayer = (function () {
   function listen(target, type, fn, options) {
     target.addEventListener(type, fn, options);
   }
+  /* A page's content security policy may refuse style elements but never a constructed sheet;
+     browsers without those get the element. */
+  function addPageStyle(text) {
+    try {
+      if (document.adoptedStyleSheets && window.CSSStyleSheet && CSSStyleSheet.prototype.replaceSync) {
+        var sheet = new CSSStyleSheet();
+        sheet.replaceSync(text);
+        document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+        return;
+      }
+    } catch (e) {}
+    var style = el('style');
+    style.textContent = text;
+    (document.head || document.documentElement).appendChild(style);
+  }
+  var pageStyleAdded = false;
   function el(tag, css, parent) {
     var e = document.createElement(tag);
     if (css) e.style.cssText = css;

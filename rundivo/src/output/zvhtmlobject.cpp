@@ -100,6 +100,15 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     }
     applySkinColors(loaded, item->skinColorsConfiguration());
     skin = loaded;
+    // The code of code elements runs through eval, which a strict content security policy refuses.
+    QStringList codeElements;
+    for (const QSharedPointer<SkinElement> &element : skin->findAllSkinElements(ElementTypeCode))
+        if (!element->notInHTML5())
+            codeElements << QLatin1Char('\'') + element->id + QLatin1Char('\'');
+    if (!codeElements.isEmpty())
+        addWarningMsg(trExport("The skin's code elements %1 run their code through eval: a page with a "
+                               "Content-Security-Policy needs 'unsafe-eval' in script-src for them")
+                          .arg(codeElements.join(QStringLiteral(", "))));
 
     const QString imagePath = strong->expandVariables(item->skinImagePath());
     const QString script = scriptFilename(QStringLiteral("skin.js"));

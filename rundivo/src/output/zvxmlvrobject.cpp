@@ -321,6 +321,9 @@ ZvResult<> ZvXmlVrObject::createOutput(QSharedPointer<ZvProgress> progress)
             externalJsFiles.removeDuplicates();
             templateValues->insert(QStringLiteral("_zv_external_css"), externalCssFiles);
             templateValues->insert(QStringLiteral("_zv_external_js"), externalJsFiles);
+            // The page's language, for its lang attribute.
+            if (const QSharedPointer<ZvObjectProject> strong = objectProject())
+                templateValues->insert(QStringLiteral("_zv_language"), strong->outputLanguage());
         }
     }
 

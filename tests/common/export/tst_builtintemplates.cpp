@@ -24,6 +24,17 @@
 
 namespace {
 
+// A page that runs under a strict content security policy: no inline script, no event-handler
+// attribute, no inline style.
+void verifyNoInlineCode(const QString &page)
+{
+    static const QRegularExpression inlineScript(QStringLiteral("<script(?![^>]*\\ssrc=)[^>]*>"));
+    static const QRegularExpression handler(QStringLiteral("<[^>]*\\son[a-z]+\\s*="));
+    QVERIFY2(!page.contains(inlineScript), qPrintable(page));
+    QVERIFY2(!page.contains(handler), qPrintable(page));
+    QVERIFY2(!page.contains(QLatin1String("<style")) && !page.contains(QLatin1String(" style=")), qPrintable(page));
+}
+
 } // namespace
 
 // The project root as templates see it: the user data with its title.
@@ -113,6 +124,7 @@ private:
     QSharedPointer<TestProject> m_project;
     QStringList m_messages;
     QString project(const QString &name) const { return m_dir->filePath("project/" + name); }
+    QString output(const QString &name) const { return QString::fromUtf8(readTestFile(project("output/" + name))); }
 };
 
 void TstBuiltinTemplates::initTestCase()
@@ -167,48 +179,65 @@ void TstBuiltinTemplates::page()
     e.input->data.title = QStringLiteral("<b>Vase & \"Bowl\"</b> from $(place) </title><script>");
     QMap<QString, QVariant> values = runValues();
     values.insert("_zv_start_images", QStringList{ "images/img_0_0_0.png", "https://cdn.example.invalid/v&1.jpg" });
+    values.insert("_zv_language", "de_CH");
     QVERIFY(e.exportHtmlFile("html5", values, {}));
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
-    const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
+    const QString page = output("index.html");
+    const QString css = output("rundivo_page.css");
+    const QString start = output("rundivo_start.js");
+    verifyNoInlineCode(page);
+    QVERIFY(page.contains("<html lang=\"de-CH\">"));
 
     QVERIFY2(page.contains("<title>Vase &amp; &quot;Bowl&quot; from Graz </title>"), qPrintable(page));
-    QVERIFY(page.contains("user-scalable=no\">"));
-    QVERIFY(page.contains("html, body { height: 100%;"));
-    QVERIFY(page.contains("background-color: #ffffff;"));
+    // Page zoom stays the visitor's.
+    QVERIFY(page.contains("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">"));
+    static const QRegularExpression sheet("<link rel=\"stylesheet\" href=\"rundivo_page.css\\?ts=\\d+\">");
+    QVERIFY(page.contains(sheet));
+    QVERIFY(page.indexOf(sheet) < page.indexOf("</head>"));
+    QVERIFY(css.contains("html, body { height: 100%;"));
+    QVERIFY(css.contains("body { background-color: #ffffff; }"));
+    QVERIFY(css.contains("#container { position: relative; overflow: hidden; width: 100%; height: 100%; }"));
+    // The preview's box is the view's (the window less the skin's margins) from the first paint on.
+    QVERIFY2(css.contains("#container .zvplayer-preview { position: absolute; left: 10px; top: 20px; "
+                          "width: calc(100% - 40px); height: calc(100% - 60px); object-fit: contain; }"),
+             qPrintable(css));
     QVERIFY(page.contains("<link rel=\"stylesheet\" href=\"code/s.css\">"));
     QVERIFY(page.contains("<script src=\"https://cdn.example.invalid/a.js?x=1&amp;y=&quot;2&quot;\"></script>"));
     static const QRegularExpression player("<script src=\"rundivo_player.js\\?ts=\\d+\"></script>");
     static const QRegularExpression skin("<script src=\"skin.js\\?ts=\\d+\"></script>");
+    static const QRegularExpression starter("<script src=\"rundivo_start.js\\?ts=\\d+\"></script>");
     QVERIFY(page.contains(player));
     QVERIFY(page.contains(skin));
-    QVERIFY(page.contains("new rundivoPlayer(\"container\")"));
-    QVERIFY(page.contains("new rundivoSkin(obj)"));
+    // The start-up comes before the player and skin scripts and runs once they have.
+    QVERIFY(page.indexOf(starter) > page.indexOf("<main id=\"container\">"));
+    QVERIFY(page.indexOf(starter) < page.indexOf(player));
+    QVERIFY(start.contains("document.addEventListener(\"DOMContentLoaded\", run);"));
+    QVERIFY(start.contains("new rundivoPlayer(\"container\")"));
+    QVERIFY(start.contains("new rundivoSkin(obj)"));
     static const QRegularExpression load("obj.readConfigUrl\\(\"object.xml\\?ts=\\d+\"\\)");
-    QVERIFY(page.contains(load));
-    QVERIFY(page.contains("<div id=\"container\" style=\"width: 100%; height: 100%;"));
+    QVERIFY(start.contains(load));
     // The preview picture shows in the player's place at once: the scripts come after it, and the
     // skin is built in a guard before the configuration is read.
     // WebP where the browser takes it, the JPEG otherwise.
     const qsizetype previewAt = page.indexOf("<picture><source srcset=\"preview.webp\" type=\"image/webp\">"
                                              "<img class=\"zvplayer-preview\" src=\"preview.jpg\" alt=\"\"");
-    QVERIFY2(previewAt > page.indexOf("<div id=\"container\""), qPrintable(page));
+    QVERIFY2(previewAt > page.indexOf("<main id=\"container\""), qPrintable(page));
     QVERIFY(previewAt < page.indexOf(player));
     QVERIFY(page.indexOf("</head>") < page.indexOf("<script src="));
-    QVERIFY(page.indexOf("try {") < page.indexOf("new rundivoSkin(obj)"));
-    QVERIFY(page.indexOf("new rundivoSkin(obj)") < page.indexOf(load));
+    QVERIFY(start.indexOf("try {") < start.indexOf("new rundivoSkin(obj)"));
+    QVERIFY(start.indexOf("new rundivoSkin(obj)") < start.indexOf(load));
     // The start view's pictures are asked for as the player will ask (beside the configuration's
     // folder, or as they are when absolute) once the preview is in, not in the head before it.
-    QVERIFY2(
-        page.contains("<img class=\"zvplayer-preview\" src=\"preview.jpg\" alt=\"\" onload=\"if (this.isConnected) "
-                      "[&quot;images/img_0_0_0.png&quot;, &quot;https://cdn.example.invalid/v&amp;1.jpg&quot;]"
-                      ".forEach(function (u) { var l = document.createElement(&apos;link&apos;);"),
-        qPrintable(page.mid(page.indexOf("<img"), 600)));
+    QVERIFY2(start.contains("[\"images/img_0_0_0.png\", \"https://cdn.example.invalid/v&1.jpg\"].forEach("),
+             qPrintable(start));
+    QVERIFY(start.contains("else if (preview) preview.onload = askEarly;"));
     QCOMPARE(page.count("rel=\"preload\""), 1);
-    QVERIFY(page.contains("object-fit: contain;\"></picture></div>"));
+    QVERIFY(page.contains("alt=\"\"></picture></main>"));
 
     // Files: the skin script and the configuration stay as they are and are recorded.
     QCOMPARE(e.recorded,
              (QStringList{ project("output/index.html"), project("output/preview.jpg"), project("output/preview.webp"),
+                           project("output/rundivo_page.css"), project("output/rundivo_start.js"),
                            project("output/skin.js"), project("output/object.xml"), project("output/zvinfo.json") }));
     QCOMPARE(readTestFile(project("output/skin.js")), QByteArray("// skin"));
     QImageReader preview(project("output/preview.jpg"));
@@ -250,18 +279,27 @@ void TstBuiltinTemplates::pageOptions()
                  { "cachebust", "false" },
                  { "fitcover", "true" },
                  { "bgcolor", "red;} body{display:none" } };
-    QVERIFY(e.exportHtmlFile("html5", runValues(), {}));
-    const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
-    QVERIFY(page.contains("user-scalable=no, viewport-fit=cover\">"));
-    QVERIFY(!page.contains("html, body { height: 100%;"));
+    QMap<QString, QVariant> values = runValues();
+    // Text that is no language code leaves the page without one.
+    values.insert("_zv_language", "en\"><script>");
+    QVERIFY(e.exportHtmlFile("html5", values, {}));
+    const QString page = output("index.html");
+    const QString css = output("rundivo_page.css");
+    const QString start = output("rundivo_start.js");
+    verifyNoInlineCode(page);
+    QVERIFY(page.contains("<html>\n"));
+    QVERIFY(page.contains("content=\"width=device-width, initial-scale=1.0, viewport-fit=cover\">"));
+    QVERIFY(!css.contains("html, body { height: 100%;"));
     // The page is the window plus the skin's margins; no skin, no skin script.
-    QVERIFY2(page.contains("width: 840px; height: 660px;"), qPrintable(page));
+    QVERIFY2(css.contains("width: 840px; height: 660px;"), qPrintable(css));
     QVERIFY(page.contains("<script src=\"rundivo_player.js\"></script>"));
+    QVERIFY(page.contains("<link rel=\"stylesheet\" href=\"rundivo_page.css\">"));
+    QVERIFY(page.contains("<script src=\"rundivo_start.js\"></script>"));
     QVERIFY(!page.contains("skin.js"));
-    QVERIFY(!page.contains("rundivoSkin"));
-    QVERIFY(page.contains("obj.readConfigUrl(\"object.xml\")"));
+    QVERIFY(!start.contains("rundivoSkin"));
+    QVERIFY(start.contains("obj.readConfigUrl(\"object.xml\")"));
     // A colour that is no colour does not reach the style sheet.
-    QVERIFY(page.contains("background-color: #ffffff;"));
+    QVERIFY(css.contains("background-color: #ffffff;"));
 }
 
 void TstBuiltinTemplates::embeddedConfiguration()
@@ -271,16 +309,16 @@ void TstBuiltinTemplates::embeddedConfiguration()
     QMap<QString, QVariant> values = runValues();
     values.insert("_zv_start_images", QStringList{ "images/img_0_0_0.png" });
     QVERIFY(e.exportHtmlFile("html5", values, {}));
-    const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
-    QVERIFY(page.contains("obj.readConfigString(\"\\u003cvrobject>\\u003cuserdata title=\\\""));
+    const QString page = output("index.html");
+    const QString start = output("rundivo_start.js");
+    verifyNoInlineCode(page);
+    QVERIFY(start.contains("obj.readConfigString(\"\\u003cvrobject>\\u003cuserdata title=\\\""));
     // The player puts the base in front of every picture's name: the page's own folder is "".
-    QVERIFY(page.contains(", \"\");"));
-    QVERIFY(!page.contains("readConfigUrl"));
+    QVERIFY(start.contains(", \"\");"));
+    QVERIFY(!start.contains("readConfigUrl"));
     // With the configuration in the page itself, the pictures are not asked for early.
     QVERIFY(!page.contains("rel=\"preload\""));
-    // Nothing inside the script element can close it.
-    const qsizetype start = page.indexOf("var obj");
-    QVERIFY(!page.mid(start, page.indexOf("</script>", start) - start).contains("</"));
+    QVERIFY(!start.contains("preload"));
     QVERIFY(!e.recorded.contains(project("output/object.xml")));
 }
 
@@ -296,7 +334,7 @@ void TstBuiltinTemplates::package()
     QVERIFY(unzip.waitForFinished());
     QCOMPARE(QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
              (QStringList{ "index.html", "skin.js", "images/img_0_0_0.png", "rundivo_player.js", "object.xml",
-                           "preview.jpg", "preview.webp", "zvinfo.json" }));
+                           "preview.jpg", "preview.webp", "rundivo_page.css", "rundivo_start.js", "zvinfo.json" }));
     unzip.start("unzip", { "-p", zip, "object.xml" });
     QVERIFY(unzip.waitForFinished());
     // Named "object.xml" itself, the configuration file's own entry replaced the embedded text in place.
@@ -304,8 +342,14 @@ void TstBuiltinTemplates::package()
     unzip.start("unzip", { "-p", zip, "index.html" });
     QVERIFY(unzip.waitForFinished());
     const QString page = QString::fromUtf8(unzip.readAllStandardOutput());
+    verifyNoInlineCode(page);
     QVERIFY(page.contains("<script src=\"rundivo_player.js\"></script>"));
-    QVERIFY(page.contains("obj.readConfigUrl(\"object.xml\")"));
+    QVERIFY(page.contains("<script src=\"rundivo_start.js\"></script>"));
+    unzip.start("unzip", { "-p", zip, "rundivo_start.js" });
+    QVERIFY(unzip.waitForFinished());
+    const QString start = QString::fromUtf8(unzip.readAllStandardOutput());
+    QVERIFY(start.contains("new rundivoSkin(obj)"));
+    QVERIFY(start.contains("obj.readConfigUrl(\"object.xml\")"));
     QVERIFY(!QFile::exists(project("output/index.html")));
 }
 

@@ -12,6 +12,10 @@ import {
 } from '../../browser/harness.mjs';
 import { writeClip, writePicture } from './fixturefiles.mjs';
 
+// The skin's style sheet as the page holds it: constructed, or a style element without them.
+const skinStyleText = () => [...document.head.querySelectorAll('style')].map((s) => s.textContent)
+  .concat(document.adoptedStyleSheets.flatMap((s) => [...s.cssRules].map((r) => r.cssText))).join('');
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 let tmp, server, browser;
 
@@ -85,7 +89,7 @@ test('the basic skin builds its tree, declares its variables and dispatches hots
       return { a: a.__div.zvId, c: c.__div.zvId, cSkinId: hc.skinid, aChild: a.__div.firstChild.zvId };
     });
     assert.deepEqual(dispatch, { a: 'A', c: 'B', cSkinId: 'B', aChild: 'A title' });
-    const style = await p.evaluate(() => [...document.head.querySelectorAll('style')].map((s) => s.textContent).join(''));
+    const style = await p.evaluate(skinStyleText);
     assert.ok(style.includes('url("/basic/fonts/f.woff")'), style);
     assert.ok(!style.includes('$(skinbase)'));
     // Player events reach the skin; the timer runs without error.
@@ -102,7 +106,7 @@ test('the base path comes from the script element with "?" and stays empty witho
     const { context, page: p, errors } = await open(`base${base ? 'q' : 'e'}.html`, page('basic', '', base));
     try {
       errors.assertClean();
-      const style = await p.evaluate(() => [...document.head.querySelectorAll('style')].map((s) => s.textContent).join(''));
+      const style = await p.evaluate(skinStyleText);
       assert.ok(style.includes(`url("${expected()}")`), style);
     } finally {
       await context.close();

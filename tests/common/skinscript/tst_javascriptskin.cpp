@@ -683,24 +683,26 @@ void TestJavaScriptSkin::styleBlock_data()
 {
     QTest::addColumn<QString>("css");
     QTest::addColumn<QStringList>("expected");
+    // A constructed sheet where the browser has one (a strict page policy refuses style elements).
+    const QStringList sheet{ "\tif (document.adoptedStyleSheets && window.CSSStyleSheet && "
+                             "CSSStyleSheet.prototype.replaceSync) {",
+                             "\t\tvar sheet = new CSSStyleSheet();",
+                             "\t\tsheet.replaceSync(hs);",
+                             "\t\tdocument.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);",
+                             "\t} else {",
+                             "\t\tvar style = document.createElement('style');",
+                             "\t\tstyle.appendChild(document.createTextNode(hs));",
+                             "\t\tdocument.head.appendChild(style);",
+                             "\t}" };
     QTest::newRow("blank") << " \n " << QStringList();
-    QTest::newRow("plain") << ".a {\n  color: red; }"
-                           << QStringList({ "\tvar style = document.createElement('style');",
-                                            "\tstyle.type = 'text/css';",
-                                            "\tstyle.appendChild(document.createTextNode('.a { color: red; }'));",
-                                            "\tdocument.head.appendChild(style);" });
-    QTest::newRow("font single quotes")
-        << "@font-face { src: url('fonts/x.woff'); }"
-        << QStringList({ "\tvar style = document.createElement('style');", "\tstyle.type = 'text/css';",
-                         "\ths='@font-face { src: url(\\\"$(skinbase)fonts\\/x.woff\\\"); }';",
-                         "\ths = hs.replace(/\\$\\(skinbase\\)/g,basePath);",
-                         "\tstyle.appendChild(document.createTextNode(hs));", "\tdocument.head.appendChild(style);" });
-    QTest::newRow("hostile")
-        << "a{content:\"\\\\\"}</style><script>\u2028"
-        << QStringList(
-               { "\tvar style = document.createElement('style');", "\tstyle.type = 'text/css';",
-                 "\tstyle.appendChild(document.createTextNode('a{content:\\\"\\\\\\\\\\\"}<\\/style><script>'));",
-                 "\tdocument.head.appendChild(style);" });
+    QTest::newRow("plain") << ".a {\n  color: red; }" << QStringList{ "\ths='.a { color: red; }';" } + sheet;
+    QTest::newRow("font single quotes") << "@font-face { src: url('fonts/x.woff'); }"
+                                        << QStringList{
+                                               "\ths='@font-face { src: url(\\\"$(skinbase)fonts\\/x.woff\\\"); }';",
+                                               "\ths = hs.replace(/\\$\\(skinbase\\)/g,basePath);"
+                                           } + sheet;
+    QTest::newRow("hostile") << "a{content:\"\\\\\"}</style><script>\u2028"
+                             << QStringList{ "\ths='a{content:\\\"\\\\\\\\\\\"}<\\/style><script>';" } + sheet;
 }
 
 void TestJavaScriptSkin::styleBlock()

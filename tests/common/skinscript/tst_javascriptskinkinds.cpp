@@ -90,8 +90,7 @@ void TestJavaScriptSkinKinds::cloneClassSize()
         JavaScriptSkin generator(skin, QStringLiteral("images"), false);
         generator.createSkinElements();
         const QStringList lines = generator.findBase(cloner)->getCode();
-        QVERIFY(lines.contains(
-            QStringLiteral("\t\tme.__div.setAttribute('style','visibility: inherit; overflow: hidden;');")));
+        QVERIFY(lines.contains(QStringLiteral("\t\tme.__div.style.cssText='visibility: inherit; overflow: hidden;';")));
         QVERIFY(!joined(lines).contains(QLatin1String("me.__div.style.position")));
     }
     c->heightCSS = QStringLiteral("calc(10px + 'x')");
@@ -192,9 +191,8 @@ void TestJavaScriptSkinKinds::codeElementCss()
     static_cast<SkinElementCode *>(code.data())->code =
         QStringLiteral("/*! <style>.c { color: 'blue'; }</style> */\nvar x=1;");
     const QStringList lines = generateScript(skin);
-    QVERIFY2(
-        lines.contains(QStringLiteral("\tstyle.appendChild(document.createTextNode('.c { color: \\\"blue\\\"; }'));")),
-        qPrintable(joined(lines).right(1500)));
+    QVERIFY2(lines.contains(QStringLiteral("\ths='.c { color: \\\"blue\\\"; }';")),
+             qPrintable(joined(lines).right(1500)));
     QVERIFY2(nodeCheck(joined(lines)).isEmpty(), qPrintable(nodeCheck(joined(lines))));
 }
 

@@ -1,19 +1,25 @@
 // Exported outputs in headless chromium, through the built-in page, served over loopback: a
 // project of synthetic views exported with tiles (the start view shows, a drag turns), an
 // output whose skin has an overridden colour, a clip and a PDF, and one whose skin's clip, poster
-// and PDF are missing. Nothing fails on the way.
+// and PDF are missing. Nothing fails on the way. Outputs with a skin of every element kind run
+// under a strict content security policy, keep their layout while they load, and pass axe-core.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import {
-  startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, waitForValue,
+  startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, waitForValue, axeSource,
 } from '../../browser/harness.mjs';
 import { decodePng } from '../../player/pngread.mjs';
 
 const buildDir = process.env.ZV_BUILD_DIR;
-let browser, server, tmp;
+let browser, server, strict, tmp;
+
+// What a careful host sends: scripts, styles and requests of the page's own origin only.
+const STRICT_POLICY = "default-src 'self'; img-src 'self' data: blob:";
+
 
 // The colour of the view at (column, row, state), as the fixture paints it.
 const viewColor = (c, r, s) => [40 + ((c * 20) % 200), 60 + ((r * 60) % 180), 80 + ((s * 120) % 160)];
@@ -24,17 +30,19 @@ before(async () => {
   fs.mkdirSync(path.join(tmp.dir, 'skins/clips'), { recursive: true });
   execFileSync('ffmpeg', ['-loglevel', 'error', '-f', 'lavfi', '-i', 'testsrc=size=64x48:rate=10', '-t', '1',
     '-c:v', 'libvpx', '-b:v', '200k', path.join(tmp.dir, 'skins/clips/clip.webm')]);
-  execFileSync(path.join(buildDir, 'tests/rundivo/output/tst_zvobjectexport'), ['browserFixture', 'skinBrowserFixture', 'missingMediaBrowserFixture'], {
+  execFileSync(path.join(buildDir, 'tests/rundivo/output/tst_zvobjectexport'), ['browserFixture', 'skinBrowserFixture', 'missingMediaBrowserFixture', 'kindsBrowserFixture'], {
     env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', ZV_BROWSER_FIXTURE_DIR: tmp.dir },
     stdio: 'pipe',
   });
   server = await startServer({ mounts: { '/': tmp.dir } });
+  strict = await startServer({ mounts: { '/': tmp.dir }, headers: { 'Content-Security-Policy': STRICT_POLICY } });
   browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
 });
 
 after(async () => {
   await browser?.close();
   await server?.close();
+  await strict?.close();
   await tmp?.remove();
 });
 
@@ -174,5 +182,109 @@ test('an element whose file the output lacks names it in its place and asks for 
   assert.deepEqual(failed, []);
   errors.assertClean();
   assertNoForeignRequests(context);
+  await context.close();
+});
+
+// The page records what its policy refused, from before its first script on.
+async function watchPolicy(context) {
+  await context.addInitScript(() => {
+    window.zvRefused = [];
+    document.addEventListener('securitypolicyviolation', (e) => {
+      window.zvRefused.push(`${e.effectiveDirective}: ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}`);
+    });
+  });
+}
+
+test('under a strict content security policy the output with a skin of every kind shows and turns', async () => {
+  const context = await newContext(browser);
+  await watchPolicy(context);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  strict.reset();
+  await page.goto(strict.url('/kinds/out/index.html'));
+  await waitForValue(page, () => window.obj && obj.getColumnsCount && obj.getColumnsCount() === 8);
+  await waitForValue(page, () => window.skin && skin._box && skin._caption && true);
+  await waitForValue(page, () => performance.getEntriesByName('rundivo-first-view').length > 0);
+  assert.equal(await page.evaluate(() => obj.getErrorMessage()), '');
+  // The skin's styles are in force: placed by its script, styled by its sheet.
+  assert.equal(await page.evaluate(() => getComputedStyle(skin._box).position), 'absolute');
+  assert.match(await page.evaluate(() => getComputedStyle(skin._caption.firstChild || skin._caption).fontFamily),
+    /sans-serif/);
+  const before = await page.evaluate(() => obj.getX());
+  await page.mouse.move(600, 300);
+  await page.mouse.down();
+  await page.mouse.move(400, 300, { steps: 10 });
+  await page.mouse.up();
+  assert.notEqual(await page.evaluate(() => obj.getX()), before, 'the drag turned the object');
+  assert.deepEqual(await page.evaluate(() => window.zvRefused), []);
+  errors.assertClean();
+  assertNoForeignRequests(context);
+  await context.close();
+});
+
+test('a skin with code elements runs under the strict policy with eval allowed, and passes axe-core', async () => {
+  const evalServer = await startServer({
+    mounts: { '/': tmp.dir },
+    headers: { 'Content-Security-Policy': STRICT_POLICY + "; script-src 'self' 'unsafe-eval'" },
+  });
+  const context = await newContext(browser);
+  await watchPolicy(context);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  try {
+    await page.goto(evalServer.url('/kindscode/out/index.html'));
+    await waitForValue(page, () => window.zvGreeted === true && window.obj && obj.isLoaded);
+    await waitForValue(page, () => performance.getEntriesByName('rundivo-first-view').length > 0);
+    assert.deepEqual(await page.evaluate(() => window.zvRefused), []);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    await page.evaluate(axeSource());
+    const violations = await page.evaluate(async () => (await axe.run(document)).violations
+      .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+    assert.deepEqual(violations, []);
+    errors.assertClean();
+    assertNoForeignRequests(context);
+  } finally {
+    await context.close();
+    await evalServer.close();
+  }
+});
+
+// The sum of the page's layout shifts while it loads its preview, player, skin and first view.
+for (const [name, viewport] of [['phone', { width: 412, height: 823 }], ['desktop', { width: 1280, height: 800 }]]) {
+  test(`the output keeps its layout while it loads (${name})`, async () => {
+    const context = await newContext(browser, { viewport });
+    await context.addInitScript(() => {
+      window.zvShift = 0;
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) if (!e.hadRecentInput) window.zvShift += e.value;
+      }).observe({ type: 'layout-shift', buffered: true });
+    });
+    const page = await context.newPage();
+    const errors = watchErrors(page);
+    await page.goto(strict.url('/kinds/out/index.html'));
+    await waitForValue(page, () => performance.getEntriesByName('rundivo-first-view').length > 0);
+    assert.ok(await page.evaluate(() => performance.getEntriesByType('resource')
+      .some((e) => /\/preview\.(webp|jpg)$/.test(e.name))), 'the page showed its preview');
+    // Two frames after the first view: its shifts are reported.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    assert.equal(await page.evaluate(() => window.zvShift), 0);
+    errors.assertClean();
+    await context.close();
+  });
+}
+
+test('a page opened from disk says in its box that it must be served over HTTP', async () => {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(path.join(tmp.dir, 'kinds/out/index.html')).href);
+  await waitForValue(page, () => window.obj && obj.getErrorMessage && obj.getErrorMessage() !== '');
+  assert.match(await page.evaluate(() => obj.getErrorMessage()), /served over HTTP/);
+  const inBox = await page.evaluate(() => {
+    const m = document.querySelector('#container .zvplayer-message');
+    const r = m.getBoundingClientRect();
+    return getComputedStyle(m).display !== 'none' && r.width > 0 &&
+      document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === m;
+  });
+  assert.ok(inBox, 'the message shows on top in the movie\'s box');
   await context.close();
 });

@@ -8,9 +8,23 @@
 #include "export/zvexportresources.h"
 #include "output/zvobjectexport.h"
 #include "output/zvoutputfailures.h"
+#include "skin/elements/skinelementbutton.h"
+#include "skin/elements/skinelementcloner.h"
+#include "skin/elements/skinelementcode.h"
+#include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementexternal.h"
+#include "skin/elements/skinelementhotspot.h"
+#include "skin/elements/skinelementlottie.h"
+#include "skin/elements/skinelementmarker.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
+#include "skin/elements/skinelementscrollarea.h"
+#include "skin/elements/skinelementseekbar.h"
+#include "skin/elements/skinelementsvg.h"
+#include "skin/elements/skinelementtext.h"
+#include "skin/elements/skinelementtimer.h"
 #include "skin/elements/skinelementvideo.h"
+#include "skin/elements/zvskinimage.h"
 #include "skin/resources/skinexternalizedcolor.h"
 #include "support/apptesting.h"
 #include "support/outputfixture.h"
@@ -40,6 +54,7 @@ private slots:
     void browserFixture();
     void skinBrowserFixture();
     void missingMediaBrowserFixture();
+    void kindsBrowserFixture();
 
 private:
     QString fixtureDir() const;
@@ -128,13 +143,14 @@ void TstZvObjectExport::page()
     QCOMPARE(e.mainFile(), f.out("index.html"));
     const QString page = QString::fromUtf8(readFile(f.out("index.html")));
     QVERIFY(page.contains("<title>Bowl</title>"));
-    QVERIFY(page.contains("new rundivoPlayer("));
+    QVERIFY(QString::fromUtf8(readFile(f.out("rundivo_start.js"))).contains("new rundivoPlayer("));
     QVERIFY(!page.contains("skin.js"));
     // Every listed file is there: configuration, tiles, player, page and what the template added.
     const QStringList list = f.item->fileList.list();
     for (const QString &name : list)
         QVERIFY2(QFileInfo::exists(name), qPrintable(name));
-    for (const QString &name : QStringList{ "object.xml", "rundivo_player.js", "index.html", "tiles/c2_l1_0_1.jpg" })
+    for (const QString &name : QStringList{ "object.xml", "rundivo_player.js", "index.html", "rundivo_start.js",
+                                            "rundivo_page.css", "tiles/c2_l1_0_1.jpg" })
         QVERIFY2(list.contains(f.out(name)), qPrintable(name));
     QVERIFY(xmllintAccepts(f.out("object.xml")));
     const QString node = QStandardPaths::findExecutable("node");
@@ -514,6 +530,126 @@ void TstZvObjectExport::missingMediaBrowserFixture()
     ZvObjectExport e(f.project, f.item);
     QVERIFY(e.exportFile(f.item, {}));
     QVERIFY(QFileInfo::exists(target + "/missing/out/index.html"));
+}
+
+// A skin with an element of every kind, exported into "kinds/out" of the browser check's folder,
+// and the same skin with a code element into "kindscode/out": the export names that element in a
+// warning, as the page then needs its policy to allow eval.
+void TstZvObjectExport::kindsBrowserFixture()
+{
+    const QString target = fixtureDir();
+    const QDir skins(target + "/kindskins");
+    QVERIFY(skins.mkpath("."));
+    QImage picture(24, 24, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 90, 160));
+    const auto image = [&]() {
+        auto i = QSharedPointer<ZvSkinImage>::create();
+        i->setImage(picture);
+        return i;
+    };
+    QSharedPointer<Skin> skin = newSkin();
+    skin->embeddedStylesheet = QStringLiteral(".zvskin_text { font-family: sans-serif; }");
+    double y = 0;
+    const auto place = [&](const QSharedPointer<SkinElement> &e) {
+        e->m_dx = 0;
+        e->m_dy = y;
+        y += 30;
+    };
+    auto box = addNew<SkinElementRectangle>(skin, skin->root, QStringLiteral("box"));
+    place(box);
+    box->ariaLabel = QStringLiteral("Reset the view");
+    addSkinAction(box, ActionSourceClick, ActionTypeHome);
+    auto text = addNew<SkinElementText>(skin, skin->root, QStringLiteral("caption"));
+    place(text);
+    static_cast<SkinElementText *>(text.data())->text = QStringLiteral("A turning vase");
+    auto picturePlain = addNew<SkinElementImage>(skin, skin->root, QStringLiteral("logo"));
+    place(picturePlain);
+    static_cast<SkinElementImage *>(picturePlain.data())->images = { image() };
+    auto button = addNew<SkinElementButton>(skin, skin->root, QStringLiteral("full screen"));
+    place(button);
+    static_cast<SkinElementImage *>(button.data())->images = { image(), image(), image() };
+    addSkinAction(button, ActionSourceClick, ActionTypeToggleFullscreen);
+    auto named = addNew<SkinElementButton>(skin, skin->root, QStringLiteral("zoom"));
+    place(named);
+    static_cast<SkinElementImage *>(named.data())->images = { image() };
+    named->ariaLabel = QStringLiteral("Zoom in");
+    auto svg = addNew<SkinElementSvg>(skin, skin->root, QStringLiteral("mark"));
+    place(svg);
+    static_cast<SkinElementSvg *>(svg.data())->normalSvg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'><circle cx='10' cy='10' r='8'/></svg>";
+    static_cast<SkinElementSvg *>(svg.data())->altText = QStringLiteral("Brand mark");
+    auto group = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("tools"));
+    place(group);
+    group->ariaLabel = QStringLiteral("Tools");
+    addNew<SkinElementText>(skin, group, QStringLiteral("tool text"));
+    auto area = addNew<SkinElementScrollarea>(skin, skin->root, QStringLiteral("area"));
+    place(area);
+    addNew<SkinElementText>(skin, area, QStringLiteral("inside"));
+    auto timer = addNew<SkinElementTimer>(skin, skin->root, QStringLiteral("tick"));
+    static_cast<SkinElementTimer *>(timer.data())->timeout = 1000;
+    auto cloner = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("list"));
+    place(cloner);
+    addNew<SkinElementText>(skin, cloner, QStringLiteral("item"));
+    auto templ = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("ht_node"));
+    addNew<SkinElementText>(skin, templ, QStringLiteral("hotspot title"));
+    auto marker = addNew<SkinElementMarker>(skin, skin->root, QStringLiteral("marker"));
+    place(marker);
+    auto clip = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("clip"));
+    place(clip);
+    static_cast<SkinElementVideo *>(clip.data())->fileOrUrl = QStringLiteral("clips/clip.webm");
+    static_cast<SkinElementVideo *>(clip.data())->autoplay = false;
+    auto seek = addNew<SkinElementSeekbar>(skin, skin->root, QStringLiteral("seek"));
+    place(seek);
+    auto doc = addNew<SkinElementPdf>(skin, skin->root, QStringLiteral("doc"));
+    place(doc);
+    static_cast<SkinElementPdf *>(doc.data())->pdfFile = QStringLiteral("docs/doc.pdf");
+    auto lottie = addNew<SkinElementLottie>(skin, skin->root, QStringLiteral("spinner"));
+    place(lottie);
+    static_cast<SkinElementLottie *>(lottie.data())->animationData =
+        "{\"v\":\"5.7.4\",\"fr\":10,\"ip\":0,\"op\":10,\"w\":40,\"h\":20,\"nm\":\"t\",\"ddd\":0,\"assets\":[],"
+        "\"layers\":[]}";
+    auto external = addNew<SkinElementExternal>(skin, skin->root, QStringLiteral("badge"));
+    place(external);
+    static_cast<SkinElementExternal *>(external.data())->url = QStringLiteral("badge.png");
+    QCOMPARE(skin->save(skins.filePath("kinds.zvsk"), true), 0);
+    auto code = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("greeting"));
+    static_cast<SkinElementCode *>(code.data())->code = QStringLiteral("window.zvGreeted = true;");
+    QCOMPARE(skin->save(skins.filePath("kindscode.zvsk"), true), 0);
+
+    // The media the elements show, beside the skin.
+    QVERIFY(skins.mkpath("clips") && skins.mkpath("docs"));
+    if (!skins.exists("clips/clip.webm"))
+        QVERIFY(QFile::copy(target + "/skins/clips/clip.webm", skins.filePath("clips/clip.webm")) ||
+                qEnvironmentVariableIsEmpty("ZV_BROWSER_FIXTURE_DIR"));
+    {
+        QPdfWriter writer(skins.filePath("docs/doc.pdf"));
+        QPainter painter(&writer);
+        painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter, QStringLiteral("Page 1"));
+    }
+    QVERIFY(QDir().mkpath(m_templates->filePath("3rdparty")));
+    for (const QString &library : { QStringLiteral("pdfjs"), QStringLiteral("lottie") })
+        copyDirectory(QDir(":/resources/3rdparty/" + library), QDir(m_templates->filePath("3rdparty/" + library)));
+
+    for (const QString &name : { QStringLiteral("kinds"), QStringLiteral("kindscode") }) {
+        OutputFixture f;
+        OutputFixture::Grid grid;
+        grid.columns = 8;
+        grid.size = QSize(400, 300);
+        QVERIFY(f.make(grid, "<userdata><title>Kinds check</title></userdata>", "<windowwidth>400</windowwidth>"));
+        f.item->setFilename(target + "/" + name + "/out/object.xml");
+        f.item->html->setFilename(target + "/" + name + "/out/index.html");
+        f.item->setSkinFile(skins.filePath(name + ".zvsk"));
+        ZvObjectExport e(f.project, f.item);
+        const ZvResult<> written = e.exportFile(f.item, {});
+        QVERIFY2(written, qPrintable(written.error()));
+        // The picture the external element names, as a site would serve it.
+        QVERIFY(picture.save(target + "/" + name + "/out/badge.png"));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        const QStringList evalWarnings = e.warnings.filter(QStringLiteral("unsafe-eval"));
+        QCOMPARE(evalWarnings.size(), name == QLatin1String("kindscode") ? 1 : 0);
+        if (!evalWarnings.isEmpty())
+            QVERIFY2(evalWarnings.first().contains(QStringLiteral("'greeting'")), qPrintable(evalWarnings.first()));
+    }
 }
 
 QTEST_MAIN(TstZvObjectExport)

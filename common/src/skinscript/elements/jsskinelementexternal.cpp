@@ -44,11 +44,12 @@ QStringList JsSkinElementExternal::getInitCreateCode()
           << QStringLiteral("hs += 'position: absolute;-webkit-user-drag:none;pointer-events:none;") + innerCSS() +
                  QStringLiteral(";';");
     lines << getImageBorderCss();
-    lines << QStringLiteral("els.setAttribute('style', hs);")
+    lines << QStringLiteral("els.style.cssText = hs;")
           << QStringLiteral("els.onload=function() {%1.zvUpdatePosition();}").arg(r)
           << QStringLiteral("el.appendChild(els);") << QStringLiteral("el.zvSubElement = els;")
           << QStringLiteral("hs ='';")
-          << QStringLiteral("el.zvAltText=\"") + encodeJson(e->altText) + QStringLiteral("\";")
+          << QStringLiteral("el.zvAltText=\"") + (e->altText.isEmpty() ? fallbackAltText() : encodeJson(e->altText)) +
+                 QStringLiteral("\";")
           << QStringLiteral("el.zvScrollbars=%1;")
                  .arg(e->externalScrollbars ? QStringLiteral("true") : QStringLiteral("false"));
     lines << QStringLiteral("el.zvUpdateText=function() {")

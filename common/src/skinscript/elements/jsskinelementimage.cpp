@@ -72,7 +72,7 @@ QStringList JsSkinElementImage::getInitCreateCode()
                  "pointer-events:none;") +
                  innerCSS() + QStringLiteral(";';");
     lines << getImageBorderCss();
-    lines << QStringLiteral("els.setAttribute('style', hs);");
+    lines << QStringLiteral("els.style.cssText = hs;");
     lines << QStringLiteral("els.className='zvskin zvskin_%1';").arg(typeKeyword());
     lines << QStringLiteral("els['ondragstart']=function() { return false; };")
           << QStringLiteral("player.checkLoaded.push(els);") << QStringLiteral("el.appendChild(els);")
@@ -80,6 +80,8 @@ QStringList JsSkinElementImage::getInitCreateCode()
     if (!e->altText.isEmpty() && scope) {
         lines << scope->getImageUpdateTextFunction(QStringLiteral("me._") + id, encodeJson(e->altText));
         lines << QStringLiteral("me._%1.zvUpdateText();").arg(id);
+    } else {
+        lines << QStringLiteral("els.setAttribute('alt', '") + fallbackAltText() + QStringLiteral("');");
     }
     return lines;
 }

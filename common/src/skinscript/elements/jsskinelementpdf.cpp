@@ -45,8 +45,9 @@ QStringList JsSkinElementPdf::getInitCreateCode()
     const QString frame = r + QStringLiteral("__pdf");
     lines << QStringLiteral("els=%1=document.createElement('iframe');").arg(frame)
           << QStringLiteral("els.className='zvskin zvskin_%1';").arg(typeKeyword())
-          << QStringLiteral("els.setAttribute('style','position: absolute;');")
+          << QStringLiteral("els.style.cssText='position: absolute;';")
           << QStringLiteral("%1.setAttribute('frameborder', '0');").arg(frame)
+          << frame + QStringLiteral(".setAttribute('title', ") + frameTitle() + QStringLiteral(");")
           << QStringLiteral("%1.setAttribute('width', '100%');").arg(frame)
           << QStringLiteral("%1.setAttribute('height', '100%');").arg(frame) << QStringLiteral("el.appendChild(els);")
           << QStringLiteral("el.zvSubElement = els;");

@@ -258,8 +258,7 @@ QStringList JsSkinElementScrollarea::getInitCreateCode()
           << QStringLiteral("el.zvVPercentVisible = 1.0;") << QStringLiteral("el.zvHPercentVisible = 1.0;")
           << QStringLiteral("el.zvIsDragging = false;");
     lines << QStringLiteral("hs ='';") << cssPropertyLines(getContentCssProperties());
-    lines << QStringLiteral("hs+=\"") + innerCSS() + QStringLiteral("\";")
-          << QStringLiteral("els.setAttribute('style',hs);");
+    lines << QStringLiteral("hs+=\"") + innerCSS() + QStringLiteral("\";") << QStringLiteral("els.style.cssText=hs;");
 
     QStringList byX;
     Writer x(byX, id);
@@ -321,10 +320,9 @@ QStringList JsSkinElementScrollarea::getInitCreateCode()
     const QString bg = cssRgbaColor(e->scrollbarBackground);
     const auto barStyle = [](const char *var, const char *place, const QString &bw, const QString &bh,
                              const QString &color) {
-        return QLatin1String(var) + QStringLiteral(".setAttribute('style', 'position: absolute; ") +
-               QLatin1String(place) + QStringLiteral("; visibility: hidden; width: ") + bw +
-               QStringLiteral("px; height: ") + bh + QStringLiteral("px; background-color: ") + color +
-               QStringLiteral("; pointer-events: auto;');");
+        return QLatin1String(var) + QStringLiteral(".style.cssText = 'position: absolute; ") + QLatin1String(place) +
+               QStringLiteral("; visibility: hidden; width: ") + bw + QStringLiteral("px; height: ") + bh +
+               QStringLiteral("px; background-color: ") + color + QStringLiteral("; pointer-events: auto;';");
     };
     // Thumb, track and wheel handlers, written for the horizontal bar and turned for the vertical one.
     QStringList handlers;
@@ -389,11 +387,10 @@ QStringList JsSkinElementScrollarea::getInitCreateCode()
     }
     if (e->horScrollbar != ElementScrollbarNo || e->vertScrollbar != ElementScrollbarNo) {
         w(0, "elCornerBg = me._%1__cornerBg = document.createElement('div');")(0, "el.appendChild(elCornerBg);");
-        lines
-            << QStringLiteral(
-                   "elCornerBg.setAttribute('style', 'position: absolute; right: 0px; bottom: 0px; visibility: hidden; "
-                   "width: %1px; height: %1px; background-color: %2;');")
-                   .arg(bar, cssRgbaColor(e->scrollbarsCorner));
+        lines << QStringLiteral(
+                     "elCornerBg.style.cssText = 'position: absolute; right: 0px; bottom: 0px; visibility: hidden; "
+                     "width: %1px; height: %1px; background-color: %2;';")
+                     .arg(bar, cssRgbaColor(e->scrollbarsCorner));
         lines << QStringLiteral("elCornerBg.className='zvskin zvskin_%1_scrollcorner';").arg(type);
     }
     return created << withId(lines, e->uid);

@@ -246,9 +246,9 @@ QStringList JsSkinElementSeekbar::getInitCode()
           << QStringLiteral("hs_playhead += 'border-radius: %1px;';").arg(radius)
           << QStringLiteral("hs_playhead += cssPrefix + 'border-radius: %1px;';").arg(radius)
           << QStringLiteral("hs_playhead += 'background-color: %1;';").arg(cssRgbaColor(e->playheadColor))
-          << QStringLiteral("%1.setAttribute('style', hs);").arg(r);
+          << QStringLiteral("%1.style.cssText = hs;").arg(r);
     if (playhead)
-        lines << QStringLiteral("%1.setAttribute('style', hs_playhead);").arg(ph);
+        lines << QStringLiteral("%1.style.cssText = hs_playhead;").arg(ph);
     return lines;
 }
 

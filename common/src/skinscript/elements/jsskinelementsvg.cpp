@@ -53,9 +53,11 @@ QStringList JsSkinElementSvg::getInitCreateCode()
     lines << QStringLiteral("hs += '") + QLatin1String(imgStyle) + QStringLiteral("pointer-events:none;") + inner +
                  QStringLiteral(";';");
     lines << getImageBorderCss();
-    lines << QStringLiteral("els.setAttribute('style', hs);")
+    lines << QStringLiteral("els.style.cssText = hs;")
           << QStringLiteral("els['ondragstart']=function() { return false; };")
           << QStringLiteral("el.appendChild(els);") << QStringLiteral("el.zvSubElement = els;");
+    if (e->altText.isEmpty())
+        lines << QStringLiteral("els.setAttribute('alt', '") + fallbackAltText() + QStringLiteral("');");
     const auto state = [&](const QByteArray &svg, char c, const char *var, const char *property) {
         if (svg.isEmpty())
             return;
@@ -63,9 +65,11 @@ QStringList JsSkinElementSvg::getInitCreateCode()
         lines << v + QStringLiteral("=me._%1__img%2=document.createElement('img');").arg(id, QString(QLatin1Char(c)));
         lines << v + QStringLiteral(".className='zvskin zvskin_%1';").arg(type);
         addImageSrc(lines, svg, c);
-        lines << v + QStringLiteral(".setAttribute('style','") + QLatin1String(imgStyle) +
-                     QStringLiteral("visibility:hidden;pointer-events:none;") + inner + QStringLiteral(";');");
+        lines << v + QStringLiteral(".style.cssText='") + QLatin1String(imgStyle) +
+                     QStringLiteral("visibility:hidden;pointer-events:none;") + inner + QStringLiteral(";';");
         lines << v + QStringLiteral("['ondragstart']=function() { return false; };");
+        if (e->altText.isEmpty())
+            lines << v + QStringLiteral(".setAttribute('alt', '") + fallbackAltText() + QStringLiteral("');");
         lines << QStringLiteral("el.appendChild(") + v + QStringLiteral(");");
         lines << QStringLiteral("el.") + QLatin1String(property) + QStringLiteral(" = ") + v + QLatin1Char(';');
     };

@@ -146,7 +146,7 @@ QStringList JsSkinElementText::getInitCode()
         lines << QStringLiteral("hs+='text-overflow: ellipsis;';");
     if (!e->cssStylesInner.isEmpty())
         lines << QStringLiteral("hs+=\"") + encodeJson(e->cssStylesInner.simplified()) + QStringLiteral("\";");
-    lines << QStringLiteral("els.setAttribute('style',hs);");
+    lines << QStringLiteral("els.style.cssText=hs;");
 
     const QString reference = QStringLiteral("me._") + e->uid;
     if (e->text.toLower().startsWith(QLatin1String("javascript:"))) {

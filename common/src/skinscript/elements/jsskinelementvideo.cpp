@@ -164,7 +164,7 @@ QStringList JsSkinElementVideo::html5NodeCode(const QString &poster)
           << QStringLiteral("\tme._%1__vid.setAttribute('height', '100%');").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('crossOrigin', 'anonymous');").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('controlsList', 'nodownload');").arg(id)
-          << QStringLiteral("\tme._%1__vid.setAttribute('oncontextmenu', 'return false;');").arg(id);
+          << QStringLiteral("\tme._%1__vid.oncontextmenu = function() { return false; };").arg(id);
     if (e->autoplay)
         lines << QStringLiteral("\tme._%1__vid.setAttribute('autoplay', '');").arg(id);
     if (e->videoControls)
@@ -180,7 +180,7 @@ QStringList JsSkinElementVideo::html5NodeCode(const QString &poster)
                      QStringLiteral("');");
     lines << QStringLiteral("\tme._%1__source.setAttribute('src', media);").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('playsinline', 'playsinline');").arg(id)
-          << QStringLiteral("\tme._%1__vid.setAttribute('style', '").arg(id) + innerCSS() + QStringLiteral(";');")
+          << QStringLiteral("\tme._%1__vid.style.cssText = '").arg(id) + innerCSS() + QStringLiteral(";';")
           << QStringLiteral("\tme._%1__vid.style.outline = 'none';").arg(id)
           << QStringLiteral("\tme._%1__vid.appendChild(me._%1__source);").arg(id)
           << QStringLiteral("\tme._%1.appendChild(me._%1__vid);").arg(id)
@@ -197,7 +197,8 @@ QStringList JsSkinElementVideo::onlineNodeCode(bool youtube, bool apiNeeded)
     const QString &id = e->uid;
     QStringList lines;
     lines << QStringLiteral("\tme._%1__vid=document.createElement('iframe');").arg(id)
-          << QStringLiteral("\tme._%1__vid.className='zvskin zvskin_%2';").arg(id, typeKeyword());
+          << QStringLiteral("\tme._%1__vid.className='zvskin zvskin_%2';").arg(id, typeKeyword())
+          << QStringLiteral("\tme._%1__vid.setAttribute('title', ").arg(id) + frameTitle() + QStringLiteral(");");
     // Parameters are joined with "&": the attribute is set from script, so "&amp;" would reach
     // the service as it stands and every parameter after the first would be lost.
     if (youtube) {
@@ -228,9 +229,9 @@ QStringList JsSkinElementVideo::onlineNodeCode(bool youtube, bool apiNeeded)
           << QStringLiteral("\tme._%1__vid.setAttribute('height', '100%');").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('allow', 'autoplay');").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('allowfullscreen', 'true');").arg(id)
-          << QStringLiteral("\tme._%1__vid.setAttribute('style', 'border:none; ").arg(id) +
+          << QStringLiteral("\tme._%1__vid.style.cssText = 'border:none; ").arg(id) +
                  (e->permeable ? QStringLiteral("pointer-events:none;") : QString()) + QStringLiteral("; ") +
-                 innerCSS() + QStringLiteral(";');")
+                 innerCSS() + QStringLiteral(";';")
           << QStringLiteral("\tme._%1.appendChild(me._%1__vid);").arg(id);
     if (!apiNeeded)
         return lines;

@@ -9,7 +9,8 @@
 
   var hidden = ['#openFile', '#secondaryOpenFile', '#viewBookmark', '#secondaryViewBookmark',
                 '#documentProperties'];
-  var rules = [];
+  // The print dialog's width, out of the page: a strict content security policy refuses inline styles.
+  var rules = ['#printServiceDialog { min-width: 200px; }'];
   if (query.get('toolbar') !== 'true') {
     rules.push('#toolbarContainer, #sidebarContainer, #secondaryToolbar, #findbar { display: none !important; }');
     rules.push('#viewerContainer { top: 0 !important; }');
@@ -22,9 +23,16 @@
     if (off('tools')) hidden.push('#secondaryToolbarToggle');
   }
   rules.push(hidden.join(', ') + ' { display: none !important; }');
-  var style = document.createElement('style');
-  style.textContent = rules.join('\n');
-  document.head.appendChild(style);
+  // A constructed sheet passes a strict content security policy; older browsers take the element.
+  if (document.adoptedStyleSheets && window.CSSStyleSheet && CSSStyleSheet.prototype.replaceSync) {
+    var sheet = new CSSStyleSheet();
+    sheet.replaceSync(rules.join('\n'));
+    document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+  } else {
+    var style = document.createElement('style');
+    style.textContent = rules.join('\n');
+    document.head.appendChild(style);
+  }
 
   var options = window.PDFViewerApplicationOptions;
   var app = window.PDFViewerApplication;

@@ -232,7 +232,7 @@ void TestJsSkinElementBase::styleCode_data()
     QTest::addColumn<QStringList>("absent");
     const auto none = [](const QSharedPointer<Skin> &, const QSharedPointer<SkinElement> &) {};
     QTest::newRow("defaults") << Setup(none)
-                              << QStringList{ "hs ='';", "hs+='pointer-events:auto;';", "el.setAttribute('style',hs);",
+                              << QStringList{ "hs ='';", "hs+='pointer-events:auto;';", "el.style.cssText=hs;",
                                               "el.style.transformOrigin='50% 50%';", "hs+='visibility : inherit;';" }
                               << QStringList{ "hs+='z-index: -10000;';",
                                               "el.style.transform=parameterToTransform(el.zvParameter);" };
@@ -346,7 +346,7 @@ void TestJsSkinElementBase::initCode()
                                                        "hs+='visibility : inherit;';",
                                                        "hs+='width : 100px;';",
                                                        "hs+='pointer-events:auto;';",
-                                                       "el.setAttribute('style',hs);",
+                                                       "el.style.cssText=hs;",
                                                        "el.style.transformOrigin='50% 50%';",
                                                        "el.style.transform=parameterToTransform(el.zvParameter);" }));
     const QStringList t = run.js(text)->getInitCode();

@@ -110,8 +110,9 @@ void TestJsSkinElementContent::pdf()
         "el=me._p=document.createElement('div');",
         "els=me._p__pdf=document.createElement('iframe');",
         "els.className='zvskin zvskin_pdf';",
-        "els.setAttribute('style','position: absolute;');",
+        "els.style.cssText='position: absolute;';",
         "me._p__pdf.setAttribute('frameborder', '0');",
+        "me._p__pdf.setAttribute('title', player._('p'));",
         "me._p__pdf.setAttribute('width', '100%');",
         "me._p__pdf.setAttribute('height', '100%');",
         "el.appendChild(els);",
@@ -445,6 +446,7 @@ void TestJsSkinElementContent::button()
     // The image element's creation code, with the button's type keyword in its classes.
     QStringList image = run.js(i)->getInitCreateCode();
     image.replaceInStrings(QStringLiteral("zvskin_image"), QStringLiteral("zvskin_button"));
+    image.replaceInStrings(QStringLiteral("'alt', 'image'"), QStringLiteral("'alt', 'btn1'"));
     QCOMPARE(lines.mid(0, image.size()), image);
     QStringList added = lines.mid(image.size());
     QCOMPARE(added.contains(QStringLiteral("hs=basePath + 'images\\/btn1__o.png';")), over);

@@ -327,19 +327,19 @@ void TestJsSkinElementKinds::textDiv()
     QCOMPARE(run.js(a)->getPadding(), 2);
     QCOMPARE(run.js(b)->getPadding(), 3);
     QCOMPARE(run.js(c)->getPadding(), 0);
-    QCOMPARE(slice(run.js(a)->getInitCode(), "hs += 'box-sizing: border-box;';", "els.setAttribute('style',hs);"),
-             QStringList({ "hs += 'box-sizing: border-box;';", "hs+='width: 100%;';", "hs+='height: auto;';",
-                           "hs+='max-height: 100%;';", "hs+='pointer-events: none;';", "hs+='font-size: 12px;';",
-                           "hs+='font-weight: bold;';", "hs+='text-align: justify;';", "hs+='position: absolute;';",
-                           "hs+='top: 50%;';", "hs+='transform: translate(0, -50%);';", "hs+='white-space: nowrap;';",
-                           "hs+='padding: 6px 8px 12px 8px;';", "hs+='overflow: hidden;';",
-                           "hs+='text-overflow: ellipsis;';", "hs+=\"color: \\\"red\\\";\";",
-                           "els.setAttribute('style',hs);" }));
+    QCOMPARE(
+        slice(run.js(a)->getInitCode(), "hs += 'box-sizing: border-box;';", "els.style.cssText=hs;"),
+        QStringList({ "hs += 'box-sizing: border-box;';", "hs+='width: 100%;';", "hs+='height: auto;';",
+                      "hs+='max-height: 100%;';", "hs+='pointer-events: none;';", "hs+='font-size: 12px;';",
+                      "hs+='font-weight: bold;';", "hs+='text-align: justify;';", "hs+='position: absolute;';",
+                      "hs+='top: 50%;';", "hs+='transform: translate(0, -50%);';", "hs+='white-space: nowrap;';",
+                      "hs+='padding: 6px 8px 12px 8px;';", "hs+='overflow: hidden;';",
+                      "hs+='text-overflow: ellipsis;';", "hs+=\"color: \\\"red\\\";\";", "els.style.cssText=hs;" }));
     QVERIFY(!run.js(a)->getInitCreateCode().contains(QStringLiteral("els.setAttribute('tabindex', '3');")));
-    QCOMPARE(slice(run.js(b)->getInitCode(), "hs+='text-align: center;';", "els.setAttribute('style',hs);"),
+    QCOMPARE(slice(run.js(b)->getInitCode(), "hs+='text-align: center;';", "els.style.cssText=hs;"),
              QStringList({ "hs+='text-align: center;';", "hs+='position: absolute;';", "hs+='bottom: 0px;';",
                            "hs+='white-space: pre-line;';", "hs+='padding: 3px;';", "hs+='overflow: hidden;';",
-                           "hs+='overflow-y: auto;';", "els.setAttribute('style',hs);" }));
+                           "hs+='overflow-y: auto;';", "els.style.cssText=hs;" }));
     const QStringList cInit = run.js(c)->getInitCode();
     QVERIFY(cInit.contains(QStringLiteral("hs+='white-space: nowrap;';")));
     QVERIFY(!cInit.contains(QStringLiteral("hs+='text-overflow: ellipsis;';")));
@@ -360,11 +360,11 @@ void TestJsSkinElementKinds::textContent()
     as<SkinElementText>(live)->text = QStringLiteral("$(ap) / $(ut)");
     GeneratorRun run(skin);
     const QStringList s = run.js(script)->getInitCode();
-    QCOMPARE(s.mid(s.indexOf(QStringLiteral("els.setAttribute('style',hs);")) + 1),
+    QCOMPARE(s.mid(s.indexOf(QStringLiteral("els.style.cssText=hs;")) + 1),
              QStringList({ "els.innerHTML=1 + 2;", "el.appendChild(els);" }));
     QVERIFY(run.js(scriptSemi)->getInitCode().contains(QStringLiteral("els.innerHTML=f();")));
     const QStringList p = run.js(plain)->getInitCode();
-    QCOMPARE(p.mid(p.indexOf(QStringLiteral("els.setAttribute('style',hs);")) + 1),
+    QCOMPARE(p.mid(p.indexOf(QStringLiteral("els.style.cssText=hs;")) + 1),
              QStringList({ "me._plain.zvUpdateText=function() {", "\tvar params = [];",
                            "\tvar hs = player._(\"Say \\\"hi\\\"\", params);", "\tif (hs!=this.zvText) {",
                            "\t\tthis.zvText=hs;", "\t\tthis.zvTextDiv.innerHTML=hs;",
@@ -432,7 +432,7 @@ void TestJsSkinElementKinds::images()
                            "hs += 'position: absolute;top: 0px;left: 0px;width: 100%;height: "
                            "100%;-webkit-user-drag:none;pointer-events:none;opacity: 0.5;';",
                            "hs+='border-radius: 4px;';",
-                           "els.setAttribute('style', hs);",
+                           "els.style.cssText = hs;",
                            "els.className='zvskin zvskin_image';",
                            "els['ondragstart']=function() { return false; };",
                            "player.checkLoaded.push(els);",
@@ -547,10 +547,10 @@ void TestJsSkinElementKinds::svg()
     QCOMPARE(slice(create, "elo=me._all__imgo=document.createElement('img');", "el.zvSubElementOver = elo;"),
              QStringList({ "elo=me._all__imgo=document.createElement('img');", "elo.className='zvskin zvskin_svg';",
                            "me._all__imgo.setAttribute('src',basePath + 'images\\/all__o.svg');",
-                           "elo.setAttribute('style','position: absolute;top: 0px;left: 0px;width: 100%;height: "
-                           "100%;-webkit-user-drag:none;visibility:hidden;pointer-events:none;;');",
-                           "elo['ondragstart']=function() { return false; };", "el.appendChild(elo);",
-                           "el.zvSubElementOver = elo;" }));
+                           "elo.style.cssText='position: absolute;top: 0px;left: 0px;width: 100%;height: "
+                           "100%;-webkit-user-drag:none;visibility:hidden;pointer-events:none;;';",
+                           "elo['ondragstart']=function() { return false; };", "elo.setAttribute('alt', 'all');",
+                           "el.appendChild(elo);", "el.zvSubElementOver = elo;" }));
     QVERIFY(create.contains(QStringLiteral("me._all__img.setAttribute('src',hs);")));
     QVERIFY(create.contains(QStringLiteral("me._all__imga.setAttribute('src',hs);")));
     QVERIFY(!create.contains(QStringLiteral("player.checkLoaded.push(els);")));

@@ -119,7 +119,7 @@ void TestJsSkinElementMedia::fileElement()
         "\tme._clip__vid.setAttribute('height', '100%');",
         "\tme._clip__vid.setAttribute('crossOrigin', 'anonymous');",
         "\tme._clip__vid.setAttribute('controlsList', 'nodownload');",
-        "\tme._clip__vid.setAttribute('oncontextmenu', 'return false;');",
+        "\tme._clip__vid.oncontextmenu = function() { return false; };",
         "\tme._clip__vid.setAttribute('autoplay', '');",
         "\tme._clip__vid.setAttribute('loop', '');",
         "\tme._clip__vid.muted = true;",
@@ -128,7 +128,7 @@ void TestJsSkinElementMedia::fileElement()
         "\tme._clip__vid.setAttribute('poster', 'media\\/poster%20one.jpg');",
         "\tme._clip__source.setAttribute('src', media);",
         "\tme._clip__vid.setAttribute('playsinline', 'playsinline');",
-        "\tme._clip__vid.setAttribute('style', ';');",
+        "\tme._clip__vid.style.cssText = ';';",
         "\tme._clip__vid.style.outline = 'none';",
         "\tme._clip__vid.appendChild(me._clip__source);",
         "\tme._clip.appendChild(me._clip__vid);",
@@ -253,7 +253,7 @@ void TestJsSkinElementMedia::online_data()
                         "\t}",
                         "\tvar zvVideoParams = '?' + zvTimeParam + 'autoplay=1&controls=0&loop=0&enablejsapi=0&rel=0';",
                         "\tvar zvVideoUrl = 'https://www.youtube.com/embed/' + zvYoutubeMedia + zvVideoParams;" }
-        << "\tme._v__vid.setAttribute('style', 'border:none; ; ;');";
+        << "\tme._v__vid.style.cssText = 'border:none; ; ;';";
     QTest::newRow("youtube controls loop") << VideoSetup([](SkinElementVideo *e) {
         e->videoType = ElementVideoTypeYoutube;
         e->autoplay = false;
@@ -262,8 +262,8 @@ void TestJsSkinElementMedia::online_data()
         e->permeable = true;
         e->cssStylesInner = QStringLiteral("opacity: 0.5");
     }) << QStringList{ "\tvar zvVideoParams = '?' + zvTimeParam + 'autoplay=0&controls=1&loop=1&enablejsapi=0&rel=0';" }
-                                           << "\tme._v__vid.setAttribute('style', 'border:none; pointer-events:none;; "
-                                              "opacity: 0.5;');";
+                                           << "\tme._v__vid.style.cssText = 'border:none; pointer-events:none;; "
+                                              "opacity: 0.5;';";
     QTest::newRow("vimeo fragment")
         << VideoSetup([](SkinElementVideo *e) {
                e->videoType = ElementVideoTypeVimeo;
@@ -280,7 +280,7 @@ void TestJsSkinElementMedia::online_data()
                         "\tvar zvVideoParams = '?autoplay=1&loop=1&rel=0';",
                         "\tvar zvVideoUrl = 'https://player.vimeo.com/video/' + zvVimeoMedia + zvVideoParams + "
                         "zvTimeParam;" }
-        << "\tme._v__vid.setAttribute('style', 'border:none; ; ;');";
+        << "\tme._v__vid.style.cssText = 'border:none; ; ;';";
 }
 
 void TestJsSkinElementMedia::online()
@@ -474,7 +474,7 @@ void TestJsSkinElementMedia::playhead()
     // The connection puts the playhead at the start of its track.
     const QString left = expected.at(4).section(QStringLiteral("left: "), 1).section(QLatin1Char(';'), 0, 0);
     QVERIFY(lines.contains(QStringLiteral("\t\tme._bar__playhead.style.left = '%1';").arg(left)));
-    QCOMPARE(lines.last(), QStringLiteral("me._bar__playhead.setAttribute('style', hs_playhead);"));
+    QCOMPARE(lines.last(), QStringLiteral("me._bar__playhead.style.cssText = hs_playhead;"));
     QCOMPARE(nodeCheck(joined(lines), true), QString());
 }
 
@@ -489,7 +489,7 @@ void TestJsSkinElementMedia::seekbarWithoutPlayhead()
     QVERIFY(!joined(lines).contains(QLatin1String("__playhead")));
     QVERIFY(lines.contains(QStringLiteral("\t\t\tvar offsetPercent = 0;")));
     QVERIFY(lines.contains(QStringLiteral("var hs_playhead = 'height: 20px;';")));
-    QCOMPARE(lines.last(), QStringLiteral("me._bar.setAttribute('style', hs);"));
+    QCOMPARE(lines.last(), QStringLiteral("me._bar.style.cssText = hs;"));
     QCOMPARE(nodeCheck(joined(lines), true), QString());
 }
 

@@ -88,7 +88,7 @@ void TestJsSkinElementScrollarea::contentCss()
     a->m_borderWidth = border;
     GeneratorRun run(skin);
     const QStringList create = js(run, e)->getInitCreateCode();
-    QCOMPARE(slice(create, "hs ='';", "els.setAttribute('style',hs);").mid(1, expected.size()), expected);
+    QCOMPARE(slice(create, "hs ='';", "els.style.cssText=hs;").mid(1, expected.size()), expected);
     QVERIFY(create.contains(QStringLiteral("hs+=\"\";")));
     QCOMPARE(nodeCheck(joined(create), true), QString());
 }
@@ -113,8 +113,8 @@ void TestJsSkinElementScrollarea::structure_data()
                QStringList{
                    "me._a.zvScrollPosX = 0;", "\tvar wheelDelta = Math.sign(e.deltaX);",
                    "elCornerBg = me._a__cornerBg = document.createElement('div');",
-                   "elHorScrollBg.setAttribute('style', 'position: absolute; left: 0px; bottom: 0px; visibility: "
-                   "hidden; width: 400px; height: 15px; background-color: rgba(128,128,128,1); pointer-events: auto;');"
+                   "elHorScrollBg.style.cssText = 'position: absolute; left: 0px; bottom: 0px; visibility: "
+                   "hidden; width: 400px; height: 15px; background-color: rgba(128,128,128,1); pointer-events: auto;';"
                }
         << QStringList{ "me._a.zvScrollPosY = 0;", "\tvar wheelDelta = Math.sign(e.deltaY);" };
     QTest::newRow("vertical")
@@ -126,8 +126,8 @@ void TestJsSkinElementScrollarea::structure_data()
                    "\tif (e.offsetY < me._a.zvScrollPosY) {",
                    "\tif ((t[0].clientY - rect.top) < me._a.zvScrollPosY) {",
                    "\telVertScrollFg.onpointerdown = elVertScrollFg.ontouchstart;",
-                   "elVertScrollBg.setAttribute('style', 'position: absolute; right: 0px; top: 0px; visibility: "
-                   "hidden; width: 15px; height: 300px; background-color: rgba(128,128,128,1); pointer-events: auto;');"
+                   "elVertScrollBg.style.cssText = 'position: absolute; right: 0px; top: 0px; visibility: "
+                   "hidden; width: 15px; height: 300px; background-color: rgba(128,128,128,1); pointer-events: auto;';"
                }
         << QStringList{ "me._a.zvScrollPosX = 0;", "elHorScrollFg.onmousedown = function(e) {" };
 }

@@ -135,7 +135,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:none;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._top.zvIsActive=function() {
 			return false;
@@ -164,7 +164,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:auto;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		hs ='';
 		hs += 'box-sizing: border-box;';
@@ -174,7 +174,7 @@ function rundivoSkin(player,base) {
 		hs+='white-space: pre;';
 		hs+='padding: 0px;';
 		hs+='overflow: hidden;';
-		els.setAttribute('style',hs);
+		els.style.cssText=hs;
 		me._label.zvUpdateText=function() {
 			var params = [];
 			var hs = player._("text", params);
@@ -217,7 +217,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:auto;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._box.zvIsActive=function() {
 			if ((this.parentNode) && (this.parentNode.zvIsActive)) {
@@ -260,7 +260,7 @@ function rundivoSkin(player,base) {
 		hs+='top : 0px;';
 		hs+='width : 100px;';
 		hs+="";
-		els.setAttribute('style',hs);
+		els.style.cssText=hs;
 		me._area.zvScrollByX = function(diffX) {
 			if(!me._area.zvHorScrollVisible || diffX == 0 || me._area.zvHPercentVisible >= 1.0) return;
 			me._area.zvScrollPosX = (me._area__horScrollFg.offsetLeft + diffX);
@@ -398,12 +398,12 @@ function rundivoSkin(player,base) {
 		}
 		elHorScrollBg = me._area__horScrollBg = document.createElement('div');
 		el.appendChild(elHorScrollBg);
-		elHorScrollBg.setAttribute('style', 'position: absolute; left: 0px; bottom: 0px; visibility: hidden; width: 100px; height: 15px; background-color: rgba(128,128,128,1); pointer-events: auto;');
+		elHorScrollBg.style.cssText = 'position: absolute; left: 0px; bottom: 0px; visibility: hidden; width: 100px; height: 15px; background-color: rgba(128,128,128,1); pointer-events: auto;';
 		elHorScrollBg.className='zvskin zvskin_scrollarea_hscrollbg';
 		elHorScrollFg = me._area__horScrollFg = document.createElement('div');
 		elHorScrollBg.appendChild(elHorScrollFg);
 		elHorScrollFg.className='zvskin zvskin_scrollarea_hscrollfg';
-		elHorScrollFg.setAttribute('style', 'position: absolute; left: 0px; top: 0px; visibility: hidden; width: 100px; height: 15px; background-color: rgba(192,192,192,1); pointer-events: auto;');
+		elHorScrollFg.style.cssText = 'position: absolute; left: 0px; top: 0px; visibility: hidden; width: 100px; height: 15px; background-color: rgba(192,192,192,1); pointer-events: auto;';
 		me._area.zvScrollPosX = 0;
 		me._area.zvScrollPosXPercent = 0.0;
 		elHorScrollFg.onmousedown = function(e) {
@@ -498,11 +498,11 @@ function rundivoSkin(player,base) {
 		});
 		elVertScrollBg = me._area__vertScrollBg = document.createElement('div');
 		el.appendChild(elVertScrollBg);
-		elVertScrollBg.setAttribute('style', 'position: absolute; right: 0px; top: 0px; visibility: hidden; width: 15px; height: 20px; background-color: rgba(128,128,128,1); pointer-events: auto;');
+		elVertScrollBg.style.cssText = 'position: absolute; right: 0px; top: 0px; visibility: hidden; width: 15px; height: 20px; background-color: rgba(128,128,128,1); pointer-events: auto;';
 		elVertScrollBg.className='zvskin zvskin_scrollarea_vscrollbg';
 		elVertScrollFg = me._area__vertScrollFg = document.createElement('div');
 		elVertScrollBg.appendChild(elVertScrollFg);
-		elVertScrollFg.setAttribute('style', 'position: absolute; left: 0px; top: 0px; visibility: hidden; width: 15px; height: 20px; background-color: rgba(192,192,192,1); pointer-events: auto;');
+		elVertScrollFg.style.cssText = 'position: absolute; left: 0px; top: 0px; visibility: hidden; width: 15px; height: 20px; background-color: rgba(192,192,192,1); pointer-events: auto;';
 		elVertScrollFg.className='zvskin zvskin_scrollarea_vscrollfg';
 		me._area.zvScrollPosY = 0;
 		me._area.zvScrollPosYPercent = 0.0;
@@ -598,7 +598,7 @@ function rundivoSkin(player,base) {
 		});
 		elCornerBg = me._area__cornerBg = document.createElement('div');
 		el.appendChild(elCornerBg);
-		elCornerBg.setAttribute('style', 'position: absolute; right: 0px; bottom: 0px; visibility: hidden; width: 15px; height: 15px; background-color: rgba(255,255,255,1);');
+		elCornerBg.style.cssText = 'position: absolute; right: 0px; bottom: 0px; visibility: hidden; width: 15px; height: 15px; background-color: rgba(255,255,255,1);';
 		elCornerBg.className='zvskin zvskin_scrollarea_scrollcorner';
 		el.zvId="area";
 		el.zvParameter={ rx:0,ry:0,a:0,sx:1,sy:1,def:'' };
@@ -616,7 +616,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:auto;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._area.zvIsActive=function() {
 			return false;
@@ -781,7 +781,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:none;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._inside.zvIsActive=function() {
 			if ((this.parentNode) && (this.parentNode.zvIsActive)) {
@@ -903,7 +903,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:none;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._list.zvIsActive=function() {
 			return false;
@@ -963,7 +963,7 @@ function rundivoSkin(player,base) {
 		me.elementMouseDown={};
 		me.elementMouseOver={};
 			me.__div=document.createElement('div');
-			me.__div.setAttribute('style','visibility: inherit; overflow: visible;');
+			me.__div.style.cssText='visibility: inherit; overflow: visible;';
 			me.__div.style.position='absolute';
 			me.__div.style.left=parameter.left;
 			me.__div.style.top=parameter.top;
@@ -991,7 +991,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:none;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._item.zvIsActive=function() {
 			if ((this.parentNode) && (this.parentNode.zvIsActive)) {
@@ -1037,7 +1037,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 0px;';
 		hs+='pointer-events:auto;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._b.zvIsActive=function() {
 			return player.getCurrentNode()==this.zvElementNodeId();
@@ -1085,7 +1085,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:none;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._b_body.zvIsActive=function() {
 			if ((this.parentNode) && (this.parentNode.zvIsActive)) {
@@ -1133,7 +1133,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 0px;';
 		hs+='pointer-events:auto;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._a.zvIsActive=function() {
 			return player.getCurrentNode()==this.zvElementNodeId();
@@ -1186,7 +1186,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:auto;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		hs ='';
 		hs += 'box-sizing: border-box;';
@@ -1196,7 +1196,7 @@ function rundivoSkin(player,base) {
 		hs+='white-space: pre;';
 		hs+='padding: 0px;';
 		hs+='overflow: hidden;';
-		els.setAttribute('style',hs);
+		els.style.cssText=hs;
 		me._a_title.zvUpdateText=function() {
 			var params = [];
 			var hs = player._("text", params);
@@ -1268,12 +1268,17 @@ function rundivoSkin(player,base) {
 	};
 	player.addListener('timer', me.skinTimerEvent);
 	me.addSkin();
-	var style = document.createElement('style');
-	style.type = 'text/css';
 	hs='@font-face { font-family: f; src: url(\"$(skinbase)fonts\/f.woff\"); } .zvskin { color: red; }';
 	hs = hs.replace(/\$\(skinbase\)/g,basePath);
-	style.appendChild(document.createTextNode(hs));
-	document.head.appendChild(style);
+	if (document.adoptedStyleSheets && window.CSSStyleSheet && CSSStyleSheet.prototype.replaceSync) {
+		var sheet = new CSSStyleSheet();
+		sheet.replaceSync(hs);
+		document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+	} else {
+		var style = document.createElement('style');
+		style.appendChild(document.createTextNode(hs));
+		document.head.appendChild(style);
+	}
 	document.addEventListener('keyup', function(e) {
 		if (e.key === 'Enter' || e.key === ' ') {
 			let activeElement = document.activeElement;

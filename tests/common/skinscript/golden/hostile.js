@@ -138,8 +138,9 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:none;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.zvUpdateAria();
+		el.setAttribute('role', 'group');
 		el.setAttribute('aria-keyshortcuts', 'A');
 		el.style.transformOrigin='50% 50%';
 		me._container_script_x_t.zvIsActive=function() {
@@ -169,7 +170,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:auto;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		hs ='';
 		hs += 'box-sizing: border-box;';
@@ -179,7 +180,7 @@ function rundivoSkin(player,base) {
 		hs+='white-space: pre;';
 		hs+='padding: 0px;';
 		hs+='overflow: hidden;';
-		els.setAttribute('style',hs);
+		els.style.cssText=hs;
 		me._text_script_x_t.zvUpdateText=function() {
 			var params = [];
 			var hs = player._("text", params);
@@ -311,7 +312,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:none;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._cloner_script_x_t.zvIsActive=function() {
 			return false;
@@ -356,7 +357,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:auto;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._code_script_x_t.zvIsActive=function() {
 			return false;
@@ -399,7 +400,7 @@ function rundivoSkin(player,base) {
 		me.elementMouseDown={};
 		me.elementMouseOver={};
 			me.__div=document.createElement('div');
-			me.__div.setAttribute('style','visibility: inherit; overflow: visible;');
+			me.__div.style.cssText='visibility: inherit; overflow: visible;';
 			me.__div.style.position='absolute';
 			me.__div.style.left=parameter.left;
 			me.__div.style.top=parameter.top;
@@ -432,7 +433,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:auto;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		hs ='';
 		hs += 'box-sizing: border-box;';
@@ -442,7 +443,7 @@ function rundivoSkin(player,base) {
 		hs+='white-space: pre;';
 		hs+='padding: 0px;';
 		hs+='overflow: hidden;';
-		els.setAttribute('style',hs);
+		els.style.cssText=hs;
 		me._clone_text_script_x_t.zvUpdateText=function() {
 			var params = [];
 			var hs = player._("text", params);
@@ -498,7 +499,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 0px;';
 		hs+='pointer-events:auto;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._template_script_x_t.zvIsActive=function() {
 			return player.getCurrentNode()==this.zvElementNodeId();
@@ -546,7 +547,7 @@ function rundivoSkin(player,base) {
 		hs+='visibility : inherit;';
 		hs+='width : 100px;';
 		hs+='pointer-events:none;';
-		el.setAttribute('style',hs);
+		el.style.cssText=hs;
 		el.style.transformOrigin='50% 50%';
 		me._in_template_script_x_t.zvIsActive=function() {
 			if ((this.parentNode) && (this.parentNode.zvIsActive)) {
@@ -600,10 +601,16 @@ function rundivoSkin(player,base) {
 	};
 	player.addListener('timer', me.skinTimerEvent);
 	me.addSkin();
-	var style = document.createElement('style');
-	style.type = 'text/css';
-	style.appendChild(document.createTextNode('.x{content:\"a\"} \"\"\\ <\/script><!-- \xe9\u4e2d\ud83d\ude00 ${x} `t`.y{} \"\"\\ <\/script><!-- \xe9\u4e2d\ud83d\ude00 ${x} `t`'));
-	document.head.appendChild(style);
+	hs='.x{content:\"a\"} \"\"\\ <\/script><!-- \xe9\u4e2d\ud83d\ude00 ${x} `t`.y{} \"\"\\ <\/script><!-- \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+	if (document.adoptedStyleSheets && window.CSSStyleSheet && CSSStyleSheet.prototype.replaceSync) {
+		var sheet = new CSSStyleSheet();
+		sheet.replaceSync(hs);
+		document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+	} else {
+		var style = document.createElement('style');
+		style.appendChild(document.createTextNode(hs));
+		document.head.appendChild(style);
+	}
 	document.addEventListener('keyup', function(e) {
 		if (e.key === 'Enter' || e.key === ' ') {
 			let activeElement = document.activeElement;
