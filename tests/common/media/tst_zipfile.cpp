@@ -575,10 +575,12 @@ void TstZipFile::bombsStayWithinTheBudget_data()
     QTest::newRow("declared small, inflates to 1 GiB") << localMember("a", huge, 8, xmlCrc, 7) + skinXml << skins
                                                        << QStringList{ "a", "skin.xml" } << QStringList{ "skin.xml" };
     // Without a directory only the stream itself tells where a streamed
-    // member ends: it is followed, never kept, and only as far as the budget.
-    QTest::newRow("streamed 1 GiB member") << skinXml + localMember("a", huge, 8, 0, 0, 8) + baUInt32(hugeCrc) +
-                                                  baUInt32(quint32(huge.size())) + baUInt32(quint32(gib)) + skinXml
-                                           << skins << QStringList{ "skin.xml" } << QStringList{ "skin.xml" };
+    // member ends: it is followed, never kept, and only as far as the budget;
+    // past that its data descriptor tells where the next member begins.
+    QTest::newRow("streamed 1 GiB member")
+        << skinXml + localMember("a", huge, 8, 0, 0, 8) + baUInt32(hugeCrc) + baUInt32(quint32(huge.size())) +
+               baUInt32(quint32(gib)) + skinXml
+        << skins << QStringList{ "skin.xml", "skin.xml" } << QStringList{ "skin.xml", "skin.xml" };
     QTest::newRow("streamed member within the budget")
         << localMember("a", tenMiB, 8, 0, 0, 8) + baUInt32(tenCrc) + baUInt32(quint32(tenMiB.size())) +
                baUInt32(10 << 20) + skinXml

@@ -147,6 +147,23 @@ qint64 descriptorLength(const QByteArray &b, qint64 at)
     return plain;
 }
 
+// Where the record after a streamed member whose data begins at `dataPos` starts, found by its
+// data descriptor (the one whose compressed size is its own distance from dataPos) without
+// inflating anything; -1 when there is none.
+qint64 descriptorAfter(const QByteArray &b, qint64 dataPos)
+{
+    const qint64 size = b.size();
+    for (qint64 d = dataPos; d + 12 <= size; ++d) {
+        const bool signed_ = d + 16 <= size && u32(b, d) == descriptorSignature && u32(b, d + 8) == d - dataPos;
+        if (!signed_ && u32(b, d + 4) != quint32(d - dataPos))
+            continue;
+        const qint64 next = d + descriptorLength(b, d);
+        if (next == size || (next + 4 <= size && (u32(b, next) == localSignature || u32(b, next) == centralSignature)))
+            return next;
+    }
+    return -1;
+}
+
 // Raw deflate at the highest level, as qCompress makes it without its
 // length prefix, zlib header and Adler-32 trailer.
 QByteArray deflateRaw(const QByteArray &data)
@@ -229,6 +246,7 @@ int ZipFile::loadData(const QByteArray &b)
 {
     m_error.clear();
     m_cutOff = false;
+    m_cutOffReason.clear();
     m_hadDirectory = false;
     const qint64 size = b.size();
     if (size < 4 || (u32(b, 0) != localSignature && u32(b, 0) != endSignature)) {
@@ -300,12 +318,34 @@ int ZipFile::loadData(const QByteArray &b)
                 qint64 used = 0;
                 qint64 length = 0;
                 quint32 crc = 0;
-                if (!measureDeflate(b.constData() + dataPos, size - dataPos, measureLeft, used, length, crc)) {
+                const qint64 measureLimit = measureLeft;
+                const bool measured =
+                    measureDeflate(b.constData() + dataPos, size - dataPos, measureLimit, used, length, crc);
+                measureLeft -= qMin(length, measureLimit);
+                if (!measured && length > measureLimit) {
+                    // Too large to follow to its end: its data descriptor says where the next
+                    // member begins, and it is left out as too large, not as damage.
+                    const QString why =
+                        measureLimit == m_budget
+                            ? zipText("too large: it inflates to more than %1 MB").arg(megabytes(measureLimit))
+                            : zipText("the archive inflates to more than %1 MB").arg(megabytes(m_budget));
+                    qCWarning(zvMediaLog).noquote() << rawName << "- ZIP:" << why;
+                    if (!m_skipped.contains(e.fileName))
+                        m_skipped.insert(e.fileName, why);
+                    next = descriptorAfter(b, dataPos);
+                    if (next < 0) {
+                        m_cutOff = true;
+                        m_cutOffReason = QStringLiteral("%1: %2").arg(e.fileName, why);
+                        break;
+                    }
+                    pos = next;
+                    continue;
+                }
+                if (!measured) {
                     qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: deflate stream without end";
                     m_cutOff = true;
                     break;
                 }
-                measureLeft -= length;
                 const qint64 d = dataPos + used;
                 const qint64 sigLen = (d + 4 <= size && u32(b, d) == descriptorSignature) ? 4 : 0;
                 if (d + sigLen + 12 > size || u32(b, d + sigLen + 4) != quint32(used) ||

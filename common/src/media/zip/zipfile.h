@@ -84,6 +84,10 @@ public:
     QByteArray fileData(int index, QString *error = nullptr) const;
     // Why loading left out a member of that name; empty when it did not.
     QString skippedReason(const QString &name) const { return m_skipped.value(name); }
+    // The last load stopped before the archive's end; the member it stopped at, and why, when
+    // it was a member too large to follow rather than damage.
+    bool cutOff() const { return m_cutOff; }
+    QString cutOffReason() const { return m_cutOffReason; }
 
     // Why the last load found no archive (cannot be opened, too large, not a
     // ZIP archive); empty when it found one.
@@ -121,7 +125,8 @@ private:
 
     QHash<QString, QString> m_skipped; // members left out at load, with the reason
     qint64 m_memberLimit = maxMemberSizeDefault;
-    bool m_cutOff = false;       // the last load stopped before the archive's end
+    bool m_cutOff = false; // the last load stopped before the archive's end
+    QString m_cutOffReason;
     bool m_hadDirectory = false; // the last load found a central directory
     QString m_error;
     bool m_compress = true;
