@@ -226,6 +226,8 @@ private slots:
     void failureIsAWarningOfTheMediaCategory();
     void loadLimits_data();
     void loadLimits();
+    void memberReader_data();
+    void memberReader();
 };
 
 void TstZipFile::crc_data()
@@ -811,4 +813,42 @@ void TstZipFile::loadLimits()
 }
 
 QTEST_GUILESS_MAIN(TstZipFile)
+void TstZipFile::memberReader_data()
+{
+    QTest::addColumn<bool>("compress");
+    QTest::newRow("stored") << false;
+    QTest::newRow("deflated") << true;
+}
+
+// The reader gives what a whole read gives, and only as much of it as is taken.
+void TstZipFile::memberReader()
+{
+    QFETCH(bool, compress);
+    QByteArray content;
+    for (int i = 0; i < 200000; ++i)
+        content += char('a' + (i * 7919) % 26);
+    content += QByteArray(8 << 20, '\0');
+    ZipFile written;
+    written.setCompress(compress);
+    written.addFile(content, QStringLiteral("m"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.zip"));
+    QCOMPARE(written.save(path), 0);
+    ZipFile zip;
+    QCOMPARE(zip.load(path), 0);
+    {
+        ZipMemberReader head(zip, QStringLiteral("m"));
+        QCOMPARE(head.read(1000), content.left(1000));
+        QCOMPARE(zip.inflatedBytes(), 0); // nothing charged, nothing kept
+        QVERIFY(zip.entries().first().data.isEmpty());
+    }
+    ZipMemberReader whole(zip, QStringLiteral("m"));
+    QCOMPARE(whole.readAll(), content);
+    QVERIFY(whole.atEnd());
+    QCOMPARE(zip.getFileData(QStringLiteral("m")), content);
+    ZipMemberReader afterRead(zip, QStringLiteral("m"));
+    QCOMPARE(afterRead.readAll(), content);
+    QVERIFY(!ZipMemberReader(zip, QStringLiteral("none")).isOpen());
+}
+
 #include "tst_zipfile.moc"

@@ -511,6 +511,63 @@ QByteArray ZipFile::fileData(int index, QString *error) const
     return e.data;
 }
 
+struct ZipMemberReader::Inflater
+{
+    z_stream z = {};
+    bool ok = false;
+};
+
+ZipMemberReader::ZipMemberReader(const ZipFile &zip, const QString &name)
+{
+    const int index = zip.findFile(name);
+    if (index < 0)
+        return;
+    const ZipFileEntry &e = zip.entries().at(index);
+    // A member read already holds its content; one not read yet its stored bytes.
+    m_stored = e.pending ? e.stored : e.data;
+    m_method = e.pending ? e.method : 0;
+    m_size = e.pending ? e.uncompressedSize : e.data.size();
+    if (m_method == 8) {
+        m_inflater = new Inflater;
+        m_inflater->ok = inflateInit2(&m_inflater->z, -MAX_WBITS) == Z_OK;
+        m_inflater->z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_stored.constData()));
+        m_inflater->z.avail_in = uInt(m_stored.size());
+    }
+    open(QIODevice::ReadOnly);
+}
+
+ZipMemberReader::~ZipMemberReader()
+{
+    if (m_inflater && m_inflater->ok)
+        inflateEnd(&m_inflater->z);
+    delete m_inflater;
+}
+
+qint64 ZipMemberReader::bytesAvailable() const { return m_size - m_done + QIODevice::bytesAvailable(); }
+
+qint64 ZipMemberReader::readData(char *data, qint64 maxSize)
+{
+    const qint64 want = qMin(maxSize, m_size - m_done);
+    if (want <= 0)
+        return m_done >= m_size ? -1 : 0;
+    if (m_method == 0) {
+        memcpy(data, m_stored.constData() + m_done, size_t(want));
+        m_done += want;
+        return want;
+    }
+    if (!m_inflater || !m_inflater->ok)
+        return -1;
+    z_stream &z = m_inflater->z;
+    z.next_out = reinterpret_cast<Bytef *>(data);
+    z.avail_out = uInt(want);
+    const int rc = inflate(&z, Z_SYNC_FLUSH);
+    const qint64 got = want - qint64(z.avail_out);
+    if (got == 0 && rc != Z_OK)
+        return -1;
+    m_done += got;
+    return got;
+}
+
 int ZipFile::addFile(const QByteArray &data, const QString &name)
 {
     QString path = name;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -130,6 +131,30 @@ private:
     bool m_hadDirectory = false; // the last load found a central directory
     QString m_error;
     bool m_compress = true;
+};
+
+// A loaded member's content as a sequential device, inflated as it is read: a reader that
+// stops early (a picture decoder at the picture's end) inflates no more than it took. Nothing
+// is checked against the member's CRC; the content ends at the member's declared size.
+class ZipMemberReader : public QIODevice
+{
+public:
+    ZipMemberReader(const ZipFile &zip, const QString &name);
+    ~ZipMemberReader() override;
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_stored;
+    quint16 m_method = 0;
+    qint64 m_size = 0;
+    qint64 m_done = 0;
+    struct Inflater;
+    Inflater *m_inflater = nullptr;
 };
 
 // Little-endian bytes of a value, as every number in an archive is stored.
