@@ -2,6 +2,7 @@
 
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
+#include "cloud/zvcloudreply.h"
 #include "cloud/zvtokenstore.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "system/zvoutsideaddresses.h"
@@ -348,7 +349,9 @@ ZvAsyncProgressSPtr ZvloudApi::generatePatch(const QImage &image, const QImage &
     body.insert(QStringLiteral("image"), QString::fromLatin1(getImageQtPNG(image).toBase64()));
     body.insert(QStringLiteral("mask"), QString::fromLatin1(getImageQtPNG(mask).toBase64()));
     body.insert(QStringLiteral("options"), options);
-    return send("POST", path, compact(body));
+    const auto auth = zvloudAuth;
+    // The answer carries the patched picture.
+    return auth ? auth->postZvloud(path, compact(body), MaxPatchAnswerBytes) : ZvAsyncProgressSPtr();
 }
 
 ZvAsyncProgressSPtr ZvloudApi::getPhotoThumbnail(const QString &projectId)
@@ -371,24 +374,18 @@ ZvAsyncProgressSPtr ZvloudApi::getPhotoThumbnail(const QString &projectId)
     }
     project->thumbnailLoading = true;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    ZvCloudReply::prepare(request);
     request.setTransferTimeout(ZvloudAuth::transferTimeout());
     QNetworkReply *reply = auth->networkManager()->get(request);
-    auto tooLarge = QSharedPointer<bool>::create(false);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
-        if (received > MaxPreviewBytes || total > MaxPreviewBytes) {
-            *tooLarge = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [reply, project, progress, tooLarge] {
+    ZvCloudReply::watch(reply, MaxPreviewBytes, ZvloudAuth::transferTimeout());
+    connect(reply, &QNetworkReply::finished, this, [reply, project, progress] {
         reply->deleteLater();
         project->thumbnailLoading = false;
-        const QByteArray body = reply->readAll();
-        if (reply->error() != QNetworkReply::NoError || *tooLarge) {
+        const QByteArray body = ZvCloudReply::body(reply);
+        if (ZvCloudReply::failed(reply)) {
             for (const auto &pair : reply->rawHeaderPairs())
                 qCDebug(zvCloudLog).noquote() << pair.first + ": " + pair.second;
-            qCCritical(zvCloudLog).noquote() << "Download Image error:" << reply->errorString();
+            qCCritical(zvCloudLog).noquote() << "Download Image error:" << ZvCloudReply::errorText(reply);
             project->thumbnailFailed = true;
             progress->emitFinished(false);
             return;

@@ -70,6 +70,8 @@ public:
     static void setUploadTimeoutForTesting(int ms);
     // Preview images larger than this are not read.
     static constexpr qint64 MaxPreviewBytes = 8 * 1024 * 1024;
+    // A generated patch comes back as a picture inside JSON.
+    static constexpr qint64 MaxPatchAnswerBytes = 64 * 1024 * 1024;
 
     QString username;
     ZvloudAccountSPtr defaultAccount;

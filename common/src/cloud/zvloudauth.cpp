@@ -2,6 +2,7 @@
 
 #include "cloud/zvcloudaddresses.h"
 #include "cloud/zvcloudlog.h"
+#include "cloud/zvcloudreply.h"
 #include "cloud/zvloudauthserverhandler.h"
 #include "system/zvtsan.h"
 #include "webserver/zvhttpserver.h"
@@ -107,10 +108,15 @@ QString ZvloudAuth::refreshToken(bool zvloud) const
     return zvloud ? zvloudRefreshToken : zevrinRefreshToken;
 }
 
-void ZvloudAuth::setRefreshToken(const QString &token, bool zvloud)
+bool ZvloudAuth::setRefreshToken(const QString &token, bool zvloud)
 {
+    if (!token.isEmpty() && !ZvCloudReply::isSafeToken(token)) {
+        qCWarning(zvCloudLog) << "refused a refresh token unfit for a header";
+        return false;
+    }
     QMutexLocker lock(&tokenMutex);
     (zvloud ? zvloudRefreshToken : zevrinRefreshToken) = token;
+    return true;
 }
 
 QString ZvloudAuth::refreshTokenSecured(bool zvloud) const
@@ -137,10 +143,15 @@ QString ZvloudAuth::accessToken(bool zvloud) const
     return zvloud ? zvloudAccessToken : zevrinAccessToken;
 }
 
-void ZvloudAuth::setAccessToken(const QString &token, bool zvloud)
+bool ZvloudAuth::setAccessToken(const QString &token, bool zvloud)
 {
+    if (!token.isEmpty() && !ZvCloudReply::isSafeToken(token)) {
+        qCWarning(zvCloudLog) << "refused an access token unfit for a header";
+        return false;
+    }
     QMutexLocker lock(&tokenMutex);
     (zvloud ? zvloudAccessToken : zevrinAccessToken) = token;
+    return true;
 }
 
 bool ZvloudAuth::isConnected(bool zvloud) const { return !accessToken(zvloud).isEmpty(); }
@@ -153,31 +164,38 @@ QNetworkRequest ZvloudAuth::createRequest(const QUrl &url, bool zvloud) const
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setRawHeader("Authorization", bearer(accessToken(zvloud)));
-    // A request that carries a token never follows a redirect to another host.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // A request that carries a token never follows a redirect to another origin.
+    ZvCloudReply::prepare(request);
     request.setTransferTimeout(transferTimeout());
     request.setAttribute(sessionAttribute, session());
+    ZvCloudReply::guardHeaders(request);
     return request;
 }
 
-QNetworkReply *ZvloudAuth::get(const QUrl &url, bool zvloud)
+QNetworkReply *ZvloudAuth::watched(QNetworkReply *reply, qint64 limit)
 {
-    return m_networkManager->get(createRequest(url, zvloud));
+    ZvCloudReply::watch(reply, limit, transferTimeout());
+    return reply;
 }
 
-QNetworkReply *ZvloudAuth::post(const QUrl &url, const QByteArray &body, bool zvloud)
+QNetworkReply *ZvloudAuth::get(const QUrl &url, bool zvloud, qint64 limit)
 {
-    return m_networkManager->post(createRequest(url, zvloud), body);
+    return watched(m_networkManager->get(createRequest(url, zvloud)), limit);
 }
 
-QNetworkReply *ZvloudAuth::put(const QUrl &url, const QByteArray &body, bool zvloud)
+QNetworkReply *ZvloudAuth::post(const QUrl &url, const QByteArray &body, bool zvloud, qint64 limit)
 {
-    return m_networkManager->put(createRequest(url, zvloud), body);
+    return watched(m_networkManager->post(createRequest(url, zvloud), body), limit);
 }
 
-QNetworkReply *ZvloudAuth::deleteResource(const QUrl &url, bool zvloud)
+QNetworkReply *ZvloudAuth::put(const QUrl &url, const QByteArray &body, bool zvloud, qint64 limit)
 {
-    return m_networkManager->deleteResource(createRequest(url, zvloud));
+    return watched(m_networkManager->put(createRequest(url, zvloud), body), limit);
+}
+
+QNetworkReply *ZvloudAuth::deleteResource(const QUrl &url, bool zvloud, qint64 limit)
+{
+    return watched(m_networkManager->deleteResource(createRequest(url, zvloud)), limit);
 }
 
 ZvAsyncProgressSPtr ZvloudAuth::getZvloud(const QString &path)
@@ -190,10 +208,10 @@ ZvAsyncProgressSPtr ZvloudAuth::getZvloud(const QString &path)
     return progress;
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::postZvloud(const QString &path, const QByteArray &body)
+ZvAsyncProgressSPtr ZvloudAuth::postZvloud(const QString &path, const QByteArray &body, qint64 limit)
 {
     ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
-    QNetworkReply *reply = post(QUrl(m_apiUrl + path, QUrl::TolerantMode), body, true);
+    QNetworkReply *reply = post(QUrl(m_apiUrl + path, QUrl::TolerantMode), body, true, limit);
     connect(reply, &QNetworkReply::finished, this, [this, reply, progress] { handleReply(reply, progress); });
     return progress;
 }
@@ -214,25 +232,15 @@ ZvAsyncProgressSPtr ZvloudAuth::deleteZvloud(const QString &path)
     return progress;
 }
 
-QByteArray ZvloudAuth::readAll(QNetworkReply *reply)
-{
-    QByteArray body;
-    while (!reply->atEnd()) {
-        const QByteArray chunk = reply->readAll();
-        if (chunk.isEmpty())
-            break;
-        body += chunk;
-    }
-    return body;
-}
+QByteArray ZvloudAuth::readAll(QNetworkReply *reply) { return ZvCloudReply::body(reply); }
 
 void ZvloudAuth::logFailedReply(QNetworkReply *reply, const QByteArray &body, const char *prefix)
 {
     // Failed replies carry no token: their headers and body help whoever reads the log.
     for (const auto &pair : reply->rawHeaderPairs())
         qCDebug(zvCloudLog).noquote() << pair.first + ": " + pair.second;
-    qCDebug(zvCloudLog).noquote() << QString::fromUtf8(body);
-    qCCritical(zvCloudLog).noquote() << prefix << reply->errorString();
+    qCDebug(zvCloudLog).noquote() << ZvCloudReply::excerpt(body);
+    qCCritical(zvCloudLog).noquote() << prefix << ZvCloudReply::errorText(reply);
 }
 
 void ZvloudAuth::handleReply(QNetworkReply *reply, ZvAsyncProgressSPtr progress)
@@ -240,13 +248,13 @@ void ZvloudAuth::handleReply(QNetworkReply *reply, ZvAsyncProgressSPtr progress)
     reply->deleteLater();
     const QByteArray body = readAll(reply);
     progress->httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError) {
+    if (!ZvCloudReply::failed(reply)) {
         progress->returnValue = body;
         progress->emitFinished(true);
         return;
     }
     logFailedReply(reply, body, "ZV error:");
-    QString details = QString::fromUtf8(body);
+    QString details = ZvCloudReply::excerpt(body);
     if (!body.isEmpty()) {
         progress->errorData = body;
         const QString error = progress->errorJson().object().value(QStringLiteral("error")).toString();
@@ -259,14 +267,14 @@ void ZvloudAuth::handleReply(QNetworkReply *reply, ZvAsyncProgressSPtr progress)
     const QVariant sentIn = reply->request().attribute(sessionAttribute);
     const bool ended = sentIn.isValid() && sentIn.toULongLong() != session();
     if (!ended && !(progress->ignoreClientErrors && status >= 400 && status <= 499))
-        emit requestError(reply->error(), reply->errorString(), details);
+        emit requestError(reply->error(), ZvCloudReply::errorText(reply), details);
     if (status == 401) {
         // Only the token that was refused goes: a refresh or a new sign-in since has a good one.
         QMutexLocker lock(&tokenMutex);
         if (reply->request().rawHeader("Authorization") == bearer(zvloudAccessToken))
             zvloudAccessToken.clear();
     }
-    progress->errorString = reply->errorString();
+    progress->errorString = ZvCloudReply::errorText(reply);
     progress->emitFinished(false);
 }
 
@@ -358,15 +366,16 @@ QNetworkReply *ZvloudAuth::sendForm(const QUrl &url, const FormItems &items, con
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     if (!authorization.isEmpty())
         request.setRawHeader("Authorization", authorization);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    ZvCloudReply::prepare(request);
     request.setTransferTimeout(transferTimeout());
+    ZvCloudReply::guardHeaders(request);
     QByteArray body;
     for (const auto &[name, value] : items) {
         if (!body.isEmpty())
             body += '&';
         body += formValue(name).toLatin1() + '=' + formValue(value).toLatin1();
     }
-    return m_networkManager->post(request, body);
+    return watched(m_networkManager->post(request, body), ZvCloudReply::TokenAnswerBytes);
 }
 
 QString ZvloudAuth::formDetails(const QByteArray &body, const FormItems &items)
@@ -378,7 +387,7 @@ QString ZvloudAuth::formDetails(const QByteArray &body, const FormItems &items)
     QStringList parts;
     for (const auto &[name, value] : items)
         parts << name + QLatin1Char('=') + (secret.contains(name) ? QString() : value);
-    return QString::fromUtf8(body) + QStringLiteral("\n\nRequest:\n") + parts.join(QLatin1Char('&'));
+    return ZvCloudReply::excerpt(body) + QStringLiteral("\n\nRequest:\n") + parts.join(QLatin1Char('&'));
 }
 
 void ZvloudAuth::getTokens()
@@ -402,9 +411,9 @@ void ZvloudAuth::getTokens()
     connect(reply, &QNetworkReply::finished, this, [this, reply, items] {
         reply->deleteLater();
         const QByteArray body = readAll(reply);
-        if (reply->error() != QNetworkReply::NoError) {
+        if (ZvCloudReply::failed(reply)) {
             logFailedReply(reply, body, "Zvloud error tokens:");
-            emit requestError(reply->error(), reply->errorString(), formDetails(body, items));
+            emit requestError(reply->error(), ZvCloudReply::errorText(reply), formDetails(body, items));
             return;
         }
         if (parserTokens(body)) {
@@ -426,11 +435,19 @@ bool ZvloudAuth::parserTokens(const QByteArray &reply)
     const QJsonObject object = document.object();
     if (object.value(QStringLiteral("token_type")).toString() != QLatin1String("Bearer"))
         return false;
+    // A token goes into a header line: one holding CR LF would add headers of its own.
+    const QString access = object.value(QStringLiteral("access_token")).toString();
+    const bool hasRefresh = object.contains(QStringLiteral("refresh_token"));
+    const QString refresh = object.value(QStringLiteral("refresh_token")).toString();
+    if (!ZvCloudReply::isSafeToken(access) || (hasRefresh && !ZvCloudReply::isSafeToken(refresh))) {
+        qCWarning(zvCloudLog) << "refused a token reply: a token is unfit for a header";
+        return false;
+    }
     {
         QMutexLocker lock(&tokenMutex);
-        zevrinAccessToken = object.value(QStringLiteral("access_token")).toString();
-        if (object.contains(QStringLiteral("refresh_token")))
-            zevrinRefreshToken = object.value(QStringLiteral("refresh_token")).toString();
+        zevrinAccessToken = access;
+        if (hasRefresh)
+            zevrinRefreshToken = refresh;
         expiry = now().addSecs(object.value(QStringLiteral("expires_in")).toInteger());
     }
     return true;
@@ -449,10 +466,10 @@ ZvAsyncProgressSPtr ZvloudAuth::getTokenWithUsername(const QString &user, const 
     connect(reply, &QNetworkReply::finished, this, [this, reply, items, progress] {
         reply->deleteLater();
         const QByteArray body = readAll(reply);
-        if (reply->error() != QNetworkReply::NoError) {
+        if (ZvCloudReply::failed(reply)) {
             logFailedReply(reply, body, "ZV error:");
-            emit requestError(reply->error(), reply->errorString(), formDetails(body, items));
-            progress->returnValue = reply->errorString();
+            emit requestError(reply->error(), ZvCloudReply::errorText(reply), formDetails(body, items));
+            progress->returnValue = ZvCloudReply::errorText(reply);
             progress->emitFinished(false);
             return;
         }
@@ -460,6 +477,7 @@ ZvAsyncProgressSPtr ZvloudAuth::getTokenWithUsername(const QString &user, const 
             emit zevrinAuthenticated();
             progress->emitFinished(true);
         } else {
+            progress->returnValue = tr("The sign-in site sent no usable token.");
             progress->emitFinished(false);
         }
     });
@@ -469,8 +487,8 @@ ZvAsyncProgressSPtr ZvloudAuth::getTokenWithUsername(const QString &user, const 
 ZvAsyncProgressSPtr ZvloudAuth::requestApiToken()
 {
     ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
-    QNetworkReply *reply =
-        post(QUrl(m_apiUrl + QStringLiteral("/api/auth/zevrin"), QUrl::TolerantMode), QByteArray(), false);
+    QNetworkReply *reply = post(QUrl(m_apiUrl + QStringLiteral("/api/auth/zevrin"), QUrl::TolerantMode), QByteArray(),
+                                false, ZvCloudReply::TokenAnswerBytes);
     const quint64 sentIn = session();
     connect(reply, &QNetworkReply::finished, this, [this, reply, progress, sentIn] {
         reply->deleteLater();
@@ -481,10 +499,10 @@ ZvAsyncProgressSPtr ZvloudAuth::requestApiToken()
             progress->emitFinished(false);
             return;
         }
-        if (reply->error() != QNetworkReply::NoError) {
+        if (ZvCloudReply::failed(reply)) {
             logFailedReply(reply, body, "ZV error:");
-            emit requestError(reply->error(), reply->errorString(), QString::fromUtf8(body));
-            progress->errorString = reply->errorString();
+            emit requestError(reply->error(), ZvCloudReply::errorText(reply), ZvCloudReply::excerpt(body));
+            progress->errorString = ZvCloudReply::errorText(reply);
             progress->emitFinished(false);
             return;
         }
@@ -526,13 +544,13 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessToken(bool silent)
             progress->emitFinished(!refreshToken(false).isEmpty());
             return;
         }
-        if (reply->error() != QNetworkReply::NoError) {
+        if (ZvCloudReply::failed(reply)) {
             logFailedReply(reply, body, "Zvloud error refresh:");
             clearZevrinTokens();
             if (jsonObject(body).value(QStringLiteral("error")).toString() == QLatin1String("invalid_grant"))
                 emit revoked();
             else if (!silent)
-                emit requestError(reply->error(), reply->errorString(), formDetails(body, items));
+                emit requestError(reply->error(), ZvCloudReply::errorText(reply), formDetails(body, items));
             progress->emitFinished(false);
             return;
         }
@@ -574,9 +592,11 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessZvloudToken()
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setRawHeader("Authorization", bearer(refresh));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    ZvCloudReply::prepare(request);
     request.setTransferTimeout(transferTimeout());
-    QNetworkReply *reply = m_networkManager->post(request, QByteArrayLiteral("{}"));
+    ZvCloudReply::guardHeaders(request);
+    QNetworkReply *reply =
+        watched(m_networkManager->post(request, QByteArrayLiteral("{}")), ZvCloudReply::TokenAnswerBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply, progress, refresh] {
         reply->deleteLater();
         const QByteArray body = readAll(reply);
@@ -592,29 +612,34 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessZvloudToken()
             progress->emitFinished(!refreshToken(true).isEmpty());
             return;
         }
-        if (reply->error() != QNetworkReply::NoError) {
+        if (ZvCloudReply::failed(reply)) {
             logFailedReply(reply, body, "Zvloud error refresh:");
             if (document.object().value(QStringLiteral("error")).toString() == QLatin1String("invalid_grant")) {
                 emit revoked();
                 // A rejected cloud refresh token is of no further use.
                 zvloudRevoke();
             } else {
-                emit requestError(reply->error(), reply->errorString(),
-                                  QString::fromUtf8(body) + QStringLiteral("\n\nRequest:\n"));
+                emit requestError(reply->error(), ZvCloudReply::errorText(reply),
+                                  ZvCloudReply::excerpt(body) + QStringLiteral("\n\nRequest:\n"));
             }
             progress->emitFinished(false);
             return;
         }
         const QString token = document.object().value(QStringLiteral("token")).toString();
-        if (!document.isObject() || token.isEmpty()) {
+        const bool hasRefresh = document.object().contains(QStringLiteral("refreshToken"));
+        const QString nextRefresh = document.object().value(QStringLiteral("refreshToken")).toString();
+        if (!document.isObject() || !ZvCloudReply::isSafeToken(token) ||
+            (hasRefresh && !ZvCloudReply::isSafeToken(nextRefresh))) {
+            if (!token.isEmpty())
+                qCWarning(zvCloudLog) << "refused a cloud token reply: a token is unfit for a header";
             progress->emitFinished(false);
             return;
         }
         {
             QMutexLocker lock(&tokenMutex);
             zvloudAccessToken = token;
-            if (document.object().contains(QStringLiteral("refreshToken")))
-                zvloudRefreshToken = document.object().value(QStringLiteral("refreshToken")).toString();
+            if (hasRefresh)
+                zvloudRefreshToken = nextRefresh;
         }
         emit zvloudRefreshed();
         emit zvloudAuthenticated();
@@ -637,7 +662,7 @@ void ZvloudAuth::revoke()
     QNetworkRequest request(revokeUrl);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    ZvCloudReply::prepare(request);
     request.setTransferTimeout(transferTimeout());
     // The token goes in the body only: an address ends up in server and proxy logs.
     const QByteArray body = "{ " +
@@ -648,7 +673,8 @@ void ZvloudAuth::revoke()
                             " }";
     const FormItems items = { { QStringLiteral("token"), refresh } };
     const quint64 sentIn = session();
-    QNetworkReply *reply = m_networkManager->post(request, body);
+    ZvCloudReply::guardHeaders(request);
+    QNetworkReply *reply = watched(m_networkManager->post(request, body), ZvCloudReply::TokenAnswerBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply, items, refresh, sentIn] {
         reply->deleteLater();
         const QByteArray replyBody = readAll(reply);
@@ -662,9 +688,9 @@ void ZvloudAuth::revoke()
         }
         if (current)
             clearZevrinTokens();
-        if (reply->error() != QNetworkReply::NoError) {
+        if (ZvCloudReply::failed(reply)) {
             logFailedReply(reply, replyBody, "ZVloud error revoke:");
-            emit requestError(reply->error(), reply->errorString(), formDetails(replyBody, items));
+            emit requestError(reply->error(), ZvCloudReply::errorText(reply), formDetails(replyBody, items));
             return;
         }
         if (current)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/zvcloudreply.h"
 #include "progress/zvasyncprogress.h"
 
 #include <QByteArray>
@@ -38,24 +39,30 @@ public:
     ZvHttpServer *server() const;
 
     QString refreshToken(bool zvloud) const;
-    void setRefreshToken(const QString &token, bool zvloud);
+    // A token unfit for a header (see ZvCloudReply::isSafeToken) is refused: the token held
+    // stays and false comes back. An empty token clears.
+    bool setRefreshToken(const QString &token, bool zvloud);
     QString refreshTokenSecured(bool zvloud) const;
     void setRefreshTokenSecured(const QString &stored, bool zvloud);
     static QByteArray mergePad(const QByteArray &bytes);
     QString accessToken(bool zvloud) const;
-    void setAccessToken(const QString &token, bool zvloud);
+    bool setAccessToken(const QString &token, bool zvloud);
     bool isConnected(bool zvloud) const;
     QString userAgent() const;
     bool requestPhotosRunning() const { return false; }
 
     QNetworkRequest createRequest(const QUrl &url, bool zvloud) const;
-    QNetworkReply *get(const QUrl &url, bool zvloud);
-    QNetworkReply *post(const QUrl &url, const QByteArray &body, bool zvloud);
-    QNetworkReply *put(const QUrl &url, const QByteArray &body, bool zvloud);
-    QNetworkReply *deleteResource(const QUrl &url, bool zvloud);
+    // Answers longer than `limit` bytes fail (see ZvCloudReply).
+    QNetworkReply *get(const QUrl &url, bool zvloud, qint64 limit = ZvCloudReply::JsonAnswerBytes);
+    QNetworkReply *post(const QUrl &url, const QByteArray &body, bool zvloud,
+                        qint64 limit = ZvCloudReply::JsonAnswerBytes);
+    QNetworkReply *put(const QUrl &url, const QByteArray &body, bool zvloud,
+                       qint64 limit = ZvCloudReply::JsonAnswerBytes);
+    QNetworkReply *deleteResource(const QUrl &url, bool zvloud, qint64 limit = ZvCloudReply::JsonAnswerBytes);
 
     ZvAsyncProgressSPtr getZvloud(const QString &path);
-    ZvAsyncProgressSPtr postZvloud(const QString &path, const QByteArray &body);
+    ZvAsyncProgressSPtr postZvloud(const QString &path, const QByteArray &body,
+                                   qint64 limit = ZvCloudReply::JsonAnswerBytes);
     ZvAsyncProgressSPtr putZvloud(const QString &path, const QByteArray &body);
     ZvAsyncProgressSPtr deleteZvloud(const QString &path);
     void handleReply(QNetworkReply *reply, ZvAsyncProgressSPtr progress);
@@ -126,6 +133,7 @@ private:
     };
     using FormItems = QList<std::pair<QString, QString>>;
 
+    QNetworkReply *watched(QNetworkReply *reply, qint64 limit);
     QNetworkReply *sendForm(const QUrl &url, const FormItems &items, const QByteArray &authorization = {});
     static QString formDetails(const QByteArray &body, const FormItems &items);
     static void logFailedReply(QNetworkReply *reply, const QByteArray &body, const char *prefix);

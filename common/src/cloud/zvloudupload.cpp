@@ -2,6 +2,7 @@
 
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
+#include "cloud/zvcloudreply.h"
 #include "cloud/zvloudapi.h"
 #include "system/zvtsan.h"
 
@@ -115,9 +116,12 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
         request.setRawHeader("Authorization", "Bearer " + auth->accessToken(true).toUtf8());
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
         request.setRawHeader("X-Content-SHA256", digest.toLatin1());
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        ZvCloudReply::prepare(request);
         request.setTransferTimeout(uploadTimeoutMs);
+        ZvCloudReply::guardHeaders(request);
         QNetworkReply *reply = auth->networkManager()->post(request, file);
+        // The answer's deadline runs once the file has gone out.
+        ZvCloudReply::watch(reply, ZvCloudReply::UploadAnswerBytes, uploadTimeoutMs, true);
         file->setParent(reply);
         QObject::connect(reply, &QNetworkReply::errorOccurred, reply,
                          [reply] { qCDebug(zvCloudLog) << "upload error" << reply->errorString(); });
@@ -140,16 +144,16 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
             progress->httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->hasRawHeader("Retry-After"))
                 progress->returnValue = reply->rawHeader("Retry-After").toInt();
-            const bool failed = reply->error() != QNetworkReply::NoError;
+            const bool failed = ZvCloudReply::failed(reply);
             if (failed && !progress->canceled()) {
-                const QByteArray body = reply->readAll();
+                const QByteArray body = ZvCloudReply::body(reply);
                 progress->errorData = body;
                 qCDebug(zvCloudLog) << "File: " << remotePath << reply->rawHeaderPairs().size() << "headers"
                                     << body.size() << "bytes";
                 qCCritical(zvCloudLog) << "Zvloud error upload:"
                                        << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
-                progress->reportError(QStringLiteral("network error :") + reply->errorString() +
-                                      QString::fromUtf8(body));
+                progress->reportError(QStringLiteral("network error :") + ZvCloudReply::errorText(reply) +
+                                      ZvCloudReply::excerpt(body));
             }
             progress->emitFinished(!failed);
         });

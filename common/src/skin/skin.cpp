@@ -489,8 +489,15 @@ int Skin::load(const QString &path, bool messages)
     QByteArray xml;
     if (reason.isEmpty())
         xml = archive.getFileData(xmlName, &reason);
-    if (archive.errorString().isEmpty() && archive.findFile(xmlName) < 0 && archive.skippedReason(xmlName).isEmpty())
-        reason = QCoreApplication::translate("Skin", "no skin.xml in the file");
+    if (archive.errorString().isEmpty() && archive.findFile(xmlName) < 0 && archive.skippedReason(xmlName).isEmpty()) {
+        // A member too large to follow ends the readable part: that is the reason, not the XML.
+        reason = archive.cutOffReason().isEmpty()
+                     ? QCoreApplication::translate("Skin", "no skin.xml in the file")
+                     : QCoreApplication::translate("Skin", "no skin.xml before a member that cannot be read (%1)")
+                           .arg(archive.cutOffReason());
+    } else if (!reason.isEmpty() && archive.errorString().isEmpty()) {
+        reason = xmlName + QStringLiteral(": ") + reason;
+    }
     if (!reason.isEmpty()) {
         m_loadError = reason;
         if (showMessages) {

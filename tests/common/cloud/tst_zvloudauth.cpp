@@ -142,7 +142,11 @@ void TestZvloudAuth::storedFormRoundTrip_data()
     QTest::newRow("short") << QStringLiteral("zvsim-sr-abc");
     QTest::newRow("44 bytes") << QString(44, QLatin1Char('x'));
     QTest::newRow("45 bytes") << QString(45, QLatin1Char('y'));
-    QTest::newRow("latin-1") << QString::fromLatin1("\xe9\xff\x01 token\xa0");
+    // What a header may carry; anything else is refused before it is kept.
+    QString printable;
+    for (char c = 0x21; c < 0x7f; ++c)
+        printable += QLatin1Char(c);
+    QTest::newRow("every printable character") << printable;
 }
 
 void TestZvloudAuth::storedFormRoundTrip()
@@ -260,11 +264,13 @@ void TestZvloudAuth::answerTimes_data()
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<int>("trickleMs");
     QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("ok");
     // The unknown token gets 401: answered in full, or timed out (status 0).
-    QTest::newRow("slow answer within the timeout") << false << 150 << 0 << 401;
-    // The timeout counts from the last bytes that moved, not from the start.
-    QTest::newRow("body trickling past the timeout") << false << 0 << 150 << 200;
-    QTest::newRow("no answer at all") << true << 0 << 0 << 0;
+    QTest::newRow("slow answer within the timeout") << false << 150 << 0 << 401 << false;
+    QTest::newRow("body trickling within the deadline") << false << 0 << 10 << 200 << true;
+    // The deadline is for the whole answer: bytes that keep moving do not hold it open.
+    QTest::newRow("body trickling past the deadline") << false << 0 << 150 << 200 << false;
+    QTest::newRow("no answer at all") << true << 0 << 0 << 0 << false;
 }
 
 void TestZvloudAuth::answerTimes()
@@ -273,13 +279,14 @@ void TestZvloudAuth::answerTimes()
     QFETCH(int, delayMs);
     QFETCH(int, trickleMs);
     QFETCH(int, status);
+    QFETCH(bool, ok);
     ZvloudAuth::setTransferTimeoutForTesting(500);
     ZvCloudSimulator::Script script;
     script.stall = stall;
     script.delayMs = delayMs;
     script.trickleMs = trickleMs;
     if (trickleMs) {
-        // 8 pieces, 1.2 s in all: more than twice the timeout.
+        // 8 pieces: 80 ms in all, or 1.2 s, more than twice the deadline.
         script.status = 200;
         script.body = R"({"username":"ada","pad":")" + QByteArray(100, 'x') + R"("})";
     }
@@ -290,9 +297,9 @@ void TestZvloudAuth::answerTimes()
     progress->ignoreClientErrors = true;
     QVERIFY(waitFinished(progress, 5000));
     QCOMPARE(progress->httpStatus, status);
-    QCOMPARE(errors.size(), status ? 0 : 1);
-    QCOMPARE(progress->success, status == 200);
-    if (trickleMs)
+    QCOMPARE(errors.size(), status == 401 || ok ? 0 : 1);
+    QCOMPARE(progress->success, ok);
+    if (ok)
         QCOMPARE(progress->returnValue.toByteArray(), script.body);
 }
 

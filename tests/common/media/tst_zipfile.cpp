@@ -226,6 +226,8 @@ private slots:
     void failureIsAWarningOfTheMediaCategory();
     void loadLimits_data();
     void loadLimits();
+    void memberReader_data();
+    void memberReader();
 };
 
 void TstZipFile::crc_data()
@@ -575,10 +577,12 @@ void TstZipFile::bombsStayWithinTheBudget_data()
     QTest::newRow("declared small, inflates to 1 GiB") << localMember("a", huge, 8, xmlCrc, 7) + skinXml << skins
                                                        << QStringList{ "a", "skin.xml" } << QStringList{ "skin.xml" };
     // Without a directory only the stream itself tells where a streamed
-    // member ends: it is followed, never kept, and only as far as the budget.
-    QTest::newRow("streamed 1 GiB member") << skinXml + localMember("a", huge, 8, 0, 0, 8) + baUInt32(hugeCrc) +
-                                                  baUInt32(quint32(huge.size())) + baUInt32(quint32(gib)) + skinXml
-                                           << skins << QStringList{ "skin.xml" } << QStringList{ "skin.xml" };
+    // member ends: it is followed, never kept, and only as far as the budget;
+    // past that its data descriptor tells where the next member begins.
+    QTest::newRow("streamed 1 GiB member")
+        << skinXml + localMember("a", huge, 8, 0, 0, 8) + baUInt32(hugeCrc) + baUInt32(quint32(huge.size())) +
+               baUInt32(quint32(gib)) + skinXml
+        << skins << QStringList{ "skin.xml", "skin.xml" } << QStringList{ "skin.xml", "skin.xml" };
     QTest::newRow("streamed member within the budget")
         << localMember("a", tenMiB, 8, 0, 0, 8) + baUInt32(tenCrc) + baUInt32(quint32(tenMiB.size())) +
                baUInt32(10 << 20) + skinXml
@@ -809,4 +813,42 @@ void TstZipFile::loadLimits()
 }
 
 QTEST_GUILESS_MAIN(TstZipFile)
+void TstZipFile::memberReader_data()
+{
+    QTest::addColumn<bool>("compress");
+    QTest::newRow("stored") << false;
+    QTest::newRow("deflated") << true;
+}
+
+// The reader gives what a whole read gives, and only as much of it as is taken.
+void TstZipFile::memberReader()
+{
+    QFETCH(bool, compress);
+    QByteArray content;
+    for (int i = 0; i < 200000; ++i)
+        content += char('a' + (i * 7919) % 26);
+    content += QByteArray(8 << 20, '\0');
+    ZipFile written;
+    written.setCompress(compress);
+    written.addFile(content, QStringLiteral("m"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.zip"));
+    QCOMPARE(written.save(path), 0);
+    ZipFile zip;
+    QCOMPARE(zip.load(path), 0);
+    {
+        ZipMemberReader head(zip, QStringLiteral("m"));
+        QCOMPARE(head.read(1000), content.left(1000));
+        QCOMPARE(zip.inflatedBytes(), 0); // nothing charged, nothing kept
+        QVERIFY(zip.entries().first().data.isEmpty());
+    }
+    ZipMemberReader whole(zip, QStringLiteral("m"));
+    QCOMPARE(whole.readAll(), content);
+    QVERIFY(whole.atEnd());
+    QCOMPARE(zip.getFileData(QStringLiteral("m")), content);
+    ZipMemberReader afterRead(zip, QStringLiteral("m"));
+    QCOMPARE(afterRead.readAll(), content);
+    QVERIFY(!ZipMemberReader(zip, QStringLiteral("none")).isOpen());
+}
+
 #include "tst_zipfile.moc"

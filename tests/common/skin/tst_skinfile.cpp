@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <zlib.h>
+
 namespace {
 
 QStringList childTags(const QByteArray &xml)
@@ -73,6 +75,39 @@ QByteArray archiveWith(const QByteArray &xml, const QString &name = QStringLiter
     return fileBytes(path);
 }
 
+// A member written as a stream (sizes only in the data descriptor after it) of `zeros` zero bytes,
+// deflated piece by piece so that the test never holds them.
+QByteArray streamedZeros(const QByteArray &name, qint64 zeros)
+{
+    z_stream z = {};
+    deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    const QByteArray piece(1 << 20, '\0');
+    QByteArray packed;
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    uLong crc = crc32(0, nullptr, 0);
+    for (qint64 left = zeros; left > 0 || z.avail_in > 0;) {
+        if (z.avail_in == 0) {
+            const qint64 n = qMin<qint64>(left, piece.size());
+            z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(piece.constData()));
+            z.avail_in = uInt(n);
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(piece.constData()), uInt(n));
+            left -= n;
+        }
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(out.data());
+            z.avail_out = uInt(out.size());
+            deflate(&z, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+            packed += out.left(out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    QByteArray member = baUInt32(0x04034B50) + baUInt16(20) + baUInt16(0x08) + baUInt16(8) + baUInt16(0) + baUInt16(0) +
+                        baUInt32(0) + baUInt32(0) + baUInt32(0) + baUInt16(quint16(name.size())) + baUInt16(0) + name +
+                        packed;
+    return member + baUInt32(0x08074B50) + baUInt32(quint32(crc)) + baUInt32(quint32(packed.size())) +
+           baUInt32(quint32(zeros));
+}
+
 // "skin.xml" with containers nested `depth` levels deep.
 QByteArray nestedSkin(int depth)
 {
@@ -97,6 +132,8 @@ private slots:
     void cloneCopies();
     void failures_data();
     void failures();
+    void memberPastTheBudget_data();
+    void memberPastTheBudget();
     void deepSkinLoadsWithoutDeepStack();
     void saveFailureKeepsOldFile();
     void hostileXml_data();
@@ -296,6 +333,41 @@ void TestSkinFile::failures_data()
     QTest::newRow("crc mismatch") << patched(14, baUInt32(0x12345678)) << true << "CRC mismatch";
     QTest::newRow("zip64") << patched(18, baUInt32(0xFFFFFFFFu) + baUInt32(0xFFFFFFFFu)) << true << "ZIP64";
     QTest::newRow("nested too deep") << archiveWith(nestedSkin(1100)) << true << "nested deeper than 1024 levels";
+}
+
+void TestSkinFile::memberPastTheBudget_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // empty: the skin opens
+    // Past the 256 MB every read of a skin shares, so it cannot be followed to its end.
+    const qint64 past = qint64(300) << 20;
+    const QByteArray skin = archiveWith(skinXml(QString()));
+    const QByteArray bomb = streamedZeros("bomb.bin", past);
+    QTest::newRow("bomb beside a sound skin.xml") << bomb + skin << QString();
+    QByteArray lost = bomb;
+    lost[lost.size() - 8] = char(lost.at(lost.size() - 8) ^ 0x5a); // its descriptor no longer fits
+    QTest::newRow("bomb whose end cannot be found")
+        << lost + skin << "no skin.xml before a member that cannot be read (bomb.bin: too large";
+    QTest::newRow("skin.xml is the bomb") << streamedZeros("skin.xml", past) << "skin.xml: too large";
+}
+
+// A member too large to read is named as such; the rest of the skin still opens.
+void TestSkinFile::memberPastTheBudget()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString path = m_dir.filePath(QStringLiteral("bomb.zvsk"));
+    writeBytes(path, bytes);
+    QSharedPointer<Skin> skin = newSkin();
+    const int result = skin->load(path, false);
+    if (reason.isEmpty()) {
+        QCOMPARE(result, 0);
+        QVERIFY2(skin->loadError().isEmpty(), qPrintable(skin->loadError()));
+        QCOMPARE(skin->fileName, path);
+    } else {
+        QCOMPARE(result, -2);
+        QVERIFY2(skin->loadError().contains(reason), qPrintable(skin->loadError()));
+    }
 }
 
 // A skin that cannot be read changes nothing and says why, in its result and

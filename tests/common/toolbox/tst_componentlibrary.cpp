@@ -1,5 +1,6 @@
 #include "commonwidgets/zvmodalseam.h"
 #include "support/componenttestutil.h"
+#include "support/processmemory.h"
 #include "support/testsettings.h"
 #include "system/zvgeneralsettings.h"
 #include "toolbox/library/componentlibrary.h"
@@ -84,6 +85,9 @@ private slots:
     void informationEdits();
     void failedSavesWarnAndPutTheRecordBack();
     void lookupsByPath();
+    void hostilePackagesAreRefusedByName_data();
+    void hostilePackagesAreRefusedByName();
+    void previewsAreReadWhenShown();
 
 private:
     // The components folder sits alone in a private folder, so its parent holds only what the
@@ -729,4 +733,73 @@ void TstComponentLibrary::lookupsByPath()
 }
 
 QTEST_MAIN(TstComponentLibrary)
+
+void TstComponentLibrary::hostilePackagesAreRefusedByName_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("reason");
+    const QByteArray open = "<skin><elements>";
+    const QByteArray close = "</elements></skin>";
+    // 60 MB, under the 64 MB member cap: as a tree it would take gigabytes.
+    QTest::newRow("60 MB of tiny elements")
+        << open + QByteArray("<a/>").repeated(15 << 20) + close << "more than 200000 elements";
+    QTest::newRow("nested past the depth")
+        << open + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + close
+        << "nested deeper than 256 levels";
+    QTest::newRow("not XML") << QByteArray("<skin><elements>") << "not XML";
+    QTest::newRow("none") << QByteArray() << "holds no component.xml";
+}
+
+// Inserting reads the package again: a hostile one is refused, named, without building a tree.
+void TstComponentLibrary::hostilePackagesAreRefusedByName()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, reason);
+    const QString path = root() + "/User Defined/hostile.zvskc";
+    QList<std::pair<QString, QByteArray>> members = { { "info.xml", componentInfoXml("<title>H</title>") } };
+    if (!xml.isEmpty())
+        members.append({ "component.xml", xml });
+    writeComponentTestMembers(path, members);
+    xml.clear();
+    xml.squeeze();
+    const qint64 peakBefore = statusKiB("VmHWM");
+    const ComponentLibrary::WidgetXml result = ComponentLibrary::parseWidgetXml(path);
+    QVERIFY(result.document.isNull());
+    QVERIFY2(result.error.contains("'hostile.zvskc'") && result.error.contains(reason), qPrintable(result.error));
+    // The member itself (at most 64 MB) and the reader's buffers, never a document of it.
+    if (peakBefore > 0)
+        QVERIFY2(statusKiB("VmHWM") - peakBefore < 160 * 1024,
+                 qPrintable(QString("peak grew by %1 KiB").arg(statusKiB("VmHWM") - peakBefore)));
+    ComponentLibrary library;
+    QVERIFY(library.getWidgetXML(path).isNull());
+}
+
+// Records keep a tile, not the package's preview bytes: 60 MB previews cost nothing once scanned.
+void TstComponentLibrary::previewsAreReadWhenShown()
+{
+    const QString user = root() + "/User Defined";
+    const QByteArray bloated = componentTestPng(16, 16) + QByteArray(60 << 20, '\0');
+    for (int i = 0; i < 3; ++i)
+        writeComponentTestMembers(user + QString("/p%1.zvskc").arg(i),
+                                  { { "info.xml", componentInfoXml(QString("<title>P%1</title>").arg(i)) },
+                                    { "component.xml", "<skin><elements/></skin>" },
+                                    { "preview.png", bloated } });
+    ComponentLibrary library;
+    QVERIFY(library.waitForScan());
+    QCOMPARE(library.widgets().size(), 3);
+    for (const SkinWidget *w : library.widgets()) {
+        QVERIFY(w->previewPng.isEmpty());
+        QCOMPARE(w->preview.size(), QSize(16, 16));
+        QCOMPARE(w->fullPreview().size(), QSize(16, 16));
+    }
+    // A changed package shows its new preview, not a kept one.
+    SkinWidget *first = library.widgets().first();
+    QVERIFY(library.previewImageChanged(first, [this] {
+        const QString picture = root() + "/pic.png";
+        componentTestPicture(30, 20).save(picture);
+        return picture;
+    }()));
+    QCOMPARE(first->fullPreview().size(), QSize(30, 20));
+}
+
 #include "tst_componentlibrary.moc"

@@ -61,6 +61,7 @@ private slots:
     void memberNamesAreData();
     void hostileXmlReadsAsEmpty_data();
     void hostileXmlReadsAsEmpty();
+    void parseStopsWhenCancelled();
     void externalEntityIsNeverFetched();
     void hugeDeclaredPreviewIsNull();
     void writeUpdateInfoItem_data();
@@ -202,14 +203,17 @@ void TstComponentPackage::memberNamesAreData()
 void TstComponentPackage::hostileXmlReadsAsEmpty_data()
 {
     QTest::addColumn<QByteArray>("xml");
-    QTest::addColumn<bool>("parsed");
+    QTest::addColumn<QString>("reason"); // empty: parsed
     const auto nest = [](int depth) {
         return QByteArray("<componentinfo><title>T</title>") + QByteArray("<a>").repeated(depth - 1) +
                QByteArray("</a>").repeated(depth - 1) + QByteArray("</componentinfo>");
     };
-    QTest::newRow("256 levels") << nest(256) << true;
-    QTest::newRow("257 levels") << nest(257) << false;
-    QTest::newRow("100000 levels") << nest(100000) << false;
+    const auto within = [](const QByteArray &inner) {
+        return QByteArray("<componentinfo><title>T</title>") + inner + QByteArray("</componentinfo>");
+    };
+    QTest::newRow("256 levels") << nest(256) << QString();
+    QTest::newRow("257 levels") << nest(257) << "nested deeper than 256 levels";
+    QTest::newRow("100000 levels") << nest(100000) << "nested deeper than 256 levels";
     QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE componentinfo [\n<!ENTITY l0 \"lol\">\n";
     for (int i = 1; i < 10; ++i)
         laughs += QStringLiteral("<!ENTITY l%1 \"%2\">\n")
@@ -217,16 +221,28 @@ void TstComponentPackage::hostileXmlReadsAsEmpty_data()
                       .arg(QStringLiteral("&l%1;").arg(i - 1).repeated(10))
                       .toUtf8();
     laughs += "]>\n<componentinfo><title>&l9;</title></componentinfo>";
-    QTest::newRow("entity flood") << laughs << false;
+    QTest::newRow("entity flood") << laughs << "not XML";
+    QTest::newRow("tiny elements past the count")
+        << within(QByteArray("<a/>").repeated(ComponentLimits::maxXmlElements)) << "more than 200000 elements";
+    QTest::newRow("attribute past its length")
+        << within("<a v=\"" + QByteArray(ComponentLimits::maxXmlAttributeBytes + 1, 'x') + "\"/>")
+        << "an attribute longer than 64 KB";
+    QByteArray many = "<a";
+    for (int i = 0; i <= ComponentLimits::maxXmlAttributes; ++i)
+        many += " a" + QByteArray::number(i) + "=\"1\"";
+    QTest::newRow("attributes past their count") << within(many + "/>") << "more than 64 attributes on one element";
 }
 
 void TstComponentPackage::hostileXmlReadsAsEmpty()
 {
     QFETCH(QByteArray, xml);
-    QFETCH(bool, parsed);
+    QFETCH(QString, reason);
+    const bool parsed = reason.isEmpty();
     QDomDocument doc;
-    QCOMPARE(parseComponentXml(xml, &doc), parsed);
+    ComponentXmlParse parse;
+    QCOMPARE(parseComponentXml(xml, &doc, &parse), parsed);
     QCOMPARE(doc.documentElement().isNull(), !parsed);
+    QVERIFY2(parse.error.startsWith(reason), qPrintable(parse.error));
 
     // In a package: still a component, with empty texts when refused.
     const QString path = m_dir.filePath(QStringLiteral("xml.zvskc"));
@@ -235,6 +251,25 @@ void TstComponentPackage::hostileXmlReadsAsEmpty()
     QVERIFY(package.ok);
     QCOMPARE(package.title, parsed ? QStringLiteral("T") : QString());
     QCOMPARE(componentSkinDocument(package).isNull(), !parsed);
+}
+
+void TstComponentPackage::parseStopsWhenCancelled()
+{
+    const QByteArray xml = "<skin>" + QByteArray("<a>some text of the element</a>").repeated(50000) + "</skin>";
+    std::atomic<bool> cancel{ false };
+    QList<qint64> reports;
+    ComponentXmlParse parse;
+    parse.cancel = &cancel;
+    parse.progress = [&](qint64 done, qint64 total) {
+        QCOMPARE(total, xml.size());
+        reports << done;
+        cancel = true; // the next report's turn stops it
+    };
+    QDomDocument doc;
+    QVERIFY(!parseComponentXml(xml, &doc, &parse));
+    QCOMPARE(parse.error, QStringLiteral("cancelled"));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first() > 0 && reports.first() < xml.size());
 }
 
 void TstComponentPackage::externalEntityIsNeverFetched()

@@ -169,7 +169,11 @@ void DlgZvloudLogin::loginZvloud()
         const auto client = zvloudAuth;
         if (!token.isString() || !client)
             return;
-        client->setAccessToken(token.toString(), true);
+        // A token unfit for a header is not kept: the user is not signed in after all.
+        if (!client->setAccessToken(token.toString(), true)) {
+            self->setStatus(tr("not logged in"));
+            return;
+        }
         emit client->zvloudAuthenticated();
         self->close();
     });

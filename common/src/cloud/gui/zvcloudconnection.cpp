@@ -4,6 +4,7 @@
 #include "cloud/gui/dlgzvloudlogin.h"
 #include "cloud/zvcloudaddresses.h"
 #include "cloud/zvcloudlog.h"
+#include "cloud/zvcloudreply.h"
 #include "cloud/zvloudapi.h"
 #include "cloud/zvtokenstore.h"
 #include "commonwidgets/zvmodalseam.h"
@@ -101,9 +102,16 @@ ZvAsyncProgressSPtr requestApiToken()
                 return;
             }
             const QString refresh = object.value(QStringLiteral("refreshToken")).toString();
-            if (!refresh.isEmpty())
-                client->setRefreshToken(refresh, true);
             const QString token = object.value(QStringLiteral("token")).toString();
+            // A token unfit for a header is never kept: the answer then counts as none.
+            if (!token.isEmpty() && !ZvCloudReply::isSafeToken(token)) {
+                result->emitFinished(false);
+                return;
+            }
+            if (!refresh.isEmpty() && !client->setRefreshToken(refresh, true)) {
+                result->emitFinished(false);
+                return;
+            }
             if (token.isEmpty()) {
                 result->emitFinished(false);
                 return;
@@ -235,9 +243,11 @@ void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnr
     }
     auto *manager = new QNetworkAccessManager;
     QNetworkRequest request(QUrl(address + QStringLiteral("/api/user/me"), QUrl::TolerantMode));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    ZvCloudReply::prepare(request);
     request.setTransferTimeout(ZvloudAuth::transferTimeout());
     QNetworkReply *reply = manager->get(request);
+    // Only the status matters; a long body is cut off, a slow one ends at the deadline.
+    ZvCloudReply::watch(reply, ZvCloudReply::ErrorBodyBytes, ZvloudAuth::transferTimeout());
     QObject::connect(reply, &QNetworkReply::finished, manager, [manager, reply, address, then, fail] {
         manager->deleteLater();
         // Any answer of the service will do; only no answer at all means it cannot be reached.

@@ -147,6 +147,23 @@ qint64 descriptorLength(const QByteArray &b, qint64 at)
     return plain;
 }
 
+// Where the record after a streamed member whose data begins at `dataPos` starts, found by its
+// data descriptor (the one whose compressed size is its own distance from dataPos) without
+// inflating anything; -1 when there is none.
+qint64 descriptorAfter(const QByteArray &b, qint64 dataPos)
+{
+    const qint64 size = b.size();
+    for (qint64 d = dataPos; d + 12 <= size; ++d) {
+        const bool signed_ = d + 16 <= size && u32(b, d) == descriptorSignature && u32(b, d + 8) == d - dataPos;
+        if (!signed_ && u32(b, d + 4) != quint32(d - dataPos))
+            continue;
+        const qint64 next = d + descriptorLength(b, d);
+        if (next == size || (next + 4 <= size && (u32(b, next) == localSignature || u32(b, next) == centralSignature)))
+            return next;
+    }
+    return -1;
+}
+
 // Raw deflate at the highest level, as qCompress makes it without its
 // length prefix, zlib header and Adler-32 trailer.
 QByteArray deflateRaw(const QByteArray &data)
@@ -229,6 +246,7 @@ int ZipFile::loadData(const QByteArray &b)
 {
     m_error.clear();
     m_cutOff = false;
+    m_cutOffReason.clear();
     m_hadDirectory = false;
     const qint64 size = b.size();
     if (size < 4 || (u32(b, 0) != localSignature && u32(b, 0) != endSignature)) {
@@ -300,12 +318,34 @@ int ZipFile::loadData(const QByteArray &b)
                 qint64 used = 0;
                 qint64 length = 0;
                 quint32 crc = 0;
-                if (!measureDeflate(b.constData() + dataPos, size - dataPos, measureLeft, used, length, crc)) {
+                const qint64 measureLimit = measureLeft;
+                const bool measured =
+                    measureDeflate(b.constData() + dataPos, size - dataPos, measureLimit, used, length, crc);
+                measureLeft -= qMin(length, measureLimit);
+                if (!measured && length > measureLimit) {
+                    // Too large to follow to its end: its data descriptor says where the next
+                    // member begins, and it is left out as too large, not as damage.
+                    const QString why =
+                        measureLimit == m_budget
+                            ? zipText("too large: it inflates to more than %1 MB").arg(megabytes(measureLimit))
+                            : zipText("the archive inflates to more than %1 MB").arg(megabytes(m_budget));
+                    qCWarning(zvMediaLog).noquote() << rawName << "- ZIP:" << why;
+                    if (!m_skipped.contains(e.fileName))
+                        m_skipped.insert(e.fileName, why);
+                    next = descriptorAfter(b, dataPos);
+                    if (next < 0) {
+                        m_cutOff = true;
+                        m_cutOffReason = QStringLiteral("%1: %2").arg(e.fileName, why);
+                        break;
+                    }
+                    pos = next;
+                    continue;
+                }
+                if (!measured) {
                     qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: deflate stream without end";
                     m_cutOff = true;
                     break;
                 }
-                measureLeft -= length;
                 const qint64 d = dataPos + used;
                 const qint64 sigLen = (d + 4 <= size && u32(b, d) == descriptorSignature) ? 4 : 0;
                 if (d + sigLen + 12 > size || u32(b, d + sigLen + 4) != quint32(used) ||
@@ -469,6 +509,63 @@ QByteArray ZipFile::fileData(int index, QString *error) const
     if (error)
         *error = e.fault;
     return e.data;
+}
+
+struct ZipMemberReader::Inflater
+{
+    z_stream z = {};
+    bool ok = false;
+};
+
+ZipMemberReader::ZipMemberReader(const ZipFile &zip, const QString &name)
+{
+    const int index = zip.findFile(name);
+    if (index < 0)
+        return;
+    const ZipFileEntry &e = zip.entries().at(index);
+    // A member read already holds its content; one not read yet its stored bytes.
+    m_stored = e.pending ? e.stored : e.data;
+    m_method = e.pending ? e.method : 0;
+    m_size = e.pending ? e.uncompressedSize : e.data.size();
+    if (m_method == 8) {
+        m_inflater = new Inflater;
+        m_inflater->ok = inflateInit2(&m_inflater->z, -MAX_WBITS) == Z_OK;
+        m_inflater->z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_stored.constData()));
+        m_inflater->z.avail_in = uInt(m_stored.size());
+    }
+    open(QIODevice::ReadOnly);
+}
+
+ZipMemberReader::~ZipMemberReader()
+{
+    if (m_inflater && m_inflater->ok)
+        inflateEnd(&m_inflater->z);
+    delete m_inflater;
+}
+
+qint64 ZipMemberReader::bytesAvailable() const { return m_size - m_done + QIODevice::bytesAvailable(); }
+
+qint64 ZipMemberReader::readData(char *data, qint64 maxSize)
+{
+    const qint64 want = qMin(maxSize, m_size - m_done);
+    if (want <= 0)
+        return m_done >= m_size ? -1 : 0;
+    if (m_method == 0) {
+        memcpy(data, m_stored.constData() + m_done, size_t(want));
+        m_done += want;
+        return want;
+    }
+    if (!m_inflater || !m_inflater->ok)
+        return -1;
+    z_stream &z = m_inflater->z;
+    z.next_out = reinterpret_cast<Bytef *>(data);
+    z.avail_out = uInt(want);
+    const int rc = inflate(&z, Z_SYNC_FLUSH);
+    const qint64 got = want - qint64(z.avail_out);
+    if (got == 0 && rc != Z_OK)
+        return -1;
+    m_done += got;
+    return got;
 }
 
 int ZipFile::addFile(const QByteArray &data, const QString &name)

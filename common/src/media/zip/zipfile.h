@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -84,6 +85,10 @@ public:
     QByteArray fileData(int index, QString *error = nullptr) const;
     // Why loading left out a member of that name; empty when it did not.
     QString skippedReason(const QString &name) const { return m_skipped.value(name); }
+    // The last load stopped before the archive's end; the member it stopped at, and why, when
+    // it was a member too large to follow rather than damage.
+    bool cutOff() const { return m_cutOff; }
+    QString cutOffReason() const { return m_cutOffReason; }
 
     // Why the last load found no archive (cannot be opened, too large, not a
     // ZIP archive); empty when it found one.
@@ -121,10 +126,35 @@ private:
 
     QHash<QString, QString> m_skipped; // members left out at load, with the reason
     qint64 m_memberLimit = maxMemberSizeDefault;
-    bool m_cutOff = false;       // the last load stopped before the archive's end
+    bool m_cutOff = false; // the last load stopped before the archive's end
+    QString m_cutOffReason;
     bool m_hadDirectory = false; // the last load found a central directory
     QString m_error;
     bool m_compress = true;
+};
+
+// A loaded member's content as a sequential device, inflated as it is read: a reader that
+// stops early (a picture decoder at the picture's end) inflates no more than it took. Nothing
+// is checked against the member's CRC; the content ends at the member's declared size.
+class ZipMemberReader : public QIODevice
+{
+public:
+    ZipMemberReader(const ZipFile &zip, const QString &name);
+    ~ZipMemberReader() override;
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_stored;
+    quint16 m_method = 0;
+    qint64 m_size = 0;
+    qint64 m_done = 0;
+    struct Inflater;
+    Inflater *m_inflater = nullptr;
 };
 
 // Little-endian bytes of a value, as every number in an archive is stored.

@@ -7,15 +7,19 @@
 #include "skineditor/toolboxdialog/itemsthumbnailview.h"
 #include "skineditor/toolboxdialog/previewwidget.h"
 #include "skineditor/toolboxdialog/widgetscategoriesview.h"
+#include "system/zvtsan.h"
 #include "toolbox/library/componentlibrary.h"
 #include "toolbox/package/componentpackage.h"
 #include "toolbox/package/componentpicturequeue.h"
+#include "toolbox/package/zvtoolboxlog.h"
 #include "widgets/zvfilepathtools.h"
 #include "widgets/zvtagswidget.h"
 #include "widgets/zvtextedit.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -32,8 +37,10 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
@@ -920,7 +927,42 @@ QStringList DialogSkinWidgets::getComponentsForCategory(QString category)
     return m_library->getComponentsForCategory(category);
 }
 
-QDomDocument DialogSkinWidgets::getWidgetXML(QString filename) { return m_library->getWidgetXML(filename); }
+QDomDocument DialogSkinWidgets::getWidgetXML(QString filename)
+{
+    // Parsed on the pool: a large package keeps the window responsive, with progress and Cancel.
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    auto percent = std::make_shared<std::atomic<int>>(0);
+    QFutureWatcher<ComponentLibrary::WidgetXml> watcher;
+    QProgressDialog progress(tr("Reading the component..."), tr("Cancel"), 0, 100, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoReset(false);
+    QEventLoop loop;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &progress, [&progress, percent] { progress.setValue(percent->load()); });
+    connect(&watcher, &QFutureWatcher<ComponentLibrary::WidgetXml>::finished, &loop, &QEventLoop::quit);
+    // The parse notices the flag within a few hundred kilobytes; the loop waits for it to end.
+    connect(&progress, &QProgressDialog::canceled, &loop, [cancel] { cancel->store(true); });
+    watcher.setFuture(QtConcurrent::run(zvTsanPooled([filename, cancel, percent] {
+        return ComponentLibrary::parseWidgetXml(filename, cancel.get(), [percent](int done) { percent->store(done); });
+    })));
+    tick.start(50);
+    if (!watcher.isFinished())
+        loop.exec();
+    tick.stop();
+    zvTsanPooledFinished();
+    progress.reset();
+    const ComponentLibrary::WidgetXml result = watcher.result();
+    if (cancel->load())
+        return QDomDocument();
+    if (!result.error.isEmpty()) {
+        qCWarning(zvToolboxLog).noquote() << "Component not inserted:" << result.error;
+        QMessageBox box(QMessageBox::Warning, tr("Insert Component"),
+                        tr("The component cannot be inserted: %1.").arg(result.error), QMessageBox::Ok, this);
+        ZvModalSeam::exec(&box);
+    }
+    return result.document;
+}
 
 QString DialogSkinWidgets::getWidgetVersion(QString filename) { return m_library->getWidgetVersion(filename); }
 

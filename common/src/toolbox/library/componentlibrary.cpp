@@ -207,7 +207,9 @@ QString ComponentLibrary::categoryNameProblem(const QString &name)
 
 SkinWidget *ComponentLibrary::recordFromPackage(const QString &path, const QString &category, bool builtIn)
 {
-    const ComponentPackage package = readComponentPackage(path);
+    // The record keeps the tile only: the full preview is read from the package when shown,
+    // and the skin XML when the component is inserted.
+    const ComponentPackage package = readComponentPackage(path, false);
     if (!package.ok) {
         qCDebug(zvToolboxLog).noquote() << "Component package skipped:" << path << "-" << package.error;
         return nullptr;
@@ -222,8 +224,7 @@ SkinWidget *ComponentLibrary::recordFromPackage(const QString &path, const QStri
     widget->category = category;
     widget->filename = QFileInfo(path).absoluteFilePath();
     widget->readOnly = builtIn || !ownerCanWrite(path);
-    widget->previewPng = package.previewPng;
-    widget->preview = tilePicture(decodeComponentPicture(package.previewPng));
+    widget->preview = tilePicture(package.previewPicture);
     return widget;
 }
 
@@ -482,7 +483,7 @@ QStringList ComponentLibrary::getComponentsForCategory(const QString &category)
     ensureScanned();
     QStringList out;
     for (const QFileInfo &file : getSkinWidgetsFiles(category)) {
-        const ComponentPackage package = readComponentPackage(file.absoluteFilePath());
+        const ComponentPackage package = readComponentPackage(file.absoluteFilePath(), false);
         if (package.ok && !package.title.isEmpty())
             out.append(package.title);
     }
@@ -965,18 +966,37 @@ SkinWidget *ComponentLibrary::findWidget(const QString &filename) const
     return nullptr;
 }
 
-QDomDocument ComponentLibrary::getWidgetXML(const QString &filename)
+QDomDocument ComponentLibrary::getWidgetXML(const QString &filename) { return parseWidgetXml(filename).document; }
+
+ComponentLibrary::WidgetXml ComponentLibrary::parseWidgetXml(const QString &filename, const std::atomic<bool> *cancel,
+                                                             std::function<void(int)> percent)
 {
     // Parsed when asked: the package is the record's stored truth.
+    WidgetXml out;
+    const QString name = QFileInfo(filename).fileName();
     const ComponentPackage package = readComponentPackage(filename);
-    return package.ok ? componentSkinDocument(package) : QDomDocument();
+    if (!package.ok) {
+        out.error = tr("'%1' cannot be read: %2").arg(name, package.error);
+        return out;
+    }
+    if (package.skinXml.isEmpty()) {
+        out.error = tr("'%1' holds no component.xml").arg(name);
+        return out;
+    }
+    ComponentXmlParse parse;
+    parse.cancel = cancel;
+    if (percent)
+        parse.progress = [percent](qint64 done, qint64 total) { percent(int(done * 100 / qMax<qint64>(1, total))); };
+    if (!parseComponentXml(package.skinXml, &out.document, &parse))
+        out.error = tr("the component.xml of '%1' is refused: %2").arg(name, parse.error);
+    return out;
 }
 
 QString ComponentLibrary::getWidgetVersion(const QString &filename)
 {
     if (const SkinWidget *w = findWidget(filename))
         return w->version;
-    const ComponentPackage package = readComponentPackage(filename);
+    const ComponentPackage package = readComponentPackage(filename, false);
     return package.ok ? package.version : QStringLiteral("0");
 }
 
@@ -991,7 +1011,7 @@ void ComponentLibrary::getWidgetCategoryAndTags(const QString &filename, QString
 QFileInfo ComponentLibrary::findSkinWidgetFile(const QString &title, const QString &category)
 {
     for (const QFileInfo &file : getSkinWidgetsFiles(category)) {
-        const ComponentPackage package = readComponentPackage(file.absoluteFilePath());
+        const ComponentPackage package = readComponentPackage(file.absoluteFilePath(), false);
         if (package.ok && package.title == title)
             return file;
     }

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -96,6 +98,15 @@ public:
     bool previewImageChanged(SkinWidget *widget, const QString &imageFile);
 
     QDomDocument getWidgetXML(const QString &filename);
+    // A package's skin XML parsed within the package bounds; safe on any thread. error names
+    // the package and says why it was refused (or that it was cancelled).
+    struct WidgetXml
+    {
+        QDomDocument document;
+        QString error;
+    };
+    static WidgetXml parseWidgetXml(const QString &filename, const std::atomic<bool> *cancel = nullptr,
+                                    std::function<void(int)> percent = {});
     QString getWidgetVersion(const QString &filename);
     void getWidgetCategoryAndTags(const QString &filename, QString &category, QStringList &tags);
     QFileInfo findSkinWidgetFile(const QString &title, const QString &category);

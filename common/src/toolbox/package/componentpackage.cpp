@@ -6,10 +6,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSysInfo>
@@ -25,7 +28,9 @@ const QString xmlMember = QStringLiteral("component.xml");
 const QString oldXmlMember = QStringLiteral("component.zvsk");
 const QString previewMember = QStringLiteral("preview.png");
 
-ComponentPackage readArchive(ZipFile &zip, int loaded)
+QString partText(const char *text) { return QCoreApplication::translate("ComponentPackage", text); }
+
+ComponentPackage readArchive(ZipFile &zip, int loaded, bool withSkinXml = true)
 {
     ComponentPackage out;
     if (loaded != ZipFile::Ok) {
@@ -42,6 +47,7 @@ ComponentPackage readArchive(ZipFile &zip, int loaded)
         out.error = error;
         return out;
     }
+    // Info that is refused reads as empty texts; the package is still a component.
     QDomDocument info;
     parseComponentXml(out.infoXml, &info);
     for (QDomElement e = info.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
@@ -59,7 +65,11 @@ ComponentPackage readArchive(ZipFile &zip, int loaded)
         else if (name == QLatin1String("tags"))
             out.tags = e.text().split(QLatin1Char('|'));
     }
-    if (zip.findFile(previewMember) >= 0) {
+    if (!withSkinXml && zip.findFile(previewMember) >= 0) {
+        // A picture ends where its format says: whatever follows it is never inflated.
+        ZipMemberReader preview(zip, previewMember);
+        out.previewPicture = decodeComponentPicture(&preview);
+    } else if (zip.findFile(previewMember) >= 0) {
         out.previewPng = zip.getFileData(previewMember, &error);
         if (!error.isEmpty()) {
             out.error = error;
@@ -67,7 +77,7 @@ ComponentPackage readArchive(ZipFile &zip, int loaded)
         }
     }
     const QString xmlName = zip.findFile(xmlMember) >= 0 ? xmlMember : oldXmlMember;
-    if (zip.findFile(xmlName) >= 0) {
+    if (withSkinXml && zip.findFile(xmlName) >= 0) {
         out.skinXml = zip.getFileData(xmlName, &error);
         if (!error.isEmpty()) {
             out.error = error;
@@ -94,11 +104,20 @@ constexpr int maxFileNameBytes = 255;
 
 } // namespace
 
-ComponentPackage readComponentPackage(const QString &path)
+ComponentPackage readComponentPackage(const QString &path, bool withSkinXml)
 {
     ZipFile zip;
     const int loaded = zip.load(path, packageLimits());
-    return readArchive(zip, loaded);
+    return readArchive(zip, loaded, withSkinXml);
+}
+
+QImage readComponentPreview(const QString &path)
+{
+    ZipFile zip;
+    if (zip.load(path, packageLimits()) != ZipFile::Ok || zip.findFile(previewMember) < 0)
+        return QImage();
+    ZipMemberReader preview(zip, previewMember);
+    return decodeComponentPicture(&preview);
 }
 
 ComponentPackage readComponentPackageData(const QByteArray &bytes)
@@ -108,28 +127,52 @@ ComponentPackage readComponentPackageData(const QByteArray &bytes)
     return readArchive(zip, loaded);
 }
 
-bool parseComponentXml(const QByteArray &xml, QDomDocument *document)
+bool parseComponentXml(const QByteArray &xml, QDomDocument *document, ComponentXmlParse *parse)
 {
     *document = QDomDocument();
-    if (xml.isEmpty())
+    const auto refuse = [parse](const QString &why) {
+        if (parse)
+            parse->error = why;
         return false;
-    // A streaming pass first: depth and entity floods are refused before a tree is built.
+    };
+    if (xml.isEmpty())
+        return refuse(partText("not XML (empty)"));
+    // A streaming pass first: what the text would cost as a tree is judged before one is built.
     QXmlStreamReader reader(xml);
     int depth = 0;
+    qint64 elements = 0;
+    qint64 reported = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (++depth > ComponentLimits::maxXmlDepth)
-                return false;
+                return refuse(partText("nested deeper than %1 levels").arg(ComponentLimits::maxXmlDepth));
+            if (++elements > ComponentLimits::maxXmlElements)
+                return refuse(partText("more than %1 elements").arg(ComponentLimits::maxXmlElements));
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (attributes.size() > ComponentLimits::maxXmlAttributes)
+                return refuse(
+                    partText("more than %1 attributes on one element").arg(ComponentLimits::maxXmlAttributes));
+            for (const QXmlStreamAttribute &attribute : attributes)
+                if (attribute.value().size() > ComponentLimits::maxXmlAttributeBytes)
+                    return refuse(
+                        partText("an attribute longer than %1 KB").arg(ComponentLimits::maxXmlAttributeBytes / 1024));
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
         }
+        if (parse && reader.characterOffset() - reported >= 256 * 1024) {
+            reported = reader.characterOffset();
+            if (parse->cancel && parse->cancel->load())
+                return refuse(partText("cancelled"));
+            if (parse->progress)
+                parse->progress(reported, xml.size());
+        }
     }
     if (reader.hasError())
-        return false;
+        return refuse(partText("not XML (line %1: %2)").arg(reader.lineNumber()).arg(reader.errorString()));
     QDomDocument parsed;
     if (!parsed.setContent(xml, false))
-        return false;
+        return refuse(partText("not XML"));
     *document = parsed;
     return true;
 }
@@ -148,7 +191,14 @@ QImage decodeComponentPicture(const QByteArray &bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    return decodeComponentPicture(&buffer);
+}
+
+QImage decodeComponentPicture(QIODevice *device)
+{
+    if (!device->isOpen() || device->atEnd())
+        return QImage();
+    QImageReader reader(device);
     const QSize size = reader.size();
     // The declared size decides before anything is allocated; 8 bytes a pixel
     // covers every format a decoder may choose.
@@ -259,4 +309,47 @@ int writeNewComponentPackage(const QString &path, const QByteArray &skinXml, con
     return zip.save(path);
 }
 
-QImage SkinWidget::fullPreview() const { return decodeComponentPicture(previewPng); }
+namespace {
+
+// The last few full previews shown, keyed by the package file as it is now.
+struct PreviewCache
+{
+    static constexpr int kept = 8;
+    QMutex mutex;
+    QList<std::pair<QString, QImage>> pictures; // the latest first
+};
+
+PreviewCache &previewCache()
+{
+    static PreviewCache cache;
+    return cache;
+}
+
+} // namespace
+
+QImage SkinWidget::fullPreview() const
+{
+    if (!previewPng.isEmpty())
+        return decodeComponentPicture(previewPng);
+    const QFileInfo file(filename);
+    if (!file.isFile())
+        return QImage();
+    const QString key = filename + QLatin1Char('|') + QString::number(file.size()) + QLatin1Char('|') +
+                        QString::number(file.lastModified().toMSecsSinceEpoch());
+    PreviewCache &cache = previewCache();
+    {
+        QMutexLocker lock(&cache.mutex);
+        for (int i = 0; i < cache.pictures.size(); ++i) {
+            if (cache.pictures.at(i).first == key) {
+                cache.pictures.move(i, 0);
+                return cache.pictures.first().second;
+            }
+        }
+    }
+    const QImage picture = readComponentPreview(filename);
+    QMutexLocker lock(&cache.mutex);
+    cache.pictures.prepend({ key, picture });
+    while (cache.pictures.size() > PreviewCache::kept)
+        cache.pictures.removeLast();
+    return picture;
+}

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
+
+class QIODevice;
 class QDir;
 
 // What one component package (".zvskc") holds, as read by readComponentPackage.
@@ -20,7 +24,8 @@ struct ComponentPackage
     QStringList tags;
     QString version = QStringLiteral("0");
     QByteArray previewPng; // "preview.png", empty when none
-    QByteArray skinXml;    // "component.xml", else "component.zvsk", else empty
+    QImage previewPicture; // "preview.png" decoded, read without the skin XML only
+    QByteArray skinXml;    // "component.xml", else "component.zvsk", else empty (or not read)
     QByteArray infoXml;    // "info.xml"
 };
 
@@ -31,25 +36,43 @@ constexpr int maxEntries = 256;
 constexpr qint64 maxMemberSize = qint64(64) << 20;
 constexpr qint64 maxTotalSize = qint64(256) << 20;
 constexpr int maxXmlDepth = 256;
+// Checked while streaming, before a document is built. Values are element text, so attributes
+// are short.
+constexpr int maxXmlElements = 200000;
+constexpr int maxXmlAttributes = 64;
+constexpr qint64 maxXmlAttributeBytes = 64 * 1024;
 constexpr qint64 maxImageBytes = qint64(64) << 20;
+
 } // namespace ComponentLimits
 
 // Reads a package from its file or its bytes. Pure and safe on any thread: a
 // refused package gives ok false with the reason, never a crash, and nothing
 // in it reaches the disk. Only the exact member names are read.
-ComponentPackage readComponentPackage(const QString &path);
+// Without withSkinXml the skin XML is not inflated (skinXml stays empty) and the preview is
+// decoded into previewPicture as it is inflated, instead of kept in previewPng.
+ComponentPackage readComponentPackage(const QString &path, bool withSkinXml = true);
 ComponentPackage readComponentPackageData(const QByteArray &bytes);
 
 // Parses XML without namespace processing. Text that is not XML, nests deeper
 // than the limit or expands entities beyond the reader's limit gives false and
 // an empty document; no external entity is ever fetched.
-bool parseComponentXml(const QByteArray &xml, QDomDocument *document);
+struct ComponentXmlParse
+{
+    const std::atomic<bool> *cancel = nullptr;    // set: the parse stops, error "cancelled"
+    std::function<void(qint64, qint64)> progress; // bytes read and in all, on the parsing thread
+    QString error;                                // why the text was refused
+};
+bool parseComponentXml(const QByteArray &xml, QDomDocument *document, ComponentXmlParse *parse = nullptr);
+// "preview.png" of a package file, read alone and decoded as it is inflated; null when there
+// is none, the package is refused or the picture cannot be decoded.
+QImage readComponentPreview(const QString &path);
 // The parsed skin XML of a package (empty when it has none or it is not XML).
 QDomDocument componentSkinDocument(const ComponentPackage &package);
 
 // Decodes a PNG (format from its content) unless it declares more pixels than
 // the image limit allows; null otherwise.
 QImage decodeComponentPicture(const QByteArray &bytes);
+QImage decodeComponentPicture(QIODevice *device);
 
 // Sets the text of the info root's direct child element item, appending the
 // element when the root has no such direct child.

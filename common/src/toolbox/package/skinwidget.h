@@ -10,7 +10,8 @@
 struct SkinWidget
 {
     // A tile-sized picture of the preview; null when the package has none.
-    // The full picture is decoded from previewPng when it is shown large.
+    // The full picture is decoded when it is shown large: from previewPng when set, else
+    // from the package, through a small cache.
     QImage preview;
     QString title;
     QString author;
@@ -21,7 +22,7 @@ struct SkinWidget
     QString filename; // absolute path of the package: the key the editor and views use
     QString version = QStringLiteral("0");
     bool readOnly = false;
-    QByteArray previewPng; // the package's "preview.png" as stored
+    QByteArray previewPng; // a preview not read from the package (a record just made); else empty
 
     // The whole preview, decoded now; null when there is none or it cannot be decoded.
     QImage fullPreview() const;

@@ -8,6 +8,7 @@
 #include "cloud/zvloudauth.h"
 #include "progress/zvasyncprogress.h"
 #include "simulator/zvcloudsimulator.h"
+#include "support/processmemory.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvhttpserverhandler.h"
 
@@ -157,18 +158,6 @@ struct TestClock
     QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(ms->load()); }
     void advance(qint64 msecs) { *ms += msecs; }
 };
-
-// A field of /proc/self/status in KiB (VmRSS, VmHWM), or -1.
-inline qint64 statusKiB(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 inline bool waitFinished(const ZvAsyncProgressSPtr &progress, int ms = 10000)
 {

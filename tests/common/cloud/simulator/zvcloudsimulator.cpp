@@ -148,7 +148,29 @@ protected:
                 out += "Content-Type: " + answer.contentType + "\r\n";
                 for (const auto &[name, value] : answer.headers)
                     out += name + ": " + value + "\r\n";
-                out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+                if (!answer.noLength)
+                    out += "Content-Length: " + QByteArray::number(answer.body.size() + answer.fillBytes) + "\r\n";
+                out += "Connection: close\r\n\r\n";
+                if (answer.fillBytes > 0) {
+                    // Made as the client takes it, so that a huge answer costs the simulator nothing.
+                    socket->write(out + answer.body);
+                    auto left = QSharedPointer<qint64>::create(answer.fillBytes);
+                    const auto feed = [socket, left] {
+                        static const QByteArray piece(256 * 1024, ' ');
+                        while (*left > 0 && socket->bytesToWrite() < piece.size()) {
+                            const qint64 n = qMin<qint64>(*left, piece.size());
+                            socket->write(piece.constData(), n);
+                            *left -= n;
+                        }
+                        if (*left == 0) {
+                            *left = -1;
+                            socket->disconnectFromHost();
+                        }
+                    };
+                    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+                    feed();
+                    return;
+                }
                 if (answer.trickleMs <= 0) {
                     socket->write(out + answer.body);
                     socket->disconnectFromHost();
@@ -533,6 +555,8 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::handle(const Incoming &request)
             out.headers = chosen.headers;
             out.delayMs = chosen.delayMs;
             out.trickleMs = chosen.trickleMs;
+            out.fillBytes = chosen.fillBytes;
+            out.noLength = chosen.noLength;
             return out;
         }
         delay = chosen.delayMs;

@@ -43,9 +43,11 @@ public:
         QByteArray contentType = "application/json";
         QList<std::pair<QByteArray, QByteArray>> headers;
         int delayMs = 0;
-        bool stall = false; // read the request, never answer
-        int trickleMs = 0;  // the body goes out 16 bytes at a time, one piece per interval
-        int times = -1;     // how many requests it answers; -1 for ever
+        bool stall = false;    // read the request, never answer
+        int trickleMs = 0;     // the body goes out 16 bytes at a time, one piece per interval
+        qint64 fillBytes = 0;  // spaces after the body, made as the client reads them
+        bool noLength = false; // no Content-Length: the body ends when the connection closes
+        int times = -1;        // how many requests it answers; -1 for ever
     };
 
     struct Request
@@ -143,6 +145,8 @@ public:
         int delayMs = 0;
         bool stall = false;
         int trickleMs = 0;
+        qint64 fillBytes = 0;
+        bool noLength = false;
     };
     Outgoing handle(const Incoming &request);
 

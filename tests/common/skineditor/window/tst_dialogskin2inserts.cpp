@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -324,15 +325,22 @@ void TestDialogSkin2Inserts::oneUndoStep()
 void TestDialogSkin2Inserts::nothingToInsert_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("empty list") << "empty";
-    QTest::newRow("missing package") << "missing";
-    QTest::newRow("deep XML") << "deep";
-    QTest::newRow("huge Base64") << "huge";
+    QTest::addColumn<QString>("warning"); // what the box says after the package's name; empty: no box
+    QTest::newRow("empty list") << "empty" << QString();
+    QTest::newRow("missing package") << "missing"
+                                     << "cannot be read: the file cannot be opened";
+    QTest::newRow("deep XML") << "deep"
+                              << "is refused: nested deeper than 256 levels";
+    QTest::newRow("huge Base64") << "huge"
+                                 << "cannot be read: a member inflates to more than 64 MB";
+    QTest::newRow("60 MB of tiny elements") << "tiny"
+                                            << "is refused: more than 200000 elements";
 }
 
 void TestDialogSkin2Inserts::nothingToInsert()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, warning);
     std::unique_ptr<DialogSkin2> w(editorWindow());
     QString path;
     if (kind == "empty") {
@@ -347,14 +355,37 @@ void TestDialogSkin2Inserts::nothingToInsert()
             nested += "</element>";
         path = package(nested);
     } else {
-        path = m_dir.filePath("huge.zvskc");
-        QByteArray xml = "<skin><elements><element><type>image</type><id>i</id><imagenormal>";
-        xml += QByteArray(80 << 20, 'A');
-        xml += "</imagenormal></element></elements></skin>";
+        path = m_dir.filePath(kind + ".zvskc");
+        QByteArray xml = "<skin><elements>";
+        if (kind == "huge")
+            xml += "<element><type>image</type><id>i</id><imagenormal>" + QByteArray(80 << 20, 'A') +
+                   "</imagenormal></element>";
+        else
+            xml += QByteArray("<a/>").repeated(15 << 20); // 60 MB, under the member cap
+        xml += "</elements></skin>";
         writeComponentTestMembers(path, { { "component.xml", xml },
                                           { "info.xml", componentInfoXml("<title>h</title><version>3</version>") } });
     }
+    Seam seam;
+    // The package is read off the GUI thread: the window's events go on meanwhile.
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(1);
     w->slotAddDragDropWidget(ElementPtr(), path, 0, 0);
+    tick.stop();
+    if (warning.isEmpty()) {
+        QVERIFY(seam.seen.isEmpty());
+    } else {
+        QCOMPARE(seam.seen.size(), 1);
+        const QString name = QFileInfo(path).fileName();
+        QVERIFY2(seam.seen.first().startsWith("Insert Component|The component cannot be inserted: "),
+                 qPrintable(seam.seen.first()));
+        QVERIFY2(seam.seen.first().contains("'" + name + "'") && seam.seen.first().contains(warning),
+                 qPrintable(seam.seen.first()));
+    }
+    if (kind == "tiny")
+        QVERIFY(ticks > 0);
     QCOMPARE(w->undoStack->count(), 0);
     QVERIFY(w->model->root->children.isEmpty());
     QVERIFY(w->model->variables.isEmpty());
