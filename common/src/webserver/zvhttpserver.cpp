@@ -136,6 +136,21 @@ void ZvHttpServer::setPackage(const QString &prefix, const QString &path)
     m_packages.insert(prefix, path);
 }
 
+void ZvHttpServer::setLiveReload(const QString &prefix, bool on)
+{
+    QWriteLocker lock(&m_tableLock);
+    if (on)
+        m_liveReload.insert(prefix);
+    else
+        m_liveReload.remove(prefix);
+}
+
+bool ZvHttpServer::liveReload(const QString &prefix) const
+{
+    QReadLocker lock(&m_tableLock);
+    return m_liveReload.contains(prefix);
+}
+
 QMap<QString, QString> ZvHttpServer::prefixes() const
 {
     QReadLocker lock(&m_tableLock);

@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <unistd.h>
@@ -96,6 +98,10 @@ void ZvWebLoop::adopt(int descriptor)
         m_server->connectionEnded();
         return;
     }
+    // A kept connection must not hold an answer's last segment back until the client
+    // acknowledges the one before (which it delays): every answer leaves whole at once.
+    const int on = 1;
+    ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     auto *connection = new ZvWebConnection(this, descriptor, tls);
     enforceIdleBounds(connection);
     m_connections.insert(connection);

@@ -340,7 +340,7 @@ void TestZvWebServer::https()
     QCOMPARE(reply.exitCode, 0);
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.body.contains("over tls"));
-    QVERIFY(reply.body.contains("zvCreateWebSocket"));
+    QVERIFY(reply.body.contains("/__zvlivereload.js"));
     QCOMPARE(cors.header("access-control-allow-origin"), origin.toUtf8());
     QCOMPARE(post.status, 404);
     QCOMPARE(post.body, QByteArray("File not found: /nothing\n"));
