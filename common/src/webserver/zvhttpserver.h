@@ -63,6 +63,17 @@ public:
     void setLiveReload(const QString &prefix, bool on);
     bool liveReload(const QString &prefix) const;
 
+    // What a serving thread reads for every request, copied only when something changed: the
+    // threads do not meet on the tables' lock.
+    struct Tables
+    {
+        QMap<QString, QString> prefixes;
+        QMap<QString, QString> packages;
+        QSet<QString> liveReload;
+        bool hasHandlers = false;
+    };
+    void refreshTables(Tables *copy, int *generation) const;
+
     // How a file is sent: its type from its name (the name that is opened), and from its first
     // bytes only where no name pattern decides. Names are looked up once per suffix, since the
     // database's glob matching is costly on every request.
@@ -163,6 +174,7 @@ private:
     QMap<QString, QString> m_prefixes;
     QMap<QString, QString> m_packages;
     QSet<QString> m_liveReload;
+    QAtomicInt m_tablesGeneration = 1; // changes with every write to the tables
 
     QMimeDatabase m_mimeDatabase;
     QMutex m_mimeLock;

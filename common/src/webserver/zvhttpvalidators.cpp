@@ -67,13 +67,43 @@ namespace ZvHttpValidators {
 
 QByteArray httpDate(qint64 seconds)
 {
-    const std::time_t value = std::time_t(seconds);
-    std::tm time{};
-    gmtime_r(&value, &time);
-    char text[40];
-    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", dayNames[time.tm_wday], time.tm_mday,
-                  monthNames[time.tm_mon], time.tm_year + 1900, time.tm_hour, time.tm_min, time.tm_sec);
-    return QByteArray(text);
+    // Worked out here rather than with gmtime_r, which takes the time zone lock on every call:
+    // each answer of every serving thread carries a date.
+    const qint64 days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+    const qint64 clock = seconds - days * 86400;
+    // Civil date of a day count (days from 1970-01-01), proleptic Gregorian.
+    const qint64 z = days + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shifted = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * shifted + 2) / 5 + 1);
+    const int month = int(shifted < 10 ? shifted + 3 : shifted - 9);
+    const int year = int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    const int weekday = int(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
+
+    char text[32];
+    const auto two = [&](int at, int value) {
+        text[at] = char('0' + value / 10 % 10);
+        text[at + 1] = char('0' + value % 10);
+    };
+    std::memcpy(text, dayNames[weekday], 3);
+    std::memcpy(text + 3, ", ", 2);
+    two(5, day);
+    text[7] = ' ';
+    std::memcpy(text + 8, monthNames[month - 1], 3);
+    text[11] = ' ';
+    two(12, year / 100);
+    two(14, year % 100);
+    text[16] = ' ';
+    two(17, int(clock / 3600));
+    text[19] = ':';
+    two(20, int(clock / 60 % 60));
+    text[22] = ':';
+    two(23, int(clock % 60));
+    std::memcpy(text + 25, " GMT", 4);
+    return QByteArray(text, 29);
 }
 
 qint64 parseHttpDate(const QByteArray &text)

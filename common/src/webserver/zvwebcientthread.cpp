@@ -53,6 +53,12 @@ ZvWebLoop::~ZvWebLoop()
         ::close(m_epoll);
 }
 
+const ZvHttpServer::Tables &ZvWebLoop::tables()
+{
+    m_server->refreshTables(&m_tables, &m_tablesGeneration);
+    return m_tables;
+}
+
 void ZvWebLoop::post(qintptr descriptor)
 {
     bool wake = false;

@@ -9,6 +9,7 @@
 #include "webserver/zvwebserverlog.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -97,34 +98,45 @@ protected:
     }
 };
 
-// Served folders, opened once per thread. The entry is checked against the path on every use,
-// so a folder that was replaced on disk is opened again.
+// Served folders, opened once per thread. The entry is checked against the path when it has
+// not been for a short while, and whenever a name below it cannot be opened: a folder removed
+// and made again is opened anew at once, one renamed away and replaced within that while.
+constexpr qint64 FolderCheckInterval = 100; // ms
+
 struct FolderHandle
 {
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
+    qint64 checked = 0; // ms on the thread's clock
 };
 
 class FolderHandles
 {
 public:
+    FolderHandles() { m_clock.start(); }
     ~FolderHandles()
     {
         for (const FolderHandle &handle : std::as_const(m_handles))
             ::close(handle.fd);
     }
 
-    int open(const QString &folder)
+    // force: check against the path now.
+    int open(const QString &folder, bool force)
     {
-        const QByteArray name = QFile::encodeName(folder);
-        struct stat now;
-        if (::stat(name.constData(), &now) != 0 || !S_ISDIR(now.st_mode))
-            return -1;
+        const qint64 now = m_clock.elapsed();
         auto it = m_handles.find(folder);
+        if (!force && it != m_handles.end() && now - it->checked < FolderCheckInterval)
+            return it->fd;
+        const QByteArray name = QFile::encodeName(folder);
+        struct stat current;
+        if (::stat(name.constData(), &current) != 0 || !S_ISDIR(current.st_mode))
+            return -1;
         if (it != m_handles.end()) {
-            if (it->device == now.st_dev && it->inode == now.st_ino)
+            if (it->device == current.st_dev && it->inode == current.st_ino) {
+                it->checked = now;
                 return it->fd;
+            }
             ::close(it->fd);
             m_handles.erase(it);
         }
@@ -141,12 +153,13 @@ public:
                 ::close(handle.fd);
             m_handles.clear();
         }
-        m_handles.insert(folder, FolderHandle{ fd, opened.st_dev, opened.st_ino });
+        m_handles.insert(folder, FolderHandle{ fd, opened.st_dev, opened.st_ino, now });
         return fd;
     }
 
 private:
     QHash<QString, FolderHandle> m_handles;
+    QElapsedTimer m_clock;
 };
 
 thread_local FolderHandles folderHandles;
@@ -159,12 +172,19 @@ OpenResult openBelow(const QString &folder, const QString &relative, int *fd)
 {
     *fd = -1;
     const QByteArray name = QFile::encodeName(relative.isEmpty() ? QStringLiteral(".") : relative);
-    const int base = folderHandles.open(folder);
+    int base = folderHandles.open(folder, false);
     if (base >= 0) {
         open_how how{};
         how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-        const long result = ::syscall(SYS_openat2, base, name.constData(), &how, sizeof how);
+        long result = ::syscall(SYS_openat2, base, name.constData(), &how, sizeof how);
+        if (result < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            // Perhaps the folder was made anew: what it holds now decides.
+            base = folderHandles.open(folder, true);
+            result = base >= 0 ? ::syscall(SYS_openat2, base, name.constData(), &how, sizeof how) : -1;
+            if (base < 0)
+                errno = ENOENT;
+        }
         if (result >= 0) {
             *fd = int(result);
             return OpenResult::Opened;
@@ -449,14 +469,20 @@ void ZvWebConnection::dispatch()
 
 bool ZvWebConnection::offerToHandlers()
 {
-    if (m_server->handlers().isEmpty())
+    if (!m_loop->tables().hasHandlers)
         return false;
-    sockaddr_storage local{};
-    socklen_t length = sizeof local;
-    if (m_fd >= 0)
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&local), &length);
-    ZvHandlerSocket socket(m_peer, m_peerPort, m_ssl ? m_ssl->localAddress() : addressOf(local),
-                           m_ssl ? m_ssl->localPort() : portOf(local));
+    // Made once for the connection: every request is offered to the handlers first.
+    if (!m_handlerSocket) {
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        if (m_fd >= 0)
+            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&local), &length);
+        m_handlerSocket =
+            std::make_unique<ZvHandlerSocket>(m_peer, m_peerPort, m_ssl ? m_ssl->localAddress() : addressOf(local),
+                                              m_ssl ? m_ssl->localPort() : portOf(local));
+    }
+    ZvHandlerSocket &socket = static_cast<ZvHandlerSocket &>(*m_handlerSocket);
+    socket.written.clear();
     const bool post = m_request.isPost();
     const QMap<QString, QString> values = post ? ZvHttpRequest::parseForm(m_body) : m_request.query();
     const bool taken = m_server->offerToHandlers([&](ZvHttpServerHandler *handler) {
@@ -531,7 +557,7 @@ void ZvWebConnection::sendFile(const QString &path, bool isGet, const ZvHttpRang
     if (tilde >= 0)
         prefix.truncate(tilde);
     const QString rest = path.mid(second + 1);
-    const QString package = m_server->packages().value(prefix);
+    const QString package = m_loop->tables().packages.value(prefix);
     if (!package.isEmpty())
         sendPackageMember(path, prefix, package, rest, isGet, range);
     else
@@ -568,7 +594,7 @@ void ZvWebConnection::sendTopLevel(const QString &path, bool isGet)
         }
     }
     const QByteArray page =
-        ZvWebPages::createIndexPage(QString(), QString(), m_server->prefixes(), !m_server->localOnly());
+        ZvWebPages::createIndexPage(QString(), QString(), m_loop->tables().prefixes, !m_server->localOnly());
     const QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType +
                                 "\r\nContent-Length: " + QByteArray::number(page.size()) + "\r\n\r\n";
     sendBuffer(isGet ? response + page : response, false);
@@ -597,7 +623,7 @@ void ZvWebConnection::sendNotModified(bool cacheable, const QByteArray &validato
 void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix, const QString &rest, bool isGet,
                                      const ZvHttpRange &requestRange)
 {
-    const QString base = m_server->prefixes().value(prefix);
+    const QString base = m_loop->tables().prefixes.value(prefix);
     const bool documentation = base == QLatin1String(":/doc");
     if (base.isEmpty()) {
         log(QStringLiteral(" - GET ") + rest + QStringLiteral(" not found"));
@@ -614,7 +640,7 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
     const QString relative = filePath.mid(base.size() + (base.endsWith(QLatin1Char('/')) ? 0 : 1));
     // A listing names the folder by its place in what is served.
     const QString shown = QLatin1Char('/') + relative;
-    const bool live = m_server->liveReload(prefix);
+    const bool live = m_loop->tables().liveReload.contains(prefix);
 
     if (base.startsWith(QLatin1Char(':'))) {
         // Embedded files: no links, nothing to escape through.
@@ -751,7 +777,7 @@ void ZvWebConnection::sendListing(const QString &path, const QString &folder, co
                                   bool unthrottled)
 {
     const QByteArray page =
-        ZvWebPages::createIndexPage(path, folder, m_server->prefixes(), !m_server->localOnly(), shown);
+        ZvWebPages::createIndexPage(path, folder, m_loop->tables().prefixes, !m_server->localOnly(), shown);
     const QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType +
                                 "\r\nContent-Length: " + QByteArray::number(page.size()) + "\r\n\r\n";
     sendBuffer(isGet ? response + page : response, unthrottled);
@@ -963,8 +989,11 @@ qint64 ZvWebConnection::writeOut(const char *data, qint64 size)
             return 0; // bytesWritten calls again
         return m_ssl->write(data, qMin(size, MaxPending));
     }
+    // A head that the file's bytes follow straight from the page cache waits for them, so that
+    // both leave in the same segments.
+    const bool more = m_file >= 0 && m_bodyRemaining > 0 && !m_throttled;
     for (;;) {
-        const ssize_t count = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
+        const ssize_t count = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL | (more ? MSG_MORE : 0));
         if (count >= 0)
             return count;
         if (errno == EINTR)

@@ -11,6 +11,7 @@
 
 class QIODevice;
 class QSslSocket;
+class QTcpSocket;
 class QuaZip;
 class ZvHttpRange;
 class ZvHttpServer;
@@ -128,6 +129,8 @@ private:
     int m_watch = -1;       // what the loop watches for: 1 read, 2 write; -1 not yet in its set
     bool m_linger = false;  // refused: read what still comes before closing
     qint64 m_stallDeadline = 0;
+
+    std::unique_ptr<QTcpSocket> m_handlerSocket; // what the request handlers write to
 
     // Persistence.
     bool m_keepAlive = false;       // the answer being sent leaves the connection open

@@ -410,6 +410,12 @@ void TestZvHttpServer::linkChangedOnDisk()
     QVERIFY(QDir().mkpath(path("swap")));
     QVERIFY(writeFile(path("swap/a.txt"), "second"));
     QCOMPARE(rawGet(m_port, "/SWAP/a.txt").body, QByteArray("second"));
+    // Renamed away and replaced: the new one is served soon (the old one is still there).
+    QVERIFY(QDir().mkpath(path("swap-new")));
+    QVERIFY(writeFile(path("swap-new/a.txt"), "third"));
+    QVERIFY(QDir().rename(path("swap"), path("swap-old")));
+    QVERIFY(QDir().rename(path("swap-new"), path("swap")));
+    QTRY_COMPARE(rawGet(m_port, "/SWAP/a.txt").body, QByteArray("third"));
     QFile::remove(path("base/moving"));
 }
 
