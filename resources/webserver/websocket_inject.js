@@ -1,5 +1,7 @@
 // Live reload: connects a preview page to the web server window's WebSocket side channel.
-// Lines starting with a comment marker are dropped when the script is put into a page.
+// Lines starting with a comment marker are dropped when the script is served.
+// The element that loads the script names the page's prefix and the side channel's port.
+var zvLiveReload = document.currentScript ? document.currentScript.dataset : {};
 var zvWebSocket = null;
 // The page's player: the first global that can report its state.
 function zvFindPlayer() {
@@ -13,10 +15,14 @@ function zvFindPlayer() {
 	return null;
 }
 function zvCreateWebSocket() {
+	var port = parseInt(zvLiveReload.port, 10);
+	if (!(port > 0)) {
+		return;
+	}
 	try {
-		zvWebSocket = new WebSocket('ws://' + window.location.hostname + ':' + ${ZV_WSPORT});
+		zvWebSocket = new WebSocket('ws://' + window.location.hostname + ':' + port);
 		zvWebSocket.onopen = function() {
-			zvWebSocket.send(JSON.stringify({action: 'register', folder: '${ZV_PREFIX}'}));
+			zvWebSocket.send(JSON.stringify({action: 'register', folder: String(zvLiveReload.prefix)}));
 		};
 		zvWebSocket.onmessage = function(event) {
 			var message = JSON.parse(event.data);

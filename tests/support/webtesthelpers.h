@@ -90,8 +90,31 @@ inline HttpReply curlGet(quint16 port, const QString &path, const QStringList &a
     return curl(args, QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
 }
 
-// Sends bytes (in parts, with pauses between them) and returns everything the server sends
-// until it closes or the time runs out.
+// The length of the first whole response in bytes: its head and, by its length, its body (none
+// after HEAD and for 1xx, 204 and 304); -1 while it is not all there. One without a length ends
+// when the server closes.
+inline qint64 responseLength(const QByteArray &bytes, bool head)
+{
+    const int end = bytes.indexOf("\r\n\r\n");
+    if (end < 0)
+        return -1;
+    const QList<QByteArray> lines = bytes.left(end).split('\n');
+    const QList<QByteArray> words = lines.first().trimmed().split(' ');
+    const int status = words.size() > 1 ? words.at(1).toInt() : 0;
+    if (head || status / 100 == 1 || status == 204 || status == 304)
+        return end + 4;
+    for (const QByteArray &line : lines) {
+        if (line.toLower().startsWith("content-length:")) {
+            const qint64 length = end + 4 + line.mid(15).trimmed().toLongLong();
+            return bytes.size() >= length ? length : -1;
+        }
+    }
+    return -1;
+}
+
+// Sends bytes (in parts, with pauses between them) and returns what the server sends: one
+// whole response, or, when the caller asks whether it closed, everything until it closes or the
+// time runs out.
 inline QByteArray rawRequest(quint16 port, const QList<QByteArray> &parts, int pauseMs = 0, int timeoutMs = 10000,
                              bool *closed = nullptr)
 {
@@ -114,9 +137,14 @@ inline QByteArray rawRequest(quint16 port, const QList<QByteArray> &parts, int p
         socket.flush();
     }
     QByteArray received;
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&]() { received += socket.readAll(); });
+    const bool head = !parts.isEmpty() && parts.first().startsWith("HEAD ");
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&]() {
+        received += socket.readAll();
+        if (!closed && responseLength(received, head) >= 0)
+            loop.quit();
+    });
     timeout.start(timeoutMs);
-    if (socket.state() == QAbstractSocket::ConnectedState)
+    if (socket.state() == QAbstractSocket::ConnectedState && (closed || responseLength(received, head) < 0))
         loop.exec();
     received += socket.readAll();
     if (closed)

@@ -123,6 +123,7 @@ void ZvHttpRequest::parseRequestLine(const QByteArray &line)
         return;
     }
     m_method = method;
+    m_http10 = parts.at(2) == "HTTP/1.0";
     QByteArray target = parts.at(1);
     const int hash = target.indexOf('#');
     if (hash >= 0)
@@ -201,6 +202,20 @@ void ZvHttpRequest::parseHeaderLine(const QByteArray &line)
             (coding == "gzip" ? named : any) = accepted ? 1 : 0;
         }
         m_acceptsGzip = named >= 0 ? named == 1 : any == 1;
+    } else if (isName(name, "connection")) {
+        for (const QByteArray &item : value.split(',')) {
+            const QByteArray option = item.trimmed();
+            m_connectionClose = m_connectionClose || isName(option, "close");
+            m_connectionKeepAlive = m_connectionKeepAlive || isName(option, "keep-alive");
+        }
+    } else if (isName(name, "transfer-encoding")) {
+        m_transferCoding = true;
+    } else if (isName(name, "if-none-match")) {
+        m_ifNoneMatch += (m_ifNoneMatch.isEmpty() ? "" : ", ") + value;
+    } else if (isName(name, "if-modified-since")) {
+        m_ifModifiedSince = value;
+    } else if (isName(name, "if-range")) {
+        m_ifRange = value;
     } else if (isName(name, "origin")) {
         m_origin = value;
     } else if (isName(name, "host")) {
@@ -210,6 +225,13 @@ void ZvHttpRequest::parseHeaderLine(const QByteArray &line)
         m_hasHost = true;
         m_host = value;
     }
+}
+
+bool ZvHttpRequest::wantsKeepAlive() const
+{
+    if (m_transferCoding || m_contentLength > 0 || m_connectionClose)
+        return false;
+    return !m_http10 || m_connectionKeepAlive;
 }
 
 QMap<QString, QString> ZvHttpRequest::query() const

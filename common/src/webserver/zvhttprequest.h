@@ -26,6 +26,8 @@ public:
     State addLines(const QByteArray &text);
 
     State state() const { return m_state; }
+    // Whether any line has been fed yet.
+    bool hasStarted() const { return m_headLength > 0; }
     // The status of a rejected head: 400 malformed, 405 a method this server does not allow,
     // 413 a body too large, 414 a request line too long, 431 a header line or head too large,
     // 501 a method it does not know.
@@ -47,6 +49,15 @@ public:
     bool hostRepeated() const { return m_hostRepeated; }
     // Accept-Encoding names "gzip" (or "*") without "q=0".
     bool acceptsGzip() const { return m_acceptsGzip; }
+    // HTTP/1.1 keeps the connection unless the client says "close"; HTTP/1.0 only when it asks
+    // for "keep-alive". A GET or HEAD that comes with a body (a length or a transfer coding) is
+    // not kept: the body would be read as the next request.
+    bool wantsKeepAlive() const;
+    bool isHttp10() const { return m_http10; }
+    // The validators the client holds, as sent (several lines joined with ", ").
+    const QByteArray &ifNoneMatch() const { return m_ifNoneMatch; }
+    const QByteArray &ifModifiedSince() const { return m_ifModifiedSince; }
+    const QByteArray &ifRange() const { return m_ifRange; }
 
     // "a=1+2&b=%41": "+" is a blank, escapes are UTF-8, a later name wins, a part
     // without "=" has the empty name.
@@ -72,4 +83,11 @@ private:
     bool m_hasHost = false;
     bool m_hostRepeated = false;
     bool m_acceptsGzip = false;
+    bool m_http10 = false;
+    bool m_connectionClose = false;
+    bool m_connectionKeepAlive = false;
+    bool m_transferCoding = false;
+    QByteArray m_ifNoneMatch;
+    QByteArray m_ifModifiedSince;
+    QByteArray m_ifRange;
 };

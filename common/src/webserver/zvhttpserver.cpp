@@ -87,6 +87,7 @@ struct TsanSection
 void ZvHttpServer::addHandler(ZvHttpServerHandler *handler)
 {
     QWriteLocker lock(&m_tableLock);
+    m_tablesGeneration.ref();
     TsanSection section(&m_handlers);
     // A restart carries the handlers over; one registered again must not answer twice.
     if (!m_handlers.contains(handler))
@@ -98,6 +99,7 @@ void ZvHttpServer::removeHandler(ZvHttpServerHandler *handler)
     {
         QWriteLocker lock(&m_tableLock);
         TsanSection section(&m_handlers);
+        m_tablesGeneration.ref();
         m_handlers.removeAll(handler);
     }
     // Once no connection thread is inside a handler any more, the caller may delete it.
@@ -126,14 +128,45 @@ bool ZvHttpServer::offerToHandlers(const std::function<bool(ZvHttpServerHandler 
 void ZvHttpServer::setPrefix(const QString &prefix, const QString &path)
 {
     QWriteLocker lock(&m_tableLock);
+    m_tablesGeneration.ref();
     m_prefixes.insert(prefix, path);
 }
 
 void ZvHttpServer::setPackage(const QString &prefix, const QString &path)
 {
     QWriteLocker lock(&m_tableLock);
+    m_tablesGeneration.ref();
     m_prefixes.insert(prefix, path);
     m_packages.insert(prefix, path);
+}
+
+void ZvHttpServer::setLiveReload(const QString &prefix, bool on)
+{
+    QWriteLocker lock(&m_tableLock);
+    m_tablesGeneration.ref();
+    if (on)
+        m_liveReload.insert(prefix);
+    else
+        m_liveReload.remove(prefix);
+}
+
+bool ZvHttpServer::liveReload(const QString &prefix) const
+{
+    QReadLocker lock(&m_tableLock);
+    return m_liveReload.contains(prefix);
+}
+
+void ZvHttpServer::refreshTables(Tables *copy, int *generation) const
+{
+    if (*generation == m_tablesGeneration.loadAcquire())
+        return;
+    QReadLocker lock(&m_tableLock);
+    TsanSection section(const_cast<QList<ZvHttpServerHandler *> *>(&m_handlers));
+    copy->prefixes = m_prefixes;
+    copy->packages = m_packages;
+    copy->liveReload = m_liveReload;
+    copy->hasHandlers = !m_handlers.isEmpty();
+    *generation = m_tablesGeneration.loadRelaxed();
 }
 
 QMap<QString, QString> ZvHttpServer::prefixes() const
@@ -165,12 +198,23 @@ ZvHttpServer::FileType ZvHttpServer::fileType(const QString &name)
     const int slash = name.lastIndexOf(QLatin1Char('/'));
     const int dot = name.indexOf(QLatin1Char('.'), slash + 2);
     const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
+    // Each serving thread keeps what it has learnt, so that the threads do not meet on the lock
+    // for every request. The types are the system's, the same for every server.
+    thread_local QHash<QString, FileType> learnt;
+    if (!suffix.isEmpty()) {
+        const auto known = learnt.constFind(suffix);
+        if (known != learnt.constEnd())
+            return known.value();
+    }
     // The database is asked under one lock: its lookups are not made for many threads at once.
     QMutexLocker lock(&m_mimeLock);
     if (!suffix.isEmpty()) {
         const auto known = m_typeBySuffix.constFind(suffix);
-        if (known != m_typeBySuffix.constEnd())
+        if (known != m_typeBySuffix.constEnd()) {
+            if (learnt.size() < 256)
+                learnt.insert(suffix, known.value());
             return known.value();
+        }
     }
     const QList<QMimeType> byName = m_mimeDatabase.mimeTypesForFileName(name.mid(slash + 1));
     const bool decided = byName.size() == 1 && !suffix.isEmpty();

@@ -35,8 +35,10 @@ class ZvHttpServer : public QTcpServer
 public:
     static constexpr int DefaultMaxConnections = 2048;
     static constexpr int DefaultMaxIdlePerClient = 512;
-    static constexpr int DefaultHeadTimeout = 30000;    // ms for a whole request head (and body)
-    static constexpr int DefaultProgressTimeout = 5000; // ms in which a head must advance
+    static constexpr int DefaultHeadTimeout = 30000;     // ms for a whole request head (and body)
+    static constexpr int DefaultProgressTimeout = 5000;  // ms in which a head must advance
+    static constexpr int DefaultKeepAliveTimeout = 3000; // ms a kept connection waits for its next request
+    static constexpr int DefaultMaxRequestsPerConnection = 1000;
     static constexpr int ListenBacklog = 1024;
 
     explicit ZvHttpServer(QObject *parent = nullptr);
@@ -57,6 +59,20 @@ public:
     void setPackage(const QString &prefix, const QString &path);
     QMap<QString, QString> prefixes() const;
     QMap<QString, QString> packages() const;
+    // Pages of a prefix with live reload on load the live-reload script; others are sent as stored.
+    void setLiveReload(const QString &prefix, bool on);
+    bool liveReload(const QString &prefix) const;
+
+    // What a serving thread reads for every request, copied only when something changed: the
+    // threads do not meet on the tables' lock.
+    struct Tables
+    {
+        QMap<QString, QString> prefixes;
+        QMap<QString, QString> packages;
+        QSet<QString> liveReload;
+        bool hasHandlers = false;
+    };
+    void refreshTables(Tables *copy, int *generation) const;
 
     // How a file is sent: its type from its name (the name that is opened), and from its first
     // bytes only where no name pattern decides. Names are looked up once per suffix, since the
@@ -116,10 +132,17 @@ public:
     void setHeadTimeout(int ms) { m_headTimeout.storeRelaxed(ms); }
     int progressTimeout() const { return m_progressTimeout.loadRelaxed(); }
     void setProgressTimeout(int ms) { m_progressTimeout.storeRelaxed(ms); }
+    // A connection kept open after an answer is closed when no request begins within
+    // keepAliveTimeout, and after maxRequestsPerConnection answers.
+    int keepAliveTimeout() const { return m_keepAliveTimeout.loadRelaxed(); }
+    void setKeepAliveTimeout(int ms) { m_keepAliveTimeout.storeRelaxed(ms); }
+    int maxRequestsPerConnection() const { return m_maxRequests.loadRelaxed(); }
+    void setMaxRequestsPerConnection(int count) { m_maxRequests.storeRelaxed(qMax(1, count)); }
     int threadCount() const { return m_threadCount; }
 
     // Stops listening and deletes the server once its last connection has ended.
     void retire();
+    bool isRetired() const { return m_retired.loadRelaxed() != 0; }
 
     // For the serving threads.
     bool isLogging() const { return isSignalConnected(QMetaMethod::fromSignal(&ZvHttpServer::logMsg)); }
@@ -150,6 +173,8 @@ private:
     QList<ZvHttpServerHandler *> m_handlers;
     QMap<QString, QString> m_prefixes;
     QMap<QString, QString> m_packages;
+    QSet<QString> m_liveReload;
+    QAtomicInt m_tablesGeneration = 1; // changes with every write to the tables
 
     QMimeDatabase m_mimeDatabase;
     QMutex m_mimeLock;
@@ -168,6 +193,8 @@ private:
     QAtomicInt m_listenPort;
     QAtomicInt m_headTimeout = DefaultHeadTimeout;
     QAtomicInt m_progressTimeout = DefaultProgressTimeout;
+    QAtomicInt m_keepAliveTimeout = DefaultKeepAliveTimeout;
+    QAtomicInt m_maxRequests = DefaultMaxRequestsPerConnection;
     QAtomicInt m_maxConnections = DefaultMaxConnections;
     QAtomicInt m_maxIdlePerClient = DefaultMaxIdlePerClient;
     mutable QMutex m_addressLock;

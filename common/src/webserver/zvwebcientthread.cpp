@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <unistd.h>
@@ -49,6 +51,12 @@ ZvWebLoop::~ZvWebLoop()
     }
     if (m_epoll >= 0)
         ::close(m_epoll);
+}
+
+const ZvHttpServer::Tables &ZvWebLoop::tables()
+{
+    m_server->refreshTables(&m_tables, &m_tablesGeneration);
+    return m_tables;
 }
 
 void ZvWebLoop::post(qintptr descriptor)
@@ -96,6 +104,10 @@ void ZvWebLoop::adopt(int descriptor)
         m_server->connectionEnded();
         return;
     }
+    // A kept connection must not hold an answer's last segment back until the client
+    // acknowledges the one before (which it delays): every answer leaves whole at once.
+    const int on = 1;
+    ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     auto *connection = new ZvWebConnection(this, descriptor, tls);
     enforceIdleBounds(connection);
     m_connections.insert(connection);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "webserver/zvhttpserver.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
@@ -31,6 +33,9 @@ public:
     ZvHttpServer *server() const { return m_server; }
     // Milliseconds on this loop's clock.
     qint64 now() const { return m_clock.elapsed(); }
+
+    // The server's tables as this thread last saw them, brought up to date when they changed.
+    const ZvHttpServer::Tables &tables();
 
     // From the server's thread: connections to take over.
     void post(qintptr descriptor);
@@ -69,6 +74,8 @@ private:
     ZvWebConnection *m_idleLast = nullptr;
     int m_idleCount = 0;
     QHash<QHostAddress, int> m_idleByPeer;
+    ZvHttpServer::Tables m_tables;
+    int m_tablesGeneration = 0;
 };
 
 // One of the few threads that serve a server's connections; the server hands each accepted

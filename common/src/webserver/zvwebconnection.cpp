@@ -3,11 +3,13 @@
 #include "text/zvtexttools.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvhttpserverhandler.h"
+#include "webserver/zvhttpvalidators.h"
 #include "webserver/zvwebcientthread.h"
 #include "webserver/zvwebpages.h"
 #include "webserver/zvwebserverlog.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -96,34 +98,45 @@ protected:
     }
 };
 
-// Served folders, opened once per thread. The entry is checked against the path on every use,
-// so a folder that was replaced on disk is opened again.
+// Served folders, opened once per thread. The entry is checked against the path when it has
+// not been for a short while, and whenever a name below it cannot be opened: a folder removed
+// and made again is opened anew at once, one renamed away and replaced within that while.
+constexpr qint64 FolderCheckInterval = 100; // ms
+
 struct FolderHandle
 {
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
+    qint64 checked = 0; // ms on the thread's clock
 };
 
 class FolderHandles
 {
 public:
+    FolderHandles() { m_clock.start(); }
     ~FolderHandles()
     {
         for (const FolderHandle &handle : std::as_const(m_handles))
             ::close(handle.fd);
     }
 
-    int open(const QString &folder)
+    // force: check against the path now.
+    int open(const QString &folder, bool force)
     {
-        const QByteArray name = QFile::encodeName(folder);
-        struct stat now;
-        if (::stat(name.constData(), &now) != 0 || !S_ISDIR(now.st_mode))
-            return -1;
+        const qint64 now = m_clock.elapsed();
         auto it = m_handles.find(folder);
+        if (!force && it != m_handles.end() && now - it->checked < FolderCheckInterval)
+            return it->fd;
+        const QByteArray name = QFile::encodeName(folder);
+        struct stat current;
+        if (::stat(name.constData(), &current) != 0 || !S_ISDIR(current.st_mode))
+            return -1;
         if (it != m_handles.end()) {
-            if (it->device == now.st_dev && it->inode == now.st_ino)
+            if (it->device == current.st_dev && it->inode == current.st_ino) {
+                it->checked = now;
                 return it->fd;
+            }
             ::close(it->fd);
             m_handles.erase(it);
         }
@@ -140,12 +153,13 @@ public:
                 ::close(handle.fd);
             m_handles.clear();
         }
-        m_handles.insert(folder, FolderHandle{ fd, opened.st_dev, opened.st_ino });
+        m_handles.insert(folder, FolderHandle{ fd, opened.st_dev, opened.st_ino, now });
         return fd;
     }
 
 private:
     QHash<QString, FolderHandle> m_handles;
+    QElapsedTimer m_clock;
 };
 
 thread_local FolderHandles folderHandles;
@@ -158,12 +172,19 @@ OpenResult openBelow(const QString &folder, const QString &relative, int *fd)
 {
     *fd = -1;
     const QByteArray name = QFile::encodeName(relative.isEmpty() ? QStringLiteral(".") : relative);
-    const int base = folderHandles.open(folder);
+    int base = folderHandles.open(folder, false);
     if (base >= 0) {
         open_how how{};
         how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-        const long result = ::syscall(SYS_openat2, base, name.constData(), &how, sizeof how);
+        long result = ::syscall(SYS_openat2, base, name.constData(), &how, sizeof how);
+        if (result < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            // Perhaps the folder was made anew: what it holds now decides.
+            base = folderHandles.open(folder, true);
+            result = base >= 0 ? ::syscall(SYS_openat2, base, name.constData(), &how, sizeof how) : -1;
+            if (base < 0)
+                errno = ENOENT;
+        }
         if (result >= 0) {
             *fd = int(result);
             return OpenResult::Opened;
@@ -208,6 +229,16 @@ QByteArray gzipped(const QByteArray &data)
     out.truncate(result == Z_STREAM_END ? int(z.total_out) : 0);
     deflateEnd(&z);
     return out;
+}
+
+// The opening of an entity tag for a file (without its closing quote, so that what the server
+// adds to the file can be named): it changes with every write (nanoseconds) and with a file
+// replaced under the same name (inode).
+QByteArray tagOf(const struct stat &status)
+{
+    return '"' + QByteArray::number(quint64(status.st_ino), 16) + '-' +
+           QByteArray::number(qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec, 16) + '-' +
+           QByteArray::number(qint64(status.st_size), 16);
 }
 
 QByteArray readStart(int fd, qint64 size)
@@ -331,7 +362,13 @@ void ZvWebConnection::writable()
 
 void ZvWebConnection::received(const char *data, qint64 size)
 {
-    m_progressDeadline = m_loop->now() + m_server->progressTimeout();
+    const qint64 now = m_loop->now();
+    m_progressDeadline = now + m_server->progressTimeout();
+    if (m_awaitingRequest) {
+        // The next request on a kept connection has begun: its head has the usual time.
+        m_awaitingRequest = false;
+        m_headDeadline = now + m_server->headTimeout();
+    }
     if (m_phase == Body) {
         m_in.append(data, int(qMin<qint64>(size, m_request.contentLength() - m_in.size())));
         if (m_in.size() >= m_request.contentLength())
@@ -339,22 +376,49 @@ void ZvWebConnection::received(const char *data, qint64 size)
         return;
     }
     m_in.append(data, int(size));
-    int position = 0;
-    while (m_request.state() == ZvHttpRequest::Reading) {
-        const int end = m_in.indexOf('\n', position);
-        if (end < 0)
+    process();
+}
+
+void ZvWebConnection::process()
+{
+    // Answers that finish at once come back here, not deeper: requests sent ahead are taken in turn.
+    if (m_processing)
+        return;
+    m_processing = true;
+    while (m_phase == Head && !m_in.isEmpty()) {
+        int position = 0;
+        // Line ends left after the previous request are no request of their own.
+        if (m_requests > 0 && !m_request.hasStarted()) {
+            while (position < m_in.size() &&
+                   (m_in.at(position) == '\n' ||
+                    (m_in.at(position) == '\r' && position + 1 < m_in.size() && m_in.at(position + 1) == '\n')))
+                position += m_in.at(position) == '\n' ? 1 : 2;
+        }
+        while (m_request.state() == ZvHttpRequest::Reading) {
+            const int end = m_in.indexOf('\n', position);
+            if (end < 0)
+                break;
+            m_request.addLine(m_in.mid(position, end + 1 - position));
+            position = end + 1;
+        }
+        m_in.remove(0, position);
+        // A line that never ends is judged by what has come of it.
+        if (m_request.state() == ZvHttpRequest::Reading && m_in.size() > ZvHttpRequest::MaxLineLength)
+            m_request.addLine(m_in);
+        if (m_request.state() == ZvHttpRequest::Rejected)
+            sendStatus(m_request.status());
+        else if (m_request.state() == ZvHttpRequest::Complete)
+            headComplete();
+        else
             break;
-        m_request.addLine(m_in.mid(position, end + 1 - position));
-        position = end + 1;
     }
-    m_in.remove(0, position);
-    // A line that never ends is judged by what has come of it.
-    if (m_request.state() == ZvHttpRequest::Reading && m_in.size() > ZvHttpRequest::MaxLineLength)
-        m_request.addLine(m_in);
-    if (m_request.state() == ZvHttpRequest::Rejected)
-        sendStatus(m_request.status());
-    else if (m_request.state() == ZvHttpRequest::Complete)
-        headComplete();
+    // Only line ends came after an answer: still waiting, and no longer than the first wait.
+    if (m_phase == Head && m_requests > 0 && !m_request.hasStarted() && m_in.isEmpty()) {
+        m_awaitingRequest = true;
+        m_progressDeadline = m_idleDeadline;
+        m_headDeadline = m_idleDeadline;
+    }
+    m_processing = false;
 }
 
 void ZvWebConnection::headComplete()
@@ -383,6 +447,10 @@ void ZvWebConnection::dispatch()
 {
     m_loop->setIdle(this, false);
     m_origin = m_request.origin();
+    ++m_requests;
+    // A form goes to a handler, which closes; a replaced server lets its connections go.
+    m_keepAlive = !m_request.isPost() && m_request.wantsKeepAlive() &&
+                  m_requests < m_server->maxRequestsPerConnection() && !m_server->isRetired();
     if (m_request.isPost()) {
         qCDebug(zvWebServerLog) << m_request.method() << m_request.path() << m_request.contentLength();
         m_body = m_in;
@@ -401,22 +469,30 @@ void ZvWebConnection::dispatch()
 
 bool ZvWebConnection::offerToHandlers()
 {
-    if (m_server->handlers().isEmpty())
+    if (!m_loop->tables().hasHandlers)
         return false;
-    sockaddr_storage local{};
-    socklen_t length = sizeof local;
-    if (m_fd >= 0)
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&local), &length);
-    ZvHandlerSocket socket(m_peer, m_peerPort, m_ssl ? m_ssl->localAddress() : addressOf(local),
-                           m_ssl ? m_ssl->localPort() : portOf(local));
+    // Made once for the connection: every request is offered to the handlers first.
+    if (!m_handlerSocket) {
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        if (m_fd >= 0)
+            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&local), &length);
+        m_handlerSocket =
+            std::make_unique<ZvHandlerSocket>(m_peer, m_peerPort, m_ssl ? m_ssl->localAddress() : addressOf(local),
+                                              m_ssl ? m_ssl->localPort() : portOf(local));
+    }
+    ZvHandlerSocket &socket = static_cast<ZvHandlerSocket &>(*m_handlerSocket);
+    socket.written.clear();
     const bool post = m_request.isPost();
     const QMap<QString, QString> values = post ? ZvHttpRequest::parseForm(m_body) : m_request.query();
     const bool taken = m_server->offerToHandlers([&](ZvHttpServerHandler *handler) {
         return post ? handler->handlePost(&socket, m_request.path(), values)
                     : handler->handleGet(&socket, m_request.path(), values);
     });
-    if (taken)
+    if (taken) {
+        m_keepAlive = false;              // a handler's answer ends with the connection
         sendBuffer(socket.written, true); // no speed limit applies to handlers
+    }
     return taken;
 }
 
@@ -425,6 +501,7 @@ void ZvWebConnection::handlePost()
     if (offerToHandlers())
         return;
     log(QStringLiteral(" - POST ") + m_request.path() + QStringLiteral(" not found"));
+    m_keepAlive = false;
     // Plain text: the path cannot become markup here.
     sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
                "X-Content-Type-Options: nosniff\r\n\r\nFile not found: " +
@@ -443,12 +520,13 @@ QByteArray ZvWebConnection::defaultHttpHeader(bool cacheable) const
     if (!m_origin.isEmpty() && m_server->isOwnOrigin(m_origin))
         head += "Access-Control-Allow-Origin: " + m_origin + "\r\n";
     // The browser takes the type as sent: a text file is never run as a page or a script.
-    head += "Vary: Origin\r\nX-Content-Type-Options: nosniff\r\nAccept-Ranges: bytes\r\nConnection: close\r\n";
+    head += "Vary: Origin\r\nX-Content-Type-Options: nosniff\r\nAccept-Ranges: bytes\r\n";
+    head += m_keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     return head;
 }
 
 bool ZvWebConnection::contentHeader(QByteArray *head, const QByteArray &contentType, bool cacheable, qint64 length,
-                                    const ZvHttpRange &range, qint64 *start, qint64 *end)
+                                    const ZvHttpRange &range, qint64 *start, qint64 *end, const QByteArray &validators)
 {
     const ZvHttpRange::Status status = range.resolve(length, start, end);
     if (status == ZvHttpRange::Unsatisfiable) {
@@ -459,7 +537,7 @@ bool ZvWebConnection::contentHeader(QByteArray *head, const QByteArray &contentT
     }
     *head = status == ZvHttpRange::Partial ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 Ok\r\n";
     *head += defaultHttpHeader(cacheable);
-    *head += "Content-Type: " + contentType + "\r\n";
+    *head += "Content-Type: " + contentType + "\r\n" + validators;
     if (status == ZvHttpRange::Partial)
         *head += "Content-Range: bytes " + QByteArray::number(*start) + '-' + QByteArray::number(*end) + '/' +
                  QByteArray::number(length) + "\r\n";
@@ -479,7 +557,7 @@ void ZvWebConnection::sendFile(const QString &path, bool isGet, const ZvHttpRang
     if (tilde >= 0)
         prefix.truncate(tilde);
     const QString rest = path.mid(second + 1);
-    const QString package = m_server->packages().value(prefix);
+    const QString package = m_loop->tables().packages.value(prefix);
     if (!package.isEmpty())
         sendPackageMember(path, prefix, package, rest, isGet, range);
     else
@@ -488,6 +566,10 @@ void ZvWebConnection::sendFile(const QString &path, bool isGet, const ZvHttpRang
 
 void ZvWebConnection::sendTopLevel(const QString &path, bool isGet)
 {
+    if (path == QLatin1String(ZvWebPages::LiveReloadPath)) {
+        sendLiveReloadScript(isGet);
+        return;
+    }
     QString embedded;
     if (path == QLatin1String("/favicon.ico"))
         embedded = QStringLiteral(":/resources/favicon.ico");
@@ -511,16 +593,37 @@ void ZvWebConnection::sendTopLevel(const QString &path, bool isGet)
             return;
         }
     }
-    QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType + "\r\n\r\n";
-    if (isGet)
-        response += ZvWebPages::createIndexPage(QString(), QString(), m_server->prefixes(), !m_server->localOnly());
-    sendBuffer(response, false);
+    const QByteArray page =
+        ZvWebPages::createIndexPage(QString(), QString(), m_loop->tables().prefixes, !m_server->localOnly());
+    const QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType +
+                                "\r\nContent-Length: " + QByteArray::number(page.size()) + "\r\n\r\n";
+    sendBuffer(isGet ? response + page : response, false);
+}
+
+void ZvWebConnection::sendLiveReloadScript(bool isGet)
+{
+    const QByteArray script = ZvWebPages::liveReloadScript();
+    if (script.trimmed().isEmpty()) {
+        sendNotFound(QString::fromLatin1(ZvWebPages::LiveReloadPath + 1));
+        return;
+    }
+    const QByteArray response =
+        "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) +
+        "Content-Type: text/javascript; charset=utf-8\r\nContent-Length: " + QByteArray::number(script.size()) +
+        "\r\n\r\n";
+    sendBuffer(isGet ? response + script : response, true);
+}
+
+void ZvWebConnection::sendNotModified(bool cacheable, const QByteArray &validators)
+{
+    // No body and no length: a 304 never has one, so the connection stays usable.
+    sendBuffer("HTTP/1.1 304 Not Modified\r\n" + defaultHttpHeader(cacheable) + validators + "\r\n", true);
 }
 
 void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix, const QString &rest, bool isGet,
-                                     const ZvHttpRange &range)
+                                     const ZvHttpRange &requestRange)
 {
-    const QString base = m_server->prefixes().value(prefix);
+    const QString base = m_loop->tables().prefixes.value(prefix);
     const bool documentation = base == QLatin1String(":/doc");
     if (base.isEmpty()) {
         log(QStringLiteral(" - GET ") + rest + QStringLiteral(" not found"));
@@ -534,6 +637,10 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
         sendRefusal(prefix, false, documentation);
         return;
     }
+    const QString relative = filePath.mid(base.size() + (base.endsWith(QLatin1Char('/')) ? 0 : 1));
+    // A listing names the folder by its place in what is served.
+    const QString shown = QLatin1Char('/') + relative;
+    const bool live = m_loop->tables().liveReload.contains(prefix);
 
     if (base.startsWith(QLatin1Char(':'))) {
         // Embedded files: no links, nothing to escape through.
@@ -550,7 +657,7 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
             }
         }
         if (info.isDir()) {
-            sendListing(path, filePath, isGet, documentation);
+            sendListing(path, filePath, shown, isGet, documentation);
             return;
         }
         auto file = std::make_unique<QFile>(filePath);
@@ -564,17 +671,16 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
         QByteArray head;
         qint64 start = 0;
         qint64 end = 0;
-        const bool page = filePath.endsWith(QLatin1String(".html"));
+        const bool page = live && filePath.endsWith(QLatin1String(".html"));
         const QByteArray body = page ? ZvWebPages::injectWebSocketCode(prefix, content, m_server->wsPort()) : content;
-        if (!contentHeader(&head, type.contentType, type.cacheableFor(rest), body.size(), page ? ZvHttpRange() : range,
-                           &start, &end))
+        if (!contentHeader(&head, type.contentType, type.cacheableFor(rest), body.size(),
+                           page ? ZvHttpRange() : requestRange, &start, &end))
             return;
         sendBuffer(isGet ? head + body.mid(start, end - start + 1) : head, false);
         return;
     }
 
     int fd = -1;
-    const QString relative = filePath.mid(base.size() + (base.endsWith(QLatin1Char('/')) ? 0 : 1));
     const OpenResult opened = openBelow(base, relative, &fd);
     if (opened == OpenResult::Outside) {
         log(QStringLiteral(" - GET ") + rest + QStringLiteral(" not found"));
@@ -592,7 +698,7 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
     }
     if (S_ISDIR(status.st_mode)) {
         ::close(fd);
-        sendListing(path, filePath, isGet, false);
+        sendListing(path, filePath, shown, isGet, false);
         return;
     }
     const qint64 size = status.st_size;
@@ -603,38 +709,58 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
     const bool cacheable = type.cacheableFor(rest);
     if (m_server->isLogging())
         log(QStringLiteral(" - GET ") + path + QStringLiteral(" --> ") + filePath);
+    // Only pages of a prefix with live reload get its script; a range of the original bytes
+    // would not fit such a page.
+    const bool page = live && filePath.endsWith(QLatin1String(".html"));
+    const qint64 modified = status.st_mtim.tv_sec;
+    QByteArray tag = tagOf(status);
+    if (page)
+        tag += "-r" + QByteArray::number(m_server->wsPort(), 16);
+    ZvHttpRange range = page ? ZvHttpRange() : requestRange;
+    // A range of a copy the client no longer holds would mix two versions: the whole file instead.
+    if (range.isSet() && !ZvHttpValidators::rangeStillValid(m_request.ifRange(), tag + '"', modified))
+        range = ZvHttpRange();
     // Text goes compressed to a browser that takes it, as web hosts send it; a range names stored
     // bytes, so it is answered from them.
-    if (!range.isSet() && m_request.acceptsGzip() && compressible(type.mimeName) && size <= MaxCompressedSource) {
+    const bool gzip =
+        !range.isSet() && m_request.acceptsGzip() && compressible(type.mimeName) && size <= MaxCompressedSource;
+    tag += gzip ? "-gz\"" : "\"";
+    QByteArray validators = "ETag: " + tag + "\r\nLast-Modified: " + ZvHttpValidators::httpDate(modified) + "\r\n";
+    if (gzip)
+        validators += "Vary: Accept-Encoding\r\n";
+    if (ZvHttpValidators::notModified(m_request.ifNoneMatch(), m_request.ifModifiedSince(), tag, modified)) {
+        ::close(fd);
+        sendNotModified(cacheable, validators);
+        return;
+    }
+    if (gzip) {
         QByteArray body = readStart(fd, size);
         ::close(fd);
-        if (filePath.endsWith(QLatin1String(".html"))) {
+        if (page) {
             const qsizetype first = qMin<qsizetype>(body.size(), ZvWebPages::MaxInjectionSearch);
             body = ZvWebPages::injectWebSocketCode(prefix, body.left(first), m_server->wsPort()) + body.mid(first);
         }
         const QByteArray zipped = gzipped(body);
-        const QByteArray head = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(cacheable) +
-                                "Content-Type: " + type.contentType +
-                                "\r\nContent-Encoding: gzip\r\nVary: Accept-Encoding\r\nContent-Length: " +
-                                QByteArray::number(zipped.size()) + "\r\n\r\n";
+        const QByteArray head =
+            "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(cacheable) + "Content-Type: " + type.contentType + "\r\n" +
+            validators + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(zipped.size()) + "\r\n\r\n";
         sendBuffer(isGet ? head + zipped : head, false);
         return;
     }
     // A page gets the live-reload script before its "</head>", looked for in its first part; the
-    // rest is streamed after it. A range of the original bytes would not fit the page.
+    // rest is streamed after it.
     QByteArray injected;
     qint64 offset = 0;
-    ZvHttpRange sentRange = range;
-    if (filePath.endsWith(QLatin1String(".html"))) {
+    if (page) {
         const QByteArray first = readStart(fd, qMin<qint64>(size, ZvWebPages::MaxInjectionSearch));
         injected = ZvWebPages::injectWebSocketCode(prefix, first, m_server->wsPort());
         offset = first.size();
-        sentRange = ZvHttpRange();
     }
     QByteArray head;
     qint64 start = 0;
     qint64 end = 0;
-    if (!contentHeader(&head, type.contentType, cacheable, size - offset + injected.size(), sentRange, &start, &end) ||
+    if (!contentHeader(&head, type.contentType, cacheable, size - offset + injected.size(), range, &start, &end,
+                       validators) ||
         !isGet) {
         ::close(fd);
         if (!isGet && !head.isEmpty())
@@ -647,23 +773,24 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
         sendFileRange(head, fd, start, end - start + 1, false);
 }
 
-void ZvWebConnection::sendListing(const QString &path, const QString &folder, bool isGet, bool unthrottled)
+void ZvWebConnection::sendListing(const QString &path, const QString &folder, const QString &shown, bool isGet,
+                                  bool unthrottled)
 {
-    QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType + "\r\n\r\n";
-    if (isGet)
-        response += ZvWebPages::createIndexPage(path, folder, m_server->prefixes(), !m_server->localOnly());
-    sendBuffer(response, unthrottled);
+    const QByteArray page =
+        ZvWebPages::createIndexPage(path, folder, m_loop->tables().prefixes, !m_server->localOnly(), shown);
+    const QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType +
+                                "\r\nContent-Length: " + QByteArray::number(page.size()) + "\r\n\r\n";
+    sendBuffer(isGet ? response + page : response, unthrottled);
 }
 
 void ZvWebConnection::sendPackageMember(const QString &path, const QString &prefix, const QString &package,
-                                        const QString &rest, bool isGet, const ZvHttpRange &range)
+                                        const QString &rest, bool isGet, const ZvHttpRange &requestRange)
 {
     if (rest.isEmpty()) {
-        QByteArray response =
-            "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType + "\r\n\r\n";
-        if (isGet)
-            response += ZvWebPages::getPackageIndex(package);
-        sendBuffer(response, false);
+        const QByteArray page = ZvWebPages::getPackageIndex(package);
+        const QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType +
+                                    "\r\nContent-Length: " + QByteArray::number(page.size()) + "\r\n\r\n";
+        sendBuffer(isGet ? response + page : response, false);
         return;
     }
     auto zip = std::make_unique<QuaZip>(package);
@@ -671,6 +798,7 @@ void ZvWebConnection::sendPackageMember(const QString &path, const QString &pref
     if (!zip->open(QuaZip::mdUnzip) || !zip->setCurrentFile(rest, QuaZip::csSensitive) ||
         !zip->getCurrentFileInfo(&info)) {
         log(QStringLiteral(" - GET ") + path + QStringLiteral(" not found"));
+        m_keepAlive = false;
         sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
                    "X-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>File not found in package " +
                        html(QFileInfo(package).fileName()) + ": " + html(rest) +
@@ -680,14 +808,33 @@ void ZvWebConnection::sendPackageMember(const QString &path, const QString &pref
     }
     log(QStringLiteral(" - GET (zip) ") + prefix + QStringLiteral(" --> ") + rest);
     const ZvHttpServer::FileType type = m_server->fileType(rest);
+    const bool cacheable = type.cacheableFor(rest);
     const qint64 length = qint64(info.uncompressedSize);
+    // A member changes only with its package: the package's own tag and the member's checksum.
+    ZvHttpRange range = requestRange;
+    QByteArray validators;
+    struct stat status;
+    if (::stat(QFile::encodeName(package).constData(), &status) == 0) {
+        const qint64 modified = status.st_mtim.tv_sec;
+        const QByteArray tag =
+            tagOf(status) + '-' + QByteArray::number(info.crc, 16) + '-' + QByteArray::number(length, 16) + '"';
+        validators = "ETag: " + tag + "\r\nLast-Modified: " + ZvHttpValidators::httpDate(modified) + "\r\n";
+        if (ZvHttpValidators::notModified(m_request.ifNoneMatch(), m_request.ifModifiedSince(), tag, modified)) {
+            sendNotModified(cacheable, validators);
+            return;
+        }
+        if (range.isSet() && !ZvHttpValidators::rangeStillValid(m_request.ifRange(), tag, modified))
+            range = ZvHttpRange();
+    }
     QByteArray head;
     qint64 start = 0;
     qint64 end = 0;
-    if (!contentHeader(&head, type.mimeName, type.cacheableFor(rest), length, range, &start, &end))
+    if (!contentHeader(&head, type.mimeName, cacheable, length, range, &start, &end, validators))
         return;
     auto member = std::make_unique<QuaZipFile>(zip.get());
     if (!isGet || !member->open(QIODevice::ReadOnly)) {
+        if (isGet)
+            m_keepAlive = false; // announced a body it cannot send: the close tells the client
         sendBuffer(head, false);
         return;
     }
@@ -704,6 +851,7 @@ void ZvWebConnection::sendPackageMember(const QString &path, const QString &pref
 
 void ZvWebConnection::sendRefusal(const QString &prefix, bool unknownPrefix, bool unthrottled)
 {
+    m_keepAlive = false;
     QByteArray response = "HTTP/1.0 403 Forbidden\r\nConnection: close\r\nContent-Type: text/html; "
                           "charset=\"utf-8\"\r\nX-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>\n"
                           "403 Forbidden\n";
@@ -715,6 +863,7 @@ void ZvWebConnection::sendRefusal(const QString &prefix, bool unknownPrefix, boo
 
 void ZvWebConnection::sendNotFound(const QString &what)
 {
+    m_keepAlive = false;
     sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
                "X-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>File not found: " +
                    html(what) + "<br>\n<a href='/'>index</a></pre></body></html>\n",
@@ -725,6 +874,7 @@ void ZvWebConnection::sendStatus(int status, const QByteArray &extraHeaders)
 {
     // Whatever the client still sends is read and dropped before closing, so that it sees the answer.
     m_linger = true;
+    m_keepAlive = false;
     m_loop->setIdle(this, false);
     const QByteArray line = QByteArray::number(status) + ' ' + ZvHttpRequest::reason(status);
     QByteArray extra = extraHeaders;
@@ -739,6 +889,7 @@ void ZvWebConnection::sendStatus(int status, const QByteArray &extraHeaders)
 
 void ZvWebConnection::redirect(const QString &location)
 {
+    m_keepAlive = false;
     const QByteArray encoded = QUrl::toPercentEncoding(location, "/~!$&'()*+,;=:@");
     const QByteArray text = html(QString::fromLatin1(encoded));
     sendBuffer(
@@ -766,7 +917,10 @@ void ZvWebConnection::sendFileRange(const QByteArray &head, int file, qint64 off
         const int headSize = m_out.size();
         m_out.resize(headSize + int(count));
         const ssize_t read = count > 0 ? ::pread(file, m_out.data() + headSize, size_t(count), offset) : 0;
-        m_out.truncate(headSize + int(qMax<ssize_t>(0, read))); // shorter than announced: the close tells
+        if (read < count) {
+            m_out.truncate(headSize + int(qMax<ssize_t>(0, read)));
+            m_keepAlive = false; // shorter than announced: the close tells
+        }
         ::close(file);
         m_bodyRemaining = 0;
     } else {
@@ -835,8 +989,11 @@ qint64 ZvWebConnection::writeOut(const char *data, qint64 size)
             return 0; // bytesWritten calls again
         return m_ssl->write(data, qMin(size, MaxPending));
     }
+    // A head that the file's bytes follow straight from the page cache waits for them, so that
+    // both leave in the same segments.
+    const bool more = m_file >= 0 && m_bodyRemaining > 0 && !m_throttled;
     for (;;) {
-        const ssize_t count = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
+        const ssize_t count = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL | (more ? MSG_MORE : 0));
         if (count >= 0)
             return count;
         if (errno == EINTR)
@@ -916,7 +1073,8 @@ bool ZvWebConnection::checkDeadlines(qint64 now)
     case Handshake:
     case Head:
     case Body:
-        if (now < m_progressDeadline && now < m_headDeadline)
+        // A replaced server lets its kept connections go as soon as they are idle.
+        if (now < m_progressDeadline && now < m_headDeadline && !(m_awaitingRequest && m_server->isRetired()))
             return false;
         if (m_ssl && m_phase == Handshake)
             qCDebug(zvWebServerLog) << "SSL handshake not completed:" << m_ssl->errorString();
@@ -939,6 +1097,10 @@ void ZvWebConnection::finish()
 {
     if (m_phase == Done)
         return;
+    if (m_keepAlive && m_phase == Sending && (m_ssl || m_fd >= 0)) {
+        nextRequest();
+        return;
+    }
     if (!m_ssl && m_fd >= 0 && m_linger && m_phase == Sending) {
         // Closing on unread input would reset the connection and could take the answer with it:
         // end our side, then read what still comes for a short while.
@@ -965,6 +1127,40 @@ void ZvWebConnection::finish()
             ssl->deleteLater();
     }
     closeAll();
+}
+
+void ZvWebConnection::nextRequest()
+{
+    m_phase = Head;
+    m_request = ZvHttpRequest();
+    m_body.clear();
+    m_origin.clear();
+    m_out.clear();
+    m_outPosition = 0;
+    m_bodyRemaining = 0;
+    if (m_file >= 0) {
+        ::close(m_file);
+        m_file = -1;
+    }
+    m_device.reset();
+    m_zip.reset();
+    m_keepAlive = false;
+    m_throttled = false;
+    const qint64 now = m_loop->now();
+    // Until the next request begins the connection is idle: it may make room for others, and it
+    // is closed after the keep-alive timeout.
+    m_idleDeadline = now + m_server->keepAliveTimeout();
+    m_awaitingRequest = m_in.isEmpty();
+    m_progressDeadline = m_awaitingRequest ? m_idleDeadline : now + m_server->progressTimeout();
+    m_headDeadline = m_awaitingRequest ? m_idleDeadline : now + m_server->headTimeout();
+    m_loop->setIdle(this, true);
+    watchFor(true, false);
+    if (m_processing)
+        return; // the loop that answered this request goes on with what has come
+    process();
+    // TLS sockets keep what came meanwhile; a plain socket's loop tells of it by itself.
+    if (m_ssl && m_phase == Head && m_ssl->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &ZvWebConnection::readable, Qt::QueuedConnection);
 }
 
 void ZvWebConnection::abort()

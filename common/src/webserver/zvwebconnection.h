@@ -11,15 +11,17 @@
 
 class QIODevice;
 class QSslSocket;
+class QTcpSocket;
 class QuaZip;
 class ZvHttpRange;
 class ZvHttpServer;
 class ZvWebLoop;
 
 // One connection of the preview server, driven by its thread's loop without ever blocking:
-// reads one request head (and a form body), offers it to the request handlers, otherwise
-// serves the index, a folder file or a package member, and closes. Bodies leave in bounded
-// chunks (files straight from the page cache), throttled by the server's speed limit.
+// reads a request head (and a form body), offers it to the request handlers, otherwise
+// serves the index, a folder file or a package member. Bodies leave in bounded chunks (files
+// straight from the page cache), throttled by the server's speed limit. A connection the
+// client keeps serves its next requests in order; handlers' answers, forms and errors close it.
 class ZvWebConnection : public QObject
 {
     Q_OBJECT
@@ -52,7 +54,11 @@ private:
     enum Phase { Handshake, Head, Body, Sending, Linger, Done };
 
     void received(const char *data, qint64 size);
+    // Reads the heads that have arrived and answers them in order.
+    void process();
     void headComplete();
+    // After an answer on a kept connection: waits for the next request.
+    void nextRequest();
     void dispatch();
     void finish();
     void closeAll();
@@ -65,7 +71,10 @@ private:
     void sendTopLevel(const QString &path, bool isGet);
     void sendFolderFile(const QString &path, const QString &prefix, const QString &rest, bool isGet,
                         const ZvHttpRange &range);
-    void sendListing(const QString &path, const QString &folder, bool isGet, bool unthrottled);
+    void sendListing(const QString &path, const QString &folder, const QString &shown, bool isGet, bool unthrottled);
+    void sendLiveReloadScript(bool isGet);
+    // 304 with the validators instead of the body.
+    void sendNotModified(bool cacheable, const QByteArray &validators);
     void sendPackageMember(const QString &path, const QString &prefix, const QString &package, const QString &rest,
                            bool isGet, const ZvHttpRange &range);
     void sendRefusal(const QString &prefix, bool unknownPrefix, bool unthrottled);
@@ -77,7 +86,8 @@ private:
     // Status line, common lines, type and the length lines of a body of length bytes.
     // Returns false (after answering 416) when the range lies outside the content.
     bool contentHeader(QByteArray *head, const QByteArray &contentType, bool cacheable, qint64 length,
-                       const ZvHttpRange &range, qint64 *start, qint64 *end);
+                       const ZvHttpRange &range, qint64 *start, qint64 *end,
+                       const QByteArray &validators = QByteArray());
     // A whole response held in memory.
     void sendBuffer(const QByteArray &response, bool unthrottled);
     // head, then count bytes of an open file from offset (the connection takes the descriptor).
@@ -119,4 +129,13 @@ private:
     int m_watch = -1;       // what the loop watches for: 1 read, 2 write; -1 not yet in its set
     bool m_linger = false;  // refused: read what still comes before closing
     qint64 m_stallDeadline = 0;
+
+    std::unique_ptr<QTcpSocket> m_handlerSocket; // what the request handlers write to
+
+    // Persistence.
+    bool m_keepAlive = false;       // the answer being sent leaves the connection open
+    bool m_awaitingRequest = false; // kept open, and nothing of the next request has come yet
+    bool m_processing = false;
+    qint64 m_idleDeadline = 0; // a kept connection's next request must begin before this
+    int m_requests = 0;
 };

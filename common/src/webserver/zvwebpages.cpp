@@ -63,12 +63,13 @@ void appendSection(QByteArray &page, const char *heading, const char *className,
 } // namespace
 
 QByteArray ZvWebPages::createIndexPage(const QString &requestPath, const QString &folder,
-                                       const QMap<QString, QString> &prefixes, bool showQrCode)
+                                       const QMap<QString, QString> &prefixes, bool showQrCode,
+                                       const QString &shownFolder)
 {
     QByteArray page;
     page += "<!DOCTYPE HTML>\n<html>\n<head>\n";
     page += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
-    page += "<title>" + html(folder) + "</title>\n";
+    page += "<title>" + html(shownFolder) + "</title>\n";
     page += "<style type=\"text/css\">\n" + readResource(QStringLiteral(":/resources/webserver.css")) + "</style>\n";
     if (showQrCode)
         page += "<script src='/qrcode.min.js'></script>";
@@ -86,7 +87,7 @@ QByteArray ZvWebPages::createIndexPage(const QString &requestPath, const QString
     page += "</div>\n";
 
     if (!requestPath.isEmpty()) {
-        page += "<div class=\"current\">" + html(tr("Current Directory:")) + ' ' + html(folder) + "</div>\n";
+        page += "<div class=\"current\">" + html(tr("Current Directory:")) + ' ' + html(shownFolder) + "</div>\n";
         const QDir dir(folder);
         const QDir::SortFlags sort = QDir::Name | QDir::IgnoreCase;
         const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, sort);
@@ -203,22 +204,25 @@ QByteArray ZvWebPages::injectWebSocketCode(const QString &prefix, QIODevice *fil
 
 QByteArray ZvWebPages::injectWebSocketCode(const QString &prefix, const QByteArray &content, int wsPort)
 {
-    QFile resource(QStringLiteral(":/resources/websocket_inject.js"));
-    if (!resource.open(QIODevice::ReadOnly))
-        return content;
     const int head = content.indexOf("</head>");
     if (head < 0)
         return content;
-    QString script = QStringLiteral("<script>\n");
-    for (const QString &line : QString::fromUtf8(resource.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("//")))
-            continue;
-        script += line + QLatin1Char('\n');
-    }
-    script += QLatin1String("</script>\n");
-    script.replace(QLatin1String("${ZV_PREFIX}"), QString::fromLatin1(escapeJson(prefix)));
-    script.replace(QLatin1String("${ZV_WSPORT}"), QString::number(wsPort));
+    // Deferred: the page is not held up, and the script still runs before the page's load event.
+    const QByteArray element = QByteArray("<script src=\"") + LiveReloadPath + "\" data-prefix=\"" + html(prefix) +
+                               "\" data-port=\"" + QByteArray::number(wsPort) + "\" defer></script>\n";
     QByteArray out = content;
-    out.insert(head, script.toUtf8());
+    out.insert(head, element);
     return out;
+}
+
+QByteArray ZvWebPages::liveReloadScript()
+{
+    const QByteArray text = readResource(QStringLiteral(":/resources/websocket_inject.js"));
+    QByteArray script;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith("//"))
+            continue;
+        script += line + '\n';
+    }
+    return script;
 }

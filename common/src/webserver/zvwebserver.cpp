@@ -109,6 +109,13 @@ QString ZvWebServer::setBasePath(const QString &path)
             m_https->setPrefix(prefix, canonical);
         emit logMsg(QStringLiteral("New base path: ") + canonical + QStringLiteral(" -> ") + prefix);
     }
+    // The pages of an output reload through the side channel when it is there.
+    if (!prefix.isEmpty()) {
+        for (ZvHttpServer *server : { m_http, m_https }) {
+            if (server)
+                server->setLiveReload(prefix, wsPort() > 0);
+        }
+    }
     emit statusChanged();
     return prefix;
 }

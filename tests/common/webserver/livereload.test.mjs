@@ -45,6 +45,10 @@ before(async () => {
     'page.html': page('obj', 'obj page'),
     'object.html': page('object', 'object page'),
     'other.html': '<!doctype html><html><head><title>other</title></head><body>other</body></html>',
+    // A page that allows only scripts from its own origin: no inline code runs.
+    'strict.html': `<!doctype html><html><head><title>strict</title>
+<meta http-equiv="Content-Security-Policy" content="script-src 'self'">
+</head><body>strict</body></html>`,
   });
   host = spawn(process.env.ZV_WEBSERVERHOST, [tmp.dir], { stdio: ['pipe', 'pipe', 'inherit'] });
   lines = readline.createInterface({ input: host.stdout })[Symbol.asyncIterator]();
@@ -99,6 +103,16 @@ test('the player is found under the first global that reports its state', async 
   await reloaded;
   await tab.waitForFunction(() => window.applied.length === 1);
   assert.deepEqual(await tab.evaluate(() => window.applied[0]), { pan: 3 });
+  await tab.close();
+  await waitOpen(info.prefix, 'false');
+});
+
+test('a page with its own content security policy still registers, without errors', async () => {
+  const tab = await context.newPage();
+  const errors = watchErrors(tab);
+  await tab.goto(url('strict.html'));
+  await waitOpen(info.prefix);
+  errors.assertClean();
   await tab.close();
   await waitOpen(info.prefix, 'false');
 });

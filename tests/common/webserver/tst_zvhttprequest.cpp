@@ -1,5 +1,6 @@
 #include "webserver/zvhttprange.h"
 #include "webserver/zvhttprequest.h"
+#include "webserver/zvhttpvalidators.h"
 
 #include <QtTest>
 
@@ -18,6 +19,9 @@ private slots:
     void rangeResolution_data();
     void rangeResolution();
     void formFields();
+    void httpDates_data();
+    void httpDates();
+    void connectionOptions();
 };
 
 void TestZvHttpRequest::requestLine_data()
@@ -185,6 +189,66 @@ void TestZvHttpRequest::formFields()
     QCOMPARE(fields.value(QString()), QString("plain"));
     QCOMPARE(fields.value("c"), QString::fromUtf8("ä=x"));
     QCOMPARE(ZvHttpRequest::parseForm("a=1+2").value("a"), QString("1 2"));
+}
+
+void TestZvHttpRequest::httpDates_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("epoch") << qint64(0) << QByteArray("Thu, 01 Jan 1970 00:00:00 GMT");
+    QTest::newRow("example") << qint64(784111777) << QByteArray("Sun, 06 Nov 1994 08:49:37 GMT");
+    QTest::newRow("leap day") << qint64(951825599) << QByteArray("Tue, 29 Feb 2000 11:59:59 GMT");
+    QTest::newRow("end of a leap year") << qint64(1735689599) << QByteArray("Tue, 31 Dec 2024 23:59:59 GMT");
+    QTest::newRow("2100 is no leap year") << qint64(4107542400) << QByteArray("Mon, 01 Mar 2100 00:00:00 GMT");
+}
+
+void TestZvHttpRequest::httpDates()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QByteArray, text);
+    QCOMPARE(ZvHttpValidators::httpDate(seconds), text);
+    QCOMPARE(ZvHttpValidators::parseHttpDate(text), seconds);
+    // The older forms a client may still send.
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    if (time.date().year() < 2070) // two digits of the year name 1970 to 2069
+        QCOMPARE(
+            ZvHttpValidators::parseHttpDate(QLocale::c().toString(time, "dddd, dd-MMM-yy hh:mm:ss 'GMT'").toLatin1()),
+            seconds);
+    QCOMPARE(ZvHttpValidators::parseHttpDate(QLocale::c().toString(time, "ddd MMM d hh:mm:ss yyyy").toLatin1()),
+             seconds);
+}
+
+void TestZvHttpRequest::connectionOptions()
+{
+    const struct
+    {
+        const char *head;
+        bool kept;
+        bool http10;
+    } cases[] = {
+        { "GET / HTTP/1.1\r\n\r\n", true, false },
+        { "GET / HTTP/1.1\r\nConnection: keep-alive, close\r\n\r\n", false, false },
+        { "GET / HTTP/1.1\r\nconnection: Upgrade\r\nConnection: CLOSE\r\n\r\n", false, false },
+        { "GET / HTTP/1.0\r\n\r\n", false, true },
+        { "GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", true, true },
+        { "HEAD / HTTP/1.1\r\nContent-Length: 0\r\n\r\n", true, false },
+        { "GET / HTTP/1.1\r\nContent-Length: 1\r\n\r\n", false, false },
+        { "GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", false, false },
+    };
+    for (const auto &item : cases) {
+        ZvHttpRequest request;
+        QCOMPARE(request.addLines(item.head), ZvHttpRequest::Complete);
+        QVERIFY2(request.wantsKeepAlive() == item.kept, item.head);
+        QCOMPARE(request.isHttp10(), item.http10);
+    }
+    ZvHttpRequest conditional;
+    conditional.addLines("GET / HTTP/1.1\r\nIf-None-Match: \"a\"\r\nif-none-match: W/\"b\"\r\n"
+                         "If-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\nIf-Range: \"c\"\r\n\r\n");
+    QCOMPARE(conditional.ifNoneMatch(), QByteArray("\"a\", W/\"b\""));
+    QCOMPARE(conditional.ifModifiedSince(), QByteArray("Sun, 06 Nov 1994 08:49:37 GMT"));
+    QCOMPARE(conditional.ifRange(), QByteArray("\"c\""));
+    QVERIFY(ZvHttpValidators::noneMatchNames(conditional.ifNoneMatch(), "\"b\""));
+    QVERIFY(!ZvHttpValidators::noneMatchNames(conditional.ifNoneMatch(), "\"c\""));
 }
 
 QTEST_APPLESS_MAIN(TestZvHttpRequest)

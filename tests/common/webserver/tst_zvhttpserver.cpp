@@ -134,20 +134,41 @@ void TestZvHttpServer::folderListing()
     QVERIFY(!body.contains("c.txt"));
     QVERIFY(body.contains(">we&lt;ird&gt;&amp;&#39;.png</a>"));
     QVERIFY(!body.contains("<ird>"));
+    // Folders are named by their place in what is served: the machine's paths stay private.
+    QVERIFY(body.contains("<title>/</title>"));
+    QVERIFY(!body.contains(m_base.toUtf8()));
+    const HttpReply sub = curlGet(m_port, "/PREFIX/sub");
+    QVERIFY(sub.body.contains("<title>/sub</title>"));
+    QVERIFY(sub.body.contains("Current Directory: /sub</div>"));
+    QVERIFY(!sub.body.contains(m_base.toUtf8()));
 }
 
 void TestZvHttpServer::injectedPage()
 {
     m_server->setWsPort(4711);
+    // Without live reload a page is sent as stored, ranges and all.
+    const HttpReply plain = curlGet(m_port, "/PREFIX/page.html", { "-H", "Range: bytes=0-9" });
+    QCOMPARE(plain.status, 206);
+    QCOMPARE(plain.body, QByteArray("<html><hea"));
+    QVERIFY(!curlGet(m_port, "/PREFIX/page.html").body.contains("<script"));
+
+    m_server->setLiveReload("PREFIX", true);
     const HttpReply reply = curlGet(m_port, "/PREFIX~1/page.html", { "-H", "Range: bytes=0-9" });
     QCOMPARE(reply.status, 200); // the range of the original bytes does not fit the injected page
     QVERIFY(reply.header("content-range").isEmpty());
     QCOMPARE(reply.header("content-type"), QByteArray("text/html; charset=\"utf-8\""));
     QCOMPARE(reply.header("content-length").toInt(), reply.body.size());
-    const int script = reply.body.indexOf("<script>");
-    QVERIFY(script > 0 && script < reply.body.indexOf("</head>"));
-    QVERIFY(reply.body.contains("folder: 'PREFIX'"));
-    QVERIFY(reply.body.contains("4711"));
+    // A file, not inline code, so that a page's content security policy allows it.
+    const QByteArray element =
+        "<script src=\"/__zvlivereload.js\" data-prefix=\"PREFIX\" data-port=\"4711\" defer></script>\n</head>";
+    QVERIFY(reply.body.contains(element));
+    QVERIFY(!reply.body.contains("<script>"));
+
+    const HttpReply script = curlGet(m_port, "/__zvlivereload.js");
+    QCOMPARE(script.status, 200);
+    QCOMPARE(script.header("content-type"), QByteArray("text/javascript; charset=utf-8"));
+    QVERIFY(script.body.contains("zvCreateWebSocket"));
+    QVERIFY(!script.body.contains("\n//"));
 }
 
 void TestZvHttpServer::upperCaseHtmlKeepsRange()
@@ -246,6 +267,7 @@ void TestZvHttpServer::compression()
     QVERIFY(writeFile(path("base/player.js"), script));
     QVERIFY(writeFile(path("base/config.xml"), "<vrobject>" + QByteArray(5000, ' ') + "</vrobject>"));
     m_server->setWsPort(4711);
+    m_server->setLiveReload("PREFIX", true);
 
     for (const QByteArray method : { "GET", "HEAD" }) {
         const HttpReply reply = rawGet(m_port, "/PREFIX/" + file.toUtf8(), header.toUtf8() + "\r\n", method);
@@ -388,6 +410,12 @@ void TestZvHttpServer::linkChangedOnDisk()
     QVERIFY(QDir().mkpath(path("swap")));
     QVERIFY(writeFile(path("swap/a.txt"), "second"));
     QCOMPARE(rawGet(m_port, "/SWAP/a.txt").body, QByteArray("second"));
+    // Renamed away and replaced: the new one is served soon (the old one is still there).
+    QVERIFY(QDir().mkpath(path("swap-new")));
+    QVERIFY(writeFile(path("swap-new/a.txt"), "third"));
+    QVERIFY(QDir().rename(path("swap"), path("swap-old")));
+    QVERIFY(QDir().rename(path("swap-new"), path("swap")));
+    QTRY_COMPARE(rawGet(m_port, "/SWAP/a.txt").body, QByteArray("third"));
     QFile::remove(path("base/moving"));
 }
 

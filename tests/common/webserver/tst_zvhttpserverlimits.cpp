@@ -354,6 +354,7 @@ void TestZvHttpServerLimits::largePageStreamsInBoundedMemory()
     page.write("<html><head></head><body>");
     QVERIFY(page.resize(200 * 1000 * 1000));
     page.close();
+    m_server->setLiveReload("P", true);
     const qint64 before = peakMemoryKiB();
     QProcess process;
     QVERIFY(runProcess(process, "curl",
@@ -366,7 +367,7 @@ void TestZvHttpServerLimits::largePageStreamsInBoundedMemory()
     QVERIFY(got.open(QIODevice::ReadOnly));
     QVERIFY(got.size() > 200 * 1000 * 1000);
     const QByteArray start = got.read(4096);
-    QVERIFY(start.indexOf("zvCreateWebSocket") > 0 && start.indexOf("zvCreateWebSocket") < start.indexOf("</head>"));
+    QVERIFY(start.indexOf("__zvlivereload.js") > 0 && start.indexOf("__zvlivereload.js") < start.indexOf("</head>"));
     got.close();
     QFile::remove(m_dir.filePath("got.html"));
     QFile::remove(m_dir.filePath("big.html"));

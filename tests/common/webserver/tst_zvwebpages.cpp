@@ -68,9 +68,11 @@ void TestZvWebPages::listingEscapes()
     QVERIFY(QDir().mkpath(folder + "/alpha"));
     for (const char *name : { "a#1.html", ".secret.html", "x\"y.jpeg", "Q.JPG", "c.txt" })
         QVERIFY(writeFile(folder + "/" + name, "x"));
-    const QByteArray page = ZvWebPages::createIndexPage("/PRE//f<o>&/", folder, {}, false);
-    QVERIFY(page.contains("<title>" + encodeHtmlEntities(folder).toUtf8() + "</title>"));
-    QVERIFY(page.contains("f&lt;o&gt;&amp;</title>"));
+    const QByteArray page = ZvWebPages::createIndexPage("/PRE//f<o>&/", folder, {}, false, "/f<o>&");
+    // The folder is named by its place in what is served, not by the machine's path.
+    QVERIFY(page.contains("<title>/f&lt;o&gt;&amp;</title>"));
+    QVERIFY(page.contains("Current Directory: /f&lt;o&gt;&amp;</div>"));
+    QVERIFY(!page.contains(encodeHtmlEntities(dir.path()).toUtf8()));
     QVERIFY(page.contains("<li><a href=\"/PRE/f%3Co%3E%26/a%231.html\">a#1.html</a>"));
     QVERIFY(page.contains("<li><a href=\"/PRE/f%3Co%3E%26/x%22y.jpeg\">x&quot;y.jpeg</a></li>"));
     QVERIFY(page.indexOf(">alpha<") < page.indexOf(">Zed<")); // sorted without regard to case
@@ -102,25 +104,25 @@ void TestZvWebPages::inject()
         return;
     }
     const int head = page.indexOf("</head>");
-    QVERIFY(out.startsWith(page.left(head) + "<script>\n"));
-    QVERIFY(out.endsWith("</script>\n" + page.mid(head)));
+    QCOMPARE(out, page.left(head) +
+                      "<script src=\"/__zvlivereload.js\" data-prefix=\"Ab_3-xYz\" data-port=\"12345\" defer>"
+                      "</script>\n" +
+                      page.mid(head));
 }
 
 void TestZvWebPages::injectedScriptText()
 {
-    const QByteArray out = ZvWebPages::injectWebSocketCode("Ab_3-xYz", QByteArray("<head></head>"), 12345);
-    QVERIFY(out.contains("folder: 'Ab_3-xYz'"));
-    QVERIFY(out.contains("':' + 12345)"));
+    const QByteArray out = ZvWebPages::liveReloadScript();
+    QVERIFY(out.contains("dataset"));
     QVERIFY(!out.contains("${ZV_"));
+    QVERIFY(!out.startsWith("//"));
     QVERIFY(!out.contains("\n//"));                         // comment lines at the start of a line are dropped
     QVERIFY(out.contains("\t\t\t\t// The player applies")); // an indented one stays
     QVERIFY(out.contains("klvrState"));
 
-    // What reaches the page is valid script.
+    // What is served is valid script.
     QTemporaryDir dir;
-    QByteArray script = out.mid(out.indexOf("<script>\n") + 9);
-    script.truncate(script.indexOf("</script>"));
-    QVERIFY(writeFile(dir.filePath("inject.js"), script));
+    QVERIFY(writeFile(dir.filePath("inject.js"), out));
     QProcess node;
     QVERIFY(runProcess(node, "node", { "--check", dir.filePath("inject.js") }));
     QCOMPARE(node.exitCode(), 0);

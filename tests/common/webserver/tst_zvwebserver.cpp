@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -336,11 +337,29 @@ void TestZvWebServer::https()
     QVERIFY(writeFile(m_dir.filePath("form.txt"), "a=" + QByteArray(200000, 'x')));
     const HttpReply post = curl({ "--cacert", folder + "/cert.pem", "--data-binary", "@" + m_dir.filePath("form.txt") },
                                 origin + "/nothing");
+    // A kept TLS connection serves both pages: one handshake.
+    QProcess twice;
+    const QString page = QString("https://localhost:%1/%2/page.html").arg(server.sslPort()).arg(prefix);
+    QVERIFY(runProcess(twice, "curl",
+                       { "-s", "--cacert", folder + "/cert.pem", "-o", "/dev/null", "-o", "/dev/null", "-w",
+                         "%{http_code} %{num_connects};", page, page }));
+    // Requests sent ahead over TLS are answered in order.
+    QSslSocket ahead;
+    ahead.setPeerVerifyMode(QSslSocket::VerifyNone);
+    ahead.connectToHostEncrypted("127.0.0.1", quint16(server.sslPort()));
+    QTRY_VERIFY(ahead.isEncrypted());
+    const QByteArray get = "GET /" + prefix.toUtf8() +
+                           "/page.html HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.sslPort()) +
+                           "\r\n\r\n";
+    ahead.write(get + get + get);
+    QByteArray answers;
+    QTRY_VERIFY((answers += ahead.readAll(), answers.count("over tls") == 3));
     QDir(folder).removeRecursively();
+    QCOMPARE(twice.readAllStandardOutput(), QByteArray("200 1;200 0;"));
     QCOMPARE(reply.exitCode, 0);
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.body.contains("over tls"));
-    QVERIFY(reply.body.contains("zvCreateWebSocket"));
+    QVERIFY(reply.body.contains("/__zvlivereload.js"));
     QCOMPARE(cors.header("access-control-allow-origin"), origin.toUtf8());
     QCOMPARE(post.status, 404);
     QCOMPARE(post.body, QByteArray("File not found: /nothing\n"));
