@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(editor.stack()->count(), 0);
         // While no decoder can run, the GUI thread goes on serving its events up to the progress:
         // it neither decodes nor waits for the decoders.
-        QTRY_VERIFY_WITH_TIMEOUT(progressAsked, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(progressAsked, 30000);
         QVERIFY(editor.controller.imageDropPending());
         QCOMPARE(editor.stack()->count(), 0);
         gate.open();
