@@ -65,7 +65,7 @@ void TestZvQrCode::decodedByARealReader_data()
 void TestZvQrCode::decodedByARealReader()
 {
 #ifndef ZV_ZBARIMG
-    QSKIP("zbarimg (zbar-tools) is not installed");
+    QFAIL("zbarimg was missing when the tests were configured: scripts/install-deps installs zbar-tools");
 #else
     QFETCH(QString, text);
     QTemporaryDir dir;

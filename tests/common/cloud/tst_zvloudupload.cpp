@@ -302,16 +302,23 @@ void TestZvloudUpload::throttledUploadReportsKiB()
     QVERIFY(writeFile(path, QByteArray(size, 's')));
     const ZvAsyncProgressSPtr progress = zvapi->uploadFile(path, QStringLiteral("slow.bin"), project);
     QList<int> values;
-    connect(progress.data(), &ZvAsyncProgress::progress, this, [&values](int value, int maximum) {
-        if (maximum == size / 1024 && (values.isEmpty() || values.last() != value))
+    // Reports of part of the file that came while the cloud was still reading it. How many
+    // parts the network layer reports depends on how often the machine lets it write.
+    int partsBeforeStored = 0;
+    connect(progress.data(), &ZvAsyncProgress::progress, this, [&](int value, int maximum) {
+        if (maximum == size / 1024 && (values.isEmpty() || values.last() != value)) {
             values << value;
+            if (value > 0 && value < maximum &&
+                !fixture->simulator.files(QStringLiteral("prj-up")).contains(QStringLiteral("slow.bin")))
+                ++partsBeforeStored;
+        }
     });
     QElapsedTimer timer;
     timer.start();
     QVERIFY(waitFinished(progress, 30000));
     QVERIFY2(progress->success, qPrintable(progress->lastError()));
     QVERIFY(timer.elapsed() >= 2000);
-    QVERIFY2(values.size() >= 10, qPrintable(QString::number(values.size())));
+    QVERIFY2(partsBeforeStored >= 2, qPrintable(QString::number(partsBeforeStored)));
     QCOMPARE(values.last(), size / 1024);
     QVERIFY(std::is_sorted(values.begin(), values.end()));
     QCOMPARE(fixture->simulator.files(QStringLiteral("prj-up")).value(QStringLiteral("slow.bin")).size(), size);

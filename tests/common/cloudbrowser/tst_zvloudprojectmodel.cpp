@@ -72,6 +72,12 @@ QByteArray jpeg(int width, int height)
     return bytes;
 }
 
+// What the first column shows for a row.
+QImage shown(const ZvloudProjectModel &model, int row)
+{
+    return model.data(model.index(row, 0), Qt::DecorationRole).value<QPixmap>().toImage();
+}
+
 qint64 threadCpuMs()
 {
     timespec now{};
@@ -97,7 +103,7 @@ private slots:
     void cellTexts();
     void connectedMark();
     void previewFetchedOnceAndScaled();
-    void failedPreviewStaysBlank();
+    void failedPreviewKeepsThePlaceholder();
     void largePreviewsDecodeOffGuiThread();
 
 private:
@@ -296,11 +302,14 @@ void TestZvloudProjectModel::previewFetchedOnceAndScaled()
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     const QModelIndex cell = model.index(0, 0);
     const QString path = QStringLiteral("/public/p1/preview.jpg");
-    // Blank until it has come; asking again while it comes starts nothing more.
-    QVERIFY(model.data(cell, Qt::DecorationRole).value<QPixmap>().isNull());
-    QVERIFY(model.data(cell, Qt::DecorationRole).value<QPixmap>().isNull());
+    // The placeholder picture until it has come; asking again while it comes starts nothing more.
+    const QPixmap placeholder = model.data(cell, Qt::DecorationRole).value<QPixmap>();
+    QVERIFY(!placeholder.isNull());
+    QCOMPARE(placeholder.deviceIndependentSize().toSize(), QSize(120, 90));
+    const QImage empty = placeholder.toImage();
+    QCOMPARE(shown(model, 0), empty);
     QTRY_VERIFY(!changed.isEmpty());
-    QTRY_VERIFY(!model.data(cell, Qt::DecorationRole).value<QPixmap>().isNull());
+    QTRY_VERIFY(shown(model, 0) != empty);
     QCOMPARE(changed.last().at(0).toModelIndex(), cell);
     QCOMPARE(fixture->simulator.countOf(path), 1);
     const QPixmap preview = model.data(cell, Qt::DecorationRole).value<QPixmap>();
@@ -308,15 +317,15 @@ void TestZvloudProjectModel::previewFetchedOnceAndScaled()
     // A new model after the next listing finds it in the cache.
     ZvloudProjectModel next(local);
     next.sort(0, Qt::AscendingOrder);
-    QVERIFY(!next.data(next.index(0, 0), Qt::DecorationRole).value<QPixmap>().isNull());
+    QCOMPARE(shown(next, 0), preview.toImage());
     // With the cache cleared it is made again from the stored bytes, not downloaded.
     QPixmapCache::clear();
-    QVERIFY(next.data(next.index(0, 0), Qt::DecorationRole).value<QPixmap>().isNull());
-    QTRY_VERIFY(!next.data(next.index(0, 0), Qt::DecorationRole).value<QPixmap>().isNull());
+    QCOMPARE(shown(next, 0), empty);
+    QTRY_COMPARE(shown(next, 0), preview.toImage());
     QCOMPARE(fixture->simulator.countOf(path), 1);
 }
 
-void TestZvloudProjectModel::failedPreviewStaysBlank()
+void TestZvloudProjectModel::failedPreviewKeepsThePlaceholder()
 {
     logIn();
     hostPreviews({ QStringLiteral("gone"), QStringLiteral("junk") }, QByteArray());
@@ -325,14 +334,15 @@ void TestZvloudProjectModel::failedPreviewStaysBlank()
     ZvloudProjectModel model(local);
     model.sort(0, Qt::AscendingOrder);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    for (int row = 0; row < 2; ++row)
-        model.data(model.index(row, 0), Qt::DecorationRole);
+    const QImage empty = shown(model, 0); // the placeholder
+    QVERIFY(!empty.isNull());
+    model.data(model.index(1, 0), Qt::DecorationRole);
     QTRY_VERIFY(!changed.isEmpty());
     QTRY_VERIFY(zvapi->projects.value(QStringLiteral("junk"))->thumbnailData.size() > 0);
     QTest::qWait(200);
     for (int paint = 0; paint < 3; ++paint)
         for (int row = 0; row < 2; ++row)
-            QVERIFY(model.data(model.index(row, 0), Qt::DecorationRole).value<QPixmap>().isNull());
+            QCOMPARE(shown(model, row), empty);
     QTest::qWait(200);
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/public/gone/preview.jpg")), 1);
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/public/junk/preview.jpg")), 1);
@@ -365,11 +375,13 @@ void TestZvloudProjectModel::largePreviewsDecodeOffGuiThread()
         lastWall = wall.elapsed();
     });
     probe.start();
-    for (int row = 0; row < 20; ++row)
+    const QImage empty = shown(model, 0); // the placeholder
+    QVERIFY(!empty.isNull());
+    for (int row = 1; row < 20; ++row)
         model.data(model.index(row, 0), Qt::DecorationRole);
-    const auto ready = [&model] {
+    const auto ready = [&model, &empty] {
         for (int row = 0; row < 20; ++row)
-            if (model.data(model.index(row, 0), Qt::DecorationRole).value<QPixmap>().isNull())
+            if (shown(model, row) == empty)
                 return false;
         return true;
     };

@@ -263,8 +263,8 @@ void TstZvPoFile::peersAcceptTemplate()
     const QString msgfmt = QStandardPaths::findExecutable("msgfmt");
     const QString msginit = QStandardPaths::findExecutable("msginit");
     const QString msgcat = QStandardPaths::findExecutable("msgcat");
-    if (msgfmt.isEmpty() || msginit.isEmpty() || msgcat.isEmpty())
-        QSKIP("gettext tools are not installed");
+    QVERIFY2(!msgfmt.isEmpty() && !msginit.isEmpty() && !msgcat.isEmpty(),
+             "gettext tools are missing: scripts/install-deps installs it");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

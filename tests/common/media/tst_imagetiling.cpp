@@ -513,8 +513,8 @@ void TstImageTiling::colourConversion()
             QVERIFY2(distance < 8, qPrintable(QString::number(distance)));
     }
 
-    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
-        QSKIP("exiftool not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty(),
+             "exiftool is missing: scripts/install-deps installs it");
     const QJsonArray all =
         QJsonDocument::fromJson(
             exiftool(QStringList{ "-j", "-G", "-ICC_Profile:ProfileDescription", "-EXIF:all" } + tiles))

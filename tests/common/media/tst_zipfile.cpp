@@ -373,8 +373,8 @@ void TstZipFile::roundTripKeepsNamesDataOrderAndStampsTime()
 // Info-ZIP and Python's zipfile accept our archives, non-ASCII names included.
 void TstZipFile::peersAcceptWhatWeWrite()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-        QSKIP("unzip not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty(),
+             "unzip is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.zvsk"));
     ZipFile z;
@@ -422,8 +422,8 @@ void TstZipFile::readsWhatPeersWrite_data()
 void TstZipFile::readsWhatPeersWrite()
 {
     QFETCH(QString, command);
-    if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
-        QSKIP("zip not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty(),
+             "zip is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     const QByteArray text = QByteArray("hello skin ").repeated(400);
     const QByteArray binary = randomBytes(20000, 5);
@@ -445,8 +445,8 @@ void TstZipFile::readsWhatPeersWrite()
 // still read, their CRC and sizes taken from the descriptor after the stream.
 void TstZipFile::descriptorsWithoutCentralDirectory()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
-        QSKIP("zip not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty(),
+             "zip is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     const QByteArray text = QByteArray("descriptor ").repeated(300);
     writeFile(dir.filePath(QStringLiteral("a.txt")), text);
@@ -645,8 +645,8 @@ void TstZipFile::everyTruncationIsClean()
 
 void TstZipFile::zip64IsRefusedCleanly()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
-        QSKIP("zip not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty(),
+             "zip is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("a.txt")), QByteArray("sixty-four ").repeated(50));
     QCOMPARE(run(QStringLiteral("zip"), { "-q", "-fz", "z.zip", "a.txt" }, dir.path()), 0);

@@ -117,8 +117,7 @@ void TestSkinColorsExport::overridesReachTheScript()
     QCOMPARE(fileBytes(path), bytes);
 
     const int referenceRed = colourCount(reference, red);
-    if (referenceRed == 0)
-        QSKIP("the element generators write no element colours yet");
+    QVERIFY2(referenceRed > 0, "the element generators wrote no element colours");
     QCOMPARE(colourCount(reference, blue), 0);
     // Of the two identical rectangles only the exposed one changed (and the text); nothing else.
     QVERIFY(colourCount(script, blue) > 0);

@@ -614,7 +614,7 @@ private slots:
     void soundPreviewPlays()
     {
 #ifndef ZV_FFMPEG
-        QSKIP("ffmpeg is not installed");
+        QFAIL("ffmpeg was missing when the tests were configured: scripts/install-deps installs it");
 #else
         if (QMediaDevices::audioOutputs().isEmpty())
             QSKIP("no audio output");

@@ -5,6 +5,7 @@
 #include "text/zvtexttools.h"
 #include "widgets/zvprocessdialog.h"
 
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -61,9 +62,17 @@ void TestZvProcessDialog::buildsPanes()
     QVERIFY(dialog.outputPane->isReadOnly());
     QVERIFY(dialog.errorPane->isReadOnly());
     QVERIFY(dialog.windowTitle().isEmpty() || dialog.windowTitle() == QCoreApplication::applicationName());
-    // "Courier New" is asked for as a monospace face, so fontconfig finds one.
-    QCOMPARE(dialog.outputPane->font().family(), QStringLiteral("Courier New"));
-    QVERIFY(QFontInfo(dialog.outputPane->font()).fixedPitch());
+    // "Courier New" is asked for as a monospace face. Whatever face the machine gives for it,
+    // the columns line up: every glyph has the same advance (the face's own fixed-pitch flag is
+    // the font file's, not ours).
+    for (QPlainTextEdit *pane : { dialog.outputPane, dialog.errorPane }) {
+        QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(pane->font().styleHint(), QFont::Monospace);
+        const QFontMetricsF metrics(pane->font());
+        const qreal advance = metrics.horizontalAdvance(QLatin1Char('i'));
+        for (const QChar c : QStringLiteral("W.m0_|"))
+            QCOMPARE(metrics.horizontalAdvance(c), advance);
+    }
     const QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 1);
     QCOMPARE(buttons.constFirst()->text(), QStringLiteral("abort"));
@@ -125,11 +134,13 @@ void TestZvProcessDialog::characterSplitBetweenReads()
 
 void TestZvProcessDialog::exitCodeAndNeverStarted()
 {
+    // Nothing to wait for: it answers without running an event loop.
     ZvProcessDialog idle;
-    QElapsedTimer timer;
-    timer.start();
+    bool loopRan = false;
+    QTimer::singleShot(0, &idle, [&loopRan] { loopRan = true; });
     QCOMPARE(idle.waitForFinished(), 0);
-    QVERIFY(timer.elapsed() < 100);
+    QVERIFY(!loopRan);
+    QTRY_VERIFY(loopRan);
 
     ZvProcessDialog dialog;
     start(dialog, { QStringLiteral("exit"), QStringLiteral("7") });

@@ -389,7 +389,7 @@ void TestZvTagsWidget::symbolDialog()
             if (button->size() != QSize(28, 28) && button->minimumSize() != QSize(28, 28))
                 continue;
             ++buttons;
-            family = QFontInfo(button->font()).family();
+            family = button->font().family(); // asked for; the machine may stand another face in
             if (button->text() == squared)
                 pick = button;
         }

@@ -1,6 +1,5 @@
 #include "support/cameratesting.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -108,13 +107,16 @@ private slots:
         QVERIFY(timer);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 100);
+        QVERIFY(!timer->isSingleShot());
         QPointer<QTimer> guard(timer);
 
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1000)
-            QTest::qWait(10);
-        QVERIFY2(camera->polls >= 8 && camera->polls <= 12, qPrintable(QString::number(camera->polls)));
+        // One poll per tick and no other: a busy machine delivers ticks late, never more of them.
+        QSignalSpy ticks(timer, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 10, 60000);
+        QCOMPARE(camera->polls, int(ticks.size()));
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 100);
+        QCOMPARE(camera->findChildren<QTimer *>().size(), 1);
 
         delete camera;
         QVERIFY(guard.isNull());

@@ -134,17 +134,14 @@ private:
 };
 
 // The serial rows need a pseudo-terminal. A root without /dev/pts mounted (some build
-// containers) gives none; there the rows are skipped with the reason, never passed.
+// containers) gives none; there the rows fail with the reason, never pass or skip.
 bool pseudoTerminals()
 {
     static const bool available = PtyPeer().isValid();
     return available;
 }
 #define REQUIRE_PSEUDO_TERMINALS()                                                                                     \
-    do {                                                                                                               \
-        if (!pseudoTerminals())                                                                                        \
-            QSKIP("this system gives no pseudo-terminal (is /dev/pts mounted?)");                                      \
-    } while (false)
+    QVERIFY2(pseudoTerminals(), "this system gives no pseudo-terminal (is /dev/pts mounted?)")
 
 void TestZvScriptPort::initTestCase()
 {

@@ -331,8 +331,7 @@ void TestDialogObjectConvert::writesTiffSequence()
     QVERIFY(image.load(out + QStringLiteral("/image_35.tif"), {}));
     QCOMPARE(QSize(image.width(), image.height()), QSize(40, 30));
     const QString tiffinfo = QStandardPaths::findExecutable(QStringLiteral("tiffinfo"));
-    if (tiffinfo.isEmpty())
-        QSKIP("tiffinfo is not installed");
+    QVERIFY2(!tiffinfo.isEmpty(), "tiffinfo is missing: scripts/install-deps installs it");
     QVERIFY(run(tiffinfo, { out + QStringLiteral("/image_0.tif") })
                 .contains(QStringLiteral("Image Width: 40 Image Length: 30")));
 }
@@ -340,8 +339,7 @@ void TestDialogObjectConvert::writesTiffSequence()
 void TestDialogObjectConvert::jpegQuality()
 {
     const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
-    if (identify.isEmpty())
-        QSKIP("ImageMagick is not installed");
+    QVERIFY2(!identify.isEmpty(), "ImageMagick is missing: scripts/install-deps installs it");
     const QString out = m_dir->filePath(QStringLiteral("out"));
     auto project = pictureProject(m_dir->filePath(QStringLiteral("in")), 2, 1, 1);
     project->config->setBasePath(out);

@@ -1263,8 +1263,7 @@ void TestDlgObjectMainWindow::packageAndSkinFiles()
     QProcess zip;
     zip.setWorkingDirectory(folder);
     zip.start(QStringLiteral("zip"), { QStringLiteral("-q"), package, QStringLiteral("index.html") });
-    if (!zip.waitForFinished(10000) || zip.exitCode() != 0)
-        QSKIP("zip is not available");
+    QVERIFY2(zip.waitForFinished(10000) && zip.exitCode() == 0, "zip failed (scripts/install-deps installs it)");
     w->loadFile(package, false);
     QCOMPARE(urls.opened.size(), 1);
     const QUrl url = urls.opened.at(0);

@@ -108,12 +108,11 @@ void TstZvHtmlObject::tiles()
     QVERIFY(nearColor(c, want));
     // Through ImageMagick, an outside peer.
     const QString identify = QStandardPaths::findExecutable("identify");
-    if (!identify.isEmpty()) {
-        QProcess p;
-        p.start(identify, { "-format", "%wx%h %m", f.out("tiles/c0_l1_0_1.jpg") });
-        QVERIFY(p.waitForFinished());
-        QCOMPARE(p.readAllStandardOutput(), QByteArray("24x102 JPEG"));
-    }
+    QVERIFY2(!identify.isEmpty(), "ImageMagick is missing: scripts/install-deps installs it");
+    QProcess p;
+    p.start(identify, { "-format", "%wx%h %m", f.out("tiles/c0_l1_0_1.jpg") });
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(p.readAllStandardOutput(), QByteArray("24x102 JPEG"));
 }
 
 void TstZvHtmlObject::tilesReexport()

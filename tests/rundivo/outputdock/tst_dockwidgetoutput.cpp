@@ -963,8 +963,8 @@ void TestDockWidgetOutput::openThroughServer()
     QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 20000);
     QVERIFY(curl.readAllStandardOutput() != QByteArray("200"));
 
-    if (!QFileInfo::exists(QStringLiteral(ZV_SOURCE_ROOT "/tests/browser/node_modules/playwright-core")))
-        QSKIP("The browser harness is not installed (scripts/install-deps)");
+    QVERIFY2(QFileInfo::exists(QStringLiteral(ZV_SOURCE_ROOT "/tests/browser/node_modules/playwright-core")),
+             "the browser harness is missing: scripts/install-deps installs it");
     QProcess browser;
     browser.start(QStringLiteral("node"), { QStringLiteral(ZV_TEST_SOURCE_DIR "/openedpage.mjs"), url.toString() });
     QTRY_VERIFY_WITH_TIMEOUT(browser.state() == QProcess::NotRunning, 90000);

@@ -11,6 +11,7 @@
 #include "cloud/gui/zvloudpublish.h"
 #include "cloud/gui/zvpublishdialog.h"
 #include "cloud/zvloudapi.h"
+#include "cloud/zvlouduploadpass.h"
 #include "cloudapp.h"
 #include "commonwidgets/zvasyncprogressdialog.h"
 #include "controller/zvobjectprojectcontroller.h"
@@ -532,16 +533,28 @@ void TestOutputCloudPublish::cancelEndsTheRun()
         probe.stop();
         ZvAsyncProgressDialog *progress = flow->flow()->progressDialog();
         QVERIFY(progress && progress->isVisible());
+        // From now on the cloud answers no upload. Once as many have begun since as may run at
+        // once, every upload in flight is one that will never be answered.
+        ZvCloudSimulator::Script stall;
+        stall.stall = true;
+        fixture->simulator.script(QStringLiteral("/api/project/prj-link/upload/*"), stall);
+        const qsizetype seen = fixture->simulator.uploadEvents().size();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            fixture->simulator.uploadEvents().mid(seen).filter(QRegularExpression("^begin ")).size() >=
+                ZvloudUploadPass::MaxInFlight,
+            20000);
         const QPointer<ZvloudPublish> run = flow->flow();
-        QElapsedTimer clock;
-        clock.start();
+        QVERIFY(run);
         const ThreadTimes before = ThreadTimes::now();
         progress->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!run, 5000);
-        // What the GUI thread was answerable for, so that a busy machine does not count.
-        cancelMs = answerableMs(clock.elapsed(), before, ThreadTimes::now());
+        // The run ends without waiting for any of them.
+        QTRY_VERIFY_WITH_TIMEOUT(!run, 20000);
+        // The GUI thread's own processor time: a busy machine does not count.
+        cancelMs = (ThreadTimes::now().run - before.run) / 1000000;
     }));
-    std::fprintf(stderr, "worst GUI gap %lld ms, cancel took %lld ms\n", qint64(worst), qint64(cancelMs));
+    fixture->simulator.clearScripts();
+    std::fprintf(stderr, "worst GUI gap %lld ms, cancel took %lld ms of processor time\n", qint64(worst),
+                 qint64(cancelMs));
     QVERIFY2(worst < 100, qPrintable(QString::number(worst)));
     QVERIFY2(cancelMs < 200, qPrintable(QString::number(cancelMs)));
     // Cancelled: no error box, no statistics, no page; the cloud is told what did change.

@@ -638,8 +638,7 @@ void TestRdvConfigStructure::roundTripAfterEdits()
     out.close();
 
     const QString xmllint = QStandardPaths::findExecutable("xmllint");
-    if (xmllint.isEmpty())
-        QSKIP("xmllint not installed");
+    QVERIFY2(!xmllint.isEmpty(), "xmllint is missing: scripts/install-deps installs it");
     QProcess lint;
     lint.start(xmllint, { "--noout", path });
     QVERIFY(lint.waitForFinished(10000));

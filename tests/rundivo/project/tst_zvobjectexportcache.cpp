@@ -385,8 +385,7 @@ void TestZvObjectExportCache::reducedDecodeMatchesFullPath()
 void TestZvObjectExportCache::jpegReadByPeer()
 {
     const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
-    if (djpeg.isEmpty())
-        QSKIP("djpeg is not installed");
+    QVERIFY2(!djpeg.isEmpty(), "djpeg is missing: scripts/install-deps installs it");
     const auto project = gridProject(m_dir);
     QVERIFY(project->updateRawCache(90, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
     const QString file = m_dir.filePath(QStringLiteral("view.jpg"));

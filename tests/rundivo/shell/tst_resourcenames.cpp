@@ -12,17 +12,32 @@ class TestResourceNames : public QObject
     Q_OBJECT
 
 private slots:
+    void scanReadsEveryForm_data();
+    void scanReadsEveryForm();
     void everyNameLoads();
 };
 
 namespace {
 
+// The resource names written in a source text, as ":/..." whatever form they were written in.
+QStringList namesIn(const QString &text)
+{
+    // A literal ":/images/..." or ":/resources/..." up to its closing quote (or an escaped quote
+    // inside a longer text), also written "://images/...", "qrc:/..." or "qrc:///..."; names
+    // completed at run time ("%1") are left to their own tests.
+    static const QRegularExpression literal(QStringLiteral("\"(?:qrc)?:/+((?:images|resources)/[^\"\\\\]*)"));
+    QStringList names;
+    for (auto match = literal.globalMatch(text); match.hasNext();) {
+        const QString name = QStringLiteral(":/") + match.next().captured(1);
+        if (!name.contains(QLatin1Char('%')))
+            names << name;
+    }
+    return names;
+}
+
 // name -> the first source file that uses it
 QMap<QString, QString> usedNames()
 {
-    // A literal ":/images/..." or ":/resources/..." up to its closing quote (or an escaped quote
-    // inside a longer text); names completed at run time ("%1") are left to their own tests.
-    static const QRegularExpression literal(QStringLiteral("\":/((?:images|resources)/[^\"\\\\]*)"));
     QMap<QString, QString> names;
     const QString root = QStringLiteral(ZV_SOURCE_ROOT);
     for (const QString &area :
@@ -34,12 +49,9 @@ QMap<QString, QString> usedNames()
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            const QString text = QString::fromUtf8(file.readAll());
-            for (auto match = literal.globalMatch(text); match.hasNext();) {
-                const QString name = QStringLiteral(":/") + match.next().captured(1);
-                if (!name.contains(QLatin1Char('%')) && !names.contains(name))
+            for (const QString &name : namesIn(QString::fromUtf8(file.readAll())))
+                if (!names.contains(name))
                     names.insert(name, path.mid(root.size() + 1));
-            }
         }
     }
     return names;
@@ -56,6 +68,28 @@ static const QStringList optional = {
     QStringLiteral(":/resources/skincomponents"), // built-in skin components, likewise
 };
 
+void TestResourceNames::scanReadsEveryForm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("plain") << R"(QIcon(":/images/a.png"))" << QStringList{ ":/images/a.png" };
+    QTest::newRow("double slash") << R"(QPixmap("://images/b/c.png"))" << QStringList{ ":/images/b/c.png" };
+    QTest::newRow("qrc address") << R"(QUrl("qrc:/resources/v.html"))" << QStringList{ ":/resources/v.html" };
+    QTest::newRow("qrc address, three slashes") << R"(QUrl("qrc:///images/d.svg"))" << QStringList{ ":/images/d.svg" };
+    QTest::newRow("inside a text") << R"("<img src=\":/images/e.png\"> and \"://images/f.png\"")"
+                                   << QStringList{ ":/images/e.png", ":/images/f.png" };
+    QTest::newRow("completed at run time") << R"(":/images/%1.png")" << QStringList{};
+    QTest::newRow("other roots and plain paths")
+        << R"(":/translations" "images/g.png" "qrc:/zvrefused/x")" << QStringList{};
+}
+
+void TestResourceNames::scanReadsEveryForm()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    QCOMPARE(namesIn(text), names);
+}
+
 void TestResourceNames::everyNameLoads()
 {
     // Bundles of static libraries register from a unit the program always links; this test
@@ -68,6 +102,7 @@ void TestResourceNames::everyNameLoads()
     Q_INIT_RESOURCE(zvimageresources);
     Q_INIT_RESOURCE(capture);
     Q_INIT_RESOURCE(turntables);
+    Q_INIT_RESOURCE(zvthreepage);
     const QMap<QString, QString> names = usedNames();
     QVERIFY2(names.size() > 50, "the source scan found too few names to be a scan of the sources");
     QStringList missing;

@@ -100,8 +100,7 @@ QList<uint> pixel16(ZvImage &image, int x, int y)
 void runPngcheck(const QByteArray &png)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pngcheck"));
-    if (tool.isEmpty())
-        return;
+    QVERIFY2(!tool.isEmpty(), "pngcheck is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     QFile f(dir.filePath(QStringLiteral("check.png")));
     QVERIFY(f.open(QIODevice::WriteOnly));

@@ -194,8 +194,7 @@ void TestZvImageFormatRegistry::loadLowersSuffix()
 
 void TestZvImageFormatRegistry::qtFallbackForUnknownSuffix()
 {
-    if (!QImageReader::supportedImageFormats().contains("gif"))
-        QSKIP("Qt has no GIF reader here");
+    QVERIFY2(QImageReader::supportedImageFormats().contains("gif"), "Qt's GIF reader is missing");
     QTemporaryDir dir;
     const QString path = dir.filePath("tiny.gif");
     QFile f(path);

@@ -600,8 +600,7 @@ void TestZvImageReaderWriterJpeg::hostileInput()
 void TestZvImageReaderWriterJpeg::djpegDecodesOurFiles()
 {
     const QString djpeg = tool("djpeg");
-    if (djpeg.isEmpty())
-        QSKIP("djpeg not installed");
+    QVERIFY2(!djpeg.isEmpty(), "djpeg is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     auto img = pattern(333, 222);
     img->setIccProfile(QByteArray(70000, 'c'));
@@ -665,8 +664,8 @@ void TestZvImageReaderWriterJpeg::reducedDecodeMatchesDjpeg()
 {
     QFETCH(QSize, target);
     QFETCH(int, denominator);
-    if (tool("cjpeg").isEmpty() || tool("djpeg").isEmpty())
-        QSKIP("libjpeg-turbo-progs not installed");
+    QVERIFY2(!tool("cjpeg").isEmpty() && !tool("djpeg").isEmpty(),
+             "libjpeg-turbo-progs is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     const QString file = peerJpeg(dir, "photo", { "-quality", "85" });
     QVERIFY(!file.isEmpty());
@@ -698,8 +697,8 @@ void TestZvImageReaderWriterJpeg::fullDecodeMatchesDjpeg_data()
 void TestZvImageReaderWriterJpeg::fullDecodeMatchesDjpeg()
 {
     QFETCH(QStringList, options);
-    if (tool("cjpeg").isEmpty() || tool("djpeg").isEmpty())
-        QSKIP("libjpeg-turbo-progs not installed");
+    QVERIFY2(!tool("cjpeg").isEmpty() && !tool("djpeg").isEmpty(),
+             "libjpeg-turbo-progs is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     const QString file = peerJpeg(dir, "photo", options);
     QVERIFY(!file.isEmpty());
@@ -733,8 +732,7 @@ void TestZvImageReaderWriterJpeg::reducedViewCloseToFullPath()
     QFETCH(QSize, target);
     QFETCH(int, denominator);
     const QString convert = tool("convert");
-    if (convert.isEmpty())
-        QSKIP("ImageMagick not installed");
+    QVERIFY2(!convert.isEmpty(), "ImageMagick is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     const QString file = dir.filePath("photo.jpg");
     // Soft colours, grain and hard-edged shapes, 4:2:0 at quality 85, as cameras write.
@@ -789,8 +787,7 @@ void TestZvImageReaderWriterJpeg::reducedViewCloseToFullPath()
 void TestZvImageReaderWriterJpeg::exiftoolRoundTrip()
 {
     const QString exiftool = tool("exiftool");
-    if (exiftool.isEmpty())
-        QSKIP("exiftool not installed");
+    QVERIFY2(!exiftool.isEmpty(), "exiftool is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     const QString first = dir.filePath("first.jpg");
     const QString thumb = dir.filePath("thumb.jpg");

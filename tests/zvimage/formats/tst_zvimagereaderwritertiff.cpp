@@ -244,8 +244,8 @@ void TstZvImageReaderWriterTiff::initTestCase()
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
     QStandardPaths::setTestModeEnabled(true);
     QSettings().clear();
-    if (QStandardPaths::findExecutable(QStringLiteral("tiffcp")).isEmpty())
-        QSKIP("libtiff-tools not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("tiffcp")).isEmpty(),
+             "libtiff-tools is missing: scripts/install-deps installs it");
     src8 = path(QStringLiteral("src8.tif"));
     src16 = path(QStringLiteral("src16.tif"));
     src8a = path(QStringLiteral("src8a.tif"));
@@ -276,8 +276,7 @@ void TstZvImageReaderWriterTiff::stripsMatchLibtiff()
     QFETCH(QStringList, options);
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString file = fixture(path(source + ".tif"), name + ".tif", options);
-    if (file.isEmpty())
-        QSKIP("tiffcp cannot make this fixture here");
+    QVERIFY2(!file.isEmpty(), "tiffcp could not make the fixture");
     int w = 0, h = 0;
     const QByteArray expected = libtiffPixels(file, &w, &h);
     QVERIFY(!expected.isEmpty());

@@ -388,8 +388,8 @@ void TstZvExifMapping::exiftoolReadsOurBlocks_data() { decode_data(); }
 void TstZvExifMapping::exiftoolReadsOurBlocks()
 {
     QFETCH(bool, little);
-    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
-        QSKIP("exiftool is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty(),
+             "exiftool is missing: scripts/install-deps installs it");
     const QString built = dir.filePath(QStringLiteral("built-%1.jpg").arg(little));
     QFile f(built);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -427,8 +427,8 @@ void TstZvExifMapping::exiftoolReadsOurBlocks()
 
 void TstZvExifMapping::weReadExiftoolBlocks()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
-        QSKIP("exiftool is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty(),
+             "exiftool is missing: scripts/install-deps installs it");
     for (const char *order : { "II", "MM" }) {
         const QString path = dir.filePath(QStringLiteral("tool-%1.jpg").arg(QLatin1String(order)));
         QFile f(path);

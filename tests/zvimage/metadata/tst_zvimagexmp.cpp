@@ -405,8 +405,7 @@ void TstZvImageXmp::externalReaders()
     QCOMPARE(back.latitude, -33.9);
 
     const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-    if (exiftool.isEmpty())
-        QSKIP("exiftool is not installed");
+    QVERIFY2(!exiftool.isEmpty(), "exiftool is missing: scripts/install-deps installs it");
     const QString path = dir.filePath(QStringLiteral("packet.xmp"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -466,8 +466,8 @@ void TestQuickTimeFile::walk()
 
 void TestQuickTimeFile::compressedHeader()
 {
-    if (!haveTool(QStringLiteral("ffmpeg")) || !haveTool(QStringLiteral("ffprobe")))
-        QSKIP("ffmpeg is not installed");
+    QVERIFY2(haveTool(QStringLiteral("ffmpeg")) && haveTool(QStringLiteral("ffprobe")),
+             "ffmpeg is missing: scripts/install-deps installs it");
     // The movie header at the end, so that packing it moves no media.
     const QString plain = path(QStringLiteral("plain.mov"));
     QVERIFY(ffmpeg({ "-f", "lavfi", "-i", "testsrc=s=64x48:d=1:r=5", "-c:v", "mjpeg", plain }));
@@ -520,8 +520,8 @@ void TestQuickTimeFile::realMovies()
     QFETCH(QString, suffix);
     QFETCH(bool, faststart);
     QFETCH(QString, videoType);
-    if (!haveTool(QStringLiteral("ffmpeg")) || !haveTool(QStringLiteral("ffprobe")))
-        QSKIP("ffmpeg is not installed");
+    QVERIFY2(haveTool(QStringLiteral("ffmpeg")) && haveTool(QStringLiteral("ffprobe")),
+             "ffmpeg is missing: scripts/install-deps installs it");
     const QString file = path(QStringLiteral("real%1.%2").arg(faststart).arg(suffix));
     QStringList args{ "-f",      "lavfi",     "-i",       "sine=frequency=440:duration=1",
                       "-f",      "lavfi",     "-i",       "color=c=blue:s=1920x1080:d=1:r=10",
@@ -564,8 +564,7 @@ void TestQuickTimeFile::realMovies()
 
 void TestQuickTimeFile::walkOnLargeMovie()
 {
-    if (!haveTool(QStringLiteral("ffmpeg")))
-        QSKIP("ffmpeg is not installed");
+    QVERIFY2(haveTool(QStringLiteral("ffmpeg")), "ffmpeg is missing: scripts/install-deps installs it");
     // Raw frames: 20 MB of media in a moment.
     const QString file = path(QStringLiteral("large.mov"));
     QVERIFY(ffmpeg(

@@ -335,8 +335,7 @@ void TestQuickTimeWriter::imageMovies()
     QFETCH(int, format);
     QFETCH(QString, suffix);
     QFETCH(QString, codec);
-    if (!m_ffmpeg)
-        QSKIP("ffmpeg is not installed");
+    QVERIFY2(m_ffmpeg, "ffmpeg is missing: scripts/install-deps installs it");
     const QString pattern = path(QStringLiteral("frame%02d.") + suffix);
     QVERIFY(ffmpeg({ "-f", "lavfi", "-i", "testsrc=s=640x480:r=10:d=1", "-start_number", "0", pattern }));
 
@@ -371,8 +370,7 @@ void TestQuickTimeWriter::repack()
 {
     QFETCH(bool, sound);
     QFETCH(bool, decodeFirst);
-    if (!m_ffmpeg)
-        QSKIP("ffmpeg is not installed");
+    QVERIFY2(m_ffmpeg, "ffmpeg is missing: scripts/install-deps installs it");
     const QString source = path(QStringLiteral("source%1.mov").arg(sound));
     QStringList args{ "-f", "lavfi", "-i", "testsrc=s=160x120:r=12:d=2" };
     if (sound)
@@ -433,8 +431,7 @@ void TestQuickTimeWriter::repack()
 
 void TestQuickTimeWriter::mediaTimeScale()
 {
-    if (!m_ffmpeg)
-        QSKIP("ffmpeg is not installed");
+    QVERIFY2(m_ffmpeg, "ffmpeg is missing: scripts/install-deps installs it");
     // Ten frames over 10 s: 600 units of the movie's 60, 300 of the media's 30.
     const QString pattern = path(QStringLiteral("ts%02d.jpg"));
     QVERIFY(ffmpeg({ "-f", "lavfi", "-i", "testsrc=s=64x48:r=10:d=1", "-start_number", "0", pattern }));

@@ -141,8 +141,8 @@ void TstZvSoundFile::encodedStreams_data()
 void TstZvSoundFile::encodedStreams()
 {
     QFETCH(QStringList, options);
-    if (!haveTool(QStringLiteral("ffmpeg")) || !haveTool(QStringLiteral("ffprobe")))
-        QSKIP("ffmpeg is not installed");
+    QVERIFY2(haveTool(QStringLiteral("ffmpeg")) && haveTool(QStringLiteral("ffprobe")),
+             "ffmpeg is missing: scripts/install-deps installs it");
     QTemporaryDir dir;
     const QString mp3 = dir.filePath("tone.mp3");
     // Frames only: no tags and no information frame, so ffprobe's packets are the frames.

@@ -28,8 +28,7 @@ private:
 void TstZvVideoFile::initTestCase()
 {
     QVERIFY(dir.isValid());
-    if (!haveTool(QStringLiteral("ffmpeg")))
-        QSKIP("ffmpeg is not installed");
+    QVERIFY2(haveTool(QStringLiteral("ffmpeg")), "ffmpeg is missing: scripts/install-deps installs it");
     const QString sine = QStringLiteral("sine=d=0.2");
     // Sound first, picture second; ffmpeg puts the movie header after the media.
     QVERIFY(ffmpeg({ "-f", "lavfi", "-i", sine, "-f", "lavfi", "-i", "color=c=red:s=1920x1080:d=0.2:r=5", "-map", "0:a",

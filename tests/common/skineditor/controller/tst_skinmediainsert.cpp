@@ -17,12 +17,10 @@
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/controller/zvskineditorhost.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -204,32 +202,24 @@ private slots:
         });
         const auto reset = qScopeGuard([] { ZvSkinController::setProgressMaker({}); });
         const QMap<QString, QByteArray> before = savedSkinMembers(editor.model);
-        QElapsedTimer clock;
-        clock.start();
-        holdImagePool(400);
+        ImagePoolGate gate;
+        // The files are there only once the calls have returned: a call that read its file, or
+        // waited for the held pool, would find none.
+        for (const QString &path : paths)
+            QVERIFY(QFile::rename(path, path + QStringLiteral(".later")));
         for (int i = 0; i < paths.size(); ++i)
             editor.controller.slotAddDragDropImage(ElementPtr(), paths.at(i), 10 + 5 * i, 20 + 5 * i);
-        const qint64 calls = clock.elapsed();
+        for (const QString &path : paths)
+            QVERIFY(QFile::rename(path + QStringLiteral(".later"), path));
         QVERIFY(editor.controller.imageDropPending());
         QCOMPARE(editor.stack()->count(), 0);
-        // The longest gap between ticks of a 10 ms timer while the files decode.
-        qint64 last = clock.elapsed();
-        qint64 longest = 0;
-        QTimer probe;
-        probe.setInterval(10);
-        connect(&probe, &QTimer::timeout, this, [&] {
-            longest = qMax(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        probe.start();
+        // While no decoder can run, the GUI thread goes on serving its events up to the progress:
+        // it neither decodes nor waits for the decoders.
+        QTRY_VERIFY_WITH_TIMEOUT(progressAsked, 30000);
+        QVERIFY(editor.controller.imageDropPending());
+        QCOMPARE(editor.stack()->count(), 0);
+        gate.open();
         QTRY_VERIFY_WITH_TIMEOUT(!editor.controller.imageDropPending(), 120000);
-        probe.stop();
-        qInfo("%d dropped 6000 x 4000 photos: calls %lld ms, longest GUI gap %lld ms, done after %lld ms",
-              int(paths.size()), calls, longest, clock.elapsed());
-        QVERIFY2(calls < 100, qPrintable(QString::number(calls)));
-        // Generous for a loaded machine: the decode on the GUI thread stalled it for seconds.
-        QVERIFY2(longest < 500, qPrintable(QString::number(longest)));
-        QVERIFY(progressAsked);
 
         QCOMPARE(editor.stack()->count(), 1);
         QCOMPARE(editor.stack()->text(0), QStringLiteral("Create Image Elements"));
