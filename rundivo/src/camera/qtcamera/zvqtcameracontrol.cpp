@@ -254,7 +254,9 @@ void ZvQtCameraControl::cameraErrorOccurred(QCamera::Error error, const QString 
 
 void ZvQtCameraControl::videoFrameChanged(const QVideoFrame &frame)
 {
-    if (!m_liveView || m_frameBusy.load())
+    // An empty frame (the back-end flushing its sink) is no picture; converting it would take the
+    // place of the real frame that follows.
+    if (!m_liveView || !frame.isValid() || m_frameBusy.load())
         return;
     m_frameBusy.store(true);
     ++m_tasks;

@@ -253,6 +253,24 @@ private slots:
         QCOMPARE(redImage.size(), QSize(32, 24));
         QVERIFY2(near(redImage.pixel(5, 5), qRgb(255, 0, 0), 2), qPrintable(QString::number(redImage.pixel(5, 5), 16)));
 
+        // A flush (an empty frame) is no picture and takes no turn from the frame after it.
+        images.clear();
+        open.store(false);
+        ZvQtCameraControl::setConversionHook([&] {
+            entered.release();
+            while (!open.load())
+                QThread::msleep(1);
+        });
+        sink->setVideoFrame(QVideoFrame());
+        sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFF0000FF));
+        QVERIFY(QTest::qWaitFor([&] { return entered.tryAcquire(); }, 5000));
+        QTest::qWait(300); // both frames reach the camera while the first conversion waits
+        open.store(true);
+        QVERIFY(images.wait(5000));
+        ZvQtCameraControl::setConversionHook({});
+        QCOMPARE(images.size(), 1);
+        QVERIFY(near(images.first().first().value<ZvImageSPtr>()->toQImage().pixel(5, 5), qRgb(0, 0, 255), 2));
+
         // NV12: a limited-range red comes out red.
         // A live view may drop a frame (one still being converted, one Qt could not convert on a
         // busy machine): the next one is offered until one arrives.
