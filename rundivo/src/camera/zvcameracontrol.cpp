@@ -15,6 +15,30 @@ ZvCameraControl::ZvCameraControl(QObject *parent)
 
 ZvCameraControl::~ZvCameraControl() = default;
 
+void ZvCameraControl::setPresent(bool present)
+{
+    m_present = present;
+    m_withdrawn = !present;
+    updatePolling();
+}
+
+bool ZvCameraControl::isPolling() const { return m_pollTimer->isActive(); }
+
+void ZvCameraControl::setSessionClosed(bool closed)
+{
+    m_closed = closed;
+    updatePolling();
+}
+
+void ZvCameraControl::updatePolling()
+{
+    const bool poll = !m_withdrawn && !m_closed;
+    if (!poll)
+        m_pollTimer->stop();
+    else if (!m_pollTimer->isActive())
+        m_pollTimer->start();
+}
+
 void ZvCameraControl::newImageRaw(quint64 handle)
 {
     if (handle == 0)

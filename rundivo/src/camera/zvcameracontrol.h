@@ -12,7 +12,8 @@ class ZvCameraProperty;
 
 // One camera, whatever reaches it (PTP over USB, the maker's SDK, the network, a video input).
 // The base answers as a camera that can do nothing; each back-end overrides what it offers.
-// Every camera polls its device every 100 ms for its whole life.
+// A camera polls its device every 100 ms, except while it is closed or withdrawn: then nobody
+// listens, and a poll of a device that is gone only fills the log with errors.
 class ZvCameraControl : public QObject
 {
     Q_OBJECT
@@ -69,9 +70,11 @@ public:
     // that honour it write nothing back, so the camera never gets its own value echoed.
     bool isUpdating() const { return m_updating; }
     void setUpdating(bool updating) { m_updating = updating; }
-    // Set by a back-end's list update when its last scan found the device.
+    // Set by a back-end's list update when its last scan found the device. Withdrawn (not
+    // present), the camera stops polling until a scan finds it again.
     bool isPresent() const { return m_present; }
-    void setPresent(bool present) { m_present = present; }
+    void setPresent(bool present);
+    bool isPolling() const;
     int queuedImageCount() const { return int(m_imageQueue.size()); }
 
 public slots:
@@ -90,6 +93,9 @@ signals:
     void newLiveViewZvImage(ZvImageSPtr img);
 
 protected:
+    // Told by a back-end when its session closes and opens again.
+    void setSessionClosed(bool closed);
+
     QString m_model;
     QString m_manufacturer;
     QString m_serialNumber;
@@ -101,5 +107,9 @@ private:
     bool m_saveToRam = false;
     QList<quint64> m_imageQueue;
     bool m_present = false;
+    bool m_withdrawn = false;
+    bool m_closed = false;
     QTimer *m_pollTimer = nullptr;
+
+    void updatePolling();
 };

@@ -131,6 +131,11 @@ ZvTurntableSequence::ZvTurntableSequence(QSharedPointer<ZvObjectProjectEditing> 
     fileTimer.setSingleShot(true);
     fileTimer.setInterval(1000);
     connect(&fileTimer, &QTimer::timeout, this, &ZvTurntableSequence::slotFileTimer);
+    m_lastPictures.setSingleShot(true);
+    connect(&m_lastPictures, &QTimer::timeout, this, [this] {
+        if (!abortRequested && allPicturesArrived())
+            stateChange(Finished);
+    });
 }
 
 ZvTurntableSequence::~ZvTurntableSequence() = default;
@@ -247,6 +252,37 @@ void ZvTurntableSequence::failRun(const QString &message)
     abort();
 }
 
+bool ZvTurntableSequence::allPicturesArrived()
+{
+    if (downloadMode == 2 || reshootMode || imagePosition.done())
+        return true;
+    const int total = imagePosition.columns() * imagePosition.rows() * imagePosition.states();
+    const int arrived = qMax(0, imagePosition.asIndex());
+    // Pictures fill the cells in order, so the missing ones are the cells from the next on.
+    const auto cell = [this](const ZvTurntablePosition &at) {
+        return QStringLiteral("%1/%2")
+            .arg(offsetPosition.column() + at.column() + 1)
+            .arg(offsetPosition.row() + at.row() + 1);
+    };
+    ZvTurntablePosition last(imagePosition.columns(), imagePosition.rows(), imagePosition.states());
+    last.setPos(imagePosition.columns() - 1, imagePosition.rows() - 1, imagePosition.states() - 1);
+    const QString missing = total - arrived == 1
+                                ? QStringLiteral("cell %1").arg(cell(imagePosition))
+                                : QStringLiteral("cells %1 to %2").arg(cell(imagePosition), cell(last));
+    failRun(QStringLiteral("%1 of %2 pictures arrived; missing: %3").arg(arrived).arg(total).arg(missing));
+    return false;
+}
+
+void ZvTurntableSequence::awaitLastPictures()
+{
+    if (!interleaved || downloadMode == 2 || reshootMode || imagePosition.done()) {
+        stateChange(Finished);
+        return;
+    }
+    // As long as a quick shoot waits for its next picture.
+    m_lastPictures.start(quickShootWaitPasses * 10);
+}
+
 void ZvTurntableSequence::emitCurrentImageChanged()
 {
     emit currentImageChanged(offsetPosition.column() + imagePosition.column(),
@@ -339,6 +375,8 @@ void ZvTurntableSequence::quickShoot()
                 if (end || imagePosition.done() || abortRequested)
                     break;
             }
+            if (!abortRequested && !allPicturesArrived())
+                return;
         }
     }
     stateChange(Finished);
@@ -538,7 +576,7 @@ void ZvTurntableSequence::moveTable()
     if (!self || !m_host)
         return;
     if (m_host->tablePosition.done()) {
-        stateChange(Finished);
+        awaitLastPictures();
         return;
     }
     if (singleStepRequested && !pauseRequested) {
@@ -634,6 +672,18 @@ void ZvTurntableSequence::loadThumbnailLater(const ZvObjectProjectSPtr &project,
     }));
 }
 
+void ZvTurntableSequence::checkLastPictures()
+{
+    if (!m_lastPictures.isActive())
+        return;
+    if (imagePosition.done()) {
+        m_lastPictures.stop();
+        stateChange(Finished);
+    } else {
+        m_lastPictures.start();
+    }
+}
+
 void ZvTurntableSequence::afterImageStored()
 {
     if (quickShootMode)
@@ -698,6 +748,7 @@ void ZvTurntableSequence::newImage(const QByteArray &data, const QString &fileNa
             row = offsetPosition.row() + imagePosition.row();
             state = offsetPosition.state() + imagePosition.state();
             advanceImagePosition();
+            checkLastPictures();
             QCoreApplication::processEvents();
         }
     }
@@ -739,6 +790,13 @@ void ZvTurntableSequence::directoryChanged(const QString &)
         if (knownFiles.contains(name))
             continue;
         const QString path = folder.filePath(name);
+        // Sidecars, the raw half of a raw and JPEG pair and other files stay where they are
+        // and take no cell.
+        if (!isPictureFile(path, QString())) {
+            emit debugLog(QStringLiteral("Not a picture, left in the watched folder: '%1'").arg(path));
+            knownFiles.append(name);
+            continue;
+        }
         qCDebug(zvCaptureLog).noquote() << "New File " + path;
         if (!pendingFiles.contains(path)) {
             pendingFiles.append(path);
@@ -782,6 +840,18 @@ void ZvTurntableSequence::slotFileTimer()
         fileTimer.start();
 }
 
+bool ZvTurntableSequence::isPictureFile(const QString &path, const QString &storedName) const
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (!ZvImage::imageFileExtentions().contains(suffix))
+        return false;
+    if (storedName.isEmpty())
+        return true;
+    // One format under two suffixes (jpg and jpeg) is one kind.
+    return ZvImage::imageFileFormatName(QFileInfo(storedName).suffix().toLower()) ==
+           ZvImage::imageFileFormatName(suffix);
+}
+
 void ZvTurntableSequence::newImageFile(const QString &path)
 {
     if (abortRequested || downloadMode != 1)
@@ -799,6 +869,11 @@ void ZvTurntableSequence::newImageFile(const QString &path)
         const QString name = renameFiles ? patternFileName(p, image) : QFileInfo(path).fileName();
         if (name.isEmpty())
             return;
+        if (!isPictureFile(path, name)) {
+            emit debugLog(QStringLiteral("Not a picture of the kind '%2' names, left in the watched folder: '%1'")
+                              .arg(path, name));
+            return;
+        }
         const QString target = captureTarget(name);
         if (target.isEmpty())
             return;
@@ -826,4 +901,5 @@ void ZvTurntableSequence::newImageFile(const QString &path)
         advanceImagePosition();
     p->emitImagesUpdated();
     afterImageStored();
+    checkLastPictures();
 }

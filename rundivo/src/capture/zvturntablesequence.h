@@ -143,6 +143,11 @@ private:
 
     ZvObjectProjectSPtr project() const;
     void failRun(const QString &message);
+    // Fails the run when pictures are missing at its end; true when every shot's picture came.
+    bool allPicturesArrived();
+    // Whether a watched-folder file can be taken as a picture: one the image readers read, of
+    // the kind the rename pattern names when files are renamed.
+    bool isPictureFile(const QString &path, const QString &storedName) const;
     void runAction(States state);
     // The grid image the next capture goes to, or null outside the run's range.
     ZvObjectImageSPtr currentGridImage(const ZvObjectProjectSPtr &project) const;
@@ -155,6 +160,10 @@ private:
     void loadThumbnailLater(const ZvObjectProjectSPtr &project, const ZvObjectImageSPtr &image);
     void advanceImagePosition();
     void afterImageStored();
+    // At the end of an interleaved run the last pictures may still be on their way.
+    void awaitLastPictures();
+    void checkLastPictures();
+    QTimer m_lastPictures;
 
     QWeakPointer<ZvObjectProjectEditing> m_controller;
     QList<QPointer<ZvCameraControl>> m_cameras;

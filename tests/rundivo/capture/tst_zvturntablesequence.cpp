@@ -222,6 +222,7 @@ private slots:
     void watchedFolder_data();
     void watchedFolder();
     void watchedFileReadiness();
+    void lastPicturesAfterTheTable();
 
 private:
     std::unique_ptr<ProjectTestScope> m_scope;
@@ -321,13 +322,13 @@ void TestZvTurntableSequence::transitions_data()
     QTest::newRow("user triggers, the camera's own shot is downloaded")
         << QStringList{ "step" } << 2 << 0 << false << "external" << threeColumns << "start 3 1, step, step, step" << 3
         << three << three;
+    // No file ever comes: after the wait for the last pictures the run fails naming the cells.
     QTest::newRow("watched folder with interleave leaves Download Image at once")
         << QStringList{ "step" } << 2 << 1 << true << ""
         << (states({ "Start", "Capturing Image (1/1)", "Download Image (1/1)", "Capture Pause", "Moving (1/1)",
                      "Move Pause", "Capturing Image (2/1)", "Download Image (1/1)", "Capture Pause", "Moving (2/1)",
-                     "Move Pause", "Capturing Image (3/1)", "Download Image (1/1)", "Capture Pause", "Moving (3/1)",
-                     "Finished" }) +
-            QStringList{ "finished" })
+                     "Move Pause", "Capturing Image (3/1)", "Download Image (1/1)", "Capture Pause", "Moving (3/1)" }) +
+            QStringList{ "error 0 of 3 pictures arrived; missing: cells 1/1 to 3/1", "State: Aborted", "aborted" })
         << "start 3 1, step, step, step" << 0 << none << three;
     QTest::newRow("table triggers") << QStringList{ "step", "trigger" } << 1 << 2 << false << "" << threeColumns
                                     << "start 3 1, trigger, step, trigger, step, trigger, step" << 0 << three << three;
@@ -387,6 +388,7 @@ void TestZvTurntableSequence::transitions()
     s->triggerMode = triggerMode;
     s->downloadMode = downloadMode;
     s->interleaved = interleaved;
+    s->quickShootWaitPasses = 20;
     if (cameras == QLatin1String("external")) {
         // The user fires the camera by hand once the run waits for the picture.
         connect(s, &ZvTurntableSequence::stateChanged, s, [this](ZvTurntableSequence::States st) {
@@ -611,7 +613,8 @@ void TestZvTurntableSequence::quickShoot_data()
     QTest::newRow("manual download: past the end at once") << "quick" << 2 << QStringList{} << QStringList{ "3,0,0" };
     QTest::newRow("the script refuses") << "quickRefuses" << 2 << QStringList{ "Unable to activate quick shoot." }
                                         << QStringList{};
-    QTest::newRow("no image comes: the wait ends silently") << "quick" << 0 << QStringList{} << QStringList{};
+    QTest::newRow("no image comes: the run fails naming the cells")
+        << "quick" << 0 << QStringList{ "0 of 3 pictures arrived; missing: cells 1/1 to 3/1" } << QStringList{};
 }
 
 void TestZvTurntableSequence::quickShoot()
@@ -625,12 +628,14 @@ void TestZvTurntableSequence::quickShoot()
     s->downloadMode = downloadMode;
     s->quickShootWaitPasses = 20;
     s->quickShoot();
-    QCOMPARE(s->seqState(), ZvTurntableSequence::Finished);
+    // Pictures missing at the end fail the run.
+    const bool failed = errors.value(0).contains(QLatin1String("missing"));
+    QCOMPARE(s->seqState(), failed ? ZvTurntableSequence::Aborted : ZvTurntableSequence::Finished);
     QCOMPARE(rig.calls(), QStringLiteral("quick 3 1"));
     QCOMPARE(rig.errors, errors);
     QCOMPARE(rig.images, images);
-    QCOMPARE(stateLines(rig.events), states({ "Download Image (1/1)", "Finished" }));
-    QTRY_COMPARE(rig.events.last(), QStringLiteral("finished"));
+    QCOMPARE(stateLines(rig.events), states({ "Download Image (1/1)", failed ? "Aborted" : "Finished" }));
+    QTRY_COMPARE(rig.events.last(), failed ? QStringLiteral("aborted") : QStringLiteral("finished"));
 }
 
 // A reshoot takes one image and ends paused with Finished parked; resume finishes it.
@@ -1231,6 +1236,36 @@ void TestZvTurntableSequence::watchedFolder()
     QCOMPARE(rig.controller->undoStack()->count(), 2);
     QVERIFY(rig.errors.isEmpty());
     s->abort();
+}
+
+// An interleaved run whose table is done waits for the pictures still to come; a sidecar and the
+// raw half of a pair take no cell and stay in the watched folder.
+void TestZvTurntableSequence::lastPicturesAfterTheTable()
+{
+    Rig rig({ "step" });
+    const QDir watched = rig.watchedFolder();
+    ZvTurntableSequence *s = rig.make();
+    s->downloadMode = 1;
+    s->triggerMode = 2;
+    s->folderMode = 1;
+    s->interleaved = true;
+    s->preTriggerDelay = 0;
+    s->postTriggerDelay = 0;
+    s->fileTimer.setInterval(50);
+    s->quickShootWaitPasses = 1000;
+    s->setWatchedFolder(watched.path());
+    s->start();
+    QTRY_VERIFY(s->scriptHost()->tablePosition.done());
+    QCOMPARE(s->seqState(), ZvTurntableSequence::Moving);
+    for (const char *name : { "DSC_1.NEF", "DSC_1.xmp", "DSC_1.jpg", "DSC_2.xmp", "DSC_2.JPEG", "DSC_3.tif" })
+        QVERIFY(writeTestFile(watched.filePath(QLatin1String(name)), name));
+    QTRY_COMPARE_WITH_TIMEOUT(s->seqState(), ZvTurntableSequence::Finished, 5000);
+    QVERIFY(rig.errors.isEmpty());
+    QCOMPARE(rig.gridFile(0), QDir(rig.captureFolder).filePath(QStringLiteral("DSC_1.jpg")));
+    QCOMPARE(rig.gridFile(1), QDir(rig.captureFolder).filePath(QStringLiteral("DSC_2.JPEG")));
+    QCOMPARE(rig.gridFile(2), QDir(rig.captureFolder).filePath(QStringLiteral("DSC_3.tif")));
+    QCOMPARE(QDir(rig.captureFolder).entryList(QDir::Files).size(), 3);
+    QCOMPARE(watched.entryList(QDir::Files).size(), 6);
 }
 
 // Linux has no locks to tell a file still being written: a file is taken once its size and time

@@ -205,6 +205,8 @@ void TestZvTurnTableView2::progress_data()
     QTest::newRow("all images taken") << int(ZvTurntableSequence::Moving) << 0 << 3 << 10 << "54.6 %";
     QTest::newRow("mid-run") << int(ZvTurntableSequence::CapturePause) << 10 << 1 << 9 << "25.5 %";
     QTest::newRow("first image") << int(ZvTurntableSequence::Start) << 0 << 0 << 0 << "0.0 %";
+    // A quick shoot whose table went round while no picture came: never below 0.
+    QTest::newRow("table round, no image") << int(ZvTurntableSequence::Aborted) << 0 << 0 << 36 << "50.0 %";
 }
 
 void TestZvTurnTableView2::progress()

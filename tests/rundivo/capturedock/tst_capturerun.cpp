@@ -86,6 +86,8 @@ private slots:
     void cancel();
     void silentTable();
     void quickShoot();
+    void quickShootShort_data();
+    void quickShootShort();
     void watchedFolder();
 };
 
@@ -270,7 +272,61 @@ void TestCaptureRun::quickShoot()
     QTRY_VERIFY(button(QStringLiteral("Start Capture"))->isEnabled());
 }
 
-// Manual trigger with a watched folder in copy mode: files written in chunks land whole, in turn.
+void TestCaptureRun::quickShootShort_data()
+{
+    QTest::addColumn<int>("delivered");
+    QTest::newRow("no picture") << 0;
+    QTest::newRow("20 of 24") << 20;
+}
+
+// The table fires every shot, but pictures stop coming: the run fails naming what is missing and
+// keeps what came.
+void TestCaptureRun::quickShootShort()
+{
+    QFETCH(int, delivered);
+    StageOnAirSimulator table;
+    ZvPtpVirtualCamera *device = m_camera->virtualCamera().get();
+    int fired = 0;
+    table.linkCamera([device, delivered, &fired] {
+        if (++fired <= delivered)
+            device->externalShot();
+    });
+    qputenv("RUNDIVO_EXTRA_SERIAL_PORTS", table.path().toLocal8Bit());
+    QSettings().setValue(QStringLiteral("capture/triggermode"), 1);
+    openProject(24, 1);
+    connectTable(QStringLiteral("stageonair.qs"));
+    connectCamera();
+    m_stepsBefore = m_window->controller()->undoStack()->count();
+    // The run's wait for a next picture, shortened once the run exists (while the table turns).
+    ZvTurntableSequence *before = m_window->objectProject()->captureSequence;
+    QTimer shorten;
+    connect(&shorten, &QTimer::timeout, &shorten, [&] {
+        ZvTurntableSequence *sequence = m_window->objectProject()->captureSequence;
+        if (sequence && sequence != before)
+            sequence->quickShootWaitPasses = 50;
+    });
+    shorten.start(1);
+    const int lines = m_window->captureLog().size();
+    QTest::mouseClick(button(QStringLiteral("Start Quick Shoot")), Qt::LeftButton);
+    QPointer<ZvTurntableSequence> sequence = m_window->objectProject()->captureSequence;
+    QVERIFY(sequence && sequence != before);
+    QTRY_COMPARE_WITH_TIMEOUT(sequence->seqState(), ZvTurntableSequence::Aborted, 30000);
+    shorten.stop();
+    QCOMPARE(table.shots(), 24);
+    const QStringList log = m_window->captureLog().mid(lines);
+    const QString message =
+        QStringLiteral("%1 of 24 pictures arrived; missing: cells %2/1 to 24/1").arg(delivered).arg(delivered + 1);
+    QVERIFY2(log.contains(message), qPrintable(log.join('\n')));
+    QCOMPARE(stored(), delivered);
+    const QStringList grid = gridFiles();
+    for (int column = 0; column < delivered; ++column)
+        QCOMPARE(grid.at(column), QStringLiteral("image_%1.jpg").arg(column, 3, 10, QLatin1Char('0')));
+    QVERIFY(!m_dock->turntableView()->progressText().startsWith(QLatin1Char('-')));
+    QTRY_VERIFY(button(QStringLiteral("Start Capture"))->isEnabled());
+}
+
+// Manual trigger with a watched folder in copy mode: files written in chunks land whole, in turn;
+// the sidecar and the raw half of each shot stay in the folder and take no cell.
 void TestCaptureRun::watchedFolder()
 {
     QTemporaryDir watched;
@@ -289,6 +345,9 @@ void TestCaptureRun::watchedFolder()
     for (int k = 0; k < 12; ++k) {
         QTRY_COMPARE_WITH_TIMEOUT(sequence->seqState(), ZvTurntableSequence::DownloadImage, 10000);
         QCOMPARE(sequence->imagePosition.column(), k);
+        const QString stem = watched.filePath(QStringLiteral("DSC_%1.").arg(k, 4, 10, QLatin1Char('0')));
+        QVERIFY(writeTestFile(stem + QStringLiteral("NEF"), QByteArray(4096, 'r')));
+        QVERIFY(writeTestFile(stem + QStringLiteral("xmp"), QByteArrayLiteral("<x:xmpmeta/>")));
         QByteArray whole = ZvPtpVirtualCamera::drawJpeg(k + 1, 320, 240);
         whole.append(QByteArray(256 * 1024, char(k)));
         written << whole;
@@ -309,8 +368,9 @@ void TestCaptureRun::watchedFolder()
         QCOMPARE(grid.at(k), QStringLiteral("image_%1.jpg").arg(k, 3, 10, QLatin1Char('0')));
         QVERIFY2(readTestFile(m_folder->filePath(grid.at(k))) == written.at(k), qPrintable(grid.at(k)));
     }
-    // Copied: the watched folder keeps what was written.
-    QCOMPARE(QDir(watched.path()).entryList(QDir::Files).size(), 12);
+    // Copied: the watched folder keeps what was written, the files that are no pictures too.
+    QCOMPARE(QDir(watched.path()).entryList(QDir::Files).size(), 36);
+    QCOMPARE(QDir(m_folder->path()).entryList({ QStringLiteral("*.xmp"), QStringLiteral("*.NEF") }).size(), 0);
 }
 
 int main(int argc, char **argv) { return runCaptureTests<TestCaptureRun>(argc, argv); }

@@ -92,6 +92,7 @@ QString ZvPtpCameraControl::getProtocol() { return tr("PTP"); }
 
 bool ZvPtpCameraControl::openSession()
 {
+    setSessionClosed(false);
     ptpCommand(0x1002, {}, {}, nullptr, nullptr, 0);
     return false;
 }
@@ -108,13 +109,19 @@ void ZvPtpCameraControl::clearSettings()
 bool ZvPtpCameraControl::closeSession()
 {
     ptpCommand(0x1003, {}, {}, nullptr, nullptr, 0);
+    forgetSession();
+    return false;
+}
+
+void ZvPtpCameraControl::forgetSession()
+{
+    setSessionClosed(true);
     qDeleteAll(m_settings);
     m_settings.clear();
     m_supportedOperations.clear();
     m_imageFormats.clear();
     m_captureFormats.clear();
     m_supportedEvents.clear();
-    return false;
 }
 
 void ZvPtpCameraControl::getDeviceInfo() { readDeviceInfo(false); }

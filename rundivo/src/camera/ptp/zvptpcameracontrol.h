@@ -146,6 +146,8 @@ protected:
     virtual void waitMs(int ms);
     void readDeviceInfo(bool withSettings);
     void clearSettings();
+    // What a closed session leaves: no settings, no code lists, no polling.
+    void forgetSession();
     ZvPtpCameraProperty *setting(quint16 code) const { return m_settings.value(code); }
     void setLiveViewOn(bool on) { m_liveViewOn = on; }
     bool liveViewOn() const { return m_liveViewOn; }

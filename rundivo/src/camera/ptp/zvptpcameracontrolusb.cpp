@@ -69,6 +69,7 @@ bool ZvPtpCameraControlUsb::openSession()
 {
     if (!m_device || m_lost)
         return false;
+    setSessionClosed(false);
     if (!m_transport) {
         auto pipe = m_device->open();
         if (!pipe) {
@@ -108,8 +109,11 @@ bool ZvPtpCameraControlUsb::openSession()
 
 bool ZvPtpCameraControlUsb::closeSession()
 {
-    // Without a device CloseSession ends at once with no response; the settings still go.
-    ZvPtpCameraControl::closeSession();
+    // Ahead of the work still queued, which the close cancels: it waits for the exchange running
+    // now at most, and never longer than one command's time-out. Without a device it ends at
+    // once with no response; the settings still go.
+    wait(submit(0x1003, {}, {}, true), m_commandTimeoutMs);
+    forgetSession();
     shutdown();
     return false;
 }
@@ -130,7 +134,7 @@ bool ZvPtpCameraControlUsb::inLiveView()
 }
 
 std::shared_ptr<ZvPtpCameraControlUsb::Exchange>
-ZvPtpCameraControlUsb::submit(quint16 code, const QList<quint32> &params, const QByteArray &data)
+ZvPtpCameraControlUsb::submit(quint16 code, const QList<quint32> &params, const QByteArray &data, bool first)
 {
     auto exchange = std::make_shared<Exchange>();
     exchange->transaction = std::make_shared<ZvPtpTransaction>();
@@ -146,7 +150,10 @@ ZvPtpCameraControlUsb::submit(quint16 code, const QList<quint32> &params, const 
         }
     };
     if (m_transport && !m_lost) {
-        m_transport->submit(exchange->transaction);
+        if (first)
+            m_transport->submitFirst(exchange->transaction);
+        else
+            m_transport->submit(exchange->transaction);
     } else {
         exchange->transaction->outcome = ZvPtpTransaction::Outcome::NoDevice;
         exchange->done = true;

@@ -49,7 +49,8 @@ protected:
 
 private:
     struct Exchange;
-    std::shared_ptr<Exchange> submit(quint16 code, const QList<quint32> &params, const QByteArray &data);
+    std::shared_ptr<Exchange> submit(quint16 code, const QList<quint32> &params, const QByteArray &data,
+                                     bool first = false);
     bool wait(const std::shared_ptr<Exchange> &exchange, int timeoutMs);
     void onDisconnected();
     void leaveWait();

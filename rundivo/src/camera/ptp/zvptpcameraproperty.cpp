@@ -9,6 +9,30 @@ constexpr quint16 OK = 0x2001;
 
 QString shortNumber(double v) { return QStringLiteral("%1").arg(v, 0, 'g'); }
 
+// A range is offered as its values, so the same list and index paths choose and set them. A step
+// of 0 counts as 1; a range too long to list is cut, as no list row could show it anyway.
+QList<QVariant> steppedValues(const QVariant &minimum, const QVariant &maximum, const QVariant &step)
+{
+    constexpr qint64 most = 4096;
+    QList<QVariant> values;
+    bool ok = false;
+    const qint64 low = minimum.toLongLong(&ok);
+    if (!ok)
+        return values;
+    const qint64 high = maximum.toLongLong(&ok);
+    if (!ok || high < low)
+        return values;
+    const qint64 stride = qMax<qint64>(1, step.toLongLong());
+    for (qint64 v = low; v <= high && values.size() < most; v += stride) {
+        QVariant value(v);
+        value.convert(minimum.metaType());
+        values << value;
+        if (high - v < stride)
+            break;
+    }
+    return values;
+}
+
 } // namespace
 
 ZvPtpCameraProperty::ZvPtpCameraProperty(ZvPtpCameraControl *camera, quint16 code)
@@ -147,6 +171,7 @@ void ZvPtpCameraProperty::updateEnumFromReply(QByteArray data)
         if (readOnlyChanged || minimum != m_minimum || maximum != m_maximum || step != m_step) {
             setRange(minimum, maximum);
             m_step = step;
+            m_values = steppedValues(minimum, maximum, step);
             m_readOnly = readOnly;
             emit changedEnum();
         }

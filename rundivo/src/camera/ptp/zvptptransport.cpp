@@ -52,6 +52,15 @@ void ZvPtpTransport::submit(const std::shared_ptr<ZvPtpTransaction> &transaction
     m_wake.notify_one();
 }
 
+void ZvPtpTransport::submitFirst(const std::shared_ptr<ZvPtpTransaction> &transaction)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_front(transaction);
+    }
+    m_wake.notify_one();
+}
+
 void ZvPtpTransport::stop()
 {
     {

@@ -50,6 +50,8 @@ public:
     ~ZvPtpTransport() override;
 
     void submit(const std::shared_ptr<ZvPtpTransaction> &transaction);
+    // Ahead of everything queued; the exchange running now still ends first.
+    void submitFirst(const std::shared_ptr<ZvPtpTransaction> &transaction);
     // Stops both threads; queued transactions end as cancelled. Called by the destructor.
     void stop();
     bool isDisconnected() const { return m_disconnected; }

@@ -40,6 +40,14 @@ ZvCameraControlCanon::~ZvCameraControlCanon()
     // An event the SDK delivers after this must reach nothing.
     removeHandlers();
     deleteSettings();
+    // A session left open keeps the camera from the next program, and the reference the list
+    // handed over is this object's to give back.
+    ZvEdsSdk *sdk = ZvEdsSdk::instance();
+    if (sdk && m_camera) {
+        if (m_sessionOpen)
+            sdk->EdsCloseSession(m_camera);
+        sdk->EdsRelease(m_camera);
+    }
 }
 
 void ZvCameraControlCanon::registerSetting(unsigned int propertyId, ZvCanonCameraProperty *setting)
@@ -138,6 +146,8 @@ bool ZvCameraControlCanon::openSession()
         logError(error);
         return true; // 1: callers do not look at it
     }
+    m_sessionOpen = true;
+    setSessionClosed(false);
     quint32 result = sdk.EdsSetObjectEventHandler(m_camera, ZvEds::ObjectEventAll, handleObjectEvent, contextOf(this));
     if (result != ZvEds::Ok)
         logError(result);
@@ -166,6 +176,9 @@ bool ZvCameraControlCanon::closeSession()
 {
     deleteSettings();
     removeHandlers();
+    // Closed, the camera is kept awake no longer.
+    setSessionClosed(true);
+    m_sessionOpen = false;
     const quint32 error = eds().EdsCloseSession(m_camera);
     if (error != ZvEds::Ok)
         logError(error);

@@ -65,6 +65,7 @@ private:
     void setLiveViewHost(bool on);
 
     int m_keepAliveCountdown = 1;
+    bool m_sessionOpen = false;
     QMap<unsigned int, ZvCanonCameraProperty *> m_settings;
     __EdsObject *m_camera = nullptr;
 };

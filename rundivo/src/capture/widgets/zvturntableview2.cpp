@@ -83,8 +83,13 @@ QString ZvTurnTableView2::progressText() const
         return QString();
     double percent = 100;
     if (seqState() != ZvTurntableSequence::Finished) {
+        // A position past its end counts as all done (the table stands back at its start once a
+        // quick shoot is over, whatever arrived); the text never leaves 0 to 100.
         const int imageIndex = image.asIndex();
-        percent = (table.asIndex() + (imageIndex == -1 ? imageCount : imageIndex)) / hundredth;
+        const int tableIndex = table.asIndex();
+        percent =
+            ((tableIndex == -1 ? tableCount : tableIndex) + (imageIndex == -1 ? imageCount : imageIndex)) / hundredth;
+        percent = qBound(0.0, percent, 100.0);
     }
     return QStringLiteral("%1 %").arg(percent, 0, 'f', 1);
 }

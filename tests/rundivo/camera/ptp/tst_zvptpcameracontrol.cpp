@@ -3,6 +3,7 @@
 #include "camera/ptp/zvptpcameralistusb.h"
 #include "camera/zvcameralist.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -63,6 +64,8 @@ private slots:
     void unplugDuringSynchronousExchange_data();
     void unplugDuringSynchronousExchange();
     void shutdownDuringSynchronousExchange();
+    void closeGoesFirst_data();
+    void closeGoesFirst();
     void hidingRules_data();
     void hidingRules();
 };
@@ -549,6 +552,64 @@ void TestZvPtpCameraControl::shutdownDuringSynchronousExchange()
     QVERIFY(timer.elapsed() < 5000);
     QVERIFY(data.isEmpty());
     QVERIFY(!rig.camera->isWaiting());
+}
+
+void TestZvPtpCameraControl::closeGoesFirst_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("busy camera") << false;
+    QTest::newRow("camera that stopped answering") << true;
+}
+
+// A close goes ahead of the work still queued, ends within one command's time-out however many
+// exchanges wait, and the window's event loop runs meanwhile.
+void TestZvPtpCameraControl::closeGoesFirst()
+{
+    QFETCH(bool, silent);
+    PtpRig rig;
+    QVERIFY(rig.open());
+    rig.camera->getDeviceProperties();
+    QVERIFY(rig.settled());
+    rig.camera->setTimeouts(1000, 500);
+    if (silent) {
+        rig.device->setSilent(0x1015);
+        rig.device->setSilent(0x1003);
+    } else {
+        rig.device->setDelay(200);
+    }
+    rig.device->clearRecords();
+    // Two seconds of work for the busy camera, ten time-outs for the silent one.
+    ZvPtpCameraProperty *setting = rig.camera->settings().first();
+    for (int i = 0; i < 10; ++i)
+        setting->updateValue();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(10);
+    QTest::qWait(50);
+    const qint64 start = clock.elapsed();
+    QCOMPARE(rig.camera->closeSession(), false);
+    const qint64 took = clock.elapsed() - start;
+    tick.stop();
+    QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+    QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+    const QList<quint16> operations = rig.device->receivedOperations();
+    QVERIFY(!operations.isEmpty());
+    QCOMPARE(operations.first(), quint16(0x1015));
+    if (!silent) {
+        // Second: behind the read already running, before the nine queued.
+        QCOMPARE(operations.value(1), quint16(0x1003));
+        QVERIFY2(took < 800, qPrintable(QString::number(took)));
+    }
+    QVERIFY(!rig.camera->isWaiting());
+    QVERIFY(!rig.camera->isPolling());
+    QVERIFY(rig.camera->settings().isEmpty());
 }
 
 void TestZvPtpCameraControl::hidingRules_data()

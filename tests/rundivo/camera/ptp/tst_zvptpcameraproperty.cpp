@@ -59,6 +59,7 @@ private slots:
     void equalValueIsSilent();
     void secondReadKeepsBoundRowsSafe();
     void apertureRow();
+    void isoRangeRow();
 };
 
 void TestZvPtpCameraProperty::apertureDescription()
@@ -102,7 +103,17 @@ void TestZvPtpCameraProperty::rangeDescription()
     QCOMPARE(iso.minimum(), QVariant(100));
     QCOMPARE(iso.maximum(), QVariant(6400));
     QCOMPARE(iso.step(), QVariant(100));
-    QVERIFY(iso.values().isEmpty());
+    // Offered as its values, stepped as described.
+    QCOMPARE(iso.values().size(), 64);
+    QCOMPARE(iso.values().first(), QVariant(100));
+    QCOMPARE(iso.values().at(1), QVariant(200));
+    QCOMPARE(iso.values().last(), QVariant(6400));
+    // A step of 0 counts as 1; a signed range keeps its sign; a step past the end stops at the end.
+    ZvPtpCameraProperty compensation(&camera, 0xD1B1);
+    compensation.updateEnumFromReply(hex("B1D1 0100 01 00 00 01 FD 03 00"));
+    QCOMPARE(compensation.values(), (QList<QVariant>{ -3, -2, -1, 0, 1, 2, 3 }));
+    compensation.updateEnumFromReply(hex("B1D1 0100 01 00 00 01 FD 03 04"));
+    QCOMPARE(compensation.values(), (QList<QVariant>{ -3, 1 }));
 }
 
 void TestZvPtpCameraProperty::d200StaysReadOnly()
@@ -346,6 +357,26 @@ void TestZvPtpCameraProperty::apertureRow()
     // One write, and the camera's change re-read without being echoed back.
     QCOMPARE(rig.count(0x1016), 1);
     QCOMPARE(rig.lastDataOut(0x1016), hex("3002"));
+}
+
+// The virtual camera describes ISO as a range: the row offers its values and sets the one picked.
+void TestZvPtpCameraProperty::isoRangeRow()
+{
+    PtpRig rig;
+    QVERIFY(rig.open());
+    rig.camera->getDeviceProperties();
+    QVERIFY(rig.settled());
+    ZvCameraPropertyWidget row(true);
+    row.connectCameraProperty(rig.camera->iso(), rig.camera);
+    row.show();
+    QCOMPARE(row.comboBox()->count(), 64);
+    QCOMPARE(row.comboBox()->currentText(), QStringLiteral("200"));
+    rig.device->clearRecords();
+    row.comboBox()->setCurrentIndex(7);
+    QTRY_COMPARE(rig.camera->iso()->value(), QVariant(800));
+    QCOMPARE(row.comboBox()->currentText(), QStringLiteral("800"));
+    QCOMPARE(rig.count(0x1016), 1);
+    QCOMPARE(rig.lastDataOut(0x1016), hex("2003"));
 }
 
 QTEST_MAIN(TestZvPtpCameraProperty)

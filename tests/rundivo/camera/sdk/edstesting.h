@@ -79,7 +79,27 @@ struct EdsRig
         number = sim->addCamera();
         sim->setShutterDelay(0);
         sim->clearErrors();
-        camera = std::make_unique<ZvCameraControlCanon>(sim->cameraRef(number));
+        camera = std::make_unique<ZvCameraControlCanon>(takeReference());
+    }
+    // A reference handed out as the list update gets it: the camera object gives it back.
+    __EdsObject *takeReference() const
+    {
+        __EdsObject *list = nullptr;
+        quint32 count = 0;
+        __EdsObject *reference = nullptr;
+        if (sim->EdsGetCameraList(&list) == ZvEds::Ok && sim->EdsGetChildCount(list, &count) == ZvEds::Ok) {
+            for (quint32 index = 0; index < count; ++index) {
+                __EdsObject *child = nullptr;
+                sim->EdsGetChildAtIndex(list, qint32(index), &child);
+                if (child == sim->cameraRef(number))
+                    reference = child;
+                else if (child)
+                    sim->EdsRelease(child);
+            }
+        }
+        if (list)
+            sim->EdsRelease(list);
+        return reference;
     }
     ~EdsRig()
     {

@@ -39,6 +39,8 @@ private slots:
     void sessionOpenError();
     void failedHandlerRegistration();
     void closeSession();
+    void destructionLetsGo_data();
+    void destructionLetsGo();
     void objectEvents_data();
     void objectEvents();
     void takeImageDeliversThePicture();
@@ -224,6 +226,37 @@ void TestZvCameraControlCanon::closeSession()
     // Opening again makes a fresh set.
     rig.camera->openSession();
     QCOMPARE(rig.camera->settings().size(), 7);
+}
+
+void TestZvCameraControlCanon::destructionLetsGo_data()
+{
+    QTest::addColumn<bool>("session");
+    QTest::newRow("open") << true;
+    QTest::newRow("closed") << false;
+}
+
+// Closed, withdrawn or destroyed, a camera keeps nothing of the SDK's: no timer, no session, no
+// reference.
+void TestZvCameraControlCanon::destructionLetsGo()
+{
+    QFETCH(bool, session);
+    EdsRig rig;
+    const int references = rig.sim->outstanding(ZvEdsSdkSimulator::Kind::Camera);
+    QVERIFY(rig.camera->isPolling());
+    rig.camera->openSession();
+    QVERIFY(rig.camera->isPolling());
+    if (!session) {
+        rig.camera->closeSession();
+        QVERIFY(!rig.camera->isPolling());
+    }
+    rig.camera->setPresent(false);
+    QVERIFY(!rig.camera->isPolling());
+    rig.camera->setPresent(true);
+    QCOMPARE(rig.camera->isPolling(), session);
+    QCOMPARE(rig.sim->isSessionOpen(rig.number), session);
+    rig.camera.reset();
+    QVERIFY(!rig.sim->isSessionOpen(rig.number));
+    QCOMPARE(rig.sim->outstanding(ZvEdsSdkSimulator::Kind::Camera), references - 1);
 }
 
 void TestZvCameraControlCanon::objectEvents_data()
