@@ -4,8 +4,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+
+#include "system/zvcheckedfile.h"
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -46,12 +47,8 @@ ZvResult<> ZvOutputTemplates::save(const QString &name, const QDomNode &settings
     const QString failed =
         replacing ? trTemplates("Error opening template file!") : trTemplates("Error creating template file!");
     // Written beside the old file and renamed on success, so a failed write keeps the old one.
-    QSaveFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return ZvError(failed);
-    file.write(document.toString(1).toUtf8());
-    if (!file.commit())
-        return ZvError(failed);
+    if (const ZvResult<> written = ZvCheckedFile::writeFile(path(name), document.toString(1).toUtf8()); !written)
+        return ZvError(failed + QLatin1Char('\n') + written.error());
     return {};
 }
 
