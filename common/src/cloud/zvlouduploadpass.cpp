@@ -2,6 +2,7 @@
 
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvtsan.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent>
@@ -114,11 +114,11 @@ bool ZvloudPublishManifest::save(const QString &path) const
     }
     text += "]}";
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (const ZvResult<> written = ZvCheckedFile::writeFile(path, text); !written) {
+        qCWarning(zvCloudLog).noquote() << written.error();
         return false;
-    file.write(text);
-    return file.commit();
+    }
+    return true;
 }
 
 ZvloudUploadPass::ZvloudUploadPass(const QDir &outputDir, const QMap<QString, QStringList> &groups,

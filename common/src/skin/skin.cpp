@@ -476,7 +476,9 @@ int Skin::save(const QString &path, bool takeName)
     archive.addFile(xml, QStringLiteral("skin.xml"));
     if (takeName)
         fileName = path;
-    return archive.save(path);
+    const int result = archive.save(path);
+    m_saveError = result == 0 ? QString() : archive.errorString();
+    return result;
 }
 
 int Skin::load(const QString &path, bool messages)

@@ -44,6 +44,8 @@ public:
     // Why the last load or loadXml failed, for the user ("not a ZIP archive",
     // "no skin.xml in the file", an XML error with its place...); empty after success.
     QString loadError() const { return m_loadError; }
+    // Why the last save failed, in the user's words (the file and the reason); empty after success.
+    QString saveError() const { return m_saveError; }
 
     int windowWidth() const { return m_windowWidth; }
     int windowHeight() const { return m_windowHeight; }
@@ -89,6 +91,7 @@ public:
 
 private:
     QString m_loadError;
+    QString m_saveError;
     QString m_loadingPath; // the file load() reads, for its messages
     int m_windowWidth = 640;
     int m_windowHeight = 480;

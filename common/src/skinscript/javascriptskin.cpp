@@ -21,9 +21,11 @@
 #include "skin/resources/skinvariable.h"
 #include "skin/skin.h"
 #include "skin/skinelement.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvoutputfolders.h"
 #include "text/zvtexttools.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -31,7 +33,6 @@
 #include <QFileInfo>
 #include <QQueue>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -291,7 +292,7 @@ bool JavaScriptSkin::generateImages(QSharedPointer<ZvProgress> progress)
     return true;
 }
 
-bool JavaScriptSkin::saveFiles(QList<QString> *files, QList<QString> *failed)
+bool JavaScriptSkin::saveFiles(QList<QString> *files, QList<QString> *failed, QStringList *errors)
 {
     bool allWritten = true;
     const QDir base(outputPath);
@@ -307,6 +308,8 @@ bool JavaScriptSkin::saveFiles(QList<QString> *files, QList<QString> *failed)
             allWritten = false;
             if (failed)
                 failed->append(path);
+            if (errors)
+                errors->append(QCoreApplication::translate("Export", "Cannot write to file '%1'").arg(path));
             continue;
         }
         QFile existing(clean);
@@ -315,11 +318,12 @@ bool JavaScriptSkin::saveFiles(QList<QString> *files, QList<QString> *failed)
                 continue;
             existing.close();
         }
-        QSaveFile out(clean);
-        if (!out.open(QIODevice::WriteOnly) || out.write(it.value()) != it.value().size() || !out.commit()) {
+        if (const ZvResult<> written = ZvCheckedFile::writeFile(clean, it.value()); !written) {
             allWritten = false;
             if (failed)
                 failed->append(path);
+            if (errors)
+                errors->append(written.error());
         }
     }
     return allWritten;

@@ -37,8 +37,9 @@ public:
     virtual bool generateImages(QSharedPointer<ZvProgress> progress);
     // Writes the generated files below outputPath, each only when its content changed.
     // files receives every path (also failed ones), failed the paths that could not be
-    // written or lie outside outputPath. Returns whether every file was written.
-    virtual bool saveFiles(QList<QString> *files, QList<QString> *failed = nullptr);
+    // written or lie outside outputPath, errors why (one line for each failed path). Returns
+    // whether every file was written.
+    virtual bool saveFiles(QList<QString> *files, QList<QString> *failed = nullptr, QStringList *errors = nullptr);
     virtual QStringList getHotspotCode();
 
     void addImage(const QString &name, const QByteArray &data, bool preload);

@@ -1,6 +1,7 @@
 #include "widgets/zvshareurldialog.h"
 
 #include "commonwidgets/zvmodalseam.h"
+#include "system/zvcheckedfile.h"
 #include "widgets/zvfilepathtools.h"
 #include "zvqrcode/zvqrcode.h"
 
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -184,12 +184,5 @@ bool ZvShareUrlDialog::writeImage(const QImage &image, const QString &path)
     QImageWriter writer(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
     if (!writer.write(image))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ZvCheckedFile::writeFile(path, data).ok();
 }

@@ -1,6 +1,8 @@
 #include "capture/zvturntablesequence.h"
 
+#include "capture/zvcapturerecovery.h"
 #include "capture/zvturntablecontrol.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
 
@@ -18,14 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
-#include <functional>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(zvCaptureLog, "rundivo.capture.sequence")
 
@@ -46,57 +43,24 @@ QString cameraLeafName(const QString &name)
     return leaf;
 }
 
-// Stored images reach the disk on this pool's thread. Waiting for that on the GUI thread froze
-// the window for every shot while the disk was slow or busy (hundreds of milliseconds a shot).
-void syncToDiskLater(const QString &path)
+// A picture of an earlier run (or of another program) that the grid does not name keeps its
+// file: a free name beside it ("DSC_0001_2.JPG") is taken instead. Cameras count their names
+// anew when they are switched on, so the next run would otherwise replace a run's pictures.
+QString unusedTarget(const QString &target, const ZvObjectImageSPtr &image)
 {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    pool.start([name = QFile::encodeName(path)] {
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fdatasync(fd);
-            ::close(fd);
-        }
-    });
-}
-
-// Writes through a temporary file beside the target, renamed over it once every byte is in, so a
-// failed write leaves the target whole. A short write (a full disk, a file-size limit) may leave
-// the buffer flushed only in part, so the file's own size decides.
-bool writeWhole(const QString &target, qint64 expected, const std::function<bool(QFile &)> &fill)
-{
-    QFile temp(target + QStringLiteral(".rdvpart"));
-    // One left by a crash is of no use.
-    if (temp.exists())
-        temp.remove();
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    const bool whole = fill(temp) && temp.flush() && temp.size() == expected;
-    temp.close();
-    if (!whole ||
-        ::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        temp.remove();
-        return false;
+    if (!QFileInfo::exists(target))
+        return target;
+    const QString named = image && !image->fileName.isEmpty() ? image->expandFilename() : QString();
+    if (!named.isEmpty() && QFileInfo(named).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+        return target;
+    const QFileInfo info(target);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QLatin1Char('_') + QString::number(n) + suffix;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
     }
-    syncToDiskLater(target);
-    return true;
-}
-
-// Copies through a temporary file renamed at the end, so a failed copy leaves the target whole.
-bool copyWhole(const QString &source, const QString &target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    return writeWhole(target, in.size(), [&in](QFile &out) {
-        QByteArray chunk;
-        while (!(chunk = in.read(1 << 20)).isEmpty()) {
-            if (out.write(chunk) != chunk.size())
-                return false;
-        }
-        return in.error() == QFile::NoError;
-    });
 }
 
 } // namespace
@@ -725,17 +689,24 @@ void ZvTurntableSequence::newImage(const QByteArray &data, const QString &fileNa
             name = leaf;
             target = captureTarget(leaf);
         }
+        // Pattern names replace what they name: the run asked before it started.
+        if (!target.isEmpty() && !renameFiles) {
+            target = unusedTarget(target, image);
+            name = QFileInfo(target).fileName();
+        }
     }
     if (!target.isEmpty() && self) {
         emit messageLog(
             QStringLiteral("Writing (%2/%3) file '%1'")
                 .arg(target, QString::number(imagePosition.column()), QString::number(imagePosition.row())));
-        const bool written =
-            QDir().mkpath(QFileInfo(target).absolutePath()) &&
-            writeWhole(target, data.size(), [&data](QFile &file) { return file.write(data) == data.size(); });
+        // Complete and on the disk before the grid names it.
+        ZvResult<> written = QDir().mkpath(QFileInfo(target).absolutePath())
+                                 ? ZvCheckedFile::writeFile(target, data)
+                                 : ZvResult<>(ZvError(ZvCheckedFile::describe(ENOTDIR, target)));
         if (!written) {
-            failRun(QStringLiteral("Error writing '%1'").arg(target));
+            failRun(written.error());
         } else {
+            ZvCaptureRecovery::stored(*p, image, target);
             // Only a stored file may be named by the grid.
             if (!sequenceInput) {
                 if (const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef())
@@ -874,26 +845,37 @@ void ZvTurntableSequence::newImageFile(const QString &path)
                               .arg(path, name));
             return;
         }
-        const QString target = captureTarget(name);
+        QString target = captureTarget(name);
         if (target.isEmpty())
             return;
+        if (!renameFiles)
+            target = unusedTarget(target, image);
         const bool folder = QDir().mkpath(QFileInfo(target).absolutePath());
         if (folderMode == 2) {
             // A rename replaces the target in one step; across file systems the file is copied.
             bool moved =
                 folder && std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0;
             if (folder && !moved && errno == EXDEV)
-                moved = copyWhole(path, target) && QFile::remove(path);
+                moved = ZvCheckedFile::copyFile(path, target) && QFile::remove(path);
             if (!moved) {
                 failRun(QStringLiteral("Error moving file '%1' to '%2'").arg(path, target));
                 return;
             }
-        } else if (!folder || !copyWhole(path, target)) {
+        } else if (!folder) {
             failRun(QStringLiteral("Error copying file '%1' to '%2'").arg(path, target));
+            return;
+        } else if (const ZvResult<> copied = ZvCheckedFile::copyFile(path, target); !copied) {
+            failRun(QStringLiteral("Error copying file '%1' to '%2': %3").arg(path, target, copied.error()));
             return;
         }
         stored = target;
     }
+    // Another program wrote the picture: it is on the disk before the grid names it.
+    if (const ZvResult<> synced = ZvCheckedFile::syncFile(stored); !synced) {
+        failRun(synced.error());
+        return;
+    }
+    ZvCaptureRecovery::stored(*p, image, stored);
     if (const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef())
         controller->slotReplaceInputImage(image, stored);
     loadThumbnailLater(p, image);

@@ -2,6 +2,7 @@
 
 #include "app/gui/zvapplication.h"
 #include "camera/zvcameracontrol.h"
+#include "capture/zvcapturerecovery.h"
 #include "capturedock/dockwidgetcameracontrol.h"
 #include "capturedock/dockwidgetturntablecontrol.h"
 #include "commonwidgets/zvmodalseam.h"
@@ -35,6 +36,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -44,11 +46,13 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -902,9 +906,47 @@ bool DlgObjectMainWindow::openProjectFile(QString path, bool asTemplate)
     project->loadThumbnails({});
     emit project->basePathChanged();
     updateLabels();
-    if (!path.startsWith(QLatin1String(":/")))
+    if (!path.startsWith(QLatin1String(":/"))) {
         reportMissingImages();
+        if (!asTemplate)
+            offerCaptureRecovery();
+    }
     return true;
+}
+
+int DlgObjectMainWindow::offerCaptureRecovery()
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    if (!project || !m_controller)
+        return 0;
+    int restored = 0;
+    for (const ZvCaptureRecovery::Record &record : ZvCaptureRecovery::pending(*project, project->projectFilename())) {
+        const QString when = QLocale().toString(record.time, QLocale::ShortFormat);
+        const QString text =
+            record.cells.size() == 1
+                ? tr("A capture run of %1 on %2 ended before the project was saved. The picture it took is still "
+                     "in the capture folder.")
+                : tr("A capture run of %1 on %2 ended before the project was saved. The %3 pictures it took are "
+                     "still in the capture folder.");
+        const QString name =
+            record.projectFile.isEmpty() ? tr("an untitled project") : QDir::toNativeSeparators(record.projectFile);
+        QMessageBox box(QMessageBox::Question, tr("Recover Capture"), text.arg(name, when).arg(record.cells.size()),
+                        QMessageBox::NoButton, this);
+        QPushButton *restore = box.addButton(tr("Restore Pictures"), QMessageBox::AcceptRole);
+        box.addButton(tr("Discard"), QMessageBox::RejectRole);
+        box.setDefaultButton(restore);
+        ZvModalSeam::exec(&box);
+        // Asked once: the pictures stay on the disk either way.
+        ZvCaptureRecovery::forget(record.key);
+        if (box.clickedButton() == restore)
+            restored += ZvCaptureRecovery::restore(record, *project, *m_controller);
+    }
+    if (restored > 0) {
+        project->loadThumbnails({});
+        project->emitImagesUpdated();
+        updateLabels();
+    }
+    return restored;
 }
 
 void DlgObjectMainWindow::showLoadWarnings(const QStringList &warnings)

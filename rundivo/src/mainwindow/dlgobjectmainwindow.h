@@ -54,6 +54,9 @@ public:
     void loadFile(QString path, bool asTemplate);
     // False when the file could not be loaded (the user has been told why).
     bool openProjectFile(QString path, bool asTemplate);
+    // Offers the pictures of capture runs of this project (or of untitled projects, for an
+    // untitled one) that a crash left out of the grid; how many were put back.
+    int offerCaptureRecovery();
     void openSkinFile(const QString &path);
     void openPackageFile(const QString &path);
     void writeSettings();

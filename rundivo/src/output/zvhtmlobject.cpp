@@ -12,6 +12,7 @@
 #include "core/zvimage.h"
 #include "export/translations/zvtranslationsprocessor.h"
 #include "formats/zvimagemeta.h"
+#include "media/tiler/imagetiling.h"
 #include "output/zvoutputpaths.h"
 #include "output/zvplayerscript.h"
 #include "progress/zvprogress.h"
@@ -137,11 +138,12 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
         progress->step();
     QList<QString> files;
     QList<QString> failed;
-    generator.saveFiles(&files, &failed);
+    QStringList reasons;
+    generator.saveFiles(&files, &failed, &reasons);
+    for (const QString &reason : std::as_const(reasons))
+        addErrorMsg(reason);
     for (const QString &path : std::as_const(files)) {
-        if (failed.contains(path))
-            addErrorMsg(trExport("Cannot write to file '%1'").arg(path));
-        else
+        if (!failed.contains(path))
             fileList.append(path, QStringLiteral("skin"));
     }
     collect(writeOutputFile(script, lines.join(QLatin1Char('\n')).toUtf8()));
@@ -373,6 +375,8 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         sub->setLabel(QCoreApplication::translate("HTML5 Export", "Image Export"));
         sub->start();
     }
+    // Synced together before the record names them.
+    QStringList written;
     for (const View &view : std::as_const(views)) {
         if (checkCanceled(progress))
             break;
@@ -397,8 +401,11 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
                 continue;
             }
             // A file with the same bytes keeps its time, so copies and uploads can skip it.
-            if (!sameContent(view.path, bytes) && !collect(writeOutputFile(view.path, bytes)))
-                continue;
+            if (!sameContent(view.path, bytes)) {
+                if (!collect(writeOutputFile(view.path, bytes, true)))
+                    continue;
+                written << view.path;
+            }
             if (!view.made.isEmpty())
                 record.insert(view.key, view.made);
         }
@@ -406,6 +413,8 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
     }
     if (sub)
         sub->stop();
+    if (!written.isEmpty() && !collect(ImageTiling::syncTiles(written)))
+        return;
     if (record != recorded)
         writeTileRecord(recordPath, record);
 }

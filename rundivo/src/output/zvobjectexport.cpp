@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "output/zvhtmlobject.h"
 #include "output/zvoutputfailures.h"
@@ -16,6 +17,54 @@
 namespace {
 
 QString trExport(const char *text) { return QCoreApplication::translate("ZvObjectExport", text); }
+
+// The files of an output whose names do not depend on its views: two outputs that share one of
+// them would replace each other's. The folder of the views counts as one such name.
+QStringList claimedFiles(const ZvObjectProject &project, const RdvConfigObjectOutputHtmlCss &item)
+{
+    const QString configuration = ZvOutputPaths::configurationFile(project, item);
+    const QString folder = ZvOutputPaths::folder(project, item);
+    const bool page = ZvOutputPaths::writesPage(item);
+    const QString scripts = page ? QFileInfo(ZvOutputPaths::pageFile(project, item)).absolutePath() : folder;
+    QString images = project.expandVariables(item.imagePath());
+    if (QDir::isRelativePath(images))
+        images = QDir(folder).absoluteFilePath(images);
+    QStringList files{ configuration };
+    if (page)
+        files << ZvOutputPaths::pageFile(project, item);
+    files << QDir(scripts).filePath(QStringLiteral("rundivo_player.js"))
+          << QDir(scripts).filePath(QStringLiteral("skin.js"))
+          << QDir(folder).filePath(QStringLiteral(".rundivo_tiles.json")) << images + QLatin1Char('/');
+    for (QString &file : files)
+        file = ZvOutputPaths::comparable(file) + (file.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString());
+    return files;
+}
+
+// An output may not write a file that an output before it in the project writes: generating both
+// would leave only the later one's file, which the earlier one's page then loads. The later one
+// is refused, naming both.
+ZvResult<> distinctFromEarlierOutputs(const ZvObjectProject &project, const RdvConfigObjectOutputItem *item)
+{
+    const auto *html = qobject_cast<const RdvConfigObjectOutputHtmlCss *>(item);
+    if (!html || !project.config || !project.config->output)
+        return {};
+    const QStringList own = claimedFiles(project, *html);
+    for (const RdvConfigObjectOutputItem *other : std::as_const(project.config->output->items)) {
+        if (other == item)
+            break;
+        const auto *earlier = qobject_cast<const RdvConfigObjectOutputHtmlCss *>(other);
+        if (!earlier)
+            continue;
+        const QStringList theirs = claimedFiles(project, *earlier);
+        for (const QString &file : own) {
+            if (!theirs.contains(file))
+                continue;
+            return ZvError(trExport("The outputs '%1' and '%2' both write '%3': give one of them a folder of its own")
+                               .arg(other->filename(), item->filename(), QDir::toNativeSeparators(file)));
+        }
+    }
+    return {};
+}
 
 } // namespace
 
@@ -167,6 +216,11 @@ ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectP
     outcome.item = item;
     if (!project || !project->config) {
         outcome.result = ZvError(trExport("The output has no project"));
+        return outcome;
+    }
+    if (const ZvResult<> distinct = distinctFromEarlierOutputs(*project, item); !distinct) {
+        outcome.result = distinct;
+        outcome.mainFile = ZvOutputPaths::mainFile(*project, *item);
         return outcome;
     }
     if (writeElements)

@@ -1,12 +1,14 @@
 #include "output/zvoutputtemplates.h"
+
+#include "system/zvcheckedfile.h"
 #include "text/zvxmlattributeorder.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -47,12 +49,10 @@ ZvResult<> ZvOutputTemplates::save(const QString &name, const QDomNode &settings
     const QString failed =
         replacing ? trTemplates("Error opening template file!") : trTemplates("Error creating template file!");
     // Written beside the old file and renamed on success, so a failed write keeps the old one.
-    QSaveFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return ZvError(failed);
-    file.write(zvSortXmlAttributes(document.toString(1)).toUtf8());
-    if (!file.commit())
-        return ZvError(failed);
+    if (const ZvResult<> written =
+            ZvCheckedFile::writeFile(path(name), zvSortXmlAttributes(document.toString(1)).toUtf8());
+        !written)
+        return ZvError(failed + QLatin1Char('\n') + written.error());
     return {};
 }
 

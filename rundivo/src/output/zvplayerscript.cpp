@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "system/zvcheckedfile.h"
 
 static void initPlayerResource()
 {
@@ -65,8 +66,5 @@ ZvResult<> ZvPlayerScript::write(const QString &source, const QString &target, c
 
     QDir().mkpath(QFileInfo(target).absolutePath());
     // A half-written player would break the output: replace the file only when all of it is written.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(body.toUtf8()) < 0 || !out.commit())
-        return ZvError(QCoreApplication::translate("Export", "Cannot write to file '%1'").arg(target));
-    return {};
+    return ZvCheckedFile::writeFile(target, body.toUtf8());
 }

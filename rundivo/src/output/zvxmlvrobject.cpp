@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QPolygon>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSemaphore>
 #include <QSet>
 #include <QTextStream>
@@ -52,6 +51,7 @@
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 #include "project/processing/zvobjectprocessing.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvtsan.h"
 #include "text/zvtexttools.h"
 #include "text/zvxmlattributeorder.h"
@@ -146,14 +146,11 @@ bool ZvXmlVrObject::checkCanceled(const QSharedPointer<ZvProgress> &progress)
     return canceled;
 }
 
-ZvResult<> ZvXmlVrObject::writeOutputFile(const QString &path, const QByteArray &bytes)
+ZvResult<> ZvXmlVrObject::writeOutputFile(const QString &path, const QByteArray &bytes, bool deferSync)
 {
     if (ZvResult<> prepared = prepareOutputFile(path); !prepared)
         return prepared;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return {};
-    return ZvError(trExport("Cannot write to file '%1'").arg(path));
+    return ZvCheckedFile::writeFile(path, bytes, deferSync ? ZvCheckedFile::Unsynced : ZvCheckedFile::Synced);
 }
 
 QSize ZvXmlVrObject::projectImageSize() const
@@ -886,7 +883,11 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
                 listed = false;
             } else if (!view->written) {
                 listed = false;
-                addErrorMsg(trExport("Cannot write the tiles of the image '%1'").arg(view->image->expandFilename()));
+                const QStringList failures = view->tiler.failures();
+                addErrorMsg(
+                    failures.isEmpty()
+                        ? trExport("Cannot write the tiles of the image '%1'").arg(view->image->expandFilename())
+                        : failures.first());
             } else if (!view->made.isEmpty()) {
                 record.insert(view->key, view->made);
                 written += view->tiler.writtenTiles();
@@ -1026,8 +1027,11 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     while (!running.empty())
         finish();
     // Every tile the record is about to name is on the disk first.
-    if (recordChanged && !written.isEmpty() && !ImageTiling::syncTiles(written))
-        collect(ZvError(trExport("Cannot write to file '%1'").arg(recordPath)));
+    ZvResult<> synced;
+    if (recordChanged && !written.isEmpty())
+        synced = ImageTiling::syncTiles(written);
+    if (!synced)
+        collect(std::move(synced));
     else if (recordChanged)
         writeTileRecord(recordPath, record);
     if (!canceled && imageProgress)

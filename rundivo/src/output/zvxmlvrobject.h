@@ -117,6 +117,8 @@ protected:
     static void renderTiledView(TiledView &view, const ZvObjectProcessing &settings,
                                 QSharedPointer<ZvProgress> levelProgress, QSharedPointer<ZvProgress> tileProgress);
     void writeTileRecord(const QString &path, const QJsonObject &record);
-    // Writes bytes through a temporary file.
-    ZvResult<> writeOutputFile(const QString &path, const QByteArray &bytes);
+    // Writes bytes through a temporary file: complete or not there, and on the disk unless
+    // deferred (the caller then syncs the files with ImageTiling::syncTiles before anything
+    // names them).
+    ZvResult<> writeOutputFile(const QString &path, const QByteArray &bytes, bool deferSync = false);
 };

@@ -33,8 +33,12 @@ void RundivoStartup::offerSkinRecovery(DlgObjectMainWindow *window)
     const QPointer<DlgObjectMainWindow> first(window);
     // Asked from the event loop, so that the first window is on screen behind the question.
     QTimer::singleShot(0, window, [first] {
-        if (first)
-            DialogSkin2::offerRecovery(first->objectProject());
+        if (!first)
+            return;
+        DialogSkin2::offerRecovery(first->objectProject());
+        // The capture runs of an untitled project; a named one offers its own as it opens.
+        if (first && first->objectProject() && first->objectProject()->projectFilename().isEmpty())
+            first->offerCaptureRecovery();
     });
 }
 

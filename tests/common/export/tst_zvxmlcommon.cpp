@@ -166,7 +166,9 @@ void TstZvXmlCommon::failedCopyKeepsOldFile()
         signal(SIGXFSZ, SIG_IGN);
         QString target = QStringLiteral("big.bin");
         m_writer->copyFileToOutput(project("big.bin"), target, true);
-        const bool reported = m_writer->errors.size() == 1 && m_writer->errors.first().startsWith("Cannot copy file");
+        const bool reported =
+            m_writer->errors.size() == 1 &&
+            m_writer->errors.first() == "The file is larger than the system allows: could not write " + out("big.bin");
         _exit(reported && m_writer->fileList.count() == 0 ? 0 : 1);
     }
     int status = 0;

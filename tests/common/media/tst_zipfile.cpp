@@ -694,9 +694,12 @@ void TstZipFile::failedWriteKeepsOldArchive()
     std::signal(SIGXFSZ, oldHandler);
 
     QCOMPARE(result, 2);
+    QCOMPARE(big.errorString(), "The file is larger than the system allows: could not write " + path);
     QCOMPARE(readFile(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{ "keep.zvsk" });
     QCOMPARE(big.save(dir.filePath(QStringLiteral("no/such/folder.zvsk"))), 1);
+    QCOMPARE(big.errorString(),
+             "The folder does not exist: could not write " + dir.filePath(QStringLiteral("no/such/folder.zvsk")));
 }
 
 void TstZipFile::refusesWhatTheFormatCannotHold()

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -768,6 +769,8 @@ void TestZvTurntableControl::scriptCodeOpensNothing()
     QCOMPARE(desktop.opened, QList<QUrl>());
     QCOMPARE(eval(host, "Qt.md5('a')"), QStringLiteral("0cc175b9c0f1b6a831c399e269772661"));
 
+    // Qt Quick's provider opens addresses for other engines; the application always has it loaded.
+    QQuickItem quick;
     QQmlEngine plain;
     QCOMPARE(plain.evaluate(QStringLiteral("Qt.openUrlExternally('https://example.com/plain')")).toBool(), true);
     QCOMPARE(desktop.opened, QList<QUrl>{ QUrl(QStringLiteral("https://example.com/plain")) });

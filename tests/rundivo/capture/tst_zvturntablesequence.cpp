@@ -1,5 +1,6 @@
 // Capture runs: the sequence's states and transitions driven by fixture table scripts in the
 // script host, the virtual PTP cameras, and what each captured image does to the project.
+#include "capture/zvcapturerecovery.h"
 #include "capture/zvscriptwatchdog.h"
 #include "capture/zvturntablecontrol.h"
 #include "capture/zvturntablesequence.h"
@@ -18,8 +19,11 @@
 #include "support/projecttesting.h"
 #include "support/undotesting.h"
 
+#include <QImage>
 #include <QJSEngine>
 #include <QMetaEnum>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -208,6 +212,8 @@ private slots:
 
     void downloads_data();
     void downloads();
+    void earlierPicturesKept_data();
+    void earlierPicturesKept();
     void intake_data();
     void intake();
     void interleave();
@@ -219,6 +225,7 @@ private slots:
     void storeFailures_data();
     void storeFailures();
     void overwriteFailureKeepsOldImage();
+    void killedRunRecovered();
     void watchedFolder_data();
     void watchedFolder();
     void watchedFileReadiness();
@@ -864,6 +871,43 @@ void TestZvTurntableSequence::downloads()
     s->abort();
 }
 
+void TestZvTurntableSequence::earlierPicturesKept_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("camera's name taken twice: the next free one") << false << "DSC_1_3.JPG";
+    QTest::newRow("pattern names replace: the run asked first") << true << "DSC_1.JPG";
+}
+
+// Cameras count their names anew at every start: a picture of an earlier run that the grid does
+// not name is never replaced by the next run's shot of the same name.
+void TestZvTurntableSequence::earlierPicturesKept()
+{
+    QFETCH(bool, rename);
+    QFETCH(QString, stored);
+    Rig rig({ "step" });
+    const QDir capture(rig.captureFolder);
+    QVERIFY(writeTestFile(capture.filePath("DSC_1.JPG"), "earlier run"));
+    QVERIFY(writeTestFile(capture.filePath("DSC_1_2.JPG"), "run before"));
+    m_camera->virtualCamera()->setFilename(QStringLiteral("DSC_1.JPG"));
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->renameFiles = rename;
+    s->renamePattern = QStringLiteral("'DSC_1.JPG'");
+    s->triggerMode = 0;
+    s->downloadMode = 0;
+    s->postTriggerDelay = 60000;
+    s->start();
+    QTRY_VERIFY_WITH_TIMEOUT(s->seqState() == ZvTurntableSequence::CapturePause || rig.ended(), 10000);
+    QCOMPARE(rig.errors, QStringList{});
+    QCOMPARE(rig.gridFile(0), capture.filePath(stored));
+    QCOMPARE(readTestFile(capture.filePath(stored)),
+             m_camera->virtualCamera()->imageBytes(m_camera->virtualCamera()->shotCount()));
+    QCOMPARE(readTestFile(capture.filePath("DSC_1_2.JPG")), QByteArray("run before"));
+    if (!rename)
+        QCOMPARE(readTestFile(capture.filePath("DSC_1.JPG")), QByteArray("earlier run"));
+    s->abort();
+}
+
 // When an arriving image is taken: a camera download or a watched-folder file, in a state of the
 // run, at an image position, after an abort. Column 3 of the three is past the end.
 void TestZvTurntableSequence::intake_data()
@@ -1115,7 +1159,8 @@ void TestZvTurntableSequence::storeFailures_data()
     QTest::addColumn<int>("downloadMode");
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<QString>("error");
-    QTest::newRow("camera download") << 0 << 0 << "Error writing '%2/capture/DSC_%3.JPG'";
+    QTest::newRow("camera download") << 0 << 0
+                                     << "A file is in the way of its folder: could not write %2/capture/DSC_%3.JPG";
     QTest::newRow("copy") << 1 << 1 << "Error copying file '%1' to '%2/capture/new.jpg'";
     QTest::newRow("move") << 1 << 2 << "Error moving file '%1' to '%2/capture/new.jpg'";
 }
@@ -1162,6 +1207,8 @@ void TestZvTurntableSequence::overwriteFailureKeepsOldImage()
     Rig rig({ "step" });
     const QString target = QDir(rig.captureFolder).filePath(QStringLiteral("image_000.jpg"));
     QVERIFY(writeTestFile(target, "old picture"));
+    // The cell names the file: the shot replaces it.
+    rig.project()->image(0)->fileName = target;
     ZvTurntableSequence *s = rig.make();
     s->stateChange(ZvTurntableSequence::DownloadImage);
     const pid_t child = fork();
@@ -1171,8 +1218,10 @@ void TestZvTurntableSequence::overwriteFailureKeepsOldImage()
         struct rlimit limit = { 1000, 1000 };
         setrlimit(RLIMIT_FSIZE, &limit);
         s->newImage(QByteArray(5000, 'x'), QStringLiteral("image_000.jpg"));
-        const bool ok = rig.errors == QStringList{ QStringLiteral("Error writing '%1'").arg(target) } &&
-                        s->seqState() == ZvTurntableSequence::Aborted && rig.gridFile(0).isEmpty() &&
+        const bool ok = rig.errors == QStringList{ QStringLiteral("The file is larger than the system allows: could "
+                                                                  "not write %1")
+                                                       .arg(target) } &&
+                        s->seqState() == ZvTurntableSequence::Aborted && rig.gridFile(0) == target &&
                         readTestFile(target) == "old picture" &&
                         QDir(rig.captureFolder).entryList(QDir::Files | QDir::Hidden) ==
                             QStringList{ QStringLiteral("image_000.jpg") };
@@ -1182,6 +1231,74 @@ void TestZvTurntableSequence::overwriteFailureKeepsOldImage()
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+// A capture run killed midway: every picture it stored is whole on the disk and offered back at
+// the next open of the project; the next run keeps them and takes other names.
+void TestZvTurntableSequence::killedRunRecovered()
+{
+    QTemporaryDir dir;
+    const QString projectFile = dir.filePath("p.rdvx");
+    const QString capture = dir.filePath("capture");
+    {
+        ZvObjectProjectController controller;
+        controller.project()->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+        controller.project()->init(24, 1, 1, 1);
+        QVERIFY(controller.project()->save(projectFile, {}));
+    }
+    QVERIFY(QDir().mkpath(capture));
+    ScriptFolder scripts;
+    const QString script = scripts.write("table.qs", tableScript({ "step" }));
+    const QStringList args{ m_scope->path(), projectFile, capture, script };
+    QStringList lines;
+    const auto storedLines = [&lines](QProcess &run) {
+        while (run.canReadLine())
+            lines << QString::fromUtf8(run.readLine()).trimmed();
+        return lines.filter(QRegularExpression("^stored ")).size();
+    };
+
+    QProcess first;
+    first.start(ZV_CAPTURECRASH, args);
+    QTRY_VERIFY_WITH_TIMEOUT(storedLines(first) >= 2 || first.state() == QProcess::NotRunning, 30000);
+    ::kill(pid_t(first.processId()), SIGKILL);
+    QVERIFY(first.waitForFinished(10000));
+    storedLines(first);
+    QVERIFY2(!lines.contains("finished") && lines.filter("stored ").size() >= 2, qPrintable(lines.join('\n')));
+    for (const QString &line : lines.filter(QRegularExpression("^stored "))) {
+        const QStringList parts = line.split(' ');
+        QCOMPARE(QFileInfo(capture + "/" + parts.at(1)).size(), parts.at(2).toLongLong());
+    }
+
+    // The next open: the pictures the grid named when the run died come back, one step each.
+    QSharedPointer<ZvObjectProjectController> reopened(new ZvObjectProjectController);
+    const ZvObjectProjectSPtr project = reopened->project();
+    QVERIFY(project->load(projectFile, {}));
+    const QList<ZvCaptureRecovery::Record> records = ZvCaptureRecovery::pending(*project, projectFile);
+    QCOMPARE(records.size(), 1);
+    QVERIFY(records.first().cells.size() >= lines.filter("stored ").size());
+    QCOMPARE(ZvCaptureRecovery::restore(records.first(), *project, *reopened), records.first().cells.size());
+    QMap<QString, QByteArray> earlier;
+    for (const ZvCaptureRecovery::Cell &cell : records.first().cells) {
+        QCOMPARE(project->image(cell.column, cell.row, cell.state, 0)->expandFilename(), cell.file);
+        QVERIFY2(!QImage(cell.file).isNull(), qPrintable(cell.file));
+        earlier.insert(cell.file, readTestFile(cell.file));
+    }
+    QCOMPARE(reopened->undoStack()->count(), records.first().cells.size());
+    ZvCaptureRecovery::forget(records.first().key);
+    QVERIFY(ZvCaptureRecovery::pending(*project, projectFile).isEmpty());
+
+    // A second run to its end: the camera counts from 1 again, the earlier pictures stay, and a
+    // normal end leaves no record.
+    lines.clear();
+    QProcess second;
+    second.start(ZV_CAPTURECRASH, args);
+    QVERIFY(second.waitForFinished(60000));
+    QCOMPARE(storedLines(second), 24);
+    QVERIFY2(lines.contains("finished"), qPrintable(lines.join('\n')));
+    for (auto it = earlier.constBegin(); it != earlier.constEnd(); ++it)
+        QCOMPARE(readTestFile(it.key()), it.value());
+    QVERIFY(lines.contains("stored DSC_0001_2.JPG " + QString::number(QFileInfo(capture + "/DSC_0001_2.JPG").size())));
+    QVERIFY(ZvCaptureRecovery::pending(*project, projectFile).isEmpty());
 }
 
 void TestZvTurntableSequence::watchedFolder_data()

@@ -239,10 +239,13 @@ void TestZvObjectProjectController::saveFailure()
         struct rlimit limit = { 1000, 1000 };
         setrlimit(RLIMIT_FSIZE, &limit);
         const bool saved = m_controller->saveAsFile();
-        _exit(!saved && !m_controller->isClean() && storedRecentFiles() == QStringList{ file } &&
-                      m_boxes == QStringList{ QStringLiteral("Error opening file '%1'!").arg(file) }
-                  ? 0
-                  : 1);
+        _exit(
+            !saved && !m_controller->isClean() && storedRecentFiles() == QStringList{ file } &&
+                    m_boxes ==
+                        QStringList{
+                            QStringLiteral("The file is larger than the system allows: could not write %1").arg(file) }
+                ? 0
+                : 1);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
@@ -268,7 +271,8 @@ void TestZvObjectProjectController::saveFailureShown()
         return int(QMessageBox::Ok);
     });
     QVERIFY(!m_controller->saveFile());
-    QCOMPARE(boxes, QStringList{ QStringLiteral("Warning|Error opening file '%1'!").arg(file) });
+    QCOMPARE(boxes,
+             QStringList{ QStringLiteral("Warning|A file is in the way of its folder: could not write %1").arg(file) });
     QVERIFY(!m_controller->isClean());
     QCOMPARE(m_controller->project()->projectFilename(), file);
 }

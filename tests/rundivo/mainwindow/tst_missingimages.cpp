@@ -9,7 +9,11 @@
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
 
+#include <QAbstractButton>
 #include <QMenu>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QSettings>
 
 class TestMissingImages : public QObject
 {
@@ -24,6 +28,8 @@ private slots:
     void noticeAndMarks();
     void templateKeepsPicturesFound_data();
     void templateKeepsPicturesFound();
+    void captureRecoveryOffered_data();
+    void captureRecoveryOffered();
 
 private:
     std::unique_ptr<TestSettingsScope> m_scope;
@@ -179,6 +185,75 @@ void TestMissingImages::templateKeepsPicturesFound()
     QCOMPARE(warnings.size(), oneGone ? 1 : 0);
     if (oneGone)
         QVERIFY2(warnings.first().contains(QStringLiteral("s2.png")), qPrintable(warnings.first()));
+}
+
+void TestMissingImages::captureRecoveryOffered_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("restore") << "Restore Pictures";
+    QTest::newRow("discard") << "Discard";
+}
+
+// A capture run that ended with the program before the project was saved: the next open asks
+// once; Restore puts the pictures into their cells, as a change to save. The files stay either way.
+void TestMissingImages::captureRecoveryOffered()
+{
+    QFETCH(QString, choice);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vase.rdvx"));
+    {
+        DlgObjectMainWindow maker;
+        maker.setAttribute(Qt::WA_DeleteOnClose, false);
+        maker.objectProject()->init(4, 1, 1, 1);
+        maker.objectProject()->updateToConfig();
+        QVERIFY(maker.objectProject()->saveConfigAs(path));
+    }
+    const QString shot = dir.filePath(QStringLiteral("capture/DSC_0001.JPG"));
+    QVERIFY(QDir().mkpath(QFileInfo(shot).absolutePath()));
+    QImage picture(80, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(shot));
+    {
+        // As the run wrote it, by a process that is gone.
+        QSettings settings;
+        settings.setValue("capture/recovery/999999-1/project", path);
+        settings.setValue("capture/recovery/999999-1/pid", 999999);
+        settings.setValue("capture/recovery/999999-1/time", QDateTime::currentDateTime());
+        settings.setValue("capture/recovery/999999-1/cells", QStringList{ "1,0,0\t" + shot });
+    }
+    QStringList asked;
+    ZvModalSeam::setHandler([&](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        asked << (box ? box->windowTitle() + QLatin1Char('|') + box->text() : dialog->windowTitle());
+        if (box) {
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == choice)
+                    button->click();
+        }
+        return 0;
+    });
+    const auto restoreSeam = qScopeGuard([] { ZvModalSeam::setHandler({}); });
+    std::unique_ptr<DlgObjectMainWindow> w(new DlgObjectMainWindow);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(w->openProjectFile(path, false));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().startsWith("Recover Capture|A capture run of " + path), qPrintable(asked.first()));
+    QVERIFY(asked.first().contains("The picture it took is still in the capture folder."));
+    const ZvObjectImageSPtr cell = w->objectProject()->image(1, 0, 0, 0);
+    QCOMPARE(cell->fileName.isEmpty(), choice == "Discard");
+    if (choice != "Discard") {
+        QCOMPARE(cell->expandFilename(), shot);
+        QVERIFY(w->objectProject()->isModified());
+    }
+    QVERIFY(QFile::exists(shot));
+    QSettings settings;
+    settings.beginGroup("capture/recovery");
+    QCOMPARE(settings.childGroups(), QStringList{});
+
+    // Asked once only.
+    asked.clear();
+    QVERIFY(w->openProjectFile(path, false));
+    QCOMPARE(asked, QStringList{});
 }
 
 int main(int argc, char **argv)

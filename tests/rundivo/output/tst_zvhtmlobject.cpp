@@ -1015,7 +1015,7 @@ void TstZvHtmlObject::configurationNotWritable()
     QVERIFY(QDir().mkpath(f.out("object.xml")));
     ZvHtmlObject writer(f.project, f.item, nullptr);
     QVERIFY(!writer.createOutput({}));
-    QCOMPARE(writer.errors, QStringList{ "Cannot write to file '" + f.out("object.xml") + "'" });
+    QCOMPARE(writer.errors, QStringList{ "A folder has that name: could not write " + f.out("object.xml") });
     // What was not written is not listed.
     QVERIFY(!f.item->fileList.list().contains(f.out("object.xml")));
     QVERIFY(f.item->fileList.list().contains(f.out("rundivo_player.js")));

@@ -29,6 +29,7 @@
 #include "support/apptesting.h"
 #include "support/outputfixture.h"
 #include "support/skintestutil.h"
+#include "system/zvcheckedfile.h"
 
 class TstZvObjectExport : public QObject
 {
@@ -51,6 +52,9 @@ private slots:
     void pageStepFailuresCollected_data();
     void pageStepFailuresCollected();
     void progressKeepsItsMaximum();
+    void fullDiskKeepsOldFiles_data();
+    void fullDiskKeepsOldFiles();
+    void collidingOutputsRefused();
     void browserFixture();
     void skinBrowserFixture();
     void missingMediaBrowserFixture();
@@ -338,7 +342,7 @@ void TstZvObjectExport::pageStepFailuresCollected_data()
     QTest::newRow("declared file missing") << "<?zvs document.addfile('gone.css', 'gone.css'); ?>"
                                            << "" << true << "gone.css";
     QTest::newRow("page not writable") << "Page"
-                                       << "web/index.html" << false << "Cannot write the page";
+                                       << "web/index.html" << false << "A folder has that name: could not write ";
 }
 
 // Failures of the page step are collected with the writer's, so that batch runs can print them.
@@ -371,6 +375,85 @@ void TstZvObjectExport::pageStepFailuresCollected()
 }
 
 // The skin and the tiles run on sub-progresses: the export's one bar keeps its maximum.
+void TstZvObjectExport::fullDiskKeepsOldFiles_data()
+{
+    QTest::addColumn<QString>("name"); // the file whose writes fail, below out/
+    QTest::addColumn<bool>("tiled");
+    for (const char *name : { "rundivo_player.js", "skin.js", "object.xml", "index.html", "zvinfo.json", "preview.jpg",
+                              ".rundivo_tiles.json" })
+        QTest::newRow(name) << QString(name) << false;
+    QTest::newRow("a view") << "img_0_0_0.png" << false;
+    QTest::newRow("a tile") << "c0_l0_0_0.jpg" << true;
+}
+
+// Every writer of an output, its disk filling up: the export fails, says which file and why, and
+// the file of the run before is still there, whole; no temporary is left behind.
+void TstZvObjectExport::fullDiskKeepsOldFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, tiled);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 2;
+    grid.size = QSize(300, 200);
+    QVERIFY(f.make(grid, QString(),
+                   tiled ? "<leveltilesize>128</leveltilesize>" : "<leveltileenabled>0</leveltileenabled>"));
+    // A skin of its own, so that its script is written.
+    QCOMPARE(newSkin()->save(f.path("own.zvsk"), true), 0);
+    f.item->setSkinFile(f.path("own.zvsk"));
+    QVERIFY(ZvObjectExport::exportObjectOne(f.project, f.item, {}).result);
+    QString target;
+    QStringList made;
+    for (QDirIterator it(f.out(""), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        made << file;
+        if (file.endsWith("/" + name) && (target.isEmpty() || file < target))
+            target = file;
+    }
+    QVERIFY2(!target.isEmpty(), qPrintable(made.join('\n')));
+    // The views and tiles count as made again; a view's file then holds other bytes.
+    QVERIFY(writeTestFile(f.out(".rundivo_tiles.json"), "{}"));
+    if (name.startsWith("img_"))
+        QVERIFY(writeTestFile(target, "an older view"));
+    const QByteArray before = readFile(target);
+    const QStringList filesBefore = QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+
+    ZvCheckedFile::failWritesForTesting(ENOSPC, "/" + name, 100);
+    const ZvObjectExport::Outcome outcome = ZvObjectExport::exportObjectOne(f.project, f.item, {});
+    ZvCheckedFile::failWritesForTesting(0);
+    QVERIFY(!outcome.result);
+    QVERIFY2(outcome.result.error().contains("The disk is full: could not write " + target),
+             qPrintable(outcome.result.error()));
+    QCOMPARE(readFile(target), before);
+    QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+
+    // With room again the output is made.
+    QVERIFY(ZvObjectExport::exportObjectOne(f.project, f.item, {}).result);
+}
+
+// Two outputs that would write the same files: the later one is refused, naming both, and
+// writes nothing; the earlier one is made.
+void TstZvObjectExport::collidingOutputsRefused()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    const QString xml = f.project->saveConfigToString().replace(
+        "</output>", "<htmlcss><filename>out/second.xml</filename><html><filename>out/second.html</filename></html>"
+                     "<leveltilegeneratefiles>0</leveltilegeneratefiles></htmlcss>"
+                     "<htmlcss><filename>own/third.xml</filename></htmlcss></output>");
+    QVERIFY(f.project->initFromConfigString(xml));
+    const QList<ZvObjectExport::Outcome> outcomes = ZvObjectExport::exportObjectAll(f.project, {});
+    QCOMPARE(outcomes.size(), 3);
+    QVERIFY(outcomes[0].result);
+    QVERIFY(!outcomes[1].result);
+    QCOMPARE(outcomes[1].result.error(), "The outputs 'out/object.xml' and 'out/second.xml' both write '" +
+                                             f.out("rundivo_player.js") + "': give one of them a folder of its own");
+    QVERIFY(!QFileInfo::exists(f.out("second.xml")) && !QFileInfo::exists(f.out("second.html")));
+    // A folder of its own, with the default page "output/index.html": no file in common.
+    QVERIFY2(outcomes[2].result, qPrintable(outcomes[2].result.error()));
+    QVERIFY(QFileInfo::exists(f.path("own/third.xml")));
+}
+
 void TstZvObjectExport::progressKeepsItsMaximum()
 {
     OutputFixture f;

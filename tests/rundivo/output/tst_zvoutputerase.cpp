@@ -159,8 +159,9 @@ void TstZvOutputErase::templateFailures()
     // A folder where the file should be: the old one stays, the error says what was tried.
     QVERIFY(QDir().mkpath(store.path("taken")));
     const QDomElement settings = project.createElement("htmlcss");
-    QCOMPARE(store.save("taken", settings, false).error(), QStringLiteral("Error creating template file!"));
-    QCOMPARE(store.save("taken", settings, true).error(), QStringLiteral("Error opening template file!"));
+    const QString why = "\nA folder has that name: could not write " + store.path("taken");
+    QCOMPARE(store.save("taken", settings, false).error(), "Error creating template file!" + why);
+    QCOMPARE(store.save("taken", settings, true).error(), "Error opening template file!" + why);
 }
 
 QTEST_MAIN(TstZvOutputErase)

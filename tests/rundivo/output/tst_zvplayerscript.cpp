@@ -113,7 +113,7 @@ void TstZvPlayerScript::failedWriteIsReported()
     QVERIFY(QDir().mkpath(target + QStringLiteral("/inner")));
     const ZvResult<> written = ZvPlayerScript::write(ZvPlayerScript::defaultSource(), target, info());
     QVERIFY(!written);
-    QCOMPARE(written.error(), QStringLiteral("Cannot write to file '%1'").arg(target));
+    QCOMPARE(written.error(), QStringLiteral("A folder has that name: could not write %1").arg(target));
 }
 
 void TstZvPlayerScript::builtInPlayerIsAsciiWithMarkers()

@@ -1125,7 +1125,9 @@ void TestDockWidgetOutput::templateSave()
     m_dock->fillTemplatesMenus();
     m_seam->seen.clear();
     actionNamed(m_dock->replaceTemplateMenu, "blocked")->trigger();
-    QCOMPARE(m_seam->seen, QStringList{ "Warning|Error opening template file!" });
+    QCOMPARE(m_seam->seen,
+             QStringList{ "Warning|Error opening template file!\nA folder has that name: could not write " +
+                          m_dir->filePath("outputtemplates/blocked.zvt") });
     QVERIFY(QFileInfo(m_dir->filePath("outputtemplates/blocked.zvt/inside")).isDir());
 }
 

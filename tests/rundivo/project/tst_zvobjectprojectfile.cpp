@@ -406,7 +406,9 @@ void TestZvObjectProjectFile::failedWriteKeepsOldFile()
         struct rlimit limit = { 1000, 1000 };
         setrlimit(RLIMIT_FSIZE, &limit);
         const ZvResult<> result = project.save(file, {});
-        _exit(!result && result.error() == QStringLiteral("Error opening file '%1'!").arg(file) &&
+        _exit(!result &&
+                      result.error() ==
+                          QStringLiteral("The file is larger than the system allows: could not write %1").arg(file) &&
                       project.isModified() && m_scope->boxes.isEmpty()
                   ? 0
                   : 1);

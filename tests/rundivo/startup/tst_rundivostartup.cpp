@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 class TestRundivoStartup : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,7 @@ private slots:
     void batchGenerates_data();
     void batchGenerates();
     void batchRerunRewritesNothing();
+    void batchFullDiskKeepsOutput();
     void batchTerminationCancels();
     void windowStart_data();
     void windowStart();
@@ -46,7 +51,9 @@ private:
     };
     // The program's environment: private home and XDG folders, no display.
     QProcessEnvironment environment(bool offscreen = false) const;
-    Run run(const QStringList &args, bool offscreen = false, const QString &program = QStringLiteral(RUNDIVO_EXE));
+    // fileSizeLimit > 0: no file of the run grows beyond it (RLIMIT_FSIZE, SIGXFSZ ignored).
+    Run run(const QStringList &args, bool offscreen = false, const QString &program = QStringLiteral(RUNDIVO_EXE),
+            qint64 fileSizeLimit = 0);
     // A project of 4 x 1 small sample views in work/<name>/, with one HTML5 output.
     QString writeProject(const QString &name, const QString &outputXml = QString(), bool images = true, int columns = 4,
                          const QString &size = QStringLiteral("320x240"));
@@ -82,10 +89,18 @@ QProcessEnvironment TestRundivoStartup::environment(bool offscreen) const
     return env;
 }
 
-TestRundivoStartup::Run TestRundivoStartup::run(const QStringList &args, bool offscreen, const QString &program)
+TestRundivoStartup::Run TestRundivoStartup::run(const QStringList &args, bool offscreen, const QString &program,
+                                                qint64 fileSizeLimit)
 {
     QProcess p;
     p.setProcessEnvironment(environment(offscreen));
+    if (fileSizeLimit > 0) {
+        p.setChildProcessModifier([fileSizeLimit] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = { rlim_t(fileSizeLimit), rlim_t(fileSizeLimit) };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     p.setWorkingDirectory(m_home->filePath("work"));
     p.start(program, args);
     Run r;
@@ -197,8 +212,10 @@ void TestRundivoStartup::batchGenerates_data()
     QTest::newRow("a skin that is not there") << "noskin" << 1 << "Cannot load the skin '";
     QTest::newRow("a template that throws") << "throws" << 1 << "index.html: Template Error: Template script:";
     QTest::newRow("a declared file missing") << "nodecl" << 1 << "index.html: The template's source file 'gone.css'";
-    QTest::newRow("a page that cannot be written") << "nopage" << 1 << "Cannot write the page";
+    QTest::newRow("a page that cannot be written") << "nopage" << 1 << "A folder has that name: could not write ";
     QTest::newRow("page and configuration apart") << "apart" << 0 << QString();
+    QTest::newRow("two outputs naming no page")
+        << "collide" << 1 << "The outputs 'out/a.xml' and 'out/b.xml' both write '";
     QTest::newRow("a skin medium missing") << "nomedium" << 0 << "warning: ";
     QTest::newRow("a file of a newer version")
         << "newer" << 0
@@ -273,6 +290,10 @@ void TestRundivoStartup::batchGenerates()
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(xml);
         args << file;
+    } else if (broken == "collide") {
+        // Both pages are "output/index.html": the second output is refused, the first made.
+        args << writeProject("collide", "<htmlcss><filename>out/a.xml</filename></htmlcss>"
+                                        "<htmlcss><filename>out/b.xml</filename></htmlcss>");
     } else if (broken == "apart") {
         args << writeProject("apart", "<htmlcss><filename>output/object.xml</filename>"
                                       "<html><filename>page/index.html</filename></html></htmlcss>");
@@ -298,6 +319,13 @@ void TestRundivoStartup::batchGenerates()
                      r.err.contains("gone.pdf"),
                  qPrintable(r.err));
         QVERIFY2(r.out.contains("generated: " + folder + "/out/index.html\n"), qPrintable(r.out + r.err));
+    }
+    if (broken == "collide") {
+        const QString folder = m_home->filePath("work/collide");
+        QVERIFY2(r.out.contains("generated: " + folder + "/output/index.html\n"), qPrintable(r.out + r.err));
+        QCOMPARE(r.out.count(folder), 1);
+        QVERIFY(QFile::exists(folder + "/out/a.xml"));
+        QVERIFY(!QFile::exists(folder + "/out/b.xml"));
     }
     if (broken == "apart") {
         const QString folder = m_home->filePath("work/apart");
@@ -338,6 +366,48 @@ static QMap<QString, QByteArray> outputBytes(const QString &out)
                      text ? QString::fromUtf8(bytes).replace(stamps, QString()).toUtf8() : bytes);
     }
     return files;
+}
+
+// The disk fills during a second run: it fails with exit 1, says which file and why, and every
+// file of the first run is still there and whole (a file-size limit stands in for the full disk).
+void TestRundivoStartup::batchFullDiskKeepsOutput()
+{
+    const QString project = writeProject("full");
+    QCOMPARE(run({ "-x", project }).exitCode, 0);
+    const QString out = QFileInfo(project).absolutePath() + "/out";
+    const auto rawBytes = [&out] {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(QDir(out).relativeFilePath(file.fileName()), file.readAll());
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> before = rawBytes();
+    const qint64 limit = before.value("rundivo_player.js").size() / 2;
+    QVERIFY(limit > 10000);
+
+    const Run r = run({ "-x", project }, false, QStringLiteral(RUNDIVO_EXE), limit);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(!r.out.contains("generated"), qPrintable(r.out));
+    QVERIFY2(r.err.contains("The file is larger than the system allows: could not write " + out + "/rundivo_player.js"),
+             qPrintable(r.err));
+    const QMap<QString, QByteArray> after = rawBytes();
+    QCOMPARE(after.keys(), before.keys());
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (it.value().size() > limit)
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+    for (const QString &name : before.keys()) {
+        if (!name.endsWith(".js"))
+            continue;
+        QProcess node;
+        node.start("node", { "--check", out + "/" + name });
+        QVERIFY(node.waitForFinished());
+        QVERIFY2(node.exitCode() == 0, qPrintable(name));
+    }
 }
 
 void TestRundivoStartup::batchRerunRewritesNothing()

@@ -237,8 +237,9 @@ void TstZvProjectTranslationsGenerator::messages()
         QVERIFY(f.make(QStringLiteral("<userdata><title>T</title></userdata>")));
         QVERIFY(QDir().mkpath(f.dir.filePath(QStringLiteral("translations/tour.pot"))));
         f.run();
-        QCOMPARE(modal.boxes,
-                 QStringList{ QStringLiteral("Warning: Error writing to project translations template file.") });
+        QCOMPARE(modal.boxes, QStringList{ "Warning: Error writing to project translations template file.\nA folder "
+                                           "has that name: could not write " +
+                                           f.dir.filePath(QStringLiteral("translations/tour.pot")) });
         QVERIFY(modal.dialogs.isEmpty());
         QVERIFY(QFileInfo(f.dir.filePath(QStringLiteral("translations/tour.pot"))).isDir());
     }

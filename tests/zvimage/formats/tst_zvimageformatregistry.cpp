@@ -280,8 +280,9 @@ void TestZvImageFormatRegistry::saveFailureSaysWhy_data()
     QTest::addColumn<QString>("why");
     QTest::newRow("cancelled") << "a.jpg" << false << 300 << "Saving was cancelled";
     QTest::newRow("cancelled tiff") << "a.tif" << false << 300 << "Saving was cancelled";
-    QTest::newRow("folder in the way") << "a.png" << true << -1 << "Cannot write 'a.png': ";
-    QTest::newRow("folder in the way, Qt's writer") << "a.bmp" << true << -1 << "Cannot write 'a.bmp': ";
+    QTest::newRow("folder in the way") << "a.png" << true << -1 << "A folder has that name: could not write ";
+    QTest::newRow("folder in the way, Qt's writer")
+        << "a.bmp" << true << -1 << "A folder has that name: could not write ";
     QTest::newRow("nothing to write") << "a.fakeimg" << false << -1 << "This format cannot be written";
 }
 

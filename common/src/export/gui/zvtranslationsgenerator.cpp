@@ -15,6 +15,7 @@
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvoutsideaddresses.h"
 #include "system/zvsystemtools.h"
 
@@ -27,7 +28,6 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QQueue>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -108,18 +108,14 @@ void ZvTranslationsGenerator::showMessage(bool warning, const QString &text)
     ZvModalSeam::exec(&box);
 }
 
-bool ZvTranslationsGenerator::writeTemplate(const QString &path, const QString &sourceLanguage) const
+ZvResult<> ZvTranslationsGenerator::writeTemplate(const QString &path, const QString &sourceLanguage) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!entryTexts.isEmpty()) {
+    ZvCheckedFile file(path);
+    if (file.open(QIODevice::WriteOnly) && !entryTexts.isEmpty()) {
         QTextStream out(&file);
         writePotHeader(out, sourceLanguage);
         writePotFile(out);
         out.flush();
-        if (out.status() != QTextStream::Ok)
-            return false;
     }
     return file.commit();
 }
@@ -127,8 +123,8 @@ bool ZvTranslationsGenerator::writeTemplate(const QString &path, const QString &
 void ZvTranslationsGenerator::finishRun(const QString &path, const QString &sourceLanguage, const QString &writeError,
                                         const QString &noTexts)
 {
-    if (!writeTemplate(path, sourceLanguage)) {
-        showMessage(true, writeError);
+    if (const ZvResult<> written = writeTemplate(path, sourceLanguage); !written) {
+        showMessage(true, writeError + QLatin1Char('\n') + written.error());
         return;
     }
     if (entryTexts.isEmpty())

@@ -4,6 +4,8 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include "system/zvresult.h"
+
 class QTextStream;
 class SkinModel2;
 class ZvProject;
@@ -49,7 +51,7 @@ protected:
     static void showMessage(bool warning, const QString &text);
     // Writes the header and the collected entries to path through a temporary file renamed
     // on success, so a failed write keeps the former template.
-    bool writeTemplate(const QString &path, const QString &sourceLanguage) const;
+    ZvResult<> writeTemplate(const QString &path, const QString &sourceLanguage) const;
     // The end of a run: the template written, then the success dialog, the notice that
     // there was nothing to translate or the write error.
     void finishRun(const QString &path, const QString &sourceLanguage, const QString &writeError,

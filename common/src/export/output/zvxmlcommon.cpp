@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
-#include <QSaveFile>
 
 #include "app/core/zvoutputprojectdata.h"
 #include "app/core/zvproject.h"
@@ -13,6 +12,7 @@
 #include "config/zvconfigcustompropvalue.h"
 #include "export/templates/htmltemplate.h"
 #include "export/translations/zvtranslationsprocessor.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvoutsideaddresses.h"
 
 namespace {
@@ -153,27 +153,8 @@ ZvXmlCommon::CopyResult ZvXmlCommon::copyFile(const QString &source, QString &ta
 
     // Through a temporary file: a failed copy keeps the old file, never a truncated one
     // that the next run would skip as up to date.
-    QFile in(source);
-    QSaveFile out(outputPath);
-    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
-    qint64 total = 0;
-    if (ok) {
-        QByteArray buffer(65536, Qt::Uninitialized);
-        while (!in.atEnd()) {
-            const qint64 read = in.read(buffer.data(), buffer.size());
-            if (read <= 0)
-                break;
-            if (out.write(buffer.constData(), read) != read) {
-                ok = false;
-                break;
-            }
-            total += read;
-        }
-        ok = ok && total == sourceInfo.size() && out.commit();
-    }
-    if (!ok) {
-        out.cancelWriting();
-        addErrorMsg(trExport("Cannot copy file '%1' to '%2'").arg(source, outputPath));
+    if (const ZvResult<> copied = ZvCheckedFile::copyFile(source, outputPath); !copied) {
+        addErrorMsg(copied.error());
         return CopyResult::Failed;
     }
     if (record)

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <quazip.h>
@@ -20,6 +19,7 @@
 #include "export/templates/zvtemplateconsent.h"
 #include "export/zvexportmessages.h"
 #include "progress/zvprogress.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvoutputfolders.h"
 
 namespace {
@@ -51,28 +51,6 @@ QString resolveSource(const QString &src, const QString &templateDir, const QStr
             return canonical;
     }
     return QString();
-}
-
-bool writeFileAtomically(const QString &path, const QByteArray &data)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-}
-
-bool copyFileAtomically(const QString &source, const QString &target)
-{
-    QFile in(source);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(chunkSize);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return out.commit();
 }
 
 // Writes one deflated member; the bytes come from the source file or from data.
@@ -212,8 +190,10 @@ void ZvExport::writeFolderOutput(const HtmlTemplateDocument &document, const QSt
                                  const QSharedPointer<ZvProgress> &progress, QStringList &failures)
 {
     const ZvOutputFolders folders(outputFolders(pagePath));
-    if (!folders.prepare(pagePath) || !writeFileAtomically(pagePath, document.text.toUtf8())) {
+    if (!folders.prepare(pagePath)) {
         reportFailure(failures, progress, trExport("Cannot write the page '%1'").arg(pagePath));
+    } else if (const ZvResult<> written = ZvCheckedFile::writeFile(pagePath, document.text.toUtf8()); !written) {
+        reportFailure(failures, progress, written.error());
     } else {
         appendToFileList(pagePath);
     }
@@ -239,12 +219,13 @@ void ZvExport::writeFolderOutput(const HtmlTemplateDocument &document, const QSt
                                   .arg(file.src));
                 ok = false;
             } else if (source != QFileInfo(target).canonicalFilePath()) {
-                ok = copyFileAtomically(source, target);
+                const ZvResult<> copied = ZvCheckedFile::copyFile(source, target);
+                ok = copied.ok();
                 if (!ok)
-                    reportFailure(failures, progress, trExport("Cannot copy '%1' to '%2'").arg(source, target));
+                    reportFailure(failures, progress, copied.error());
             }
-        } else if (!writeFileAtomically(target, file.data)) {
-            reportFailure(failures, progress, trExport("Cannot write '%1'").arg(target));
+        } else if (const ZvResult<> written = ZvCheckedFile::writeFile(target, file.data); !written) {
+            reportFailure(failures, progress, written.error());
             ok = false;
         }
         if (ok)
@@ -328,9 +309,16 @@ void ZvExport::writePackage(const HtmlTemplateDocument &document, const QString 
     // Any failure keeps the older package.
     if (!failures.isEmpty())
         return;
+    // The package's bytes reach the disk before its name does.
+    if (const ZvResult<> synced = ZvCheckedFile::syncFile(temp.fileName()); !synced) {
+        reportFailure(failures, progress, synced.error());
+        return;
+    }
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(archivePath).constData()) != 0) {
         reportFailure(failures, progress, trExport("Cannot replace the package '%1'").arg(archivePath));
         return;
     }
     temp.setAutoRemove(false);
+    if (const ZvResult<> synced = ZvCheckedFile::syncFile(archivePath); !synced)
+        reportFailure(failures, progress, synced.error());
 }

@@ -2,13 +2,13 @@
 // into memory, sample tables laid out from it, user data, saving.
 #include "media/quicktime/quicktimefile.h"
 #include "media/zvmedialog.h"
+#include "system/zvcheckedfile.h"
 
 #include "media/quicktime/qtmediadataatom.h"
 #include "media/quicktime/qtmovieatoms.h"
 
 #include <QDebug>
 #include <QHash>
-#include <QSaveFile>
 #include <QTextCodec>
 
 namespace {
@@ -320,12 +320,8 @@ int QuickTimeFile::saveFile(QString fileName)
     if (fileName.isEmpty())
         return -99;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return -1;
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(zvMediaLog).noquote() << QStringLiteral("Cannot write the movie: %1").arg(file.errorString());
-        file.cancelWriting();
+    if (const ZvResult<> written = ZvCheckedFile::writeFile(fileName, bytes); !written) {
+        qCWarning(zvMediaLog).noquote() << written.error();
         return -1;
     }
     return 0;

@@ -4,9 +4,9 @@
 #include "core/zvimagethreadpool.h"
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
-#include "formats/zvreplacefile.h"
 #include "media/zvmedialog.h"
 #include "progress/zvprogress.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvoutputfolders.h"
 #include "system/zvtsan.h"
 #include "text/zvtexttools.h"
@@ -67,6 +67,7 @@ struct ImageTiling::TileJob
     QSemaphore allFinished; // released by the last item
     QMutex failedMutex;
     QStringList failed;
+    QStringList reasons; // why, for each failed tile
 
     void run(const QPoint &p);
 };
@@ -146,9 +147,10 @@ void ImageTiling::TileJob::run(const QPoint &p)
     if (tiler->deferSync)
         tile->m_options.insert("nosync", 1);
     tile->m_textMap.insert(QStringLiteral("q"), QString::number(quality));
-    if (!tile->save(name, QSharedPointer<ZvProgress>())) {
+    if (const ZvResult<> saved = tile->save(name, QSharedPointer<ZvProgress>()); !saved) {
         QMutexLocker lock(&failedMutex);
         failed << name;
+        reasons << saved.error();
     } else if (tiler->deferSync) {
         QMutexLocker lock(&tiler->m_writtenMutex);
         tiler->m_written << name;
@@ -452,7 +454,17 @@ bool ImageTiling::finishJob(TileJob &job, const QSharedPointer<ZvProgress> &prog
     }
     for (const QString &name : qAsConst(job.failed))
         qCWarning(zvMediaLog).noquote() << "Cannot save tile " + name;
+    if (!job.reasons.isEmpty()) {
+        QMutexLocker lock(&m_writtenMutex);
+        m_failures += job.reasons;
+    }
     return job.failed.isEmpty() && !job.cancel;
+}
+
+QStringList ImageTiling::failures() const
+{
+    QMutexLocker lock(&m_writtenMutex);
+    return m_failures;
 }
 
 QStringList ImageTiling::writtenTiles() const
@@ -461,7 +473,7 @@ QStringList ImageTiling::writtenTiles() const
     return m_written;
 }
 
-bool ImageTiling::syncTiles(const QStringList &tiles) { return ZvReplaceFile::syncFiles(tiles); }
+ZvResult<> ImageTiling::syncTiles(const QStringList &tiles) { return ZvCheckedFile::syncFolders(tiles); }
 
 bool ImageTiling::setTargetProfile(QSharedPointer<ZvImage> image, const QByteArray &target)
 {

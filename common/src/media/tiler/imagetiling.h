@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/zvresult.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QDateTime>
@@ -79,10 +81,13 @@ public:
     // when every tile was saved.
     bool tileImage(QSharedPointer<ZvImage> image, const QString &pattern, int quality,
                    const QMap<QChar, QVariant> &letters, QSharedPointer<ZvProgress> progress, int level);
+    // Why tiles could not be saved, in the user's words, one line each.
+    QStringList failures() const;
     // The tiles saved so far with deferSync.
     QStringList writtenTiles() const;
-    // Waits until the tiles are on the disk.
-    static bool syncTiles(const QStringList &tiles);
+    // Waits until the tiles and their names are on the disk: one sync of each file system
+    // that holds them, not one per tile.
+    static ZvResult<> syncTiles(const QStringList &tiles);
     // Builds the transform from the image's profile to the target (sRGB when empty).
     bool setTargetProfile(QSharedPointer<ZvImage> image, const QByteArray &target);
     void clearColorTransformation();
@@ -97,6 +102,7 @@ private:
 
     mutable QMutex m_writtenMutex;
     QStringList m_written;
+    QStringList m_failures;
     // Little CMS handles, owned.
     void *m_inputProfile = nullptr;
     void *m_outputProfile = nullptr;

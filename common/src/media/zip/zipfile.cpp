@@ -1,13 +1,13 @@
 #include "media/zip/zipfile.h"
 
 #include "media/zvmedialog.h"
+#include "system/zvcheckedfile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -688,9 +688,12 @@ int ZipFile::save(const QString &path)
         return TooLarge;
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    m_error.clear();
+    ZvCheckedFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_error = file.failure();
         return CannotOpen;
+    }
 
     QByteArray pending;
     qint64 built = 0;
@@ -743,13 +746,11 @@ int ZipFile::save(const QString &path)
         baUInt32(quint32(directorySize)) + baUInt32(quint32(directoryOffset)) + baUInt16(0));
     flush();
 
-    if (written != built) {
+    if (written != built)
         qCWarning(zvMediaLog) << "Error writing file!" << QStringLiteral("(%1/%2)").arg(written).arg(built);
-        file.cancelWriting();
-        return WriteFailed;
-    }
-    if (!file.commit()) {
-        qCWarning(zvMediaLog) << "Error writing file!" << file.errorString();
+    if (const ZvResult<> committed = file.commit(); !committed) {
+        m_error = committed.error();
+        qCWarning(zvMediaLog).noquote() << m_error;
         return WriteFailed;
     }
     return Ok;

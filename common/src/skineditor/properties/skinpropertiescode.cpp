@@ -6,6 +6,7 @@
 #include "skineditor/tables/externalfilestable.h"
 #include "skineditor/tables/localfilestable.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
+#include "system/zvcheckedfile.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvfilepathtools.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpacerItem>
 #include <QSpinBox>
 
@@ -394,16 +394,9 @@ void SkinProperties::slotSaveCode()
         return;
 
     // Written beside the target and renamed over it only when every byte arrived.
-    QSaveFile file(name);
-    file.setDirectWriteFallback(false);
-    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (saved) {
-        const QByteArray bytes = code->code.toUtf8();
-        saved = file.write(bytes) == bytes.size() && file.commit();
-    }
-    if (!saved) {
+    if (const ZvResult<> saved = ZvCheckedFile::writeFile(name, code->code.toUtf8()); !saved) {
         QMessageBox warning(QMessageBox::Warning, tr("Warning"),
-                            tr("Problem saving code file (%1)!").arg(file.errorString()), QMessageBox::Ok);
+                            tr("Problem saving code file (%1)!").arg(saved.error()), QMessageBox::Ok);
         ZvModalSeam::exec(&warning);
         return;
     }

@@ -237,6 +237,8 @@ public slots:
     void newFile();
     void openFile();
     bool saveFile();
+    // The message of a failed save of the skin under name.
+    QString saveFailure(const QString &name) const;
     int saveAsFile();
     void setSkinEditorTitle();
     void slotUndoRedo();

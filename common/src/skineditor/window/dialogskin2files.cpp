@@ -149,13 +149,18 @@ QList<DialogSkin2 *> DialogSkin2::offerRecovery(QSharedPointer<ZvProject> projec
 
 // Save
 
+QString DialogSkin2::saveFailure(const QString &name) const
+{
+    const QString why = model->saveError();
+    return why.isEmpty() ? tr("Error writing file '%1'. Is the file write protected?").arg(name) : why;
+}
+
 bool DialogSkin2::saveFile()
 {
     if (fileName.isEmpty() || model->elementsDropped)
         return saveAsFile() == 0;
     if (model->save(fileName, true) != 0) {
-        askBox(QMessageBox::Critical, tr("Error"),
-               tr("Error writing file '%1'. Is the file write protected?").arg(fileName), QMessageBox::Ok);
+        askBox(QMessageBox::Critical, tr("Error"), saveFailure(fileName), QMessageBox::Ok);
         const int result = saveAsFile();
         setSkinEditorTitle();
         return result == 0;
@@ -181,8 +186,7 @@ int DialogSkin2::saveAsFile()
     if (result != 0) {
         // The document keeps the name of the file it really came from.
         model->fileName = before;
-        askBox(QMessageBox::Critical, tr("Error"),
-               tr("Error writing file '%1'. Is the file write protected?").arg(name), QMessageBox::Ok);
+        askBox(QMessageBox::Critical, tr("Error"), saveFailure(name), QMessageBox::Ok);
         setSkinEditorTitle();
         return result;
     }

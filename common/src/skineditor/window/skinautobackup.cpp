@@ -31,11 +31,12 @@ const QRegularExpression &backupPattern()
     return pattern;
 }
 
-// What a write killed half-way leaves: the temporary file beside the backup it was to become.
+// What a write killed half-way leaves: the temporary file beside the backup it was to become
+// (named only where the file system has no unnamed temporaries; older versions used six letters).
 const QRegularExpression &partialPattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^skin-\\d{4}-\\d{2}-\\d{2}\\(\\d{2}-\\d{2}-\\d{2}\\)(_\\d+)?\\.zvsk\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "^skin-\\d{4}-\\d{2}-\\d{2}\\(\\d{2}-\\d{2}-\\d{2}\\)(_\\d+)?\\.zvsk\\.([A-Za-z0-9]{6}|~\\d+-\\d+)$"));
     return pattern;
 }
 

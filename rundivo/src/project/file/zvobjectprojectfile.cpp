@@ -7,11 +7,11 @@
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 #include "project/zvprojectlog.h"
+#include "system/zvcheckedfile.h"
 #include "text/zvxmlattributeorder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -95,20 +95,10 @@ ZvResult<> ZvObjectProjectFile::saveConfigAs(const QString &fileName)
 {
     const QString text = saveConfigToString();
     // A failed write keeps the old file: the new one replaces it only when complete.
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        const QByteArray data = text.toUtf8();
-        // A write cut short by a full disk or a size limit can still count as done:
-        // the bytes on disk decide before the file replaces the old one.
-        written = file.write(data) == data.size() && file.flush() && file.size() == data.size() && file.commit();
-    }
-    if (!written) {
-        const QString message = QStringLiteral("Error opening file '%1'!").arg(fileName);
-        qCWarning(zvProjectLog, "%s", qPrintable(message));
-        return ZvError(message);
-    }
-    return {};
+    const ZvResult<> written = ZvCheckedFile::writeFile(fileName, text.toUtf8());
+    if (!written)
+        qCWarning(zvProjectLog, "%s", qPrintable(written.error()));
+    return written;
 }
 
 QString ZvObjectProjectFile::saveConfigToString()

@@ -3,6 +3,7 @@
 #include "commonwidgets/zvmodalseam.h"
 #include "project/model/zvobjectproject.h"
 #include "startup/rundivostartuplog.h"
+#include "system/zvcheckedfile.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -92,12 +92,7 @@ QString desktopEntry(const QString &name, const QString &folder)
 }
 
 // Complete or not at all: a short write (full disk, size limit) fails before the file appears.
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() &&
-           file.size() == data.size() && file.commit();
-}
+bool writeFile(const QString &path, const QByteArray &data) { return ZvCheckedFile::writeFile(path, data).ok(); }
 
 } // namespace
 

@@ -384,7 +384,9 @@ void TstZvTranslationsGenerator::failedWriteKeepsTemplate()
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/menu.pot")));
     ZvTranslationsGenerator gen;
     gen.generateSkinTranslations(model);
-    QCOMPARE(modal.boxes, QStringList{ QStringLiteral("Warning: Error writing to skin translations template file.") });
+    QCOMPARE(modal.boxes, QStringList{ "Warning: Error writing to skin translations template file.\nA folder has that "
+                                       "name: could not write " +
+                                       folder + "/menu.pot" });
     QVERIFY(modal.dialogs.isEmpty());
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());

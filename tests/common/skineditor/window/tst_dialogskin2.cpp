@@ -1429,7 +1429,7 @@ void TestDialogSkin2::writeFailure()
     w->centerActions.at(1)->trigger();
     QVERIFY(!w->saveFile());
     QCOMPARE(seam.seen,
-             QStringList({ "Error|Error writing file '" + blocker + "/inside.zvsk'. Is the file write protected?",
+             QStringList({ "Error|A file is in the way of its folder: could not write " + blocker + "/inside.zvsk",
                            "Save Skin" }));
     QVERIFY(w->isWindowModified());
     QVERIFY(!w->undoStack->isClean());

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -18,6 +17,7 @@
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimageformatregistry.h"
 #include "progress/zvprogress.h"
+#include "system/zvcheckedfile.h"
 
 namespace {
 
@@ -25,14 +25,10 @@ namespace {
 ZvResult<> saveWithQt(ZvImage &image, const QString &absolute, const QString &suffix)
 {
     // Also through a temporary file, so that a failure keeps the old one.
-    const auto cannotWrite = [&absolute](const QString &why) {
-        return ZvError(QCoreApplication::translate("ZvImageReader", "Cannot write '%1': %2")
-                           .arg(QFileInfo(absolute).fileName(), why));
-    };
-    QSaveFile file(absolute);
+    ZvCheckedFile file(absolute);
     if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(absolute), qPrintable(file.errorString()));
-        return cannotWrite(file.errorString());
+        qCWarning(zvImageLog, "%s", qPrintable(file.failure()));
+        return ZvError(file.failure());
     }
     QImageWriter qtWriter(&file, suffix.toLatin1());
     qtWriter.setQuality(image.m_options.value("quality", 90).toInt());
@@ -42,11 +38,12 @@ ZvResult<> saveWithQt(ZvImage &image, const QString &absolute, const QString &su
         qtWriter.setCompression(1);
     if (!qtWriter.write(image.toQImage())) {
         qCWarning(zvImageLog, "Cannot save %s: %s", qPrintable(absolute), qPrintable(qtWriter.errorString()));
-        return cannotWrite(qtWriter.errorString());
+        if (!file.failure().isEmpty())
+            return ZvError(file.failure());
+        return ZvError(QCoreApplication::translate("ZvImageReader", "Cannot write '%1': %2")
+                           .arg(QFileInfo(absolute).fileName(), qtWriter.errorString()));
     }
-    if (!file.commit())
-        return cannotWrite(file.errorString());
-    return {};
+    return file.commit();
 }
 
 } // namespace

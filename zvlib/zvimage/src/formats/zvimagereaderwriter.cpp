@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
@@ -18,8 +17,8 @@
 #include "core/zvimagelog.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimageformatregistry.h"
-#include "formats/zvreplacefile.h"
 #include "progress/zvprogress.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvbuildpyramidtaskqueue.h"
 #include "tiled/zvtiledimage.h"
@@ -158,24 +157,13 @@ ZvResult<> ZvImageReaderWriter::save(const QString &path, QSharedPointer<ZvProgr
 {
     // The old file stays in place until the new one is complete. With the option "nosync" the
     // new one is not waited for on the disk: the caller syncs once for many files.
-    if (image->m_options.value("nosync", false).toBool())
-        return saveReplacing<ZvReplaceFile>(path, progress);
-    return saveReplacing<QSaveFile>(path, progress);
-}
-
-template <typename File>
-ZvResult<> ZvImageReaderWriter::saveReplacing(const QString &path, QSharedPointer<ZvProgress> progress)
-{
+    const bool later = image->m_options.value("nosync", false).toBool();
     delete device;
-    File *file = new File(path);
+    auto *file = new ZvCheckedFile(path, later ? ZvCheckedFile::Unsynced : ZvCheckedFile::Synced);
     device = file;
-    const auto cannotWrite = [&] {
-        qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
-        return QCoreApplication::translate("ZvImageReader", "Cannot write '%1': %2")
-            .arg(QFileInfo(path).fileName(), file->errorString());
-    };
     if (!file->open(QIODevice::WriteOnly)) {
-        const QString error = cannotWrite();
+        const QString error = file->failure();
+        qCWarning(zvImageLog, "%s", qPrintable(error));
         if (progress)
             progress->reportError(error);
         delete device;
@@ -187,10 +175,17 @@ ZvResult<> ZvImageReaderWriter::saveReplacing(const QString &path, QSharedPointe
                                .arg(formatName(), QFileInfo(path).fileName()));
     }
     ZvResult<> result = save(device, progress);
-    if (!result)
+    // A failed write is what the encoder ran into: its own words come after.
+    if (!result && !file->failure().isEmpty())
+        result = ZvError(file->failure());
+    if (!result) {
         file->cancelWriting();
-    else if (!file->commit())
-        result = ZvError(cannotWrite());
+    } else if (const ZvResult<> committed = file->commit(); !committed) {
+        qCWarning(zvImageLog, "%s", qPrintable(committed.error()));
+        result = ZvError(committed.error());
+        if (progress)
+            progress->reportError(committed.error());
+    }
     delete device; // an uncommitted file removes its temporary
     device = nullptr;
     return result;

@@ -60,9 +60,6 @@ public:
     ZvImageReaderWriter &operator=(const ZvImageReaderWriter &) = delete;
 
 protected:
-    // save(path) through File: QSaveFile, or ZvReplaceFile where the caller syncs.
-    template <typename File> ZvResult<> saveReplacing(const QString &path, QSharedPointer<ZvProgress> progress);
-
     // The error of a save that the progress cancelled.
     static ZvError canceledError();
 

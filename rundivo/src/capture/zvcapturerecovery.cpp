@@ -1,0 +1,159 @@
+#include "capture/zvcapturerecovery.h"
+
+#include "project/model/zvobjectimage.h"
+#include "project/model/zvobjectproject.h"
+#include "project/undo/zvobjectprojectediting.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QSettings>
+
+#include <algorithm>
+
+#include <cerrno>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace ZvCaptureRecovery {
+
+namespace {
+
+const QString root = QStringLiteral("capture/recovery");
+
+bool processAlive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+QString cellText(const Cell &cell)
+{
+    return QStringLiteral("%1,%2,%3\t%4").arg(cell.column).arg(cell.row).arg(cell.state).arg(cell.file);
+}
+
+bool parseCell(const QString &text, Cell *cell)
+{
+    const int tab = text.indexOf(QLatin1Char('\t'));
+    const QStringList place = text.left(tab).split(QLatin1Char(','));
+    if (tab < 0 || place.size() != 3)
+        return false;
+    bool ok[3] = {};
+    cell->column = place.at(0).toInt(&ok[0]);
+    cell->row = place.at(1).toInt(&ok[1]);
+    cell->state = place.at(2).toInt(&ok[2]);
+    cell->file = text.mid(tab + 1);
+    return ok[0] && ok[1] && ok[2] && !cell->file.isEmpty();
+}
+
+// The record of each project of this program, by the project it keeps; GUI thread only.
+QHash<const ZvObjectProject *, QString> &ownKeys()
+{
+    static QHash<const ZvObjectProject *, QString> keys;
+    return keys;
+}
+
+QString keyFor(const ZvObjectProject &project)
+{
+    QHash<const ZvObjectProject *, QString> &keys = ownKeys();
+    if (const auto found = keys.constFind(&project); found != keys.constEnd())
+        return *found;
+    if (keys.isEmpty() && QCoreApplication::instance()) {
+        // A normal end needs no recovery: the project was saved or its changes dropped.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { forgetOwn(); });
+    }
+    static int counter = 0;
+    const QString key =
+        root + QLatin1Char('/') + QString::number(qint64(::getpid())) + QLatin1Char('-') + QString::number(++counter);
+    keys.insert(&project, key);
+    return key;
+}
+
+} // namespace
+
+void stored(const ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &image, const QString &file)
+{
+    if (!image)
+        return;
+    const QString key = keyFor(project);
+    QSettings settings;
+    QStringList cells = settings.value(key + QStringLiteral("/cells")).toStringList();
+    Cell cell{ image->getColumn(), image->getRow(), image->getState(), QFileInfo(file).absoluteFilePath() };
+    const QString place = cellText(cell).section(QLatin1Char('\t'), 0, 0) + QLatin1Char('\t');
+    // A shot taken again replaces the cell's earlier picture.
+    cells.erase(std::remove_if(cells.begin(), cells.end(), [&place](const QString &c) { return c.startsWith(place); }),
+                cells.end());
+    cells << cellText(cell);
+    const QString projectFile = project.projectFilename();
+    settings.setValue(key + QStringLiteral("/project"),
+                      projectFile.isEmpty() ? QString() : QFileInfo(projectFile).absoluteFilePath());
+    settings.setValue(key + QStringLiteral("/pid"), qint64(::getpid()));
+    settings.setValue(key + QStringLiteral("/time"), QDateTime::currentDateTime());
+    settings.setValue(key + QStringLiteral("/cells"), cells);
+    // On the disk at once: the point is to outlive a crash.
+    settings.sync();
+}
+
+QList<Record> pending(const ZvObjectProject &project, const QString &projectFile)
+{
+    QList<Record> records;
+    const QString wanted = projectFile.isEmpty() ? QString() : QFileInfo(projectFile).absoluteFilePath();
+    QSettings settings;
+    settings.beginGroup(root);
+    const QStringList groups = settings.childGroups();
+    settings.endGroup();
+    for (const QString &group : groups) {
+        const QString key = root + QLatin1Char('/') + group;
+        if (processAlive(settings.value(key + QStringLiteral("/pid")).toLongLong()))
+            continue;
+        if (settings.value(key + QStringLiteral("/project")).toString() != wanted)
+            continue;
+        Record record;
+        record.key = key;
+        record.projectFile = wanted;
+        record.time = settings.value(key + QStringLiteral("/time")).toDateTime();
+        for (const QString &text : settings.value(key + QStringLiteral("/cells")).toStringList()) {
+            Cell cell;
+            if (!parseCell(text, &cell) || !QFileInfo(cell.file).isFile())
+                continue;
+            const QSharedPointer<ZvObjectImage> image = project.image(cell.column, cell.row, cell.state, 0);
+            // A project saved after the shot already names it.
+            if (image && !image->fileName.isEmpty() &&
+                QFileInfo(image->expandFilename()).absoluteFilePath() == cell.file)
+                continue;
+            record.cells << cell;
+        }
+        if (record.cells.isEmpty())
+            forget(key);
+        else
+            records << record;
+    }
+    return records;
+}
+
+int restore(const Record &record, ZvObjectProject &project, ZvObjectProjectEditing &editing)
+{
+    int restored = 0;
+    for (const Cell &cell : record.cells) {
+        const QSharedPointer<ZvObjectImage> image = project.image(cell.column, cell.row, cell.state, 0);
+        if (!image || !QFileInfo(cell.file).isFile())
+            continue;
+        editing.slotReplaceInputImage(image, cell.file);
+        ++restored;
+    }
+    return restored;
+}
+
+void forget(const QString &key)
+{
+    QSettings settings;
+    settings.remove(key);
+    settings.sync();
+}
+
+void forgetOwn()
+{
+    QHash<const ZvObjectProject *, QString> &keys = ownKeys();
+    for (const QString &key : std::as_const(keys))
+        forget(key);
+    keys.clear();
+}
+
+} // namespace ZvCaptureRecovery

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+class ZvObjectImage;
+class ZvObjectProject;
+class ZvObjectProjectEditing;
+
+// The pictures a capture run stored, kept in the settings as each one is stored
+// ("capture/recovery/<pid>-<n>": project file, process, time, cells), so that a crash of the
+// application before the project is saved loses none of them: the next open of that project (or
+// the next start, for an untitled one) offers them back. A normal end of the program forgets
+// the records it wrote; pictures on the disk are never removed.
+namespace ZvCaptureRecovery {
+
+struct Cell
+{
+    int column = 0;
+    int row = 0;
+    int state = 0;
+    QString file; // absolute
+};
+
+struct Record
+{
+    QString key;
+    QString projectFile; // empty: an untitled project
+    QDateTime time;
+    QList<Cell> cells;
+};
+
+// A picture the run stored for the grid image; written to the settings at once.
+void stored(const ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &image, const QString &file);
+// Records of programs that are gone, for that project file (empty: untitled projects), with only
+// the cells whose picture is on the disk and not already where the project names it; records
+// with nothing left are forgotten here.
+QList<Record> pending(const ZvObjectProject &project, const QString &projectFile);
+// Puts the record's pictures into the project's grid, one undo step each; how many.
+int restore(const Record &record, ZvObjectProject &project, ZvObjectProjectEditing &editing);
+void forget(const QString &key);
+// This program's own records (its normal end).
+void forgetOwn();
+
+} // namespace ZvCaptureRecovery
