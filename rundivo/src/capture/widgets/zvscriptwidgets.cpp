@@ -298,7 +298,7 @@ void ZvScriptPortComboBox::updatePortList()
         if (name == current)
             combo->setCurrentIndex(combo->count() - 1);
     }
-    // No port is taken for the user: the first one listed may be another machine's device.
+    // No port is taken for the user: the first one listed may belong to another device.
     if (combo->currentData().toString() != current || current.isEmpty())
         combo->setCurrentIndex(-1);
 }
