@@ -89,6 +89,11 @@ function moveRelative(v) { return move(1, v); }
 function moveAbsolute(v) { return move(0, v); }
 
 function exConnect() {
+    if (!portChosen) {
+        // The attempt on load: no port is opened that the user did not choose for this device.
+        portChosen = true;
+        return false;
+    }
     if (port !== undefined) {
         host.debugLog("gotit");
         // A port of an earlier attempt keeps the device locked.
@@ -130,7 +135,7 @@ function exConnect() {
     getParameter(6);
     setParameter(140, 6);
     setParameter(4, speedBox.currentValue);
-    host.saveSetting("port", portBox.currentValue);
+    host.saveSetting(portKey, portBox.currentValue);
     host.messageLog("ready!");
     control.setEnabled(true);
     host.connected(true);
@@ -214,7 +219,11 @@ function autoDetect() {
 
 setup.addLabel("Serial Port:");
 var portBox = setup.addPortCombobox();
-portBox.currentValue = host.loadSetting("port", "");
+// The port is stored per device. One that an older version stored for every device is offered,
+// but opened only once the user connects.
+var portKey = "topshow3d/port";
+var portChosen = host.loadSetting(portKey, "") !== "";
+portBox.currentValue = portChosen ? host.loadSetting(portKey, "") : host.loadSetting("port", "");
 setup.addButton("connect").onClick = exConnect;
 setup.addButton(de ? "automatisch verbinden" : "auto detect").onClick = autoDetect;
 setup.addNewLine();

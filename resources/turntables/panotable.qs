@@ -203,6 +203,11 @@ function exQuickShoot(cols, rows) {
 }
 
 function exConnect() {
+    if (!portChosen) {
+        // The attempt on load: no port is opened that the user did not choose for this device.
+        portChosen = true;
+        return false;
+    }
     // A port of an earlier attempt keeps the device locked.
     if (port !== undefined)
         port.close();
@@ -221,7 +226,7 @@ function exConnect() {
         discard();
         sendCmd("StepDiv:16", 1000);
         if (sendCmd("StepDiv:16", 1000)) {
-            host.saveSetting("port", portBox.currentValue);
+            host.saveSetting(portKey, portBox.currentValue);
             sendCmd("Laser:0");
             sendCmd("Translation:1.0");
             host.debugLog("ready!");
@@ -304,7 +309,11 @@ function updatePosition() {
 
 setup.addLabel("Serial Port:");
 var portBox = setup.addPortCombobox();
-portBox.currentValue = host.loadSetting("port", "");
+// The port is stored per device. One that an older version stored for every device is offered,
+// but opened only once the user connects.
+var portKey = "panotable/port";
+var portChosen = host.loadSetting(portKey, "") !== "";
+portBox.currentValue = portChosen ? host.loadSetting(portKey, "") : host.loadSetting("port", "");
 setup.addButton(de ? "verbinden" : "Connect").onClick = exConnect;
 setup.addButton(de ? "automatisch verbinden" : "Auto Detect").onClick = autoDetect;
 setup.addNewLine();

@@ -200,13 +200,18 @@ function updatePosition() {
 }
 
 function exConnect() {
+    if (!portChosen) {
+        // The attempt on load: no port is opened that the user did not choose for this device.
+        portChosen = true;
+        return false;
+    }
     // A port of an earlier attempt keeps the device locked.
     if (port !== undefined)
         port.close();
     port = createSerialPort(portBox.currentValue, 19200, "8n1");
     if (port.open()) {
         host.messageLog("connected");
-        host.saveSetting("port", portBox.currentValue);
+        host.saveSetting(portKey, portBox.currentValue);
         var found = false;
         for (var address = 0; address <= 1; ++address) {
             if (cmdWithReplyRetry(address, "R", 3) !== false) {
@@ -349,7 +354,11 @@ function autoDetect() {
 
 setup.addLabel("Serial Port:");
 var portBox = setup.addPortCombobox();
-portBox.currentValue = host.loadSetting("port", "");
+// The port is stored per device. One that an older version stored for every device is offered,
+// but opened only once the user connects.
+var portKey = "rodeon/port";
+var portChosen = host.loadSetting(portKey, "") !== "";
+portBox.currentValue = portChosen ? host.loadSetting(portKey, "") : host.loadSetting("port", "");
 setup.addButton(de ? "verbinden" : "Connect").onClick = exConnect;
 setup.addButton(de ? "automatisch verbinden" : "Auto Detect").onClick = autoDetect;
 setup.addNewLine();

@@ -129,6 +129,11 @@ function exQuickShoot(cols, rows) {
 }
 
 function exConnect() {
+    if (!portChosen) {
+        // The attempt on load: no port is opened that the user did not choose for this device.
+        portChosen = true;
+        return false;
+    }
     // A port of an earlier attempt keeps the device locked.
     if (port !== undefined)
         port.close();
@@ -144,7 +149,7 @@ function exConnect() {
         sleep(100);
         discard();
         if (sendCmd("OVR_RESETPOSANG")) {
-            host.saveSetting("port", portBox.currentValue);
+            host.saveSetting(portKey, portBox.currentValue);
             host.debugLog("ready!");
             control.setEnabled(true);
             host.connected(true);
@@ -207,7 +212,11 @@ function autoDetect() {
 
 setup.addLabel("Serial Port:");
 var portBox = setup.addPortCombobox();
-portBox.currentValue = host.loadSetting("port", "");
+// The port is stored per device. One that an older version stored for every device is offered,
+// but opened only once the user connects.
+var portKey = "stageonair/port";
+var portChosen = host.loadSetting(portKey, "") !== "";
+portBox.currentValue = portChosen ? host.loadSetting(portKey, "") : host.loadSetting("port", "");
 setup.addButton(de ? "verbinden" : "Connect").onClick = exConnect;
 setup.addButton(de ? "automatisch verbinden" : "Auto Detect").onClick = autoDetect;
 setup.addNewLine();

@@ -192,13 +192,18 @@ function storeSettings() {
 }
 
 function exConnect() {
+    if (!portChosen) {
+        // The attempt on load: no port is opened that the user did not choose for this device.
+        portChosen = true;
+        return false;
+    }
     // A port of an earlier attempt keeps the device locked.
     if (port !== undefined)
         port.close();
     port = createSerialPort(portBox.currentValue, 57600, "8o1");
     if (port.open()) {
         host.messageLog("connected");
-        host.saveSetting("port", portBox.currentValue);
+        host.saveSetting(portKey, portBox.currentValue);
         sendMewtocolCommand(station, "RT", "");
         var reply = sendMewtocolCommand(station, "RT", "");
         host.debugLog("msg: " + reply);
@@ -437,7 +442,11 @@ function turn(contact, other) {
 
 setup.addLabel("Serial Port:");
 var portBox = setup.addPortCombobox();
-portBox.currentValue = host.loadSetting("port", "");
+// The port is stored per device. One that an older version stored for every device is offered,
+// but opened only once the user connects.
+var portKey = "xyimager/port";
+var portChosen = host.loadSetting(portKey, "") !== "";
+portBox.currentValue = portChosen ? host.loadSetting(portKey, "") : host.loadSetting("port", "");
 setup.addButton(de ? "verbinden" : "Connect").onClick = exConnect;
 setup.addButton(de ? "automatisch verbinden" : "Auto Detect").onClick = autoDetect;
 setup.addNewLine();

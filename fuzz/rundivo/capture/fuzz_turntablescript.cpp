@@ -288,6 +288,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (!host.loadScript(script))
             abort(); // a built-in script that does not load
+        // A load opens only a port chosen for the device before; connect as the user's Connect does.
+        host.connectPort();
         host.isConnected();
         host.startSequence(8, 1);
         host.step();

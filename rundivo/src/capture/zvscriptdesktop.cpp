@@ -17,7 +17,7 @@
 // Qt's QML global object calls the engine's gui provider for Qt.openUrlExternally, after a view's
 // address went through the URL interceptor but with no interceptor at all for script code. Which
 // code is calling shows only on the engine's stack, so this is the one place that uses Qt's
-// private QML interface.
+// private QML interface (also for the watchdog's look at that stack).
 #include <QtQml/private/qqmlglobal_p.h>
 #include <QtQml/private/qv4engine_p.h>
 #include <QtQml/private/qv4stackframe_p.h>
@@ -149,4 +149,10 @@ void zvReleaseScriptEngine(QJSEngine *engine)
     Registry &r = registry();
     if (r.scripts.remove(engine))
         --r.count;
+}
+
+bool zvScriptRunning(QJSEngine *engine)
+{
+    const QV4::ExecutionEngine *v4 = engine->handle();
+    return v4 && v4->currentStackFrame != nullptr;
 }

@@ -9,3 +9,7 @@ class QJSEngine;
 // own behaviour. Engines are registered from their creation to just before their deletion.
 void zvConfineScriptEngine(QJSEngine *engine, const QString &scriptFile = QString());
 void zvReleaseScriptEngine(QJSEngine *engine);
+
+// Whether script code of this engine is on the stack of the GUI thread. Read from another thread
+// it is a snapshot: the watchdog samples it and acts on what stays true.
+bool zvScriptRunning(QJSEngine *engine);

@@ -1,17 +1,22 @@
 #include "capture/zvscriptwatchdog.h"
 
+#include "capture/zvscriptdesktop.h"
 #include "system/zvsystemtools.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
 #include <QJSEngine>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <unistd.h>
 
 namespace {
 const int heartbeatMs = 100;
-}
+const int tickMs = 20;
+} // namespace
 
 ZvScriptWatchdog *ZvScriptWatchdog::instance()
 {
@@ -31,7 +36,8 @@ ZvScriptWatchdog::ZvScriptWatchdog()
     m_heartbeat->setInterval(heartbeatMs);
     connect(m_heartbeat, &QTimer::timeout, this, &ZvScriptWatchdog::beat);
     m_heartbeat->start();
-    m_thread = std::thread([this] { watch(); });
+    qApp->installEventFilter(this);
+    m_thread = std::thread([this] { run(); });
 }
 
 ZvScriptWatchdog::~ZvScriptWatchdog()
@@ -47,64 +53,139 @@ qint64 ZvScriptWatchdog::now()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+qint64 ZvScriptWatchdog::residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+ZvScriptWatchdog::Watched *ZvScriptWatchdog::find(QJSEngine *engine)
+{
+    for (Watched &watched : m_watched) {
+        if (watched.engine == engine)
+            return &watched;
+    }
+    return nullptr;
+}
+
+const ZvScriptWatchdog::Watched *ZvScriptWatchdog::find(QJSEngine *engine) const
+{
+    return const_cast<ZvScriptWatchdog *>(this)->find(engine);
+}
+
+void ZvScriptWatchdog::watch(QJSEngine *engine)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!find(engine))
+        m_watched.append(Watched(engine));
+    if (m_quitting)
+        engine->setInterrupted(true);
+}
+
+void ZvScriptWatchdog::unwatch(QJSEngine *engine)
+{
+    QMutexLocker lock(&m_mutex);
+    m_watched.removeIf([engine](const Watched &watched) { return watched.engine == engine; });
+}
+
 void ZvScriptWatchdog::enter(QJSEngine *engine)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_active.isEmpty())
+    const bool outermost =
+        std::none_of(m_watched.cbegin(), m_watched.cend(), [](const Watched &w) { return w.depth > 0; });
+    if (outermost)
         m_lastBeat = now(); // the stretch starts with the outermost call
-    for (Active &active : m_active) {
-        if (active.engine == engine) {
-            ++active.depth;
-            return;
-        }
+    Watched *watched = find(engine);
+    if (!watched) {
+        m_watched.append(Watched(engine));
+        watched = &m_watched.last();
     }
-    m_active.append({ engine, 1, false });
+    ++watched->depth;
 }
 
 void ZvScriptWatchdog::leave(QJSEngine *engine)
 {
-    QMutexLocker lock(&m_mutex);
-    for (int i = 0; i < m_active.size(); ++i) {
-        Active &active = m_active[i];
-        if (active.engine != engine)
-            continue;
-        if (--active.depth > 0)
-            return;
-        // The interruption has done its work once the outermost call is back.
-        if (active.fired)
-            engine->setInterrupted(false);
-        m_active.removeAt(i);
-        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (Watched *watched = find(engine))
+            watched->depth = qMax(0, watched->depth - 1);
     }
+    release();
 }
 
 bool ZvScriptWatchdog::active(QJSEngine *engine) const
 {
     QMutexLocker lock(&m_mutex);
-    for (const Active &active : m_active) {
-        if (active.engine == engine)
-            return true;
-    }
-    return false;
+    const Watched *watched = find(engine);
+    return watched && watched->depth > 0;
 }
 
 bool ZvScriptWatchdog::fired(QJSEngine *engine) const
 {
     QMutexLocker lock(&m_mutex);
-    for (const Active &active : m_active) {
-        if (active.engine == engine)
-            return active.fired;
+    const Watched *watched = find(engine);
+    return watched && !watched->reason.isEmpty();
+}
+
+bool ZvScriptWatchdog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Quit && watched == qApp && !m_quitting) {
+        // Script code still on the stack would keep the event loops from ending.
+        m_quitting = true;
+        QMutexLocker lock(&m_mutex);
+        for (Watched &w : m_watched)
+            w.engine->setInterrupted(true);
     }
     return false;
 }
 
-void ZvScriptWatchdog::beat() { m_lastBeat = now(); }
+void ZvScriptWatchdog::beat()
+{
+    m_lastBeat = now();
+    release();
+}
+
+void ZvScriptWatchdog::release()
+{
+    if (!m_pending)
+        return;
+    QList<std::pair<QJSEngine *, QString>> stopped;
+    {
+        QMutexLocker lock(&m_mutex);
+        bool left = false;
+        for (Watched &watched : m_watched) {
+            if (watched.reason.isEmpty() || watched.reason.startsWith(QLatin1Char('\n')))
+                continue;
+            // The engine stays interrupted: what the stopped script scheduled fails at once.
+            if (watched.depth > 0 || zvScriptRunning(watched.engine)) {
+                left = true;
+                continue;
+            }
+            stopped.append({ watched.engine, watched.reason });
+            watched.reason.prepend(QLatin1Char('\n')); // reported
+        }
+        m_pending = left;
+    }
+    for (const auto &[engine, reason] : stopped)
+        emit this->stopped(engine, reason);
+}
 
 int ZvScriptWatchdog::remaining() const
 {
     {
         QMutexLocker lock(&m_mutex);
-        if (m_active.isEmpty())
+        bool running = false;
+        for (const Watched &watched : m_watched) {
+            if (watched.depth > 0 || zvScriptRunning(watched.engine)) {
+                if (!watched.reason.isEmpty())
+                    return 0;
+                running = true;
+            }
+        }
+        if (!running)
             return m_limit;
     }
     return int(qMax<qint64>(0, m_limit - (now() - m_lastBeat)));
@@ -112,18 +193,60 @@ int ZvScriptWatchdog::remaining() const
 
 void ZvScriptWatchdog::sleep(int ms) { zvSleep(qMin(ms, remaining())); }
 
-void ZvScriptWatchdog::watch()
+void ZvScriptWatchdog::fire(Watched &watched, const QString &reason)
 {
+    watched.reason = reason;
+    watched.engine->setInterrupted(true);
+    m_pending = true;
+}
+
+void ZvScriptWatchdog::run()
+{
+    qint64 lastTick = now();
     while (!m_quit) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(tickMs));
+        const qint64 t = now();
+        const qint64 tick = t - lastTick;
+        lastTick = t;
         QMutexLocker lock(&m_mutex);
-        if (m_active.isEmpty() || now() - m_lastBeat < m_limit)
-            continue;
-        for (Active &active : m_active) {
-            if (!active.fired) {
-                active.fired = true;
-                active.engine->setInterrupted(true);
+        const qint64 stretch = t - m_lastBeat;
+        const int limit = m_limit;
+        const qint64 window = 3 * qint64(limit);
+        // Waits of the built-in scripts pass events every few hundred ms; only longer stretches
+        // count towards the window.
+        const qint64 grace = qMin(500, limit / 4);
+        qint64 bytes = -1;
+        for (Watched &watched : m_watched) {
+            // Read without the GUI thread's help: the frame pointer is a snapshot, and an engine
+            // counts as running only while it stays running from tick to tick.
+            const bool running = watched.depth > 0 || zvScriptRunning(watched.engine);
+            if (!running) {
+                watched.since = -1;
+                continue;
             }
+            if (bytes < 0)
+                bytes = residentBytes();
+            if (watched.since < 0) {
+                watched.since = t;
+                watched.baseBytes = bytes;
+            }
+            if (stretch > grace)
+                watched.held.append(t);
+            while (!watched.held.isEmpty() && watched.held.first() <= t - window)
+                watched.held.removeFirst();
+            if (!watched.reason.isEmpty())
+                continue;
+            const qint64 held = qint64(watched.held.size()) * tick;
+            if (stretch >= limit)
+                fire(watched, QStringLiteral("it held the application for more than %1 s").arg(limit / 1000.0));
+            else if (held >= limit)
+                fire(watched, QStringLiteral("it held the application for more than %1 s within %2 s")
+                                  .arg(limit / 1000.0)
+                                  .arg(window / 1000.0));
+            else if (t - watched.since >= m_waitLimit)
+                fire(watched, QStringLiteral("it ran for more than %1 s without returning").arg(m_waitLimit / 1000.0));
+            else if (bytes - watched.baseBytes >= m_memoryLimit)
+                fire(watched, QStringLiteral("it used more than %1 MiB of memory").arg(m_memoryLimit >> 20));
         }
     }
 }

@@ -11,23 +11,36 @@
 class QJSEngine;
 class QTimer;
 
-// Keeps device scripts from freezing the application. A heartbeat timer on the GUI thread marks
-// every pass of the event loop; a thread of its own interrupts the engines of the running script
-// calls once the GUI thread has passed no events for the limit. Waits that process no events ask
-// how much of the stretch is left and end with it.
+// Keeps device scripts from freezing the application, however their code comes to run: an entry
+// point, a timer, a deferred call, a promise job, a handler of a signal. A thread of its own
+// samples which script engines have code on the GUI thread's stack and interrupts one that
+//  - holds the GUI thread for the limit without passing events,
+//  - holds it, counting stretches over a short grace, for the limit within a window of three
+//    limits (a handler that runs often and long),
+//  - keeps running, events passed or not, for the wait limit (a loop that only processes events),
+//  - or grows the process by the memory limit while it runs.
+// A heartbeat timer on the GUI thread marks every pass of the event loop. The engine stays
+// interrupted until its code has left the stack; then stopped() tells its host why. A quit of
+// the application interrupts every engine, so that no script holds the quit up.
 class ZvScriptWatchdog : public QObject
 {
     Q_OBJECT
 public:
     static ZvScriptWatchdog *instance();
 
-    // A script call on this engine starts or ends (calls nest).
+    // The engine of a loaded script, from its creation to just before its deletion.
+    void watch(QJSEngine *engine);
+    void unwatch(QJSEngine *engine);
+
+    // A guarded script call on this engine starts or ends (calls nest).
     void enter(QJSEngine *engine);
     void leave(QJSEngine *engine);
-    // Whether a script call runs on this engine.
+    // Whether a guarded script call runs on this engine.
     bool active(QJSEngine *engine) const;
-    // Whether the watchdog interrupted the running call on this engine.
+    // Whether the watchdog interrupted this engine and the engine has not been released yet.
     bool fired(QJSEngine *engine) const;
+    // Whether the application is quitting: scripts are called no more.
+    bool quitting() const { return m_quitting; }
 
     // The GUI thread passed events.
     void beat();
@@ -37,26 +50,53 @@ public:
     void sleep(int ms);
 
     int limit() const { return m_limit; }
-    // Tests shorten the limit; 10 s otherwise.
+    // Tests shorten the limits; 10 s, 180 s and 1 GiB otherwise.
     void setLimit(int ms) { m_limit = ms; }
+    void setWaitLimit(int ms) { m_waitLimit = ms; }
+    void setMemoryLimit(qint64 bytes) { m_memoryLimit = bytes; }
+
+signals:
+    // On the GUI thread, once the interrupted code has left the stack.
+    void stopped(QJSEngine *engine, const QString &reason);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ZvScriptWatchdog();
     ~ZvScriptWatchdog() override;
     static qint64 now();
-    void watch();
+    static qint64 residentBytes();
+    void run();
+    void release();
 
-    struct Active
+    struct Watched
     {
+        explicit Watched(QJSEngine *e)
+            : engine(e)
+        {
+        }
         QJSEngine *engine;
-        int depth;
-        bool fired;
+        int depth = 0;        // guarded calls
+        qint64 since = -1;    // running since, -1 when not running
+        qint64 baseBytes = 0; // process size when it started running
+        QList<qint64> held;   // ms held per second of the window, newest last
+        qint64 heldSecond = 0;
+        QString reason; // set once fired
     };
+    Watched *find(QJSEngine *engine);
+    const Watched *find(QJSEngine *engine) const;
+    void fire(Watched &watched, const QString &reason);
+
     mutable QMutex m_mutex;
-    QList<Active> m_active;
+    QList<Watched> m_watched;
     std::atomic<qint64> m_lastBeat{ 0 };
     std::atomic<int> m_limit{ 10000 };
+    std::atomic<int> m_waitLimit{ 180000 };
+    std::atomic<qint64> m_memoryLimit{ qint64(1) << 30 };
     std::atomic<bool> m_quit{ false };
+    std::atomic<bool> m_quitting{ false };
+    std::atomic<bool> m_pending{ false };
     QTimer *m_heartbeat = nullptr;
     std::thread m_thread;
 };

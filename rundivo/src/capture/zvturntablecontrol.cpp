@@ -225,8 +225,10 @@ void collectGraveyard()
         const Grave grave = graves.takeAt(i);
         for (const QPointer<QObject> &object : grave.objects)
             delete object.data();
-        for (QJSEngine *e : grave.engines)
+        for (QJSEngine *e : grave.engines) {
+            ZvScriptWatchdog::instance()->unwatch(e);
             zvReleaseScriptEngine(e);
+        }
         qDeleteAll(grave.engines);
     }
 }
@@ -243,7 +245,15 @@ struct FetchState
 ZvTurntableControl::ZvTurntableControl(QObject *parent)
     : QObject(parent)
 {
-    ZvScriptWatchdog::instance();
+    connect(ZvScriptWatchdog::instance(), &ZvScriptWatchdog::stopped, this,
+            [this](QJSEngine *stoppedEngine, const QString &reason) {
+                // Once per engine; a call inside the stopped code may have marked the host already.
+                if (stoppedEngine != engine)
+                    return;
+                m_stopped = true;
+                qCDebug(zvScriptLog) << "Script stopped:" << reason;
+                emit errorLog(QStringLiteral("Script stopped: ") + reason);
+            });
 }
 
 ZvTurntableControl::~ZvTurntableControl()
@@ -395,8 +405,10 @@ void ZvTurntableControl::deleteRetiredEngines()
     m_retiredEngines.clear();
     for (const QPointer<QObject> &object : retired)
         delete object.data();
-    for (QJSEngine *e : engines)
+    for (QJSEngine *e : engines) {
+        ZvScriptWatchdog::instance()->unwatch(e);
         zvReleaseScriptEngine(e);
+    }
     qDeleteAll(engines);
 }
 
@@ -407,6 +419,7 @@ void ZvTurntableControl::makeEngine()
     qml->setNetworkAccessManagerFactory(networkFactory());
     qml->addUrlInterceptor(urlInterceptor());
     zvConfineScriptEngine(qml);
+    ZvScriptWatchdog::instance()->watch(qml);
     qml->installExtensions(QJSEngine::AllExtensions);
     // Imported into every engine as the scripts have always had it; nothing of it reaches the
     // globals.
@@ -440,11 +453,8 @@ QJSValue ZvTurntableControl::guarded(const std::function<QJSValue()> &call, bool
         deleteRetiredEngines();
     if (*unloaded)
         return QJSValue();
-    if (fired) {
-        if (!m_stopped) {
-            qCDebug(zvScriptLog) << "Script stopped:" << result.toString();
-            emit errorLog(QStringLiteral("Script stopped: it held the application for more than 10 s"));
-        }
+    if (fired || watchdog->quitting()) {
+        // The watchdog's report has come by now, unless script code further out still runs.
         m_stopped = true;
         return QJSValue();
     }
@@ -453,7 +463,7 @@ QJSValue ZvTurntableControl::guarded(const std::function<QJSValue()> &call, bool
 
 QJSValue ZvTurntableControl::callScript(const QJSValue &function, const QJSValueList &args)
 {
-    if (!engine || m_stopped || !function.isCallable())
+    if (!engine || m_stopped || !function.isCallable() || ZvScriptWatchdog::instance()->quitting())
         return QJSValue();
     bool unloaded = false;
     return guarded([&] { return function.call(args); }, &unloaded);
@@ -478,7 +488,7 @@ bool ZvTurntableControl::callEntry(const char *name, const QJSValueList &args, b
 {
     if (called)
         *called = false;
-    if (!engine || m_stopped)
+    if (!engine || m_stopped || ZvScriptWatchdog::instance()->quitting())
         return false;
     const QJSValue function = engine->globalObject().property(QLatin1String(name));
     if (!function.isCallable())

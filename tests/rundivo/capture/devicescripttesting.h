@@ -104,9 +104,31 @@ struct Table : ScriptPanelDock
     QSignalSpy positions;
 };
 
-inline void useSerialPorts(const QStringList &paths)
+// The serial ports listed, none of them chosen for a device.
+inline void listSerialPorts(const QStringList &paths)
 {
     qputenv("RUNDIVO_EXTRA_SERIAL_PORTS", paths.join(QLatin1Char(':')).toLocal8Bit());
+}
+
+// The keys under which the built-in serial scripts keep the port chosen for their device.
+inline QStringList serialPortKeys()
+{
+    return { QStringLiteral("port_obji"),      QStringLiteral("panotable/port"), QStringLiteral("stageonair/port"),
+             QStringLiteral("rodeon/port"),    QStringLiteral("topshow3d/port"), QStringLiteral("xyimager/port"),
+             QStringLiteral("mechaSerialPort") };
+}
+
+// The serial ports listed, the first one chosen for every device, as the user does once.
+inline void useSerialPorts(const QStringList &paths)
+{
+    listSerialPorts(paths);
+    for (const QString &key : serialPortKeys()) {
+        if (paths.isEmpty())
+            QSettings().remove(QStringLiteral("turntable/settings/") + key);
+        else
+            QSettings().setValue(QStringLiteral("turntable/settings/") + key,
+                                 QStringLiteral("\"%1\"").arg(paths.first()));
+    }
 }
 
 // What the device received after the bytes it had seen before.

@@ -91,6 +91,9 @@ private slots:
     void germanTexts();
     void autoDetect_data();
     void autoDetect();
+    void noPortOpenedOnLoad_data();
+    void noPortOpenedOnLoad();
+    void portPerDevice();
     void manual();
     void failedMoveAbortsCapture_data();
     void failedMoveAbortsCapture();
@@ -176,23 +179,23 @@ void TestDeviceScripts::autoDetect_data()
     QTest::newRow("panotable") << "panotable.qs"
                                << "Connect"
                                << "Auto Detect"
-                               << "port" << 1;
+                               << "panotable/port" << 1;
     QTest::newRow("stageonair") << "stageonair.qs"
                                 << "Connect"
                                 << "Auto Detect"
-                                << "port" << 1;
+                                << "stageonair/port" << 1;
     QTest::newRow("rodeon") << "rodeon_direct.qs"
                             << "Connect"
                             << "Auto Detect"
-                            << "port" << 1;
+                            << "rodeon/port" << 1;
     QTest::newRow("TopShow3D") << "TopShow3D.qs"
                                << "connect"
                                << "auto detect"
-                               << "port" << 1;
+                               << "topshow3d/port" << 1;
     QTest::newRow("xyimager") << "xyimager.qs"
                               << "Connect"
                               << "Auto Detect"
-                              << "port" << 1;
+                              << "xyimager/port" << 1;
 }
 
 void TestDeviceScripts::autoDetect()
@@ -224,6 +227,87 @@ void TestDeviceScripts::autoDetect()
     Table again;
     QVERIFY(again.load(script));
     QVERIFY(lastConnected(again.connections));
+}
+
+void TestDeviceScripts::noPortOpenedOnLoad_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("connectText");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("kaidan") << "kaidan.qs"
+                            << "connect"
+                            << "port_obji";
+    QTest::newRow("panotable") << "panotable.qs"
+                               << "Connect"
+                               << "panotable/port";
+    QTest::newRow("stageonair") << "stageonair.qs"
+                                << "Connect"
+                                << "stageonair/port";
+    QTest::newRow("rodeon") << "rodeon_direct.qs"
+                            << "Connect"
+                            << "rodeon/port";
+    QTest::newRow("TopShow3D") << "TopShow3D.qs"
+                               << "connect"
+                               << "topshow3d/port";
+    QTest::newRow("xyimager") << "xyimager.qs"
+                              << "Connect"
+                              << "xyimager/port";
+}
+
+// Ports listed but none chosen for the device, or only the one an older version kept for every
+// device: the load opens nothing; Connect opens the port shown and keeps it for this device.
+void TestDeviceScripts::noPortOpenedOnLoad()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, connectText);
+    QFETCH(QString, key);
+    std::unique_ptr<DeviceSimulator> devices[] = { makeSimulator(script), makeSimulator(script) };
+    listSerialPorts({ devices[0]->path(), devices[1]->path() });
+    {
+        Table table;
+        QVERIFY(table.load(script));
+        QVERIFY(!lastConnected(table.connections));
+        QVERIFY(table.eval("portBox.currentValue").isUndefined());
+    }
+    QSettings().setValue(QStringLiteral("turntable/settings/port"), QStringLiteral("\"%1\"").arg(devices[1]->path()));
+    Table table;
+    QVERIFY(table.load(script));
+    QVERIFY(!lastConnected(table.connections));
+    QTest::qWait(200);
+    QVERIFY(devices[0]->received().isEmpty());
+    QVERIFY(devices[1]->received().isEmpty());
+    if (key == QLatin1String("port_obji"))
+        return; // its key was its own already
+    QCOMPARE(table.eval("portBox.currentValue").toString(), devices[1]->path());
+    QVERIFY(table.click(table.setupBox, connectText));
+    QVERIFY(lastConnected(table.connections));
+    QVERIFY(devices[0]->received().isEmpty());
+    QCOMPARE(QSettings().value(QStringLiteral("turntable/settings/") + key).toString(),
+             QStringLiteral("\"%1\"").arg(devices[1]->path()));
+}
+
+// Each device opens its own port, whatever another device stored.
+void TestDeviceScripts::portPerDevice()
+{
+    std::unique_ptr<DeviceSimulator> panotable = makeSimulator(QStringLiteral("panotable.qs"));
+    std::unique_ptr<DeviceSimulator> stageOnAir = makeSimulator(QStringLiteral("stageonair.qs"));
+    listSerialPorts({ panotable->path(), stageOnAir->path() });
+    QSettings().setValue(QStringLiteral("turntable/settings/panotable/port"),
+                         QStringLiteral("\"%1\"").arg(panotable->path()));
+    QSettings().setValue(QStringLiteral("turntable/settings/stageonair/port"),
+                         QStringLiteral("\"%1\"").arg(stageOnAir->path()));
+    {
+        Table table;
+        QVERIFY(table.load(QStringLiteral("stageonair.qs")));
+        QVERIFY(lastConnected(table.connections));
+    }
+    const int before = int(panotable->received().size());
+    QVERIFY(stageOnAir->received().size() > 0);
+    QCOMPARE(before, 0);
+    Table table;
+    QVERIFY(table.load(QStringLiteral("panotable.qs")));
+    QVERIFY(lastConnected(table.connections));
+    QVERIFY(panotable->received().size() > 0);
 }
 
 void TestDeviceScripts::manual()

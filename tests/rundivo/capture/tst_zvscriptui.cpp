@@ -236,8 +236,9 @@ void TestZvScriptUI::portComboBox()
     dock.eval("p.currentValue = 'ttyUSB0'; p.updatePortList()");
     QCOMPARE(dock.eval("p.currentValue"), QStringLiteral("ttyUSB0"));
     system.removeLast();
+    // The chosen port went away: no other one is taken in its place.
     dock.eval("p.updatePortList()");
-    QCOMPARE(dock.eval("p.currentValue"), QStringLiteral("ttyS0"));
+    QCOMPARE(dock.eval("p.currentValue"), QStringLiteral("undefined"));
     ZvSerialScriptPort::setSystemPortNamesFunction({});
     qunsetenv("RUNDIVO_EXTRA_SERIAL_PORTS");
 }

@@ -71,10 +71,14 @@ private slots:
 
     void watchdogStopsRunaways();
     void watchdogLeavesEventLoops();
+    void watchdogStopsScheduledCode_data();
+    void watchdogStopsScheduledCode();
     void lifetimes();
     void scriptCodeOpensNothing_data();
     void scriptCodeOpensNothing();
     void hostileScript();
+    // Last: the application stays quitting afterwards.
+    void quitEndsEveryScript();
 
 private:
     ScriptFolder *m_folder = nullptr;
@@ -84,6 +88,8 @@ void TestZvTurntableControl::init()
 {
     m_folder = new ScriptFolder;
     ZvScriptWatchdog::instance()->setLimit(10000);
+    ZvScriptWatchdog::instance()->setWaitLimit(180000);
+    ZvScriptWatchdog::instance()->setMemoryLimit(qint64(1) << 30);
 }
 
 void TestZvTurntableControl::cleanup()
@@ -633,7 +639,7 @@ void TestZvTurntableControl::watchdogStopsRunaways()
     host.loadScript(m_folder->write("top.qs", "function exConnect() { return true; }\nwhile (true) {}"));
     QVERIFY(clock.elapsed() < 5000);
     QCOMPARE(errorLines(errors),
-             QStringList{ QStringLiteral("Script stopped: it held the application for more than 10 s") });
+             QStringList{ QStringLiteral("Script stopped: it held the application for more than 1 s") });
     QCOMPARE(connected.count(), 0);
     QVERIFY(!host.connectPort()); // stopped until loaded again
 
@@ -673,6 +679,55 @@ void TestZvTurntableControl::watchdogLeavesEventLoops()
         })"));
     QVERIFY(host.step());
     QCOMPARE(errors.count(), 0);
+}
+
+void TestZvTurntableControl::watchdogStopsScheduledCode_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("expected");
+
+    const QString held = QStringLiteral("Script stopped: it held the application for more than 1 s");
+    QTest::newRow("callLater") << QByteArray("Qt.callLater(function () { while (true) {} });") << held;
+    QTest::newRow("promise then") << QByteArray("Promise.resolve(1).then(function () { while (true) {} });") << held;
+    QTest::newRow("handler of a host signal")
+        << QByteArray("host.messageLog.connect(function () { while (true) {} });"
+                      "var t = createTimer(0, true); t.onTimeout = function () { host.messageLog('go'); }; t.start();")
+        << held;
+    QTest::newRow("Timer via createQmlObject")
+        << QByteArray("Qt.createQmlObject('import QtQml; Timer { running: true; onTriggered: { while (true) {} } }', "
+                      "control);")
+        << held;
+    QTest::newRow("processEvents loop") << QByteArray("function exConnect() { while (true) host.processEvents(); }")
+                                        << QStringLiteral("Script stopped: it ran for more than 2 s without returning");
+    QTest::newRow("repeating host timer holding the thread")
+        << QByteArray("var t = createTimer(20); t.onTimeout = function () { var s = Date.now();"
+                      " while (Date.now() - s < 700) {} }; t.start();")
+        << QStringLiteral("Script stopped: it held the application for more than 1 s within 3 s");
+    QTest::newRow("string doubling") << QByteArray("var s = 'x'; while (true) { s = s + s; s.indexOf('y'); }")
+                                     << QStringLiteral("Script stopped: it used more than 256 MiB of memory");
+}
+
+void TestZvTurntableControl::watchdogStopsScheduledCode()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, expected);
+    ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
+    watchdog->setLimit(1000);
+    watchdog->setWaitLimit(2000);
+    watchdog->setMemoryLimit(qint64(256) << 20);
+    ZvTurntableControl host;
+    QSignalSpy errors(&host, &ZvTurntableControl::errorLog);
+    host.loadScript(m_folder->write("s.qs", script));
+    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 8000);
+    QCOMPARE(errorLines(errors), QStringList{ expected });
+    QVERIFY(!host.connectPort() || !expected.startsWith(QLatin1String("Script stopped")));
+
+    // The application goes on, and what the script left scheduled runs no more.
+    QTest::qWait(1500);
+    QCOMPARE(errors.count(), 1);
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
 }
 
 void TestZvTurntableControl::lifetimes()
@@ -834,4 +889,22 @@ void TestZvTurntableControl::hostileScript()
 }
 
 QTEST_MAIN(TestZvTurntableControl)
+void TestZvTurntableControl::quitEndsEveryScript()
+{
+    // A script that only processes events, which no bound of time ends soon, ends with the quit,
+    // and no script runs after it.
+    ZvTurntableControl host;
+    QSignalSpy connected(&host, &ZvTurntableControl::connected);
+    QTimer::singleShot(300, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
+    QElapsedTimer clock;
+    clock.start();
+    host.loadScript(m_folder->write("wait.qs",
+                                    "var n = 0; function exConnect() { while (true) { host.processEvents(); ++n; } }\n"
+                                    "function exIsConnected() { return true; }"));
+    QVERIFY(ZvScriptWatchdog::instance()->quitting());
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(connected.count(), 1);
+    QVERIFY(!host.isConnected());
+}
+
 #include "tst_zvturntablecontrol.moc"

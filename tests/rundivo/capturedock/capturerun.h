@@ -176,6 +176,8 @@ protected:
     void openTopShowRun(const TmclSimulator &table)
     {
         qputenv("RUNDIVO_EXTRA_SERIAL_PORTS", table.path().toLocal8Bit());
+        QSettings().setValue(QStringLiteral("turntable/settings/topshow3d/port"),
+                             QStringLiteral("\"%1\"").arg(table.path()));
         openProject(36, 3);
         if (!QTest::currentTestFailed())
             connectTable(QStringLiteral("TopShow3D.qs"));

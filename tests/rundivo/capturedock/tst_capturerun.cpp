@@ -247,6 +247,8 @@ void TestCaptureRun::quickShoot()
     ZvPtpVirtualCamera *device = m_camera->virtualCamera().get();
     table.linkCamera([device] { device->externalShot(); });
     qputenv("RUNDIVO_EXTRA_SERIAL_PORTS", table.path().toLocal8Bit());
+    QSettings().setValue(QStringLiteral("turntable/settings/stageonair/port"),
+                         QStringLiteral("\"%1\"").arg(table.path()));
     QSettings().setValue(QStringLiteral("capture/triggermode"), 1);
     openProject(24, 1);
     connectTable(QStringLiteral("stageonair.qs"));

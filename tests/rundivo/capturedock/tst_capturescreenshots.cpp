@@ -213,6 +213,8 @@ void TestCaptureScreenshots::topShowPanels()
 {
     TmclSimulator tmcl;
     qputenv("RUNDIVO_EXTRA_SERIAL_PORTS", tmcl.path().toLocal8Bit());
+    QSettings().setValue(QStringLiteral("turntable/settings/topshow3d/port"),
+                         QStringLiteral("\"%1\"").arg(tmcl.path()));
     zvTurntableScriptsInitResources();
     QFile source(QStringLiteral(":/resources/turntables/TopShow3D.qs"));
     QVERIFY(source.open(QIODevice::ReadOnly));

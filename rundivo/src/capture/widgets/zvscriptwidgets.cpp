@@ -298,6 +298,9 @@ void ZvScriptPortComboBox::updatePortList()
         if (name == current)
             combo->setCurrentIndex(combo->count() - 1);
     }
+    // No port is taken for the user: the first one listed may belong to another device.
+    if (combo->currentData().toString() != current || current.isEmpty())
+        combo->setCurrentIndex(-1);
 }
 
 ZvScriptBluetoothComboBox::ZvScriptBluetoothComboBox(ZvScriptUI *panel, const QString &filter)
