@@ -2,12 +2,13 @@
 
 #include "system/zvoutsideaddresses.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace ZvCloudAddresses {
 namespace {
 
-QString fromSettings(const char *key, ZvOutsideAddresses::Entry entry, const QString &path = QString())
+QString configured(const char *key, ZvOutsideAddresses::Entry entry, const QString &path)
 {
     QSettings settings;
     QString text = settings.value(QLatin1String(key)).toString().trimmed();
@@ -16,6 +17,12 @@ QString fromSettings(const char *key, ZvOutsideAddresses::Entry entry, const QSt
         if (text.isEmpty())
             text = ZvOutsideAddresses::base(entry).toString(QUrl::FullyEncoded) + path;
     }
+    return text;
+}
+
+QString fromSettings(const char *key, ZvOutsideAddresses::Entry entry, const QString &path = QString())
+{
+    QString text = configured(key, entry, path);
     const QUrl url(text, QUrl::StrictMode);
     if (!ZvOutsideAddresses::isAllowedAddress(url))
         return QString();
@@ -30,6 +37,22 @@ QString site() { return fromSettings("zvloud/site_url", ZvOutsideAddresses::Clou
 QString api() { return fromSettings("zvloud/api_url", ZvOutsideAddresses::CloudApi); }
 QString dashboard() { return fromSettings("zvloud/dashboard_url", ZvOutsideAddresses::CloudDashboard); }
 QString hostingTerms() { return fromSettings("zvloud/terms_url", ZvOutsideAddresses::CloudHostingTerms); }
+
+QString apiRefusal()
+{
+    const QString text = configured("zvloud/api_url", ZvOutsideAddresses::CloudApi, QString());
+    const QUrl url(text, QUrl::StrictMode);
+    if (ZvOutsideAddresses::isAllowedAddress(url))
+        return QString();
+    if (url.isValid() && url.scheme().toLower() == QLatin1String("http") && !url.host().isEmpty())
+        return QCoreApplication::translate("ZvCloudAddresses",
+                                           "The cloud address %1 was refused: an address outside this computer "
+                                           "must use https.")
+            .arg(text);
+    return QCoreApplication::translate("ZvCloudAddresses",
+                                       "The cloud address %1 was refused: it must be an https address.")
+        .arg(text);
+}
 
 void setAllForTesting(const QUrl &base)
 {

@@ -14,6 +14,9 @@ QString api();
 QString dashboard();
 QString hostingTerms();
 
+// Why the API address configured counts as not set, for the user; empty when it is usable.
+QString apiRefusal();
+
 // Points every address at one server (a test's simulator), through the settings.
 void setAllForTesting(const QUrl &base);
 

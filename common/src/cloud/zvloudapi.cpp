@@ -308,7 +308,7 @@ void ZvloudApi::logout()
         zvloudTokenStore->clear();
     auth->revoke();
     auth->zvloudRevoke();
-    ZvAsyncProgressSPtr progress = auth->getZvloud(QStringLiteral("/api/logout"));
+    ZvAsyncProgressSPtr progress = auth->getZvloud(QStringLiteral("/api/logout"), true);
     // The request carries the access token; from here on the user is signed out, so that a
     // quick sign-in as someone else finds nothing of this session.
     auth->forgetAll();
@@ -378,6 +378,7 @@ ZvAsyncProgressSPtr ZvloudApi::getPhotoThumbnail(const QString &projectId)
     request.setTransferTimeout(ZvloudAuth::transferTimeout());
     QNetworkReply *reply = auth->networkManager()->get(request);
     ZvCloudReply::watch(reply, MaxPreviewBytes, ZvloudAuth::transferTimeout());
+    auth->endsWithSession(reply);
     connect(reply, &QNetworkReply::finished, this, [reply, project, progress] {
         reply->deleteLater();
         project->thumbnailLoading = false;

@@ -175,8 +175,22 @@ QNetworkRequest ZvloudAuth::createRequest(const QUrl &url, bool zvloud) const
 QNetworkReply *ZvloudAuth::watched(QNetworkReply *reply, qint64 limit)
 {
     ZvCloudReply::watch(reply, limit, transferTimeout());
+    endsWithSession(reply);
     return reply;
 }
+
+void ZvloudAuth::endsWithSession(QNetworkReply *reply, std::function<void()> before)
+{
+    connect(this, &ZvloudAuth::sessionEnded, reply, [reply, before] {
+        if (!reply->isRunning())
+            return;
+        if (before)
+            before();
+        reply->abort();
+    });
+}
+
+void ZvloudAuth::keepPastSignOut(QNetworkReply *reply) { disconnect(this, &ZvloudAuth::sessionEnded, reply, nullptr); }
 
 QNetworkReply *ZvloudAuth::get(const QUrl &url, bool zvloud, qint64 limit)
 {
@@ -198,10 +212,12 @@ QNetworkReply *ZvloudAuth::deleteResource(const QUrl &url, bool zvloud, qint64 l
     return watched(m_networkManager->deleteResource(createRequest(url, zvloud)), limit);
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::getZvloud(const QString &path)
+ZvAsyncProgressSPtr ZvloudAuth::getZvloud(const QString &path, bool outlivesSession)
 {
     ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
     QNetworkReply *reply = get(QUrl(m_apiUrl + path, QUrl::TolerantMode), true);
+    if (outlivesSession)
+        keepPastSignOut(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, progress] { handleReply(reply, progress); });
     connect(reply, &QNetworkReply::errorOccurred, this,
             [](QNetworkReply::NetworkError code) { qCDebug(zvCloudLog) << "cloud request error" << code; });
@@ -408,9 +424,13 @@ void ZvloudAuth::getTokens()
     if (clientSecret.isEmpty())
         items.removeAt(2);
     QNetworkReply *reply = sendForm(tokenUrl, items);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, items] {
+    const quint64 sentIn = session();
+    connect(reply, &QNetworkReply::finished, this, [this, reply, items, sentIn] {
         reply->deleteLater();
         const QByteArray body = readAll(reply);
+        // Signed out meanwhile: the tokens of that sign-in would undo the sign-out.
+        if (session() != sentIn)
+            return;
         if (ZvCloudReply::failed(reply)) {
             logFailedReply(reply, body, "Zvloud error tokens:");
             emit requestError(reply->error(), ZvCloudReply::errorText(reply), formDetails(body, items));
@@ -463,9 +483,14 @@ ZvAsyncProgressSPtr ZvloudAuth::getTokenWithUsername(const QString &user, const 
     if (!clientSecret.isEmpty())
         basic += ':' + clientSecret.toLatin1();
     QNetworkReply *reply = sendForm(tokenUrl, items, "Basic " + basic.toBase64());
-    connect(reply, &QNetworkReply::finished, this, [this, reply, items, progress] {
+    const quint64 sentIn = session();
+    connect(reply, &QNetworkReply::finished, this, [this, reply, items, progress, sentIn] {
         reply->deleteLater();
         const QByteArray body = readAll(reply);
+        if (session() != sentIn) {
+            progress->emitFinished(false);
+            return;
+        }
         if (ZvCloudReply::failed(reply)) {
             logFailedReply(reply, body, "ZV error:");
             emit requestError(reply->error(), ZvCloudReply::errorText(reply), formDetails(body, items));
@@ -675,6 +700,8 @@ void ZvloudAuth::revoke()
     const quint64 sentIn = session();
     ZvCloudReply::guardHeaders(request);
     QNetworkReply *reply = watched(m_networkManager->post(request, body), ZvCloudReply::TokenAnswerBytes);
+    // The revocation is part of signing out: it must reach the site.
+    keepPastSignOut(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, items, refresh, sentIn] {
         reply->deleteLater();
         const QByteArray replyBody = readAll(reply);
@@ -722,6 +749,8 @@ void ZvloudAuth::forgetAll()
     dashboardToken.clear();
     expiry = QDateTime();
     ++m_session;
+    lock.unlock();
+    emit sessionEnded();
 }
 
 quint64 ZvloudAuth::session() const

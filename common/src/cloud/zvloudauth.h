@@ -60,7 +60,8 @@ public:
                        qint64 limit = ZvCloudReply::JsonAnswerBytes);
     QNetworkReply *deleteResource(const QUrl &url, bool zvloud, qint64 limit = ZvCloudReply::JsonAnswerBytes);
 
-    ZvAsyncProgressSPtr getZvloud(const QString &path);
+    // outlivesSession: the request is not cancelled by a sign-out (the sign-out's own).
+    ZvAsyncProgressSPtr getZvloud(const QString &path, bool outlivesSession = false);
     ZvAsyncProgressSPtr postZvloud(const QString &path, const QByteArray &body,
                                    qint64 limit = ZvCloudReply::JsonAnswerBytes);
     ZvAsyncProgressSPtr putZvloud(const QString &path, const QByteArray &body);
@@ -78,8 +79,11 @@ public:
     QDateTime expiresIn() const;
     void revoke();
     void zvloudRevoke();
-    // Forgets every token, the code, the pending logins and the dashboard token at once.
+    // Forgets every token, the code, the pending logins and the dashboard token at once, and
+    // cancels every request in flight but the sign-out's own.
     void forgetAll();
+    // The reply is aborted when the session ends, `before` first (watched replies all are).
+    void endsWithSession(QNetworkReply *reply, std::function<void()> before = {});
     // Counts the sign-outs (forgetAll), so that an answer can tell it belongs to an ended session.
     quint64 session() const;
 
@@ -121,6 +125,8 @@ signals:
     void revoked();
     void zvloudRevoked();
     void requestError(QNetworkReply::NetworkError code, QString message, QString details = QString());
+    // Signed out: every request still in flight is being cancelled.
+    void sessionEnded();
 
 public slots:
     void getTokens();
@@ -134,6 +140,7 @@ private:
     using FormItems = QList<std::pair<QString, QString>>;
 
     QNetworkReply *watched(QNetworkReply *reply, qint64 limit);
+    void keepPastSignOut(QNetworkReply *reply);
     QNetworkReply *sendForm(const QUrl &url, const FormItems &items, const QByteArray &authorization = {});
     static QString formDetails(const QByteArray &body, const FormItems &items);
     static void logFailedReply(QNetworkReply *reply, const QByteArray &body, const char *prefix);

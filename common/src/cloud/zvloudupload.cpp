@@ -8,8 +8,11 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -32,6 +35,24 @@ void failLater(const ZvAsyncProgressSPtr &progress, const QString &text)
         progress->reportError(text);
         progress->emitFinished(false);
     });
+}
+QString failedText(const QString &localFile, const QString &reason)
+{
+    return QCoreApplication::translate("ZvloudApi", "Could not upload %1: %2")
+        .arg(QDir::toNativeSeparators(localFile), reason);
+}
+
+// The service's own words where its answer has them, else the transfer's error.
+QString uploadReason(QNetworkReply *reply, const QByteArray &body)
+{
+    QString reason = ZvCloudReply::errorText(reply);
+    const QJsonValue error = QJsonDocument::fromJson(body).object().value(QStringLiteral("error"));
+    QString said = error.isString() ? error.toString() : QString();
+    if (said.isEmpty() && !body.trimmed().startsWith('{'))
+        said = ZvCloudReply::excerpt(body).trimmed();
+    if (!said.isEmpty())
+        reason += QStringLiteral(" (") + said.left(ZvCloudReply::ExcerptChars) + QLatin1Char(')');
+    return reason;
 }
 } // namespace
 
@@ -96,7 +117,7 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
     }
     auto *file = new QFile(localFile, progress.data());
     if (!file->open(QIODevice::ReadOnly)) {
-        const QString text = QStringLiteral("error opening  file ") + localFile;
+        const QString text = failedText(localFile, file->errorString());
         qCDebug(zvCloudLog) << text;
         file->deleteLater();
         failLater(progress, text);
@@ -106,7 +127,11 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
                        encoded,
                    QUrl::StrictMode);
 
-    const auto post = [auth, url, file, progress, remotePath](const QString &digest) {
+    const quint64 sentIn = auth->session();
+    const auto post = [auth, url, file, progress, remotePath, localFile, sentIn](const QString &digest) {
+        // Signed out while the digest was made: nothing more goes out for that session.
+        if (auth->session() != sentIn)
+            progress->setCanceled(true);
         if (progress->canceled()) {
             file->deleteLater();
             progress->emitFinished(false);
@@ -122,6 +147,8 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
         QNetworkReply *reply = auth->networkManager()->post(request, file);
         // The answer's deadline runs once the file has gone out.
         ZvCloudReply::watch(reply, ZvCloudReply::UploadAnswerBytes, uploadTimeoutMs, true);
+        // A sign-out ends the transfer as a cancel: it is no failure to retry.
+        auth->endsWithSession(reply, [progress] { progress->setCanceled(true); });
         file->setParent(reply);
         QObject::connect(reply, &QNetworkReply::errorOccurred, reply,
                          [reply] { qCDebug(zvCloudLog) << "upload error" << reply->errorString(); });
@@ -139,7 +166,7 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
             if (progress->canceled() && reply->isRunning())
                 reply->abort();
         });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, progress, remotePath] {
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, progress, remotePath, localFile] {
             reply->deleteLater();
             progress->httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->hasRawHeader("Retry-After"))
@@ -152,8 +179,7 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
                                     << body.size() << "bytes";
                 qCCritical(zvCloudLog) << "Zvloud error upload:"
                                        << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
-                progress->reportError(QStringLiteral("network error :") + ZvCloudReply::errorText(reply) +
-                                      ZvCloudReply::excerpt(body));
+                progress->reportError(failedText(localFile, uploadReason(reply, body)));
             }
             progress->emitFinished(!failed);
         });

@@ -186,6 +186,9 @@ void ZvloudUploadPass::start()
         QTimer::singleShot(0, this, &ZvloudUploadPass::finish);
         return;
     }
+    // Signing out ends the publish as a cancel: nothing more goes out for that session.
+    if (zvloudAuth)
+        connect(zvloudAuth.data(), &ZvloudAuth::sessionEnded, this, &ZvloudUploadPass::cancel);
     m_manifest.load(m_manifestPath);
     const QString prefix = m_outputDir.absolutePath() + QLatin1Char('/');
     QList<Item> candidates;
@@ -211,7 +214,7 @@ void ZvloudUploadPass::start()
     for (Item &item : candidates) {
         const QString &file = item.file;
         if (item.size < 0) {
-            m_errors << QStringLiteral("error opening  file ") + file;
+            m_errors << tr("Could not upload %1: the file cannot be read.").arg(QDir::toNativeSeparators(file));
             continue;
         }
         const auto known = m_manifest.entries.constFind(item.remote);
@@ -304,7 +307,8 @@ void ZvloudUploadPass::query(const QStringList &remotes, const QStringList &only
     ZvAsyncProgress *raw = reply.data();
     connect(raw, &ZvAsyncProgress::finished, this, [this, raw, onlyGroups](bool ok) {
         if (!ok) {
-            m_errors << raw->lastError();
+            if (!isCancelled())
+                m_errors << raw->lastError();
             finish();
             return;
         }

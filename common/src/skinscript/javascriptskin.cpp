@@ -357,15 +357,20 @@ QStringList JavaScriptSkin::missingMediaCode() const
         if (!entries.contains(split))
             entries << split;
     }
-    return { QStringLiteral("this.zvMissingMedia={%1};").arg(entries.join(QLatin1Char(','))),
-             QStringLiteral("this.zvShowMissingMedia=function(el, address) {"),
-             QStringLiteral("\tvar note=el.zvMissingNote;"),
-             QStringLiteral("\tvar name=address ? me.zvMissingMedia[address] : undefined;"),
-             QStringLiteral("\tif (name === undefined) {"),
-             QStringLiteral("\t\tif (note) note.style.display='none';"),
-             QStringLiteral("\t\treturn false;"),
-             QStringLiteral("\t}"),
-             QStringLiteral("\tif (!note || note.parentNode !== el) {"),
+    return QStringList{ QStringLiteral("this.zvMissingMedia={%1};").arg(entries.join(QLatin1Char(','))),
+                        QStringLiteral("this.zvShowMissingMedia=function(el, address) {"),
+                        QStringLiteral("\tvar note=el.zvMissingNote;"),
+                        QStringLiteral("\tvar name=address ? me.zvMissingMedia[address] : undefined;"),
+                        QStringLiteral("\tif (name === undefined) {"),
+                        QStringLiteral("\t\tif (note) note.style.display='none';"),
+                        QStringLiteral("\t\treturn false;"),
+                        QStringLiteral("\t}") } +
+           missingNoteCode() + QStringList{ QStringLiteral("\treturn true;"), QStringLiteral("}"), QString() };
+}
+
+QStringList JavaScriptSkin::missingNoteCode()
+{
+    return { QStringLiteral("\tif (!note || note.parentNode !== el) {"),
              QStringLiteral("\t\tnote=el.zvMissingNote=document.createElement('div');"),
              QStringLiteral("\t\tnote.className='zvskin zvskin_missing';"),
              QStringLiteral("\t\tnote.setAttribute('role','img');"),
@@ -377,10 +382,7 @@ QStringList JavaScriptSkin::missingMediaCode() const
              QStringLiteral("\t}"),
              QStringLiteral("\tnote.textContent='Missing file: ' + name;"),
              QStringLiteral("\tnote.setAttribute('aria-label', note.textContent);"),
-             QStringLiteral("\tnote.style.display='flex';"),
-             QStringLiteral("\treturn true;"),
-             QStringLiteral("}"),
-             QString() };
+             QStringLiteral("\tnote.style.display='flex';") };
 }
 
 QString JavaScriptSkin::bannerFileName(const QString &skinFileName)

@@ -62,6 +62,9 @@ public:
 
     // The banner's "// Filename: " line, without line breaks.
     static QString bannerFileName(const QString &skinFileName);
+    // Shows the missing-file mark over the element `el` names, with the file `name` names; both
+    // are script variables, `note` is one too.
+    static QStringList missingNoteCode();
     // The script value of a variable value by type: numbers and booleans validated, texts escaped.
     static QString variableScriptValue(int type, const QString &value);
 

@@ -278,9 +278,9 @@ void TestZvCloudConnection::lateSignInAnswersAfterLogout()
     }
     const QString site = zvloudAuth->refreshToken(false);
     const QString cloud = zvloudAuth->accessToken(true);
-    QVERIFY2(!request->hasFinished, "the answer came before the logout ended; the test shows nothing");
-    QVERIFY(waitFinished(request));
-    QTest::qWait(100); // anything the answer set off reaches the store
+    // The sign-out cancelled the request; past the scripted delay no late answer changed anything.
+    QVERIFY(request->hasFinished && !request->success);
+    QTest::qWait(1700);
     QCOMPARE(zvloudAuth->refreshToken(false), site);
     QCOMPARE(zvloudAuth->accessToken(true), cloud);
     QCOMPARE(zvloudAuth->isConnected(true), signInAnew);

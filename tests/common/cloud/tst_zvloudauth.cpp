@@ -1,6 +1,7 @@
 // The cloud's login client: stored form, requests and their replies, and every token flow,
 // all against the loopback cloud simulator.
 
+#include "cloud/gui/zvcloudconnection.h"
 #include "cloud/zvcloudaddresses.h"
 #include "cloud/zvloudauth.h"
 #include "simulator/cloudtesting.h"
@@ -96,24 +97,36 @@ void TestZvloudAuth::addressesFromSettings_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("api");
-    QTest::newRow("unset: the https default") << QString() << QStringLiteral("https://api.zevrin.cloud");
+    // What the user is told when nothing can be reached at the address.
+    QTest::addColumn<QString>("told");
+    QTest::newRow("unset: the https default")
+        << QString() << QStringLiteral("https://api.zevrin.cloud") << QStringLiteral("https://api.zevrin.cloud");
     QTest::newRow("https, trailing slash dropped")
-        << QStringLiteral("https://cloud.example.test/") << QStringLiteral("https://cloud.example.test");
-    QTest::newRow("http on loopback") << QStringLiteral("http://127.0.0.1:5") << QStringLiteral("http://127.0.0.1:5");
-    QTest::newRow("http elsewhere: not set") << QStringLiteral("http://cloud.example.test") << QString();
-    QTest::newRow("another scheme: not set") << QStringLiteral("file:///etc") << QString();
+        << QStringLiteral("https://cloud.example.test/") << QStringLiteral("https://cloud.example.test")
+        << QStringLiteral("https://cloud.example.test");
+    QTest::newRow("http on loopback") << QStringLiteral("http://127.0.0.1:5") << QStringLiteral("http://127.0.0.1:5")
+                                      << QStringLiteral("http://127.0.0.1:5");
+    QTest::newRow("http elsewhere: refused, saying why")
+        << QStringLiteral("http://cloud.example.test") << QString()
+        << QStringLiteral("http://cloud.example.test was refused: an address outside this computer must use https");
+    QTest::newRow("another scheme: refused") << QStringLiteral("file:///etc") << QString()
+                                             << QStringLiteral("file:///etc was refused: it must be an https address");
 }
 
 void TestZvloudAuth::addressesFromSettings()
 {
     QFETCH(QString, setting);
     QFETCH(QString, api);
+    QFETCH(QString, told);
     QSettings settings;
     if (setting.isEmpty())
         settings.remove(QStringLiteral("zvloud/api_url"));
     else
         settings.setValue(QStringLiteral("zvloud/api_url"), setting);
     QCOMPARE(ZvCloudAddresses::api(), api);
+    const QString text = ZvCloudConnection::unreachableText(ZvCloudAddresses::api());
+    QVERIFY2(text.contains(told), qPrintable(text));
+    QVERIFY(!text.contains(QLatin1String("not set")));
 }
 
 void TestZvloudAuth::tokenRequestsFollowNoRedirect()

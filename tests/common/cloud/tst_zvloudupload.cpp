@@ -87,6 +87,7 @@ private slots:
     void expiredToken_data();
     void expiredToken();
     void cancelEndsRunAndNextPublishSendsRest();
+    void signOutCancelsEveryRequestInFlight();
     void fileOutsideOutputNeverSent();
     void guiStaysResponsive();
 
@@ -162,7 +163,7 @@ void TestZvloudUpload::uploadMissingFile()
     QCoreApplication::processEvents();
     QVERIFY(progress->hasFinished);
     QVERIFY(!progress->success);
-    QCOMPARE(progress->lastError(), QStringLiteral("error opening  file ") + path);
+    QCOMPARE(progress->lastError(), QStringLiteral("Could not upload %1: No such file or directory").arg(path));
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/api/project/prj-up/upload/gone.jpg")), 0);
 }
 
@@ -270,9 +271,12 @@ void TestZvloudUpload::uploadFailures()
     const ZvAsyncProgressSPtr progress = zvapi->uploadFile(path, QStringLiteral("a.bin"), project, digest);
     QVERIFY(waitFinished(progress));
     QVERIFY(!progress->success);
-    QVERIFY(!progress->lastError().isEmpty());
+    // The message names the file and why it failed.
+    const QString error = progress->lastError();
+    const QString named = QStringLiteral("Could not upload %1: ").arg(path);
+    QVERIFY2(error.startsWith(named) && error.size() > named.size() + 5, qPrintable(error));
     if (kind == QLatin1String("status"))
-        QVERIFY2(progress->lastError().endsWith(QLatin1String("disk full")), qPrintable(progress->lastError()));
+        QVERIFY2(error.contains(QLatin1String("(disk full)")), qPrintable(error));
     QCOMPARE(fixture->simulator.files(QStringLiteral("prj-up")).value(QStringLiteral("a.bin")), QByteArray("old"));
 }
 
@@ -559,7 +563,7 @@ void TestZvloudUpload::retries()
         QCOMPARE(stored.value(QStringLiteral("a/f0000.bin")).size(), 60000 + 1);
     } else {
         QCOMPARE(pass.errors().size(), 1);
-        QVERIFY(pass.errors().first().endsWith(QLatin1String("try later")));
+        QVERIFY(pass.errors().first().contains(QLatin1String("try later")));
         QVERIFY(!stored.contains(QStringLiteral("a/f0000.bin")));
         // The other files started alongside the first ran to their end; none started after it failed.
         QCOMPARE(begins(fixture->simulator.uploadEvents()).count(QStringLiteral("a/f0000.bin")), 3);
@@ -654,6 +658,52 @@ void TestZvloudUpload::cancelEndsRunAndNextPublishSendsRest()
     QCOMPARE(fixture->simulator.files(QStringLiteral("prj-up")).size(), 20);
 }
 
+// Signing out mid-publish: the uploads, a query and a sign-in still on their way all stop at
+// once, nothing more is sent for that session, and no late answer brings any of it back.
+void TestZvloudUpload::signOutCancelsEveryRequestInFlight()
+{
+    fixture->simulator.throttleUploads(100 * 1000);
+    ZvCloudSimulator::Script slow;
+    slow.delayMs = 1500;
+    fixture->simulator.script(QStringLiteral("/api/account/list"), slow);
+    fixture->simulator.script(QStringLiteral("/oauth/token"), slow);
+    const QMap<QString, QStringList> groups = writeOutput(12, QStringLiteral("m"), 400 * 1000);
+    ZvloudUploadPass pass(QDir(dir->filePath(QStringLiteral("out"))), groups, project);
+    pass.setManifestPath(manifest());
+    QSignalSpy passDone(&pass, &ZvloudUploadPass::finished);
+    QSignalSpy errors(zvloudAuth.data(), &ZvloudAuth::requestError);
+    pass.start();
+    const ZvAsyncProgressSPtr query = zvapi->requestAccountList();
+    const ZvAsyncProgressSPtr signIn =
+        zvloudAuth->getTokenWithUsername(QStringLiteral("bob"), QStringLiteral("an+d & more"));
+    QTRY_VERIFY(fixture->simulator.uploadsInFlight() >= 2);
+    QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/account/list")), 1);
+    QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/oauth/token")), 2);
+    const int begunBefore = fixture->simulator.uploadEvents().filter(QStringLiteral("begin ")).size();
+    const int requestsBefore = fixture->simulator.requestLog().size();
+
+    zvapi->logout();
+    QCOMPARE(passDone.size(), 1);
+    QCOMPARE(passDone.first().first().toBool(), false);
+    QVERIFY2(pass.errors().isEmpty(), qPrintable(pass.errors().join(QLatin1Char('\n'))));
+    QVERIFY(query->hasFinished && !query->success);
+    QVERIFY(signIn->hasFinished && !signIn->success);
+    QTRY_COMPARE(fixture->simulator.uploadsInFlight(), 0);
+
+    // Long enough for the slow answers to have come, had their requests stayed.
+    QTest::qWait(1800);
+    QCOMPARE(fixture->simulator.uploadEvents().filter(QStringLiteral("begin ")).size(), begunBefore);
+    QStringList after;
+    for (const ZvCloudSimulator::Request &request : fixture->simulator.requestLog().mid(requestsBefore))
+        after << request.path;
+    after.sort();
+    QCOMPARE(after, QStringList({ QStringLiteral("/api/logout"), QStringLiteral("/oauth/revoke") }));
+    QVERIFY(!zvloudAuth->isConnected(false) && !zvloudAuth->isConnected(true));
+    QVERIFY(zvapi->accounts.isEmpty() && !zvapi->currentAccount);
+    QCOMPARE(errors.size(), 0);
+    QVERIFY(fixture->simulator.files(QStringLiteral("prj-up")).isEmpty());
+}
+
 void TestZvloudUpload::fileOutsideOutputNeverSent()
 {
     QMap<QString, QStringList> groups = writeOutput(2, QStringLiteral("m"));
@@ -668,7 +718,7 @@ void TestZvloudUpload::fileOutsideOutputNeverSent()
     QCOMPARE(pass.uploaded().size(), 2);
     QCOMPARE(pass.errors().size(), 2);
     QVERIFY(pass.errors().first().contains(outside));
-    QCOMPARE(pass.errors().last(), QStringLiteral("error opening  file ") + gone);
+    QCOMPARE(pass.errors().last(), QStringLiteral("Could not upload %1: the file cannot be read.").arg(gone));
     QCOMPARE(fixture->simulator.files(QStringLiteral("prj-up")).size(), 2);
 }
 

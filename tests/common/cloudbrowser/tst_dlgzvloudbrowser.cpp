@@ -534,8 +534,8 @@ void TestDlgZvloudBrowser::logoutShowsDisconnected()
     QVERIFY(!browser->refreshButton()->isEnabled() && !browser->dashboardButton()->isEnabled());
 }
 
-// The user logs out while the browser's first account list is on its way: its late answer
-// leaves the browser disconnected and asks for nothing more.
+// The user logs out while the browser's first account list is on its way: the list is
+// cancelled, the browser stays disconnected and nothing more is asked for.
 void TestDlgZvloudBrowser::lateListAfterLogoutStaysDisconnected()
 {
     auto browser = openBrowser();
@@ -555,10 +555,9 @@ void TestDlgZvloudBrowser::lateListAfterLogoutStaysDisconnected()
     QTRY_COMPARE(loggedOut.size(), 1);
     QTRY_VERIFY(ended->contains(QStringLiteral("/oauth/revoke")));
     QTRY_COMPARE(browser->statusBar()->currentMessage(), QStringLiteral("Disconnected"));
-    QVERIFY2(!ended->contains(QStringLiteral("/api/account/list")), "the list came before the logout ended");
+    QVERIFY(ended->contains(QStringLiteral("/api/account/list")));
     fixture->simulator.clearLog();
-    QTRY_VERIFY(ended->contains(QStringLiteral("/api/account/list")));
-    QTest::qWait(200); // a request the answer set off reaches the simulator
+    QTest::qWait(1700); // past the scripted delay
     QCOMPARE(browser->statusBar()->currentMessage(), QStringLiteral("Disconnected"));
     QVERIFY(!browser->refreshButton()->isEnabled() && !browser->dashboardButton()->isEnabled());
     QCOMPARE(fixture->simulator.requestPaths(), QStringList());

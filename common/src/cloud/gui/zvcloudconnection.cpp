@@ -212,8 +212,12 @@ void revokeAccess()
 
 QString unreachableText(const QString &address)
 {
-    if (address.isEmpty())
+    if (address.isEmpty()) {
+        const QString refusal = ZvCloudAddresses::apiRefusal();
+        if (!refusal.isEmpty())
+            return QObject::tr("The cloud service could not be reached. %1").arg(refusal);
         return QObject::tr("The cloud service could not be reached: its address is not set.");
+    }
     return QObject::tr("The cloud service could not be reached at %1. Check the connection and try again.")
         .arg(address);
 }

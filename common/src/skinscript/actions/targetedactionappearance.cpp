@@ -17,6 +17,14 @@
 #include "skin/skinelement.h"
 #include "text/zvtexttools.h"
 
+namespace {
+
+// How often a page action asks whether its document is ready, and for how long.
+constexpr int PdfPagePollMs = 50;
+constexpr int PdfPageWaitMs = 20000;
+
+} // namespace
+
 void TargetedAction::appearance()
 {
     const QString &r = m_reference;
@@ -128,15 +136,21 @@ void TargetedAction::setText()
             // Numbered per script run, so the script does not depend on earlier runs.
             const int interval = m_scope->generator ? ++m_scope->generator->pdfElementCnt : 1;
             const QString n = QString::number(interval);
-            m_body << QStringLiteral("let pdfInterval_%1 = setInterval(() => {").arg(n)
+            m_body << QStringLiteral("let pdfTries_%1 = 0;").arg(n)
+                   << QStringLiteral("let pdfInterval_%1 = setInterval(() => {").arg(n)
                    << QStringLiteral("\tif (%1__pdf.contentWindow.PDFViewerApplication && "
                                      "%1__pdf.contentWindow.PDFViewerApplication.initialized && "
                                      "%1__pdf.contentWindow.PDFViewerApplication.downloadComplete && "
                                      "%1__pdf.contentWindow.PDFViewerApplication.pdfViewer._pageViewsReady) {")
                           .arg(r)
                    << QStringLiteral("\t\t%1.zvSetCurrentPage(Number(%2));").arg(r, v)
-                   << QStringLiteral("\t\tclearInterval(pdfInterval_%1);").arg(n) << QStringLiteral("\t}")
-                   << QStringLiteral("}, 50);");
+                   << QStringLiteral("\t\tclearInterval(pdfInterval_%1);").arg(n)
+                   // A document that is not ready after PdfPageWaitMs will not be: stop asking.
+                   << QStringLiteral("\t} else if (++pdfTries_%1 >= %2) {")
+                          .arg(n, QString::number(PdfPageWaitMs / PdfPagePollMs))
+                   << QStringLiteral("\t\tclearInterval(pdfInterval_%1);").arg(n)
+                   << QStringLiteral("\t\tif (%1.zvPdfGiveUp) %1.zvPdfGiveUp();").arg(r) << QStringLiteral("\t}")
+                   << QStringLiteral("}, %1);").arg(PdfPagePollMs);
         } else {
             m_body << QStringLiteral("%1.zvInitPdf(%2);").arg(r, v);
         }

@@ -65,6 +65,7 @@ QStringList JsSkinElementPdf::getInitCreateCode()
               << QStringLiteral("\t}");
     lines << QStringLiteral("\tif (file) {")
           << QStringLiteral("\t\tif (%1.zvPdfSource == file && %1.zvPdfNotLoaded == false) return;").arg(r)
+          << QStringLiteral("\t\tif (%1.zvMissingNote) %1.zvMissingNote.style.display = 'none';").arg(r)
           << QStringLiteral("\t\t%1.zvPdfNotLoaded = false;").arg(r)
           << QStringLiteral("\t\t%1.zvPdfSource = file;").arg(r)
           << QStringLiteral("\t\tlet pdfUrl = (%1.zvPdfSource.indexOf(':') != -1 || %1.zvPdfSource.startsWith('/') || "
@@ -85,6 +86,16 @@ QStringList JsSkinElementPdf::getInitCreateCode()
           << QStringLiteral("\t\t%1.setAttribute('src', '');").arg(frame)
           << QStringLiteral("\t\t%1.style.display = 'none';").arg(frame)
           << QStringLiteral("\t\t%1.zvPdfNotLoaded = true;").arg(r) << QStringLiteral("\t}") << QStringLiteral("}");
+    // A document that never became ready: its frame goes and the missing-file mark shows; showing
+    // the document again tries anew.
+    lines << QStringLiteral("%1.zvPdfGiveUp = function() {").arg(r)
+          << QStringLiteral("\t%1.setAttribute('src', '');").arg(frame)
+          << QStringLiteral("\t%1.style.display = 'none';").arg(frame)
+          << QStringLiteral("\t%1.zvPdfNotLoaded = true;").arg(r) << QStringLiteral("\tvar el=%1;").arg(r)
+          << QStringLiteral("\tvar note=el.zvMissingNote;")
+          << QStringLiteral("\tvar name=String(el.zvPdfSource || '').split('/').pop();")
+          << QStringLiteral("\ttry { name=decodeURIComponent(name); } catch (e) {}");
+    lines << JavaScriptSkin::missingNoteCode() << QStringLiteral("}");
     lines << QStringLiteral("%1.zvSetCurrentPage = function(page) {").arg(r)
           << QStringLiteral("\tif (!isNaN(page) && page > 0) %1.contentWindow.PDFViewerApplication.page = page;")
                  .arg(frame)

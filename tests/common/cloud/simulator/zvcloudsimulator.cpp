@@ -779,7 +779,11 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::api(const Incoming &request, const 
         if (action == QLatin1String("limits"))
             return ok(m_limits.value(
                 id, QJsonObject{ { QStringLiteral("storage"), QJsonObject{ { QStringLiteral("usage"), 1000 },
-                                                                           { QStringLiteral("limit"), 1000000 } } } }));
+                                                                           { QStringLiteral("limit"), 1000000000 } } },
+                                 // Room for more projects, so that a publish by hand goes through.
+                                 { QStringLiteral("projects"),
+                                   QJsonObject{ { QStringLiteral("usage"), int(m_projects.value(id).size()) },
+                                                { QStringLiteral("limit"), 50 } } } }));
         if (action == QLatin1String("updatesub"))
             return ok(QJsonObject{ { QStringLiteral("ok"), true } });
         if (action == QLatin1String("addproject")) {

@@ -495,13 +495,18 @@ void TestTargetedAction::pdfPages()
     QSharedPointer<Skin> skin = kindsSkin();
     const QSharedPointer<SkinElement> top = skin->root->findElement(QStringLiteral("top"), false);
     auto page = makeAction(top, ActionTypeSetText, QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("pdf"));
-    const QStringList first{ "let pdfInterval_1 = setInterval(() => {",
+    // It asks every 50 ms for 20 s at most, then gives up and marks the document missing.
+    const QStringList first{ "let pdfTries_1 = 0;",
+                             "let pdfInterval_1 = setInterval(() => {",
                              "\tif (me._pdf__pdf.contentWindow.PDFViewerApplication && "
                              "me._pdf__pdf.contentWindow.PDFViewerApplication.initialized && "
                              "me._pdf__pdf.contentWindow.PDFViewerApplication.downloadComplete && "
                              "me._pdf__pdf.contentWindow.PDFViewerApplication.pdfViewer._pageViewsReady) {",
                              "\t\tme._pdf.zvSetCurrentPage(Number(\"3\"));",
                              "\t\tclearInterval(pdfInterval_1);",
+                             "\t} else if (++pdfTries_1 >= 400) {",
+                             "\t\tclearInterval(pdfInterval_1);",
+                             "\t\tif (me._pdf.zvPdfGiveUp) me._pdf.zvPdfGiveUp();",
                              "\t}",
                              "}, 50);" };
     for (int run = 0; run < 2; ++run) {
@@ -510,8 +515,8 @@ void TestTargetedAction::pdfPages()
         const QStringList one = generator->rootScope->getTargetedAction(page, top, skin->root);
         QCOMPARE(one, first);
         const QStringList two = generator->rootScope->getTargetedAction(page, top, skin->root);
-        QCOMPARE(two.first(), QStringLiteral("let pdfInterval_2 = setInterval(() => {"));
-        QCOMPARE(two.at(3), QStringLiteral("\t\tclearInterval(pdfInterval_2);"));
+        QCOMPARE(two.at(1), QStringLiteral("let pdfInterval_2 = setInterval(() => {"));
+        QCOMPARE(two.at(4), QStringLiteral("\t\tclearInterval(pdfInterval_2);"));
         QCOMPARE(nodeCheck((one + two).join('\n'), true), QString());
     }
 }

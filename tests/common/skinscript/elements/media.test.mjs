@@ -232,6 +232,30 @@ test('a PDF viewer opens its document at its page, keeps it, and loads it again 
   }
 });
 
+test('a page action on a document that never loads gives up after 20 s and shows the missing-file mark', async () => {
+  const { context, page: p, errors } = await open('out');
+  try {
+    // The document's request is never answered.
+    await context.route(/\.pdf$/, () => {});
+    await p.evaluate(() => skin._doc.zvInitPdf());
+    await p.clock.install();
+    await p.evaluate(() => skin._doc.zvInitPdf(skin._doc.zvPdfSource));
+    await p.mouse.click(...(await centre(p, 'pagedoc')));
+    const mark = () => p.evaluate(() => {
+      const note = skin._doc.zvMissingNote;
+      return [note ? note.style.display : 'none', note ? note.textContent : '', skin._doc__pdf.style.display];
+    });
+    await p.clock.runFor(19000);
+    assert.deepEqual(await mark(), ['none', '', 'block']);
+    await p.clock.runFor(1500);
+    assert.deepEqual(await mark(), ['flex', 'Missing file: ' + pdfName, 'none']);
+    assert.equal(await p.evaluate(() => skin._doc.zvPdfNotLoaded), true);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
 test('external content sizes and places a 200 x 100 picture by its scaling and alignment', async () => {
   const { context, page: p, errors } = await open('out');
   try {

@@ -5,6 +5,7 @@
 #include "skin/resources/skinlocalfile.h"
 #include "skinscript/elements/jsskinelementexternal.h"
 #include "skinscript/elements/jsskinelementpdf.h"
+#include "skinscript/javascriptskin.h"
 #include "skinscript/skintext.h"
 
 #include <QImage>
@@ -106,7 +107,7 @@ void TestJsSkinElementContent::pdf()
     auto *js = static_cast<JsSkinElementPdf *>(run.js(p));
     const QStringList lines = js->getInitCreateCode();
     QCOMPARE(js->pdfOutputPath, path);
-    const QStringList expected{
+    QStringList expected{
         "el=me._p=document.createElement('div');",
         "els=me._p__pdf=document.createElement('iframe');",
         "els.className='zvskin zvskin_pdf';",
@@ -120,6 +121,7 @@ void TestJsSkinElementContent::pdf()
         "me._p.zvInitPdf = function(file) {",
         "\tif (file) {",
         "\t\tif (me._p.zvPdfSource == file && me._p.zvPdfNotLoaded == false) return;",
+        "\t\tif (me._p.zvMissingNote) me._p.zvMissingNote.style.display = 'none';",
         "\t\tme._p.zvPdfNotLoaded = false;",
         "\t\tme._p.zvPdfSource = file;",
         "\t\tlet pdfUrl = (me._p.zvPdfSource.indexOf(':') != -1 || me._p.zvPdfSource.startsWith('/') || "
@@ -136,10 +138,19 @@ void TestJsSkinElementContent::pdf()
         "\t\tme._p.zvPdfNotLoaded = true;",
         "\t}",
         "}",
-        "me._p.zvSetCurrentPage = function(page) {",
-        "\tif (!isNaN(page) && page > 0) me._p__pdf.contentWindow.PDFViewerApplication.page = page;",
-        "}",
-        firstLoad
+        "me._p.zvPdfGiveUp = function() {",
+        "\tme._p__pdf.setAttribute('src', '');",
+        "\tme._p__pdf.style.display = 'none';",
+        "\tme._p.zvPdfNotLoaded = true;",
+        "\tvar el=me._p;",
+        "\tvar note=el.zvMissingNote;",
+        "\tvar name=String(el.zvPdfSource || '').split('/').pop();",
+        "\ttry { name=decodeURIComponent(name); } catch (e) {}",
+    };
+    expected << JavaScriptSkin::missingNoteCode();
+    expected << QStringList{
+        "}", "me._p.zvSetCurrentPage = function(page) {",
+        "\tif (!isNaN(page) && page > 0) me._p__pdf.contentWindow.PDFViewerApplication.page = page;", "}", firstLoad
     };
     QCOMPARE(lines, expected);
     QCOMPARE(nodeCheck(joined(js->getInitCode()), true), QString());

@@ -149,6 +149,16 @@ QSharedPointer<Skin> mediaSkin()
     p->pdfAllowDownload = false;
     p->pdfStartPage = 2;
     toggleOnClick(skin, QStringLiteral("toggledoc"), 350, QStringLiteral("doc"));
+    // A box that turns the document to its third page.
+    auto pager = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("pagedoc"));
+    place<SkinElementContainer>(pager, 350, 30, 40, 20);
+    QSharedPointer<SkinElementAction> page(new SkinElementAction(pager));
+    page->actionType = ActionTypeSetText;
+    page->actionSource = ActionSourceClick;
+    page->actionTarget = QStringLiteral("doc");
+    page->actionValue = QStringLiteral("3");
+    page->actionValue2 = QStringLiteral("1");
+    pager->actions << page;
     return skin;
 }
 
