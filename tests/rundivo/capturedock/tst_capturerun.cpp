@@ -294,6 +294,8 @@ void TestCaptureRun::quickShootShort()
             device->externalShot();
     });
     qputenv("RUNDIVO_EXTRA_SERIAL_PORTS", table.path().toLocal8Bit());
+    QSettings().setValue(QStringLiteral("turntable/settings/stageonair/port"),
+                         QStringLiteral("\"%1\"").arg(table.path()));
     QSettings().setValue(QStringLiteral("capture/triggermode"), 1);
     openProject(24, 1);
     connectTable(QStringLiteral("stageonair.qs"));
