@@ -34,6 +34,7 @@ void KlvConfigSkinElement::indexChildren() const
 
 QDomElement KlvConfigSkinElement::keyElement(const QByteArray &key) const
 {
+    noteRead(key);
     if (!m_indexed || node.lastChild() != m_indexedLast)
         indexChildren();
     QDomElement found = m_firstByTag.value(key);

@@ -106,6 +106,7 @@ void ZvConfigNode::createCfgChilds() {}
 
 QDomElement ZvConfigNode::keyElement(const QByteArray &key) const
 {
+    noteRead(key);
     const QString tag = QString::fromUtf8(key);
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isElement() && child.nodeName() == tag)
@@ -155,6 +156,7 @@ QString ZvConfigNode::readValueString(const QByteArray &key, const QString &def)
 
 QList<QString> ZvConfigNode::readValueStringList(const QByteArray &key, const QList<QString> &def) const
 {
+    noteRead(key);
     const QString tag = QString::fromUtf8(key);
     QList<QString> result;
     bool found = false;
@@ -226,6 +228,7 @@ QByteArray ZvConfigNode::readValueByteArray(const QByteArray &key, const QByteAr
 
 template <typename Decode> QMap<QString, QVariant> ZvConfigNode::readMap(const QByteArray &key, Decode decode) const
 {
+    noteRead(key);
     const QString tag = QString::fromUtf8(key);
     const QString valueTag = QStringLiteral("value");
     const QString idAttr = QStringLiteral("id");

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -67,11 +68,21 @@ public:
 
     QDomNode node;
 
+    // While set, the key of every read goes into keys: what the reader knows of the record.
+    void setReadKeys(QSet<QByteArray> *keys) { m_readKeys = keys; }
+
 protected:
+    void noteRead(const QByteArray &key) const
+    {
+        if (m_readKeys)
+            m_readKeys->insert(key);
+    }
+
     // The first direct child element with the key as tag, or a null element.
     virtual QDomElement keyElement(const QByteArray &key) const;
 
 private:
+    QSet<QByteArray> *m_readKeys = nullptr;
     // Text of the key's element, or the empty string when there is none.
     QString keyText(const QByteArray &key) const;
     template <typename Decode> QMap<QString, QVariant> readMap(const QByteArray &key, Decode decode) const;

@@ -254,6 +254,7 @@ void Skin::clear()
     root.reset(new SkinElement(me));
     root->self = root;
     deleteRecords();
+    keptTop.clear();
     embeddedStylesheet = defaultStylesheet();
 }
 
@@ -343,8 +344,10 @@ QByteArray Skin::xmlString(ZipFile *archive)
         node.setVersion(5);
 
         int counter = -1;
-        if (root)
+        if (root) {
             root->save(node.rootElement, archive, &counter);
+            root->kept.restoreInto(node.rootElement->node);
+        }
 
         node.removeAllSounds();
         int soundCounter = 0;
@@ -367,6 +370,7 @@ QByteArray Skin::xmlString(ZipFile *archive)
             if (color->usedBy(ids))
                 color->save(node.addNewExternalizedColor());
         }
+        SkinKeptXml::restoreKeys(doc.documentElement(), keptTop);
         text = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + zvSortXmlAttributes(doc.toByteArray(2));
     }
     return text;
@@ -404,6 +408,8 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     }
 
     KlvConfigSkin node(doc.documentElement());
+    QSet<QByteArray> read;
+    node.setReadKeys(&read);
     grid = node.readValueInteger("grid", 1);
     setWindowWidth(node.readValueInteger("width", 640));
     setWindowHeight(node.readValueInteger("height", 480));
@@ -415,11 +421,18 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     embeddedStylesheet = node.readValueString("embeddedstylesheet", defaultStylesheet());
     skinNotes = node.readValueString("skinnotes", QString());
     version = node.readValueInteger("version", 0);
+    node.setReadKeys(nullptr);
+    static const QSet<QString> structural{ QStringLiteral("elements"),  QStringLiteral("sound"),
+                                           QStringLiteral("variable"),  QStringLiteral("externalfile"),
+                                           QStringLiteral("localfile"), QStringLiteral("externalizedcolor") };
+    keptTop = SkinKeptXml::unknownKeys(doc.documentElement(), read, structural);
 
     QSharedPointer<Skin> me = selfRef.toStrongRef();
     root.reset(new SkinElement(me));
     root->self = root;
+    keepingUnknown = true;
     root->load(node.rootElement, archive);
+    keepingUnknown = false;
 
     // Records taken out of the lists belong to whoever holds them (the undo stack).
     sounds.clear();
@@ -534,13 +547,16 @@ void Skin::clone(Skin *other)
     language = other->language;
     embeddedStylesheet = other->embeddedStylesheet;
     skinNotes = other->skinNotes;
+    keptTop = other->keptTop;
     // The copy is in the current form whatever the original was read from.
     version = 5;
 
     root.reset(new SkinElement(me));
     root->self = root;
-    if (other->root)
+    if (other->root) {
         copyChildren(*other->root, root.data(), me);
+        root->kept = other->root->kept;
+    }
 
     // Records taken out of the lists belong to whoever holds them (the undo stack).
     sounds.clear();
@@ -551,6 +567,7 @@ void Skin::clone(Skin *other)
         sound->frame = source->frame;
         sound->loop = source->loop;
         sound->data = source->data;
+        sound->unreadData = source->unreadData;
         sounds.append(sound);
     }
     variables.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvelementvocabulary.h"
+#include "skin/skinkeptxml.h"
 
 #include <QDir>
 #include <QList>
@@ -104,6 +105,11 @@ public:
     QString language;
     QString embeddedStylesheet;
     QString skinNotes;
+    // Top-level keys and records this reader does not know, written back where they were.
+    QList<SkinKeptXml::Key> keptTop;
+    // While a file is read: elements keep what the reader does not know (pasted and inserted
+    // records do not bring it in).
+    bool keepingUnknown = false;
     QWeakPointer<Skin> selfRef;
     QWeakPointer<ZvProject> project;
     QString fileName;

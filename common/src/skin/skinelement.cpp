@@ -466,8 +466,11 @@ void SkinElement::save(KlvConfigSkinElement *record, ZipFile *archive, int *coun
             block->saveCfg(record->addChildLogicBlock());
     }
     ++*counter;
-    for (const QSharedPointer<SkinElement> &child : qAsConst(children))
-        child->save(record->addChildElement(), archive, counter);
+    for (const QSharedPointer<SkinElement> &child : qAsConst(children)) {
+        KlvConfigSkinElement *childRecord = record->addChildElement();
+        child->save(childRecord, archive, counter);
+        child->kept.restoreInto(childRecord->node);
+    }
 }
 
 void SkinElement::load(KlvConfigSkinElement *record, ZipFile *archive)
@@ -612,6 +615,12 @@ void SkinElement::readActions(KlvConfigSkinElement *record, const Skin &owner)
             modifiers.append(modifier);
             continue;
         }
+        if (type == ActionTypeNone && owner.keepingUnknown &&
+            node->readValueString("type", QStringLiteral("none")) != QLatin1String("none")) {
+            // A type from a newer or another writer.
+            kept.actions.append({ int(actions.size() + kept.actions.size()), SkinKeptXml::text(node->node) });
+            continue;
+        }
         QSharedPointer<SkinElementAction> action(new SkinElementAction(me));
         action->loadCfg(node);
         if (action->actionSource == ActionSourceNone) {
@@ -656,6 +665,9 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
     QSharedPointer<Skin> owner = skin.toStrongRef();
     if (!owner)
         return QSharedPointer<SkinElement>();
+    QSet<QByteArray> read;
+    record->setReadKeys(&read);
+    const auto untrack = qScopeGuard([record] { record->setReadKeys(nullptr); });
     const SkinElementType type = record->effectiveElementType();
     if (type == ElementTypeSwf) {
         if (owner->showMessages) {
@@ -668,11 +680,25 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
         return QSharedPointer<SkinElement>();
     }
     SkinElement *made = makeElement(type, owner);
-    if (!made)
+    if (!made) {
+        // A kind from a newer or another writer: written back as it came, subtree and all.
+        if (owner->keepingUnknown)
+            kept.children.append({ int(children.size() + kept.children.size()), SkinKeptXml::text(record->node) });
         return QSharedPointer<SkinElement>();
+    }
     QSharedPointer<SkinElement> element(made);
     element->self = element;
     element->load(record, archive);
+    // Records of their own, and the tags of older files that the reader reads only for their
+    // versions and the writer has replaced.
+    static const QSet<QString> structural{ QStringLiteral("element"),       QStringLiteral("action"),
+                                           QStringLiteral("modifier"),      QStringLiteral("logicblock"),
+                                           QStringLiteral("externalfile"),  QStringLiteral("localfile"),
+                                           QStringLiteral("innerwidth"),    QStringLiteral("innerheight"),
+                                           QStringLiteral("innersizeauto"), QStringLiteral("paddingtb"),
+                                           QStringLiteral("paddinglr") };
+    if (owner->keepingUnknown)
+        element->kept.keys = SkinKeptXml::unknownKeys(record->node, read, structural);
     addElement(element);
     return element;
 }

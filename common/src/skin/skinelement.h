@@ -3,6 +3,7 @@
 #include "config/zvactionvocabulary.h"
 #include "config/zvelementvocabulary.h"
 #include "config/zvlogicvocabulary.h"
+#include "skin/skinkeptxml.h"
 
 #include <QColor>
 #include <QList>
@@ -217,6 +218,8 @@ public:
     QList<QSharedPointer<SkinElementModifier>> modifiers;
     QList<QSharedPointer<SkinElementLogicBlock>> logicBlocks;
     bool isCloneParent = false;
+    // Keys, actions and child elements of the record this reader does not know.
+    SkinKeptXml kept;
 
 private:
     QSharedPointer<SkinElement> parentElement() const { return parent.toStrongRef(); }

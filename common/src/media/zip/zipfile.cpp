@@ -289,6 +289,7 @@ int ZipFile::loadData(const QByteArray &b)
         }
         ZipFileEntry e;
         const quint16 flags = u16(b, pos + 6);
+        e.flags = flags;
         e.method = u16(b, pos + 8);
         e.dosTime = u16(b, pos + 10);
         e.dosDate = u16(b, pos + 12);
@@ -393,8 +394,15 @@ int ZipFile::loadData(const QByteArray &b)
             m_entries.append(e);
         } else {
             qCWarning(zvMediaLog).noquote() << rawName << "- ZIP:" << skip;
-            if (!m_skipped.contains(e.fileName))
+            if (!m_skipped.contains(e.fileName)) {
                 m_skipped.insert(e.fileName, skip);
+                if (dataPos + e.compressedSize <= size && e.compressedSize != 0xFFFFFFFFu &&
+                    e.uncompressedSize != 0xFFFFFFFFu) {
+                    e.stored = b.mid(dataPos, e.compressedSize);
+                    e.fault = skip;
+                    m_unread.insert(e.fileName, e);
+                }
+            }
         }
         if (next <= pos)
             break;
@@ -429,6 +437,7 @@ int ZipFile::loadChecked(const QByteArray &bytes, const LoadLimits &limits)
         m_budget = limits.maxTotalSize;
     m_memberLimit = qMin(limits.maxMemberSize, maxMemberSizeDefault);
     m_skipped.clear();
+    m_unread.clear();
     const auto refuse = [this](const QString &why) {
         m_entries.clear();
         m_error = why;
@@ -501,7 +510,9 @@ QByteArray ZipFile::fileData(int index, QString *error) const
             e.fault = zipText("CRC mismatch");
         }
     }
-    e.stored.clear();
+    // A member that cannot be read keeps its stored bytes: a writer may copy them as they are.
+    if (e.fault.isEmpty())
+        e.stored.clear();
     if (!e.fault.isEmpty()) {
         e.data.clear();
         qCWarning(zvMediaLog).noquote() << e.fileName << "- ZIP:" << e.fault;
@@ -603,6 +614,38 @@ void ZipFile::setFileData(const QString &name, const QByteArray &data)
     e.fault.clear();
 }
 
+ZipFileEntry ZipFile::unreadMember(const QString &name) const
+{
+    ZipFileEntry member;
+    const int i = findFile(name);
+    if (i < 0) {
+        if (m_unread.contains(name))
+            member = m_unread.value(name);
+    } else {
+        QString fault;
+        fileData(i, &fault);
+        if (!fault.isEmpty() && !m_entries.at(i).stored.isEmpty())
+            member = m_entries.at(i);
+    }
+    member.data.clear();
+    member.pending = false;
+    member.asStored = !member.fileName.isEmpty();
+    return member;
+}
+
+void ZipFile::addStoredMember(const ZipFileEntry &member, const QString &name)
+{
+    addFile(QByteArray(), name);
+    ZipFileEntry &e = m_entries.last();
+    const QString path = e.fileName;
+    e = member;
+    e.fileName = path;
+    e.data.clear();
+    e.pending = false;
+    e.fault.clear();
+    e.asStored = true;
+}
+
 int ZipFile::findFile(const QString &name) const
 {
     for (int i = 0; i < m_entries.size(); ++i) {
@@ -656,6 +699,17 @@ int ZipFile::save(const QString &path)
     names.reserve(m_entries.size());
     qint64 total = endRecordSize;
     for (ZipFileEntry &e : m_entries) {
+        if (e.asStored) {
+            const QByteArray name = e.fileName.toUtf8();
+            if (name.size() > 0xFFFF)
+                return TooLarge;
+            e.dosDate = dosDate;
+            e.dosTime = dosTime;
+            total += localHeaderSize + centralHeaderSize + 2 * name.size() + e.stored.size();
+            payloads.append(e.stored);
+            names.append(name);
+            continue;
+        }
         if (e.data.size() > qint64(0xFFFFFFFEu)) {
             qCWarning(zvMediaLog) << "ZIP: member too large:" << e.fileName;
             return TooLarge;
@@ -713,8 +767,11 @@ int ZipFile::save(const QString &path)
             flush();
     };
     auto header = [&](const ZipFileEntry &e, const QByteArray &name, bool central) {
-        const quint16 version = e.method == 8 ? 20 : 10;
-        const quint16 flags = isAscii(e.fileName) ? 0 : flagUtf8;
+        const quint16 version = e.method == 8 || e.asStored ? 20 : 10;
+        // A member copied as stored keeps its own flags (encryption, method options); its sizes
+        // are in the header, so it needs no data descriptor.
+        const quint16 own = e.asStored ? quint16(e.flags & ~(flagDescriptor | flagUtf8)) : quint16(0);
+        const quint16 flags = quint16(own | (isAscii(e.fileName) ? 0 : flagUtf8));
         QByteArray h;
         h.reserve(centralHeaderSize + name.size());
         h += baUInt32(central ? centralSignature : localSignature);

@@ -20,9 +20,11 @@ struct ZipFileEntry
     quint16 method = 0; // 0 stored, 8 deflated
     quint16 dosDate = 0;
     quint16 dosTime = 0;
-    QByteArray stored;    // the member's bytes as in the archive, until it is read
-    bool pending = false; // loaded and not read yet
-    QString fault;        // why reading failed; the member then stays empty
+    QByteArray stored;     // the member's bytes as in the archive, until it is read
+    bool pending = false;  // loaded and not read yet
+    QString fault;         // why reading failed; the member then stays empty
+    quint16 flags = 0;     // general purpose flags as loaded
+    bool asStored = false; // written back with its stored bytes, flags, sizes and CRC as they are
 };
 
 // A small in-memory ZIP archive (stored and deflated members, no encryption,
@@ -89,6 +91,12 @@ public:
     // it was a member too large to follow rather than damage.
     bool cutOff() const { return m_cutOff; }
     QString cutOffReason() const { return m_cutOffReason; }
+    // A member of that name that cannot be read here (encrypted, of an unknown method, too
+    // large, beyond the budget, damaged) with its bytes as stored, ready for addStoredMember;
+    // an entry without a name when there is none or it reads.
+    ZipFileEntry unreadMember(const QString &name) const;
+    // Adds such a member under name, to be written exactly as it was stored.
+    void addStoredMember(const ZipFileEntry &member, const QString &name);
 
     // Why the last load found no archive (cannot be opened, too large, not a
     // ZIP archive); empty when it found one.
@@ -124,7 +132,8 @@ private:
     // byte of it is read; Ok or CannotOpen, with errorString() saying why.
     int readArchiveFile(const QString &path, qint64 limit, QByteArray *bytes);
 
-    QHash<QString, QString> m_skipped; // members left out at load, with the reason
+    QHash<QString, QString> m_skipped;     // members left out at load, with the reason
+    QHash<QString, ZipFileEntry> m_unread; // those of them whose stored bytes are at hand
     qint64 m_memberLimit = maxMemberSizeDefault;
     bool m_cutOff = false; // the last load stopped before the archive's end
     QString m_cutOffReason;

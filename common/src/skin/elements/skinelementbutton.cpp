@@ -53,9 +53,9 @@ void SkinElementButton::save(KlvConfigSkinElement *record, ZipFile *archive, int
     record->writeValueString("imageactivesource", images.value(2) ? images.value(2)->sourceFile : QString());
     if (entry < 0)
         return;
-    if (images.value(1) && !images.value(1)->qImage().isNull())
+    if (images.value(1) && (!images.value(1)->qImage().isNull() || unreadPictures.contains(1)))
         savePicture(record, archive, "imageover", QStringLiteral("%1__o.%2"), 1);
-    if (images.value(2) && !images.value(2)->qImage().isNull())
+    if (images.value(2) && (!images.value(2)->qImage().isNull() || unreadPictures.contains(2)))
         savePicture(record, archive, "imageactive", QStringLiteral("%1__a.%2"), 2);
 }
 

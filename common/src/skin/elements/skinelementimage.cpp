@@ -27,6 +27,7 @@ SkinElementImage::SkinElementImage(const SkinElementImage &other)
     , quality(other.quality)
     , altText(other.altText)
     , lazyLoading(other.lazyLoading)
+    , unreadPictures(other.unreadPictures)
 {
     QSharedPointer<ZvSkinImage> picture(new ZvSkinImage());
     if (!other.images.isEmpty())
@@ -60,6 +61,11 @@ void SkinElementImage::loadConfigImage(ZipFile *archive, const QString &text, in
     if (archive) {
         bytes = archive->getFileData(text);
         picture->setRawImage(bytes, text);
+        const ZipFileEntry unread = bytes.isEmpty() ? archive->unreadMember(text) : ZipFileEntry();
+        if (unread.asStored)
+            unreadPictures.insert(index, unread);
+        else
+            unreadPictures.remove(index);
     } else {
         bytes = QByteArray::fromBase64(text.toLatin1());
         picture->setRawImage(bytes, QString());
@@ -81,7 +87,10 @@ void SkinElementImage::savePicture(KlvConfigSkinElement *record, ZipFile *archiv
     if (archive) {
         const QString name = pattern.arg(uid, picture->extension());
         record->writeValueString(tag, name);
-        archive->addFile(picture->binData(), name);
+        if (picture->binData().isEmpty() && unreadPictures.contains(index))
+            archive->addStoredMember(unreadPictures.value(index), name);
+        else
+            archive->addFile(picture->binData(), name);
     } else {
         record->writeValueString(tag, QString::fromLatin1(picture->binData().toBase64()));
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "media/zip/zipfile.h"
 #include "skin/elements/skinelementresizable.h"
 #include "skin/elements/zvskinimage.h"
 
+#include <QHash>
 #include <QList>
 
 // Shows one picture (index 0 of images).
@@ -34,6 +36,8 @@ public:
     QString altText;
     bool lazyLoading = false;
     QList<QSharedPointer<ZvSkinImage>> images;
+    // Pictures, by index, whose archive members could not be read: saved as they were stored.
+    QHash<int, ZipFileEntry> unreadPictures;
 
 protected:
     // Writes picture index under tag: an entry named by pattern in the archive, else Base64.

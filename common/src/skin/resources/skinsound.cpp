@@ -20,7 +20,9 @@ void SkinSound::save(KlvConfigSkinSound *node, ZipFile *archive, int *counter) c
     node->setFrame(frame);
     const QString entry = QStringLiteral("snd_%1.mp3").arg(*counter);
     node->setFilename(entry);
-    if (archive)
+    if (archive && data.isEmpty() && unreadData.asStored)
+        archive->addStoredMember(unreadData, entry);
+    else if (archive)
         archive->addFile(data, entry);
 }
 
@@ -30,6 +32,8 @@ void SkinSound::load(KlvConfigSkinSound *node, ZipFile *archive)
     level = float(SkinNumbers::readFloat(*node, "level", 1.0));
     loop = node->readValueInteger("loop", 1);
     frame = node->readValueInteger("frame", 3000);
-    if (archive)
+    if (archive) {
         data = archive->getFileData(node->filename());
+        unreadData = data.isEmpty() ? archive->unreadMember(node->filename()) : ZipFileEntry();
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/zip/zipfile.h"
+
 #include <QByteArray>
 #include <QSharedPointer>
 #include <QString>
@@ -27,4 +29,6 @@ public:
     int loop = 1;
     QWeakPointer<Skin> skin;
     QByteArray data;
+    // The archive member data came from when it could not be read: saved as it was stored.
+    ZipFileEntry unreadData;
 };

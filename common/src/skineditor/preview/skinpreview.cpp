@@ -12,8 +12,12 @@
 #include "skineditor/preview/zvpreviewlog.h"
 #include "system/zvtsan.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QThread>
 #include <QTime>
@@ -22,6 +26,10 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 SkinPreview::SkinPreview(QString titleName, QSharedPointer<SkinModel2> model, bool isMobile,
                          QSharedPointer<ZvProject> project, QWidget *parent)
@@ -219,4 +227,42 @@ void SkinPreview::reloadPage()
     else
         webView->load(url);
     emit pageReloaded();
+}
+
+QString SkinPreview::engineStartProblem(bool root, bool sandboxOff, bool helperFound)
+{
+    if (!helperFound) {
+        return tr("Live Preview cannot start: the web engine's helper program (QtWebEngineProcess) is missing.\n\n"
+                  "Reinstall the application or the Qt WebEngine package. Your skin is not affected.");
+    }
+    if (root && !sandboxOff) {
+        return tr("Live Preview cannot start: the web engine does not run as the administrator (root) with its "
+                  "sandbox on.\n\nStart the application as a normal user. Where running web content without the "
+                  "sandbox is acceptable, start it with the environment variable QTWEBENGINE_DISABLE_SANDBOX=1 "
+                  "instead. Your skin is not affected.");
+    }
+    return QString();
+}
+
+QString SkinPreview::engineStartProblem()
+{
+    if (engineStartCheck)
+        return engineStartCheck();
+    bool root = false;
+#ifdef Q_OS_UNIX
+    root = ::geteuid() == 0;
+#endif
+    const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const bool sandboxOff = (!disabled.isEmpty() && disabled != "0") ||
+                            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox") ||
+                            QCoreApplication::arguments().contains(QStringLiteral("--no-sandbox"));
+    // Where the engine looks for its helper: the variable, beside the program, Qt's folder.
+    const QString helper = QStringLiteral("QtWebEngineProcess");
+    const QStringList places{ QString::fromLocal8Bit(qgetenv("QTWEBENGINEPROCESS_PATH")),
+                              QDir(QCoreApplication::applicationDirPath()).filePath(helper),
+                              QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath(helper) };
+    bool found = false;
+    for (const QString &place : places)
+        found = found || (!place.isEmpty() && QFileInfo(place).isExecutable());
+    return engineStartProblem(root, sandboxOff, found);
 }

@@ -32,6 +32,14 @@ public:
                 QWidget *parent);
     ~SkinPreview() override;
 
+    // Why the web engine cannot start in this process, and what to do; empty when it can. Asked
+    // before any engine object exists: in these cases the engine ends the whole process.
+    static QString engineStartProblem();
+    // Facts the check goes by: run as root, the sandbox switched off, the engine's helper found.
+    static QString engineStartProblem(bool root, bool sandboxOff, bool helperFound);
+    // Replaces the check of this process (tests).
+    static inline std::function<QString()> engineStartCheck;
+
     // The next tick asks for a regeneration.
     void updatePreviewFiles();
     // Changes the title's word and reloads the page as it is.

@@ -329,6 +329,8 @@ public:
     // dialog gets it.
     QByteArray componentXmlFromSkin() const;
     QByteArray componentXmlFromSelection();
+    // After a save: no backup older than the file stays on record.
+    void forgetOlderBackup();
     // What the file and undo handlers tell an open preview: the skin changed; the title did.
     void updateLivePreview();
     void updateLivePreviewTitle();

@@ -82,6 +82,12 @@ void DialogSkin2::slotOpenOnlineHelp()
 void DialogSkin2::slotLivePreview()
 {
     if (!livePreview) {
+        const QString problem = SkinPreview::engineStartProblem();
+        if (!problem.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, tr("Live Preview"), problem, QMessageBox::Ok, this);
+            ZvModalSeam::exec(&box);
+            return;
+        }
         const QString name = fileName.isEmpty() ? QString() : QFileInfo(fileName).fileName();
         livePreview = new SkinPreview(name, model, previewMobileAction->isChecked(), project.toStrongRef(), this);
         connect(livePreview, &QDialog::finished, this, &QWidget::raise);
@@ -105,7 +111,7 @@ void DialogSkin2::slotPreviewSizeSelected(QAction *action)
     const int height = x >= 0 ? leadingNumber(dash > x ? text.mid(x + 1, dash - x - 1) : text.mid(x + 1)) : 0;
     slotLivePreview();
     // An entry without a size leaves the preview as it is.
-    if (width > 0 && height > 0)
+    if (livePreview && width > 0 && height > 0)
         livePreview->setWindowSize(width, height);
 }
 

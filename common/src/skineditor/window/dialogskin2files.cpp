@@ -93,9 +93,10 @@ bool DialogSkin2::loadFile(QString path, QString name, bool useName)
     model->fileName = fileName;
     currentSkinFile = fileName;
     setWindowFilePath(fileName);
+    // The stack is emptied first: the title's modified mark is taken from it.
+    undoStack->clear();
     setSkinEditorTitle();
     model->update();
-    undoStack->clear();
     return true;
 }
 
@@ -166,6 +167,7 @@ bool DialogSkin2::saveFile()
         return result == 0;
     }
     undoStack->setClean();
+    forgetOlderBackup();
     notifySkinChanged(true);
     setSkinEditorTitle();
     return true;
@@ -191,13 +193,24 @@ int DialogSkin2::saveAsFile()
         return result;
     }
     undoStack->setClean();
+    fileName = name;
+    forgetOlderBackup();
     notifySkinChanged(true);
     addRecentFile(name);
-    fileName = name;
     currentSkinFile = name;
     setWindowFilePath(name);
     setSkinEditorTitle();
     return 0;
+}
+
+void DialogSkin2::forgetOlderBackup()
+{
+    // The saved file is the newest state now: a backup taken before it (perhaps while the skin
+    // had no name yet) is never offered in its place. The next backup records the file's name.
+    if (!backup)
+        return;
+    backup->wait();
+    backup->removeRecord();
 }
 
 bool DialogSkin2::checkModifiedSave()

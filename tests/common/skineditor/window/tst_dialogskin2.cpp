@@ -1364,6 +1364,11 @@ void TestDialogSkin2::openAndTitle()
     select(w.get(), { w->model->root->children.last() });
     w->centerActions.at(0)->trigger();
     QVERIFY(w->isWindowModified());
+    // Opening over the edited skin (its edits discarded) clears the mark.
+    seam.answers << Seam::button(QMessageBox::Discard) << chooseInFolder(skin);
+    w->openFile();
+    QCOMPARE(w->model->root->children.size(), 1);
+    QVERIFY(!w->isWindowModified());
 }
 
 void TestDialogSkin2::saveAsSuffix_data()

@@ -9,6 +9,7 @@
 #include "config/zvconfigcustomproperty.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/resources/skinvariable.h"
+#include "skineditor/preview/skinpreview.h"
 #include "skineditor/toolboxdialog/dialogskinwidgets.h"
 #include "system/zvheldmodifiers.h"
 #include "system/zvsystemtesting.h"
@@ -18,6 +19,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -112,6 +114,8 @@ private slots:
     void reloadLinkedAssets();
     void projectProperties();
     void projectPropertiesNeedObjectProject();
+    void previewThatCannotStart_data();
+    void previewThatCannotStart();
 };
 
 void TestDialogSkin2Companions::raiseMainWindows()
@@ -320,6 +324,46 @@ void TestDialogSkin2Companions::projectPropertiesNeedObjectProject()
         QCOMPARE(w->undoStack->count(), 0);
         QVERIFY(seam.seen.isEmpty());
     }
+}
+
+void TestDialogSkin2Companions::previewThatCannotStart_data()
+{
+    QTest::addColumn<bool>("root");
+    QTest::addColumn<bool>("sandboxOff");
+    QTest::addColumn<bool>("helperFound");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("root") << true << false << true << "QTWEBENGINE_DISABLE_SANDBOX=1";
+    QTest::newRow("no helper") << false << false << false << "QtWebEngineProcess";
+    QTest::newRow("root, sandbox off") << true << true << true << "";
+    QTest::newRow("user") << false << false << true << "";
+}
+
+void TestDialogSkin2Companions::previewThatCannotStart()
+{
+    QFETCH(bool, root);
+    QFETCH(bool, sandboxOff);
+    QFETCH(bool, helperFound);
+    QFETCH(QString, says);
+    const QString problem = SkinPreview::engineStartProblem(root, sandboxOff, helperFound);
+    if (says.isEmpty()) {
+        QCOMPARE(problem, QString());
+        return;
+    }
+    QVERIFY(problem.contains(says));
+
+    std::unique_ptr<DialogSkin2> w(editorWindow());
+    w->show();
+    SkinPreview::engineStartCheck = [problem] { return problem; };
+    const auto restore = qScopeGuard([] { SkinPreview::engineStartCheck = {}; });
+    Seam seam;
+    w->livePreviewAction->trigger();
+    QCOMPARE(seam.seen, QStringList{ "Live Preview|" + problem });
+    QVERIFY(!w->livePreview);
+    QVERIFY(w->isVisible());
+    // Asked again, it says so again, and the editor goes on.
+    w->livePreviewAction->trigger();
+    QCOMPARE(seam.seen.size(), 2);
+    QVERIFY(!w->livePreview);
 }
 
 int main(int argc, char **argv)

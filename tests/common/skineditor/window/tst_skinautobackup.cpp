@@ -90,6 +90,7 @@ private slots:
     void guiThreadStaysFree();
     void recoveryRecords();
     void offerRecoveryOnce();
+    void saveForgetsOlderBackup();
     void killedMidWrite_data();
     void killedMidWrite();
 };
@@ -375,6 +376,42 @@ void TestSkinAutoBackup::offerRecoveryOnce()
     QCOMPARE(asked.size(), 2);
     ZvModalSeam::setHandler({});
     w->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete w;
+}
+
+// A backup of the untitled skin is not offered once the skin is saved; the next one has its name.
+void TestSkinAutoBackup::saveForgetsOlderBackup()
+{
+    QTemporaryDir dir;
+    const QString folder = folderPath(dir);
+    QDir().mkpath(folder);
+    QSettings().setValue("general/autobackupfolder", folder);
+    auto *w = new DialogSkin2(nullptr, {}, true, false);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    add<SkinElementRectangle>(w->model, w->model->root, QStringLiteral("edited"));
+    const auto records = [] {
+        QSettings settings;
+        settings.beginGroup("skineditor/recovery");
+        QStringList files;
+        for (const QString &key : settings.childGroups())
+            files << settings.value(key + "/file").toString();
+        return files;
+    };
+    QSignalSpy done(w->backup, &SkinAutoBackup::finished);
+    w->autobackup();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(records(), QStringList{ QString() });
+
+    // Saved while a backup is still being written: that one is not left on record either.
+    const QString path = dir.filePath("named.zvsk");
+    w->fileName = path;
+    w->autobackup();
+    QVERIFY(w->saveFile());
+    QCOMPARE(records(), QStringList());
+    w->autobackup();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(records(), QStringList{ path });
+    w->accept();
     delete w;
 }
 
