@@ -464,7 +464,7 @@ void TestRundivoStartup::installsBuiltInResources()
     const QString qrcode = dataFile("/3rdparty/qrcode/qrcode.min.js");
     QVERIFY2(!qrcode.isEmpty(), "web libraries not installed");
     QVERIFY2(!dataFile("/3rdparty/pdfjs/web/viewer.html").isEmpty(), "PDF viewer not installed");
-    QVERIFY(!dataFile("/Skins").isEmpty());
+    QVERIFY2(!dataFile("/Skins/Standard.zvsk").isEmpty(), "built-in skin not installed");
     QVERIFY(!dataFile("/Built-in_Rundivo4").isEmpty());
     const QString turntables = dataFile("/Turntables");
     QVERIFY(!turntables.isEmpty());
