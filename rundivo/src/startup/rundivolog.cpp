@@ -3,6 +3,7 @@
 #include "startup/rundivocommandline.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QString>
 
 #include <atomic>
@@ -30,7 +31,8 @@ void toStandardError(QtMsgType type, const QString &message)
 {
     if (type != QtCriticalMsg && type != QtFatalMsg)
         return;
-    if (type == QtFatalMsg && openingDisplay.load()) {
+    // Only a platform that could not be made: later fatal messages of the start are what they say.
+    if (type == QtFatalMsg && openingDisplay.load() && QGuiApplication::platformName().isEmpty()) {
         const QString display = qEnvironmentVariable("DISPLAY");
         std::fprintf(stderr, "rundivo: cannot open a window: the display %s cannot be reached (%s)\n%s\n",
                      qPrintable(display.isEmpty() ? QStringLiteral("of the session")
