@@ -1,7 +1,9 @@
 # Warnings for our own code only; third-party headers come in as system includes.
 add_library(zv_warnings INTERFACE)
 target_compile_options(zv_warnings INTERFACE
-  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unused-parameter>)
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unused-parameter>
+  # Deleting an incomplete type runs no destructor; an ignored ZvResult hides a failure.
+  $<$<COMPILE_LANGUAGE:CXX>:-Werror=delete-incomplete -Werror=unused-result>)
 
 # ZV_SANITIZE is a list (address;undefined, or thread). Undefined behaviour
 # stops the program, so a test that hits it fails instead of printing a line.

@@ -34,7 +34,9 @@ QByteArray encoded()
         QBuffer buffer(&b);
         buffer.open(QIODevice::WriteOnly);
         ZvImageReaderWriterJpeg writer(picture(), 90, true);
-        writer.save(&buffer, {});
+        const ZvResult<> saved = writer.save(&buffer, {});
+        if (!saved)
+            qFatal("cannot encode the bench picture: %s", qPrintable(saved.error()));
 
         const QByteArray out = qEnvironmentVariable("ZV_BENCH_JPEG_OUT", "/tmp/bench_jpeg_24mp.jpg").toLocal8Bit();
         QFile jpg(QString::fromLocal8Bit(out));

@@ -59,7 +59,9 @@ void BM_TileFlat(benchmark::State &state)
         const QString path = qEnvironmentVariable("ZV_BENCH_TILING_SOURCE", "/tmp/bench_tiling_6000x4000.tif");
         auto copy = picture(true);
         copy->m_options.insert("compress", QStringLiteral("none"));
-        copy->save(path, {});
+        const ZvResult<> saved = copy->save(path, {});
+        if (!saved)
+            qFatal("cannot write the tiling source %s: %s", qPrintable(path), qPrintable(saved.error()));
     }
     int tiles = 0;
     for (auto _ : state) {

@@ -121,7 +121,9 @@ QString photoJpeg()
         return path;
     ZvImage image(6000, 4000, ZvImageFormat8, ZvColor(0, 0, 0, 1));
     paintBenchPicture(&image);
-    image.save(path, {});
+    const ZvResult<> saved = image.save(path, {});
+    if (!saved)
+        qFatal("cannot write the bench photo %s: %s", qPrintable(path), qPrintable(saved.error()));
     return path;
 }
 

@@ -10,9 +10,11 @@
 #include "startup/rundivobatch.h"
 #include "startup/rundivocommandline.h"
 #include "startup/rundivolog.h"
+#include "startup/rundivoversion.h"
+
+#include "app/core/zvbuildinfo.h"
 
 #include "config/zvconfigmaps.h"
-#include "export/gui/zvexportmessageboxes.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "skineditor/preview/skinpreviewscheme.h"
 #include "viewer/three/zvthreemodelscheme.h"
@@ -24,6 +26,8 @@
 
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     qSetMessagePattern(QStringLiteral("%{file}(%{line}): %{message}"));
@@ -34,6 +38,21 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
     const RundivoCommandLine preScan = RundivoCommandLine::parse(rawArguments);
+    // Answered from the command line alone: no display, no settings, no window.
+    if (preScan.help) {
+        std::printf("%s", qPrintable(RundivoCommandLine::helpText()));
+        return 0;
+    }
+    if (preScan.version) {
+        std::printf("%s (build %s, %s)\n", qPrintable(getAppNameVersion()), qPrintable(zvBuildRevisionNumber()),
+                    qPrintable(zvBuildCommitId()));
+        return 0;
+    }
+    if (preScan.batchWithoutFiles()) {
+        std::fprintf(stderr, "rundivo: -x needs a project file to generate\n%s\n",
+                     qPrintable(RundivoCommandLine::usageLine()));
+        return 2;
+    }
     if (RundivoCommandLine::needsOffscreenPlatform(preScan))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool batch = preScan.batch && !preScan.files.isEmpty();
@@ -42,6 +61,14 @@ int main(int argc, char *argv[])
     const bool mayHandOver = !preScan.batch && preScan.templateFile.isEmpty();
     if (mayHandOver && RundivoSingleInstance::handOver(preScan.files))
         return 0;
+    if (!batch) {
+        const QString missing = RundivoCommandLine::missingDisplay();
+        if (!missing.isEmpty()) {
+            std::fprintf(stderr, "rundivo: cannot open a window: %s.\n%s\n", qPrintable(missing),
+                         qPrintable(RundivoCommandLine::batchHint()));
+            return 1;
+        }
+    }
 
     // Debug lines go nowhere until --debug asks for the log, also those of the start-up.
     qInstallMessageHandler(rundivoNullMessageOutput);
@@ -50,7 +77,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ZvThreeModelScheme::registerScheme();
     SkinPreviewScheme::registerScheme();
+    rundivoSetOpeningDisplay(!batch);
     RundivoApplication application(argc, argv, batch);
+    rundivoSetOpeningDisplay(false);
     app = &application;
     zvApp = &application;
 

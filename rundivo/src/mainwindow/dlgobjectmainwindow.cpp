@@ -305,6 +305,44 @@ void DlgObjectMainWindow::showEvent(QShowEvent *event)
     }
     if (!restoreState(settings.value(QStringLiteral("mainwindow/windowState")).toByteArray(), 0))
         standardWindowState();
+    keepFrameOnScreen();
+    // A window manager may add its frame only after the window is mapped (before, Qt takes the
+    // position as the client's): check again once it has, and never after the user could drag.
+    m_awaitingFrame = true;
+    QTimer::singleShot(3000, this, [this] { m_awaitingFrame = false; });
+}
+
+void DlgObjectMainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_awaitingFrame && frameGeometry() != geometry()) {
+        m_awaitingFrame = false;
+        keepFrameOnScreen();
+    }
+}
+
+void DlgObjectMainWindow::keepFrameOnScreen()
+{
+    if (isMaximized() || isFullScreen())
+        return;
+    const QRect frame = frameGeometry();
+    QScreen *target = QGuiApplication::screenAt(frame.center());
+    if (!target)
+        target = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!target)
+        return;
+    const QRect area = target->availableGeometry();
+    const QRect client = geometry();
+    const QSize margins(frame.width() - client.width(), frame.height() - client.height());
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    fitted.moveLeft(qBound(area.left(), fitted.left(), area.right() - fitted.width() + 1));
+    fitted.moveTop(qBound(area.top(), fitted.top(), area.bottom() - fitted.height() + 1));
+    if (fitted == frame)
+        return;
+    if (fitted.size() != frame.size())
+        resize((fitted.size() - margins).expandedTo(minimumSizeHint()).boundedTo(maximumSize()));
+    // For a window, move() places the frame.
+    move(fitted.topLeft());
 }
 
 void DlgObjectMainWindow::resizeEvent(QResizeEvent *event)

@@ -170,6 +170,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
@@ -185,6 +186,9 @@ private:
     QAction *addWindowStateEntry(const QString &name, int position, QAction *before);
     QLabel *toolBarLabel(const QString &text, bool first);
     void showWarning(const QString &title, const QString &text);
+    // Moves (and if need be shrinks) the window so that its whole frame, title bar included, lies
+    // on the available area of the screen it is mostly on.
+    void keepFrameOnScreen();
     // Names, in one notice, the pictures of the opened project that cannot be found or read.
     void reportMissingImages();
     // Loads a default project or template; a damaged one is reported and the built-in
@@ -198,6 +202,8 @@ private:
     QPointer<ZvObjectViewer> m_viewer;
     int m_minimumLabelWidth = 0;
     bool m_shownOnce = false;
+    // From the first show until the window system has put its frame around the window.
+    bool m_awaitingFrame = false;
     bool m_closing = false;
     QStringList m_captureLog;
     QDialog *m_captureLogWindow = nullptr;

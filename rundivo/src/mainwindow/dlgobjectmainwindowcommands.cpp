@@ -476,7 +476,7 @@ void DlgObjectMainWindow::openAbout()
 void DlgObjectMainWindow::openOnlineHelp()
 {
     if (zvApp)
-        zvApp->openHelp(QString(), QString());
+        zvApp->openGettingStarted();
 }
 
 void DlgObjectMainWindow::cloudLogin()

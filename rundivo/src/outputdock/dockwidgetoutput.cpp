@@ -56,6 +56,9 @@
 
 namespace {
 
+// The skin the application installs into the user's skin folder (shell/CMakeLists.txt).
+QString builtInSkin() { return QStringLiteral("Standard.zvsk"); }
+
 QPushButton *iconButton(const QString &icon, int size, const QString &tip, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
@@ -433,6 +436,9 @@ void DockWidgetOutput::addOutput()
     QDomElement element = p->config->output->node.ownerDocument().createElement(QStringLiteral("htmlcss"));
     auto *item = new RdvConfigObjectOutputHtmlCss(element);
     addOutputInitValues(item);
+    // A first output with buttons: the built-in skin, while the user's skin folder still has it.
+    if (item->skinFile().isEmpty() && Skin::defaultSkinDirectory(false).exists(builtInSkin()))
+        item->setSkinFile(builtInSkin());
     c->slotCreateOutput(item, element, tr("Create Web Output"));
     setCurrentOutput(item, true);
     if (item->html) {

@@ -4,6 +4,7 @@
 
 #include "shell/dialogobjectwelcome.h"
 #include "shell/rundivodefaultmenu.h"
+#include "shell/rundivogettingstarted.h"
 #include "shell/rundivoshelllog.h"
 
 #include "startup/dialogs/dialogobjectsettings.h"
@@ -325,6 +326,22 @@ void RundivoApplication::installSkinsTemplates()
 
     if (forced)
         settings.setValue(QStringLiteral("install/version"), build);
+}
+
+void RundivoApplication::openGettingStarted()
+{
+    if (!m_gettingStarted) {
+        // Over a modal dialog (the welcome screen) only its own child can be used.
+        QWidget *parent = activeModalWidget();
+        if (!parent)
+            parent = mainWindow ? static_cast<QWidget *>(mainWindow.data()) : activeWindow();
+        auto *page = new RundivoGettingStarted(parent);
+        page->setAttribute(Qt::WA_DeleteOnClose);
+        m_gettingStarted = page;
+    }
+    m_gettingStarted->show();
+    m_gettingStarted->raise();
+    m_gettingStarted->activateWindow();
 }
 
 void RundivoApplication::createZvloudConnection() { ZvCloudConnection::create(this); }

@@ -39,6 +39,8 @@ public:
     void connectZvloudAccount(bool oauth) override;
     bool zvloudConnectDialog() override;
     void revokeZvloudAccess() override;
+    // The program's own first steps, one window that comes to the front when asked again.
+    void openGettingStarted() override;
 
     bool isBatch() const { return m_batch; }
     bool welcomeShown() const { return m_welcomeShown; }
@@ -78,6 +80,7 @@ private:
     RundivoDefaultMenu *m_defaultMenu = nullptr;
     bool m_batch = false;
     bool m_welcomeShown = false;
+    QPointer<QWidget> m_gettingStarted;
 };
 
 extern RundivoApplication *app;

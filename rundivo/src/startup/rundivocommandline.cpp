@@ -28,6 +28,10 @@ RundivoCommandLine RundivoCommandLine::parse(const QStringList &arguments)
                 } else if (name == QLatin1String("debug")) {
                     if (line.debugFrom < 0)
                         line.debugFrom = i;
+                } else if (name == QLatin1String("help")) {
+                    line.help = true;
+                } else if (name == QLatin1String("version")) {
+                    line.version = true;
                 }
                 // Other long options are accepted without effect.
             } else if (arg.at(1) == QLatin1Char('x')) {
@@ -35,6 +39,8 @@ RundivoCommandLine RundivoCommandLine::parse(const QStringList &arguments)
             } else if (arg.at(1) == QLatin1Char('t')) {
                 if (i + 1 < arguments.size())
                     line.templateFile = arguments.at(++i);
+            } else if (arg == QLatin1String("-h")) {
+                line.help = true;
             }
             continue;
         }
@@ -55,4 +61,47 @@ bool RundivoCommandLine::needsOffscreenPlatform(const RundivoCommandLine &line)
 {
     return line.batch && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+QString RundivoCommandLine::missingDisplay()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")))
+        return QString();
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QString();
+    // Without a platform named, Qt would take Wayland where the session offers it.
+    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QString();
+    return QStringLiteral("no display to open a window on (DISPLAY is not set)");
+}
+
+QString RundivoCommandLine::usageLine()
+{
+    return QStringLiteral("Usage: rundivo [FILE...]  or  rundivo -x [-t TEMPLATE] PROJECT.rdvx...");
+}
+
+QString RundivoCommandLine::batchHint()
+{
+    return QStringLiteral("To generate the outputs of projects without a window: rundivo -x PROJECT.rdvx");
+}
+
+QString RundivoCommandLine::helpText()
+{
+    return usageLine() +
+           QStringLiteral("\n\n"
+                          "Opens a project file (.rdvx), a skin (.zvsk) or a package in a project window;\n"
+                          "without a file an empty project window opens.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -x                          generate every web output of the projects named,\n"
+                          "                              without a window, then exit (0: all written,\n"
+                          "                              1: a failure, 2: no project file named)\n"
+                          "  -t TEMPLATE                 open the project TEMPLATE in the first window when\n"
+                          "                              no project file is named\n"
+                          "  --allow-project-templates   with -x: run the scripts of page templates that\n"
+                          "                              come with a project\n"
+                          "  --debug                     write a log to ./rundivo.log\n"
+                          "  -h, --help                  show this text and exit\n"
+                          "  --version                   show the version and exit\n");
 }

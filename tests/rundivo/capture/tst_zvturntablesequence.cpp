@@ -89,10 +89,12 @@ struct Rig
     {
         controller.reset(new ZvObjectProjectController);
         ZvObjectProjectSPtr project = controller->project();
-        project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+        const auto loaded = project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+        QTest::qVerify(loaded.ok(), "load", qPrintable(loaded.error()), __FILE__, __LINE__);
         project->init(columns, rows, states, 1);
         projectFile = dir.filePath(QStringLiteral("p.rdvx"));
-        project->save(projectFile, {});
+        const auto saved = project->save(projectFile, {});
+        QTest::qVerify(saved.ok(), "save", qPrintable(saved.error()), __FILE__, __LINE__);
         controller->clearUndoStack();
         captureFolder = dir.filePath(QStringLiteral("capture"));
         QDir().mkpath(captureFolder);

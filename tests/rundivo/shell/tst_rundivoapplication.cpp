@@ -4,6 +4,8 @@
 
 #include "shelltesting.h"
 
+#include "support/widgetstesting.h"
+
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "project/config/rdvobjectconfigmaps.h"
@@ -11,6 +13,7 @@
 #include "shell/dialogobjectwelcome.h"
 #include "shell/rundivoapplication.h"
 #include "shell/rundivodefaultmenu.h"
+#include "shell/rundivogettingstarted.h"
 #include "shell/rundivostartup.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/window/dialogskin2.h"
@@ -30,6 +33,8 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -63,6 +68,7 @@ private slots:
     void welcomeNeverWhenOff();
     void welcomeNotOverAnOpenedProject();
     void skinRecoveryAfterFirstWindow();
+    void gettingStarted();
     // Last: the welcome dialog opens once per run.
     void welcomeOncePerRun();
 
@@ -572,6 +578,49 @@ void TestRundivoApplication::skinRecoveryAfterFirstWindow()
     RundivoStartup::offerSkinRecovery(window);
     QTest::qWait(50);
     QCOMPARE(m_seam->seen.size(), 1);
+}
+
+// The first steps are the program's own page, offline too; its links go to the browser, and a
+// browser that cannot be started is reported with the address.
+void TestRundivoApplication::gettingStarted()
+{
+    DlgObjectMainWindow *window = app->newObjectWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    app->openGettingStarted();
+    app->openGettingStarted();
+    const QList<RundivoGettingStarted *> pages = window->findChildren<RundivoGettingStarted *>();
+    QCOMPARE(pages.size(), 1);
+    RundivoGettingStarted *page = pages.first();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    QTextDocument *document = page->browser()->document();
+    QVERIFY(document->toPlainText().contains(QStringLiteral("Add Images")));
+    int pictures = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+            if (!image.isValid())
+                continue;
+            ++pictures;
+            const QVariant loaded = document->resource(QTextDocument::ImageResource, QUrl(image.name()));
+            QVERIFY2(!loaded.value<QImage>().isNull() || !loaded.value<QPixmap>().isNull(), qPrintable(image.name()));
+        }
+    }
+    QCOMPARE(pictures, 5);
+
+    // The offscreen platform starts no browser: the user is told, with the address.
+    page->followLink(QUrl(QStringLiteral("online:tutorial")));
+    QCOMPARE(m_seam->seen.size(), 1);
+    QVERIFY2(m_seam->seen.first().startsWith(QStringLiteral("Web Browser|")), qPrintable(m_seam->seen.first()));
+    QVERIFY(m_seam->seen.first().contains(QStringLiteral("/tutorial/4/")));
+    {
+        DesktopRecorder desktop;
+        page->followLink(QUrl(QStringLiteral("online:tutorial")));
+        page->followLink(QUrl(QStringLiteral("file:///etc/passwd")));
+        QCOMPARE(desktop.opened.size(), 1);
+        QVERIFY(desktop.opened.first().path().startsWith(QStringLiteral("/tutorial/4/")));
+    }
+    QCOMPARE(m_seam->seen.size(), 1);
+    page->close();
 }
 
 int main(int argc, char **argv)

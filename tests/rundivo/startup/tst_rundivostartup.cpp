@@ -38,6 +38,8 @@ private slots:
     void batchTerminationCancels();
     void windowStart_data();
     void windowStart();
+    void answersWithoutWindow_data();
+    void answersWithoutWindow();
     void signalDuringWelcome();
     void installsBuiltInResources();
     void keepsStoredShortcuts();
@@ -52,8 +54,9 @@ private:
     // The program's environment: private home and XDG folders, no display.
     QProcessEnvironment environment(bool offscreen = false) const;
     // fileSizeLimit > 0: no file of the run grows beyond it (RLIMIT_FSIZE, SIGXFSZ ignored).
+    // display: the DISPLAY the program gets (none when empty).
     Run run(const QStringList &args, bool offscreen = false, const QString &program = QStringLiteral(RUNDIVO_EXE),
-            qint64 fileSizeLimit = 0);
+            qint64 fileSizeLimit = 0, const QString &display = QString());
     // A project of 4 x 1 small sample views in work/<name>/, with one HTML5 output.
     QString writeProject(const QString &name, const QString &outputXml = QString(), bool images = true, int columns = 4,
                          const QString &size = QStringLiteral("320x240"));
@@ -90,10 +93,13 @@ QProcessEnvironment TestRundivoStartup::environment(bool offscreen) const
 }
 
 TestRundivoStartup::Run TestRundivoStartup::run(const QStringList &args, bool offscreen, const QString &program,
-                                                qint64 fileSizeLimit)
+                                                qint64 fileSizeLimit, const QString &display)
 {
     QProcess p;
-    p.setProcessEnvironment(environment(offscreen));
+    QProcessEnvironment env = environment(offscreen);
+    if (!display.isEmpty())
+        env.insert("DISPLAY", display);
+    p.setProcessEnvironment(env);
     if (fileSizeLimit > 0) {
         p.setChildProcessModifier([fileSizeLimit] {
             ::signal(SIGXFSZ, SIG_IGN);
@@ -477,8 +483,40 @@ void TestRundivoStartup::windowStart_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("no arguments") << QStringList{ "--debug" };
-    // "-x" without a file is no batch run: a window opens.
-    QTest::newRow("-x alone") << QStringList{ "--debug", "-x" };
+}
+
+void TestRundivoStartup::answersWithoutWindow_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("--help") << QStringList{ "--help" } << QString() << 0 << "Usage: rundivo" << QString();
+    QTest::newRow("-h among files") << QStringList{ "p.rdvx", "-h" } << QString() << 0 << "--version" << QString();
+    QTest::newRow("--version") << QStringList{ "--VERSION" } << QString() << 0 << "Rundivo 4.0beta (build "
+                               << QString();
+    QTest::newRow("-x alone") << QStringList{ "--debug", "-x" } << QString() << 2 << QString() << "Usage: rundivo";
+    QTest::newRow("no display") << QStringList{} << QString() << 1 << QString() << "rundivo -x PROJECT.rdvx";
+    // A display that nobody serves: Qt's fatal message reaches the user with the hint.
+    QTest::newRow("display not reached") << QStringList{ "p.rdvx" } << ":9876" << 1 << QString()
+                                         << "the display \":9876\" cannot be reached";
+}
+
+// What needs no window answers on the terminal and ends, also where no display can be reached.
+void TestRundivoStartup::answersWithoutWindow()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, display);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Run r = run(args, false, QStringLiteral(RUNDIVO_EXE), 0, display);
+    QTEST(r.exitCode, "exitCode");
+    QVERIFY2(out.isEmpty() ? r.out.isEmpty() : r.out.contains(out), qPrintable(r.out));
+    QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.contains(err), qPrintable(r.err));
+    // Nothing of a start happened: no resources were installed.
+    QVERIFY(!QFileInfo::exists(m_home->filePath("data")));
 }
 
 // A window start opens the first window and runs until it is told to end.
@@ -534,7 +572,7 @@ void TestRundivoStartup::installsBuiltInResources()
     const QString qrcode = dataFile("/3rdparty/qrcode/qrcode.min.js");
     QVERIFY2(!qrcode.isEmpty(), "web libraries not installed");
     QVERIFY2(!dataFile("/3rdparty/pdfjs/web/viewer.html").isEmpty(), "PDF viewer not installed");
-    QVERIFY(!dataFile("/Skins").isEmpty());
+    QVERIFY2(!dataFile("/Skins/Standard.zvsk").isEmpty(), "built-in skin not installed");
     QVERIFY(!dataFile("/Built-in_Rundivo4").isEmpty());
     const QString turntables = dataFile("/Turntables");
     QVERIFY(!turntables.isEmpty());

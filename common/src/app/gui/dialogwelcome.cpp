@@ -242,18 +242,25 @@ void DialogWelcome::linkActivated(const QString &link)
 {
     const QUrl url(link);
     if (isWebLink(url))
-        QDesktopServices::openUrl(url);
+        ZvApplication::openUrlInBrowser(url, this);
 }
 
-void DialogWelcome::showGettingStarted()
+QUrl DialogWelcome::onlineTutorial()
 {
     QString version = QCoreApplication::applicationVersion();
     version.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
-    QDesktopServices::openUrl(makerPage(QStringLiteral("/tutorial/%1/%2").arg(4).arg(version)));
+    return makerPage(QStringLiteral("/tutorial/%1/%2").arg(4).arg(version));
+}
+
+// Both lead to the program's own first steps, which link the online pages: offline they still help.
+void DialogWelcome::showGettingStarted()
+{
+    if (zvApp)
+        zvApp->openGettingStarted();
 }
 
 void DialogWelcome::showDocumentation()
 {
     if (zvApp)
-        zvApp->openHelp(QString(), QString());
+        zvApp->openGettingStarted();
 }

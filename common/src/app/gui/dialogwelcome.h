@@ -26,6 +26,8 @@ public:
     int itemCount() const { return m_itemCount; }
     // What the news area says when the feed cannot be reached.
     static QString offlineText();
+    // The maker's online tutorial for this version.
+    static QUrl onlineTutorial();
 
 public slots:
     void accept() override;

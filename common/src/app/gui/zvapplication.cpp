@@ -3,6 +3,7 @@
 #include "app/core/zvbuildinfo.h"
 #include "app/gui/zvapplog.h"
 #include "app/gui/zvcustomstyle.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigmaps.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvoutsideaddresses.h"
@@ -20,6 +21,7 @@
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPalette>
@@ -137,8 +139,15 @@ void ZvApplication::openWebServer()
 void ZvApplication::openHelp(QString page, QString anchor)
 {
     openWebServer();
-    if (!m_webServer || m_webServer->port() <= 0)
+    if (!m_webServer || m_webServer->port() <= 0) {
+        // The help goes through the preview server, which answers with the online page.
+        QMessageBox box(QMessageBox::Warning, tr("Help"),
+                        tr("The documentation cannot be opened: the local web server is not running.\n"
+                           "Check the web server settings (port and whether it may start)."),
+                        QMessageBox::Ok, QApplication::activeWindow());
+        ZvModalSeam::exec(&box);
         return;
+    }
     QString path = QStringLiteral("/doc_redir/") + page;
     if (!anchor.isEmpty())
         path += QLatin1Char('/') + anchor;
@@ -148,7 +157,24 @@ void ZvApplication::openHelp(QString page, QString anchor)
     url.setPort(m_webServer->port());
     // Page and anchor are path text: "?" or "#" in them start no query or fragment.
     url.setPath(path, QUrl::DecodedMode);
-    QDesktopServices::openUrl(url);
+    openUrlInBrowser(url, QApplication::activeWindow());
+}
+
+void ZvApplication::openGettingStarted() { openHelp(QString(), QString()); }
+
+bool ZvApplication::openUrlInBrowser(const QUrl &url, QWidget *parent)
+{
+    if (QDesktopServices::openUrl(url))
+        return true;
+    qCWarning(zvAppLog).noquote() << "no web browser could be started for" << url.toString();
+    QMessageBox box(QMessageBox::Warning, tr("Web Browser"),
+                    tr("No web browser could be started to show this page:\n%1\n\nOpen the address in a web "
+                       "browser yourself, or set a default web browser for your desktop.")
+                        .arg(url.toDisplayString()),
+                    QMessageBox::Ok, parent);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ZvModalSeam::exec(&box);
+    return false;
 }
 
 ZvWebServer *ZvApplication::webServer() const { return m_webServer; }

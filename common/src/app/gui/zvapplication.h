@@ -35,6 +35,11 @@ public:
     virtual QString getAppcastUrl();
     virtual void openWebServer();
     virtual void openHelp(QString page, QString anchor = QString());
+    // The first steps: the product's own page where it has one, the online documentation else.
+    virtual void openGettingStarted();
+    // Hands the address to the desktop's web browser. When none could be started the user is
+    // told so, with the address to open by hand, and the answer is false.
+    static bool openUrlInBrowser(const QUrl &url, QWidget *parent = nullptr);
     virtual QString zvCommitString();
     virtual QString zvBuildRevision();
     // "Name Version/build", e.g. "Rundivo 4.0beta/20533".

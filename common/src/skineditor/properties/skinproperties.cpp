@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {

@@ -341,12 +341,14 @@ void TestDialogWelcome::gettingStartedAndDocumentation()
         ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::MakerSite, m_standIn->base());
     });
     ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::MakerSite, QUrl()); // the site itself, over https
+    // Both go to the application's first steps, here the base's: the documentation's start.
     dialog->showGettingStarted();
-    QCOMPARE(m_desktop.opened.size(), 1);
-    QCOMPARE(m_desktop.opened.first().scheme(), QStringLiteral("https"));
-    QVERIFY(m_desktop.opened.first().toString().endsWith(QLatin1String("/tutorial/4/4_0_beta_2")));
     dialog->showDocumentation();
-    QCOMPARE(app()->helpRequests, QStringList{ QStringLiteral("|") });
+    QCOMPARE(app()->helpRequests, QStringList({ QStringLiteral("|"), QStringLiteral("|") }));
+    QVERIFY(m_desktop.opened.isEmpty());
+    const QUrl tutorial = DialogWelcome::onlineTutorial();
+    QCOMPARE(tutorial.scheme(), QStringLiteral("https"));
+    QVERIFY(tutorial.toString().endsWith(QLatin1String("/tutorial/4/4_0_beta_2")));
 }
 
 void TestDialogWelcome::themes_data()

@@ -4,6 +4,7 @@
 #include "onlinetesting.h"
 #include "support/apptesting.h"
 #include "support/modalrecorder.h"
+#include "support/seamtesting.h"
 #include "support/widgetstesting.h"
 #include "support/zvstandin.h"
 #include "system/zvoutsideaddresses.h"
@@ -321,7 +322,14 @@ void TestZvApplicationOnline::helpOpensNothingWithoutAListeningServer()
     QVERIFY(server);
     server->httpServer()->close();
     QCOMPARE(server->port(), 0);
-    app()->openHelp(QStringLiteral("create-skin"), QString());
+    {
+        // The user hears why nothing opens.
+        Seam seam;
+        app()->openHelp(QStringLiteral("create-skin"), QString());
+        QCOMPARE(seam.seen.size(), 1);
+        QVERIFY2(seam.seen.first().startsWith(QStringLiteral("Help|The documentation cannot be opened")),
+                 qPrintable(seam.seen.first()));
+    }
     QVERIFY(m_desktop.opened.isEmpty());
     server->restartWebserver();
     QTRY_VERIFY(server->port() > 0);

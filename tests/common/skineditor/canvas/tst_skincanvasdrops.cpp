@@ -88,7 +88,8 @@ DropResult dropAt(CanvasEditing &f, QMimeData *data, QPoint skin)
     QApplication::sendEvent(f.canvas, &drop);
     result.dropped = drop.isAccepted();
     // Dropped picture files go in once they have decoded.
-    QTest::qWaitFor([&f] { return !f.controller->imageDropPending(); }, 30000);
+    const bool decoded = QTest::qWaitFor([&f] { return !f.controller->imageDropPending(); }, 30000);
+    QTest::qVerify(decoded, "decoded", "the dropped pictures never finished decoding", __FILE__, __LINE__);
     return result;
 }
 

@@ -899,6 +899,19 @@ private slots:
         f.select({ e });
         typeInto(f.panel->soundIdEdit, "x");
         QCOMPARE(f.stack()->count(), steps);
+
+        // A panel that goes while its sound plays takes the preview file with it.
+        QTemporaryDir previews;
+        f.panel->soundPreviewFolder = previews.path();
+        f.model->setActiveSound(s);
+        f.panel->soundPlayButton->click();
+        QVERIFY(player->playing);
+        const QString playing = f.panel->soundPreviewFile();
+        QVERIFY(QFile::exists(playing));
+        delete f.panel;
+        f.panel = nullptr;
+        QVERIFY(!QFile::exists(playing));
+        QCOMPARE(QDir(previews.path()).entryList(QDir::Files), QStringList());
     }
 
     void advancedRules()

@@ -298,7 +298,8 @@ void TestSkinTreeRows::warningsAndTooltips()
 
     const auto tip = [&](int x, int y) {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        const bool hidden = QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        QTest::qVerify(hidden, "hidden", "the previous tool tip stays", __FILE__, __LINE__);
         QHelpEvent event(QEvent::ToolTip, QPoint(x, y), f.tree->mapToGlobal(QPoint(x, y)));
         QApplication::sendEvent(f.tree, &event);
         return QToolTip::isVisible() ? QToolTip::text() : QString();

@@ -1,0 +1,44 @@
+// Plays a first output in headless chromium and reports, as one JSON line, which of the standard
+// skin's buttons are missing and the column before and after a click of "turn right".
+// Run with: node firstoutput.mjs <page>
+import path from 'node:path';
+import { startServer, launchBrowser, newContext } from '../../browser/harness.mjs';
+
+const page_ = process.argv[2];
+const failed = [];
+let result = { ok: false };
+const server = await startServer({ mounts: { '/': path.dirname(page_) } });
+const browser = await launchBrowser();
+try {
+  const context = await newContext(browser, { viewport: { width: 1024, height: 768 } });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => failed.push(String(e)));
+  page.on('response', (r) => {
+    if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`);
+  });
+  await page.goto(server.url('/' + path.basename(page_)));
+  await page.waitForFunction(() => typeof obj !== 'undefined' && obj.getPercentLoaded() >= 1, null, { timeout: 30000 });
+  const ids = await page.evaluate(() => [...document.querySelectorAll('div')].map((d) => d.zvId).filter(Boolean));
+  const missing = ['turn_left', 'turn_right', 'zoom_in', 'zoom_out', 'autoplay', 'fullscreen'].filter(
+    (id) => !ids.includes(id),
+  );
+  const columnBefore = await page.evaluate(() => obj.getX());
+  // Pressed as a person does: the button turns while it is held.
+  const box = await page.evaluate(() => {
+    const e = [...document.querySelectorAll('div')].find((d) => d.zvId === 'turn_right');
+    const r = e.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await page.mouse.move(box.x, box.y);
+  await page.mouse.down();
+  await page.waitForTimeout(300);
+  await page.mouse.up();
+  const columnAfter = await page.evaluate(() => obj.getX());
+  result = { ok: true, missing: missing.join(' '), columnBefore, columnAfter, failed: failed.join(' ') };
+} catch (error) {
+  result = { ok: false, error: String(error), failed: failed.join(' ') };
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(JSON.stringify(result));
