@@ -1244,7 +1244,7 @@ void TestZvTurntableSequence::killedRunRecovered()
     const QString capture = dir.filePath("capture");
     {
         ZvObjectProjectController controller;
-        controller.project()->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+        QVERIFY(controller.project()->load(QStringLiteral(":/resources/new_project.rdvx"), {}));
         controller.project()->init(24, 1, 1, 1);
         QVERIFY(controller.project()->save(projectFile, {}));
     }

@@ -18,7 +18,8 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("ZvCheckedFile", text); }
+// The class is a QFile: its own tr would translate under the context "QObject".
+QString text(const char *source) { return QCoreApplication::translate("ZvCheckedFile", source); }
 
 // A name beside the target no other writer of this process picks.
 QByteArray uniqueName(const QByteArray &target)
@@ -72,19 +73,19 @@ QString ZvCheckedFile::describe(int error, const QString &path)
 {
     const QString name = QDir::toNativeSeparators(path);
     switch (error) {
-    case ENOSPC: return tr("The disk is full: could not write %1").arg(name);
+    case ENOSPC: return text("The disk is full: could not write %1").arg(name);
 #ifdef EDQUOT
-    case EDQUOT: return tr("The disk quota is used up: could not write %1").arg(name);
+    case EDQUOT: return text("The disk quota is used up: could not write %1").arg(name);
 #endif
-    case EFBIG: return tr("The file is larger than the system allows: could not write %1").arg(name);
-    case EIO: return tr("The disk reported an error: could not write %1").arg(name);
-    case EROFS: return tr("The disk is read-only: could not write %1").arg(name);
+    case EFBIG: return text("The file is larger than the system allows: could not write %1").arg(name);
+    case EIO: return text("The disk reported an error: could not write %1").arg(name);
+    case EROFS: return text("The disk is read-only: could not write %1").arg(name);
     case EACCES:
-    case EPERM: return tr("Permission denied: could not write %1").arg(name);
-    case ENOENT: return tr("The folder does not exist: could not write %1").arg(name);
-    case ENOTDIR: return tr("A file is in the way of its folder: could not write %1").arg(name);
-    case EISDIR: return tr("A folder has that name: could not write %1").arg(name);
-    default: return tr("%1: could not write %2").arg(QString::fromLocal8Bit(std::strerror(error)), name);
+    case EPERM: return text("Permission denied: could not write %1").arg(name);
+    case ENOENT: return text("The folder does not exist: could not write %1").arg(name);
+    case ENOTDIR: return text("A file is in the way of its folder: could not write %1").arg(name);
+    case EISDIR: return text("A folder has that name: could not write %1").arg(name);
+    default: return text("%1: could not write %2").arg(QString::fromLocal8Bit(std::strerror(error)), name);
     }
 }
 
@@ -117,7 +118,7 @@ void ZvCheckedFile::fail(int error)
 bool ZvCheckedFile::open(OpenMode mode)
 {
     if (isOpen() || !(mode & WriteOnly) || (mode & (ReadOnly | Append))) {
-        m_failure = tr("Unsupported open mode: could not write %1").arg(QDir::toNativeSeparators(m_target));
+        m_failure = text("Unsupported open mode: could not write %1").arg(QDir::toNativeSeparators(m_target));
         setErrorString(m_failure);
         return false;
     }
@@ -214,18 +215,18 @@ ZvResult<> ZvCheckedFile::commit()
     const QString name = QDir::toNativeSeparators(m_target);
     if (!isOpen()) {
         const QString failure = m_failure;
-        return ZvError(failure.isEmpty() ? tr("The file was not opened: could not write %1").arg(name) : failure);
+        return ZvError(failure.isEmpty() ? text("The file was not opened: could not write %1").arg(name) : failure);
     }
     if (m_canceled) {
         discard();
-        return ZvError(tr("Writing %1 was cancelled").arg(name));
+        return ZvError(text("Writing %1 was cancelled").arg(name));
     }
     struct stat written
     {};
     if (m_failure.isEmpty() && ::fstat(handle(), &written) != 0)
         fail(errno);
     if (m_failure.isEmpty() && written.st_size != m_end) {
-        m_failure = tr("Only %1 of %2 bytes reached the disk: could not write %3")
+        m_failure = text("Only %1 of %2 bytes reached the disk: could not write %3")
                         .arg(qint64(written.st_size))
                         .arg(m_end)
                         .arg(name);
@@ -302,7 +303,7 @@ ZvResult<> ZvCheckedFile::copyFile(const QString &source, const QString &target,
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        return ZvError(tr("Could not read %1: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
+        return ZvError(text("Could not read %1: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
     }
     ZvCheckedFile out(target, durability);
     if (!out.open(QIODevice::WriteOnly))
@@ -312,7 +313,7 @@ ZvResult<> ZvCheckedFile::copyFile(const QString &source, const QString &target,
         if (chunk.isEmpty() && in.error() != QFile::NoError) {
             out.cancelWriting();
             (void)out.commit();
-            return ZvError(tr("Could not read %1: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
+            return ZvError(text("Could not read %1: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
         }
         if (out.write(chunk) != chunk.size())
             break;
