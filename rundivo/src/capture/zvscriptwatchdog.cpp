@@ -230,13 +230,16 @@ void ZvScriptWatchdog::run()
                 watched.since = t;
                 watched.baseBytes = bytes;
             }
+            // Each tick counts with its own length: on a busy machine the ticks come late.
             if (stretch > grace)
-                watched.held.append(t);
-            while (!watched.held.isEmpty() && watched.held.first() <= t - window)
+                watched.held.append({ t, qMin(tick, stretch - grace) });
+            while (!watched.held.isEmpty() && watched.held.first().first <= t - window)
                 watched.held.removeFirst();
             if (!watched.reason.isEmpty())
                 continue;
-            const qint64 held = qint64(watched.held.size()) * tick;
+            qint64 held = 0;
+            for (const QPair<qint64, qint64> &h : qAsConst(watched.held))
+                held += h.second;
             if (stretch >= limit)
                 fire(watched, QStringLiteral("it held the application for more than %1 s").arg(limit / 1000.0));
             else if (held >= limit)

@@ -77,12 +77,11 @@ private:
         {
         }
         QJSEngine *engine;
-        int depth = 0;        // guarded calls
-        qint64 since = -1;    // running since, -1 when not running
-        qint64 baseBytes = 0; // process size when it started running
-        QList<qint64> held;   // ms held per second of the window, newest last
-        qint64 heldSecond = 0;
-        QString reason; // set once fired
+        int depth = 0;                     // guarded calls
+        qint64 since = -1;                 // running since, -1 when not running
+        qint64 baseBytes = 0;              // process size when it started running
+        QList<QPair<qint64, qint64>> held; // ticks past the grace in the window: end and length, newest last
+        QString reason;                    // set once fired
     };
     Watched *find(QJSEngine *engine);
     const Watched *find(QJSEngine *engine) const;

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +28,18 @@
 Q_LOGGING_CATEGORY(zvCaptureLog, "rundivo.capture.sequence")
 
 namespace {
+
+// A stored picture reaches the disk on this pool's thread. Waiting for the sync on the GUI thread
+// held the window for every shot while the disk was busy (a second and more with other writers).
+void syncToDiskLater(const QString &path)
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    pool.start([path] {
+        if (const ZvResult<> synced = ZvCheckedFile::syncFile(path); !synced)
+            qCWarning(zvCaptureLog, "%s", qPrintable(synced.error()));
+    });
+}
 
 // A camera's name for a file is a peer's text: only its last path component may name a file in
 // the capture folder, and not even that when it is empty, a dot name or holds control characters.
@@ -699,13 +712,14 @@ void ZvTurntableSequence::newImage(const QByteArray &data, const QString &fileNa
         emit messageLog(
             QStringLiteral("Writing (%2/%3) file '%1'")
                 .arg(target, QString::number(imagePosition.column()), QString::number(imagePosition.row())));
-        // Complete and on the disk before the grid names it.
+        // Complete before the grid names it; synced right after, off the GUI thread.
         ZvResult<> written = QDir().mkpath(QFileInfo(target).absolutePath())
-                                 ? ZvCheckedFile::writeFile(target, data)
+                                 ? ZvCheckedFile::writeFile(target, data, ZvCheckedFile::Unsynced)
                                  : ZvResult<>(ZvError(ZvCheckedFile::describe(ENOTDIR, target)));
         if (!written) {
             failRun(written.error());
         } else {
+            syncToDiskLater(target);
             ZvCaptureRecovery::stored(*p, image, target);
             // Only a stored file may be named by the grid.
             if (!sequenceInput) {
@@ -856,7 +870,7 @@ void ZvTurntableSequence::newImageFile(const QString &path)
             bool moved =
                 folder && std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0;
             if (folder && !moved && errno == EXDEV)
-                moved = ZvCheckedFile::copyFile(path, target) && QFile::remove(path);
+                moved = ZvCheckedFile::copyFile(path, target, ZvCheckedFile::Unsynced) && QFile::remove(path);
             if (!moved) {
                 failRun(QStringLiteral("Error moving file '%1' to '%2'").arg(path, target));
                 return;
@@ -864,17 +878,13 @@ void ZvTurntableSequence::newImageFile(const QString &path)
         } else if (!folder) {
             failRun(QStringLiteral("Error copying file '%1' to '%2'").arg(path, target));
             return;
-        } else if (const ZvResult<> copied = ZvCheckedFile::copyFile(path, target); !copied) {
+        } else if (const ZvResult<> copied = ZvCheckedFile::copyFile(path, target, ZvCheckedFile::Unsynced); !copied) {
             failRun(QStringLiteral("Error copying file '%1' to '%2': %3").arg(path, target, copied.error()));
             return;
         }
         stored = target;
     }
-    // Another program wrote the picture: it is on the disk before the grid names it.
-    if (const ZvResult<> synced = ZvCheckedFile::syncFile(stored); !synced) {
-        failRun(synced.error());
-        return;
-    }
+    syncToDiskLater(stored);
     ZvCaptureRecovery::stored(*p, image, stored);
     if (const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef())
         controller->slotReplaceInputImage(image, stored);
