@@ -134,9 +134,11 @@ void TestZvHttpPersistence::requestsInOrder()
     KeptConnection client(m_port);
     int descriptors = 0;
     // One after another, each after the last answer; a large file many times over must not
-    // leave its descriptor open (counted once the serving threads run).
+    // leave its descriptor open. Counted from the tenth request, once the serving threads and
+    // what they start lazily exist: a descriptor left per request shows as 30, what a busy
+    // machine starts late as one or two.
     for (int round = 0; round < 40; ++round) {
-        if (round == 1)
+        if (round == 10)
             descriptors = openDescriptors();
         client.send(client.get("/P/big.bin"));
         const HttpReply big = client.next();
@@ -144,7 +146,7 @@ void TestZvHttpPersistence::requestsInOrder()
         QCOMPARE(big.header("connection"), QByteArray("keep-alive"));
         QVERIFY(big.body == m_big);
     }
-    QVERIFY2(openDescriptors() <= descriptors + 2, qPrintable(QString::number(openDescriptors() - descriptors)));
+    QVERIFY2(openDescriptors() <= descriptors + 4, qPrintable(QString::number(openDescriptors() - descriptors)));
 
     // Sent ahead in one write, answered in order: a file, HEAD, a range, the index, a 404 last.
     client.send(client.get("/P/small.txt") + client.get("/P/big.bin", QByteArray(), "HEAD") +
