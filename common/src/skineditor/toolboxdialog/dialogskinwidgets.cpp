@@ -1,6 +1,7 @@
 #include "skineditor/toolboxdialog/dialogskinwidgets.h"
 
 #include "commonwidgets/zvmodalseam.h"
+#include "core/zvimagethreadpool.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/toolboxdialog/comptoolboxthumbnail.h"
@@ -929,7 +930,9 @@ QStringList DialogSkinWidgets::getComponentsForCategory(QString category)
 
 QDomDocument DialogSkinWidgets::getWidgetXML(QString filename)
 {
-    // Parsed on the pool: a large package keeps the window responsive, with progress and Cancel.
+    // Parsed on the job pool: a large package keeps the window responsive, with progress and
+    // Cancel. The loop below stays because the skin editor's insert takes the document as this
+    // call's answer (an insert is one synchronous undo step); it runs only while a parse lasts.
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     auto percent = std::make_shared<std::atomic<int>>(0);
     QFutureWatcher<ComponentLibrary::WidgetXml> watcher;
@@ -943,9 +946,10 @@ QDomDocument DialogSkinWidgets::getWidgetXML(QString filename)
     connect(&watcher, &QFutureWatcher<ComponentLibrary::WidgetXml>::finished, &loop, &QEventLoop::quit);
     // The parse notices the flag within a few hundred kilobytes; the loop waits for it to end.
     connect(&progress, &QProgressDialog::canceled, &loop, [cancel] { cancel->store(true); });
-    watcher.setFuture(QtConcurrent::run(zvTsanPooled([filename, cancel, percent] {
-        return ComponentLibrary::parseWidgetXml(filename, cancel.get(), [percent](int done) { percent->store(done); });
-    })));
+    watcher.setFuture(QtConcurrent::run(zvJobThreadPool, zvTsanPooled([filename, cancel, percent] {
+                                            return ComponentLibrary::parseWidgetXml(
+                                                filename, cancel.get(), [percent](int done) { percent->store(done); });
+                                        })));
     tick.start(50);
     if (!watcher.isFinished())
         loop.exec();
