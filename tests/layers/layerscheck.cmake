@@ -9,6 +9,7 @@ function(write_case dir high_includes body)
   file(WRITE ${dir}/low/src/low/low.h "#pragma once\nint low();\n")
   file(WRITE ${dir}/low/src/low/low.cpp "#include \"low/low.h\"\nint low() { return 1; }\n")
   file(WRITE ${dir}/shared/shared.h "#pragma once\n#include \"low/low.h\"\n")
+  file(WRITE ${dir}/qt/QtWidgets/QMessageBox "#pragma once\n")
   file(WRITE ${dir}/high/src/high/high.h "#pragma once\nint high();\n")
   file(WRITE ${dir}/high/src/high/high.cpp "#include \"high/high.h\"\n${high_includes}int high() { return 2; }\n")
   file(WRITE ${dir}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)
@@ -19,6 +20,7 @@ include(ZvLayers)
 add_library(zv_warnings INTERFACE)
 # Stands in for Qt's widgets module, and for a module that brings it along.
 add_library(Qt6::Widgets INTERFACE IMPORTED)
+set_target_properties(Qt6::Widgets PROPERTIES INTERFACE_INCLUDE_DIRECTORIES \${CMAKE_CURRENT_SOURCE_DIR}/qt/QtWidgets)
 add_library(Qt6::WebEngineWidgets INTERFACE IMPORTED)
 set_target_properties(Qt6::WebEngineWidgets PROPERTIES INTERFACE_LINK_LIBRARIES Qt6::Widgets)
 ${body}
@@ -29,10 +31,15 @@ endfunction()
 set(low "zv_add_library(low NO_WIDGETS INCLUDE_ROOT \${CMAKE_CURRENT_SOURCE_DIR}/low/src SOURCE_DIRS \${CMAKE_CURRENT_SOURCE_DIR}/low/src/low")
 set(high "zv_add_library(high INCLUDE_ROOT \${CMAKE_CURRENT_SOURCE_DIR}/high/src SOURCE_DIRS \${CMAKE_CURRENT_SOURCE_DIR}/high/src/high")
 set(include_low "#include \"low/low.h\"\n")
+set(high_no_widgets "zv_add_library(high NO_WIDGETS INCLUDE_ROOT \${CMAKE_CURRENT_SOURCE_DIR}/high/src SOURCE_DIRS \${CMAKE_CURRENT_SOURCE_DIR}/high/src/high")
 
 # name | includes of high.cpp | libraries | expected message (empty: the configure passes)
 set(cases
-  "sound|${include_low}|${low})\n${high} PUBLIC_LIBS low)|"
+  "sound|${include_low}#include <low/low.h>\n#include <vector>\n#include \"../high/high.h\"\n|${low})\n${high} PUBLIC_LIBS low)|"
+  "include up and across by ../ of a library not linked|#include \"../../../low/src/low/low.h\"\n|${low})\n${high})|high/src/high/high.cpp includes \"../../../low/src/low/low.h\" of low, which high does not link"
+  "angle-bracket include of a library not linked|#include <low/low.h>\n|${low})\n${high})|high/src/high/high.cpp includes <low/low.h> of low, which high does not link"
+  "widgets header by its module path in a no-widgets library|#include <QtWidgets/QMessageBox>\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes <QtWidgets/QMessageBox> of Qt's widgets, which high is marked NO_WIDGETS against"
+  "widgets header by its class name in a no-widgets library|#include <QMessageBox>\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes <QMessageBox> of Qt's widgets, which high is marked NO_WIDGETS against"
   "sound through a private link|${include_low}|add_library(mid INTERFACE)\ntarget_link_libraries(mid INTERFACE low)\n${low})\n${high} PRIVATE_LIBS mid)|"
   "include of a library not linked|${include_low}|${low})\n${high})|high/src/high/high.cpp includes \"low/low.h\" of low, which high does not link"
   "no widgets, linked directly|| ${low} PUBLIC_LIBS Qt6::Widgets)\n${high} PUBLIC_LIBS low)|low is marked NO_WIDGETS but links Qt6::Widgets: low -> Qt6::Widgets"
