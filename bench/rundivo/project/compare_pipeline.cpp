@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "core/zvimage.h"
@@ -58,7 +59,11 @@ QStringList fixtures()
         auto image = QSharedPointer<ZvImage>::create();
         image->clone(picture);
         std::printf("writing fixtures...\n");
-        image->save(first, {});
+        const ZvResult<void> saved = image->save(first, {});
+        if (!saved) {
+            std::fprintf(stderr, "%s\n", qPrintable(saved.error()));
+            std::exit(1);
+        }
     }
     for (int i = 0; i < Files; ++i) {
         const QString name = dir.filePath(QStringLiteral("view_%1.jpg").arg(i, 2, 10, QLatin1Char('0')));

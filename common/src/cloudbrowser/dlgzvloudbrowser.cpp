@@ -3,6 +3,7 @@
 #include "app/core/zvproject.h"
 #include "app/gui/zvapplication.h"
 #include "cloud/gui/cloudstorageprogress.h"
+#include "cloud/gui/zvcloudconnection.h"
 #include "cloud/gui/zvcloudspinner.h"
 #include "cloud/zvcloudlog.h"
 #include "cloud/zvloudapi.h"
@@ -53,7 +54,7 @@ DlgZvloudBrowser::DlgZvloudBrowser(Window window, QWidget *parent)
 {
     qCDebug(zvCloudLog) << "open zvloud browser";
     if (zvApp)
-        zvApp->createZvloudConnection();
+        ZvCloudConnection::create(zvApp);
     liveBrowsers().append(this);
     connectApi();
 
@@ -132,7 +133,7 @@ DlgZvloudBrowser::DlgZvloudBrowser(Window window, QWidget *parent)
         // After the browser is on screen.
         QTimer::singleShot(0, this, [] {
             if (zvApp)
-                zvApp->zvloudConnectDialog();
+                ZvCloudConnection::connectDialog(zvApp);
         });
     }
     qCDebug(zvCloudLog) << "zvloud browser constructor done";

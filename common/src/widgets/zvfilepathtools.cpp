@@ -1,6 +1,6 @@
 #include "widgets/zvfilepathtools.h"
 
-#include "app/gui/zvapplication.h"
+#include "commonwidgets/zvfiledialogoptions.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "system/zvsystemtools.h"
 
@@ -94,7 +94,7 @@ QString chooseFile(QWidget *parent, const QString &caption, const QString &start
                    bool openExisting)
 {
     QFileDialog dialog(parent, caption, existingStart(start, !openExisting), filter);
-    dialog.setOptions(zvApp ? zvApp->getFileDlgOptions() : QFileDialog::Options());
+    dialog.setOptions(zvFileDialogOptions());
     if (openExisting) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -110,7 +110,7 @@ QString chooseFile(QWidget *parent, const QString &caption, const QString &start
 QStringList chooseFiles(QWidget *parent, const QString &caption, const QString &start, const QString &filter)
 {
     QFileDialog dialog(parent, caption, existingStart(start, false), filter);
-    dialog.setOptions(zvApp ? zvApp->getFileDlgOptions() : QFileDialog::Options());
+    dialog.setOptions(zvFileDialogOptions());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (ZvModalSeam::exec(&dialog) != QDialog::Accepted)

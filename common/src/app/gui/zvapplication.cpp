@@ -3,6 +3,7 @@
 #include "app/core/zvbuildinfo.h"
 #include "app/gui/zvapplog.h"
 #include "app/gui/zvcustomstyle.h"
+#include "commonwidgets/zvfiledialogoptions.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigmaps.h"
 #include "system/zvgeneralsettings.h"
@@ -359,12 +360,7 @@ int ZvApplication::units()
     return m_units;
 }
 
-QFileDialog::Options ZvApplication::getFileDlgOptions()
-{
-    if (!generalSetting(QStringLiteral("nativedialogs"), true).toBool())
-        return QFileDialog::DontUseNativeDialog;
-    return QFileDialog::Options();
-}
+QFileDialog::Options ZvApplication::getFileDlgOptions() { return zvFileDialogOptions(); }
 
 QNetworkAccessManager *ZvApplication::networkManager()
 {

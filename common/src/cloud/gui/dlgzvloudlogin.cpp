@@ -26,7 +26,8 @@
 DlgZvloudLogin::DlgZvloudLogin(QWidget *parent)
     : QDialog(parent)
 {
-    zvApp->createZvloudConnection();
+    if (zvApp)
+        ZvCloudConnection::create(zvApp);
     if (const auto auth = zvloudAuth) {
         connect(auth.data(), &ZvloudAuth::zevrinAuthenticated, this, &DlgZvloudLogin::zevrinConnected);
         // A refused browser login must not leave the dialog waiting for ever.
@@ -198,7 +199,7 @@ void DlgZvloudLogin::zevrinConnected()
 {
     m_browserLoginWaiting = false;
     setStatus(tr("Requesting token"));
-    const ZvAsyncProgressSPtr progress = zvApp->zvloudRequestApiToken();
+    const ZvAsyncProgressSPtr progress = ZvCloudConnection::requestApiToken();
     if (!progress)
         return;
     const QPointer<DlgZvloudLogin> self(this);

@@ -62,7 +62,7 @@ void ZvloudPublish::publish()
         stop();
         return;
     }
-    zvApp->createZvloudConnection();
+    ZvCloudConnection::create(zvApp);
     const auto auth = zvloudAuth;
     if (!auth) {
         stop();
@@ -107,7 +107,7 @@ void ZvloudPublish::publish()
 
 void ZvloudPublish::reconnectZvloud()
 {
-    if (!zvApp || !zvApp->zvloudConnectDialog()) {
+    if (!zvApp || !ZvCloudConnection::connectDialog(zvApp)) {
         stop();
         return;
     }

@@ -1,0 +1,10 @@
+#include "commonwidgets/zvfiledialogoptions.h"
+
+#include "system/zvgeneralsettings.h"
+
+QFileDialog::Options zvFileDialogOptions()
+{
+    if (!zvGeneralSetting(QStringLiteral("nativedialogs"), true).toBool())
+        return QFileDialog::DontUseNativeDialog;
+    return QFileDialog::Options();
+}
