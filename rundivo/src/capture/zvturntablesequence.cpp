@@ -27,6 +27,12 @@
 #include <cerrno>
 #include <cstdio>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 Q_LOGGING_CATEGORY(zvCaptureLog, "rundivo.capture.sequence")
 
 namespace {
@@ -50,6 +56,20 @@ QString cameraLeafName(const QString &name)
             return {};
     }
     return leaf;
+}
+
+// The project's pool asks for a low priority, which Linux ignores under the normal policy: its
+// threads decoded each shot at the GUI thread's level and, on two cores, kept the window waiting
+// for a processor. A thread can only lower its own, for good: the pool is for background work.
+void lowerThreadPriority()
+{
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (lowered)
+        return;
+    lowered = true;
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+#endif
 }
 
 } // namespace
@@ -659,7 +679,8 @@ QString ZvTurntableSequence::captureTarget(const QString &name)
     return target;
 }
 
-// Decoding a shot takes long: the thumbnail is rendered on the project's pool.
+// Decoding a shot takes long: the thumbnail is rendered on the project's pool, on one thread below
+// the GUI thread's priority, so that a capture leaves the window a processor.
 void ZvTurntableSequence::loadThumbnailLater(const ZvObjectProjectSPtr &project, const ZvObjectImageSPtr &image)
 {
     const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*project);
@@ -671,6 +692,8 @@ void ZvTurntableSequence::loadThumbnailLater(const ZvObjectProjectSPtr &project,
     ZvObjectProject *owner = project.data();
     image->thumbnailTime = ZvObjectProject::stamp();
     project->threadPool->start(zvTsanPoolJob([image, settings, file, column, row, state, owner] {
+        lowerThreadPriority();
+        const ZvImageInlineTasks inlineTasks;
         image->renderThumbnail(*settings, file, column, row, state, owner);
     }));
 }
