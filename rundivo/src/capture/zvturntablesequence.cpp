@@ -395,6 +395,14 @@ void ZvTurntableSequence::quickShoot()
                 if (end || imagePosition.done() || abortRequested)
                     break;
             }
+            // The dock gives its buttons back when this returns: the pictures still on their way to
+            // the disk are stored first.
+            while (!m_stores.isEmpty()) {
+                zvSleep(10);
+                QCoreApplication::processEvents();
+                if (!self)
+                    return;
+            }
             if (!abortRequested && !allPicturesArrived())
                 return;
         }

@@ -228,6 +228,7 @@ private slots:
     void thumbnailOnThePool();
     void durableBeforeTheGrid_data();
     void durableBeforeTheGrid();
+    void quickShootReturnsAfterItsStores();
     void storeFailures_data();
     void storeFailures();
     void overwriteFailureKeepsOldImage();
@@ -1246,6 +1247,39 @@ void TestZvTurntableSequence::durableBeforeTheGrid()
     QTRY_COMPARE(order, expected);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(rig.gridFile(i), grid.at(i).isEmpty() ? QString() : QDir(rig.captureFolder).filePath(grid.at(i)));
+    QCOMPARE(rig.errors, QStringList{});
+}
+
+// The dock gives its buttons back when a quick shoot returns: that is after its last store.
+void TestZvTurntableSequence::quickShootReturnsAfterItsStores()
+{
+    QSemaphore release;
+    Rig rig({ "step", "quick" });
+    ZvTurntableSequence::setStoredHookForTesting([&release](const QString &) { release.acquire(); });
+    const auto unhook = qScopeGuard([&] {
+        ZvTurntableSequence::setStoredHookForTesting({});
+        release.release(100);
+    });
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->renameFiles = true;
+    s->quickShootWaitPasses = 500;
+    const QByteArray jpeg = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
+    // The table's shots arrive while the run waits for them; the stores are let go once all came.
+    QStringList whileHeld;
+    QTimer::singleShot(0, s, [&] {
+        for (int i = 0; i < 3; ++i)
+            s->newImage(jpeg, QString());
+        QTimer::singleShot(100, s, [&] {
+            whileHeld << QString::number(s->pendingStores()) << rig.gridFile(0) << stateName(s->seqState());
+            release.release(100);
+        });
+    });
+    s->quickShoot();
+    QCOMPARE(whileHeld, (QStringList{ "3", "", "DownloadImage" }));
+    QCOMPARE(s->pendingStores(), 0);
+    QCOMPARE(s->seqState(), ZvTurntableSequence::Finished);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(QFileInfo(rig.gridFile(i)).fileName(), QStringLiteral("image_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
     QCOMPARE(rig.errors, QStringList{});
 }
 
