@@ -142,10 +142,12 @@ ZvTurntableSequence::~ZvTurntableSequence()
     zvTsanPooledFinished();
     for (int i = 0; i < m_stores.size(); ++i) {
         const PendingStore &store = *m_stores.at(i);
-        const QString failure = i == 0 ? m_storeJob.result() : store.job();
+        // The front one ran on the worker unless its pool dropped it.
+        const bool ran = i == 0 && m_storeJob.resultCount() > 0;
+        const QString failure = ran ? m_storeJob.result() : store.job();
         if (!failure.isEmpty())
             qCWarning(zvCaptureLog, "%s", qPrintable(failure));
-        else if (i > 0 && !store.record.key.isEmpty())
+        else if (!ran && !store.record.key.isEmpty())
             ZvCaptureRecovery::write(store.record);
     }
 }

@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -229,6 +230,7 @@ private slots:
     void durableBeforeTheGrid_data();
     void durableBeforeTheGrid();
     void quickShootReturnsAfterItsStores();
+    void deletedRunKeepsItsPictures();
     void storeFailures_data();
     void storeFailures();
     void overwriteFailureKeepsOldImage();
@@ -1281,6 +1283,50 @@ void TestZvTurntableSequence::quickShootReturnsAfterItsStores()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(QFileInfo(rig.gridFile(i)).fileName(), QStringLiteral("image_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
     QCOMPARE(rig.errors, QStringList{});
+}
+
+// A run deleted while its pictures are on their way to the disk (its window closed): each picture
+// is stored all the same and in the recovery record, for the next open.
+void TestZvTurntableSequence::deletedRunKeepsItsPictures()
+{
+    QSemaphore entered;
+    QSemaphore release;
+    Rig rig({ "step" });
+    ZvTurntableSequence::setStoredHookForTesting([&](const QString &) {
+        entered.release();
+        release.acquire();
+    });
+    const auto unhook = qScopeGuard([&] {
+        ZvTurntableSequence::setStoredHookForTesting({});
+        release.release(100);
+    });
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->renameFiles = true;
+    s->quickShootMode = true;
+    s->stateChange(ZvTurntableSequence::DownloadImage);
+    QList<QByteArray> shots;
+    for (int i = 0; i < 3; ++i) {
+        shots << ZvPtpVirtualCamera::drawJpeg(i + 1, 64, 48);
+        s->newImage(shots.last(), QString());
+    }
+    QTRY_VERIFY(entered.available() > 0);
+    release.release(100);
+    rig.sequence.reset();
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("capture/recovery"));
+    QStringList cells;
+    for (const QString &group : settings.childGroups()) {
+        if (settings.value(group + QStringLiteral("/project")).toString() ==
+            QFileInfo(rig.projectFile).absoluteFilePath())
+            cells += settings.value(group + QStringLiteral("/cells")).toStringList();
+    }
+    QCOMPARE(cells.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString file =
+            QDir(rig.captureFolder).filePath(QStringLiteral("image_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+        QCOMPARE(readTestFile(file), shots.at(i));
+        QVERIFY2(cells.contains(QStringLiteral("%1,0,0\t%2").arg(i).arg(file)), qPrintable(cells.join('\n')));
+    }
 }
 
 // A store that fails: its line, the grid keeps its former file, the run aborts.
