@@ -85,8 +85,8 @@ void BM_CaptureRun(benchmark::State &state)
         sequence.renamePattern = controller->project()->buildCapturePattern();
         sequence.renameFiles = true;
         StallProbe probe;
-        // The store runs inside the camera's signal and ends with this one: the gap closed here
-        // holds the whole store.
+        // The picture is stored on a worker; the grid learns of it in a continuation that ends
+        // with this signal: the gap closed here holds the GUI thread's part of the store.
         QObject::connect(&sequence, &ZvTurntableSequence::signalNewImage,
                          [&](const QByteArray &, const QString &, int column) {
                              if (column < 0)

@@ -68,25 +68,27 @@ QString keyFor(const ZvObjectProject &project)
 
 } // namespace
 
-void stored(const ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &image, const QString &file)
+Entry entry(const ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &image, const QString &file)
 {
-    if (!image)
-        return;
-    const QString key = keyFor(project);
+    const QString projectFile = project.projectFilename();
+    return { keyFor(project),
+             projectFile.isEmpty() ? QString() : QFileInfo(projectFile).absoluteFilePath(),
+             { image->getColumn(), image->getRow(), image->getState(), QFileInfo(file).absoluteFilePath() } };
+}
+
+void write(const Entry &entry)
+{
     QSettings settings;
-    QStringList cells = settings.value(key + QStringLiteral("/cells")).toStringList();
-    Cell cell{ image->getColumn(), image->getRow(), image->getState(), QFileInfo(file).absoluteFilePath() };
-    const QString place = cellText(cell).section(QLatin1Char('\t'), 0, 0) + QLatin1Char('\t');
+    QStringList cells = settings.value(entry.key + QStringLiteral("/cells")).toStringList();
+    const QString place = cellText(entry.cell).section(QLatin1Char('\t'), 0, 0) + QLatin1Char('\t');
     // A shot taken again replaces the cell's earlier picture.
     cells.erase(std::remove_if(cells.begin(), cells.end(), [&place](const QString &c) { return c.startsWith(place); }),
                 cells.end());
-    cells << cellText(cell);
-    const QString projectFile = project.projectFilename();
-    settings.setValue(key + QStringLiteral("/project"),
-                      projectFile.isEmpty() ? QString() : QFileInfo(projectFile).absoluteFilePath());
-    settings.setValue(key + QStringLiteral("/pid"), qint64(::getpid()));
-    settings.setValue(key + QStringLiteral("/time"), QDateTime::currentDateTime());
-    settings.setValue(key + QStringLiteral("/cells"), cells);
+    cells << cellText(entry.cell);
+    settings.setValue(entry.key + QStringLiteral("/project"), entry.projectFile);
+    settings.setValue(entry.key + QStringLiteral("/pid"), qint64(::getpid()));
+    settings.setValue(entry.key + QStringLiteral("/time"), QDateTime::currentDateTime());
+    settings.setValue(entry.key + QStringLiteral("/cells"), cells);
     // On the disk at once: the point is to outlive a crash.
     settings.sync();
 }

@@ -32,8 +32,18 @@ struct Record
     QList<Cell> cells;
 };
 
-// A picture the run stored for the grid image; written to the settings at once.
-void stored(const ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &image, const QString &file);
+// What the record of the project's run says of a picture stored for the grid image. Made on the
+// GUI thread.
+struct Entry
+{
+    QString key;
+    QString projectFile; // absolute; empty: an untitled project
+    Cell cell;
+};
+Entry entry(const ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &image, const QString &file);
+// Writes the entry to the settings at once, which syncs them: on any thread, one entry of a record
+// at a time.
+void write(const Entry &entry);
 // Records of programs that are gone, for that project file (empty: untitled projects), with only
 // the cells whose picture is on the disk and not already where the project names it; records
 // with nothing left are forgotten here.

@@ -6,6 +6,8 @@
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
 
+#include "core/zvimagethreadpool.h"
+
 #include "camera/zvcameracontrol.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectuserdata.h"
@@ -20,25 +22,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <cerrno>
 #include <cstdio>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(zvCaptureLog, "rundivo.capture.sequence")
 
 namespace {
 
-// A stored picture reaches the disk on this pool's thread. Waiting for the sync on the GUI thread
-// held the window for every shot while the disk was busy (a second and more with other writers).
-void syncToDiskLater(const QString &path)
+std::function<void(const QString &)> &storedHook()
 {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    pool.start([path] {
-        if (const ZvResult<> synced = ZvCheckedFile::syncFile(path); !synced)
-            qCWarning(zvCaptureLog, "%s", qPrintable(synced.error()));
-    });
+    static std::function<void(const QString &)> hook;
+    return hook;
 }
 
 // A camera's name for a file is a peer's text: only its last path component may name a file in
@@ -56,24 +58,18 @@ QString cameraLeafName(const QString &name)
     return leaf;
 }
 
-// A picture of an earlier run (or of another program) that the grid does not name keeps its
-// file: a free name beside it ("DSC_0001_2.JPG") is taken instead. Cameras count their names
-// anew when they are switched on, so the next run would otherwise replace a run's pictures.
-QString unusedTarget(const QString &target, const ZvObjectImageSPtr &image)
+// The project's pool asks for a low priority, which Linux ignores under the normal policy: its
+// threads decoded each shot at the GUI thread's level and, on two cores, kept the window waiting
+// for a processor. A thread can only lower its own, for good: the pool is for background work.
+void lowerThreadPriority()
 {
-    if (!QFileInfo::exists(target))
-        return target;
-    const QString named = image && !image->fileName.isEmpty() ? image->expandFilename() : QString();
-    if (!named.isEmpty() && QFileInfo(named).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
-        return target;
-    const QFileInfo info(target);
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
-    for (int n = 2;; ++n) {
-        const QString candidate = stem + QLatin1Char('_') + QString::number(n) + suffix;
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (lowered)
+        return;
+    lowered = true;
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+#endif
 }
 
 } // namespace
@@ -115,7 +111,51 @@ ZvTurntableSequence::ZvTurntableSequence(QSharedPointer<ZvObjectProjectEditing> 
     });
 }
 
-ZvTurntableSequence::~ZvTurntableSequence() = default;
+// One picture taken in: how its file is made durable on the worker and what the grid learns of
+// it afterwards.
+struct ZvTurntableSequence::PendingStore
+{
+    // Runs on the worker: the failure in the user's words, empty once the file is durable.
+    std::function<QString()> job;
+    ZvObjectImageSPtr image;
+    QString file;
+    // Written on the worker once the file is durable.
+    ZvCaptureRecovery::Entry record;
+    bool nameInGrid = true; // an image sequence's cell names its file already
+    bool advances = true;   // a reshoot's picture stays at its cell
+    // A camera download, repeated to signalNewImage once stored.
+    bool download = false;
+    QByteArray data;
+    QString name;
+    int column = -1;
+    int row = -1;
+    int state = -1;
+};
+
+// Pictures taken in are never dropped: the ones still to store are stored here and recorded for
+// the next open, since the grid will not hear of them.
+ZvTurntableSequence::~ZvTurntableSequence()
+{
+    if (m_stores.isEmpty())
+        return;
+    m_storeJob.waitForFinished();
+    zvTsanPooledFinished();
+    for (int i = 0; i < m_stores.size(); ++i) {
+        const PendingStore &store = *m_stores.at(i);
+        // The front one ran on the worker unless its pool dropped it.
+        const bool ran = i == 0 && m_storeJob.resultCount() > 0;
+        const QString failure = ran ? m_storeJob.result() : store.job();
+        if (!failure.isEmpty())
+            qCWarning(zvCaptureLog, "%s", qPrintable(failure));
+        else if (!ran && !store.record.key.isEmpty())
+            ZvCaptureRecovery::write(store.record);
+    }
+}
+
+void ZvTurntableSequence::setStoredHookForTesting(std::function<void(const QString &)> hook)
+{
+    storedHook() = std::move(hook);
+}
 
 QList<ZvCameraControl *> ZvTurntableSequence::cameraList() const
 {
@@ -177,6 +217,11 @@ void ZvTurntableSequence::stateChange(States state)
     const States effective = abortRequested ? Aborted : state;
     if (effective == m_state)
         return;
+    // The run ends once every picture it took in is stored.
+    if ((effective == Finished || effective == Aborted) && !m_stores.isEmpty()) {
+        m_heldEnd = effective;
+        return;
+    }
     qCDebug(zvCaptureLog).noquote() << "Set State: " + stateAsString(effective);
     emit messageLog(QStringLiteral("State: ") + stateAsString(effective));
     if (pauseRequested) {
@@ -352,6 +397,14 @@ void ZvTurntableSequence::quickShoot()
                 if (end || imagePosition.done() || abortRequested)
                     break;
             }
+            // The dock gives its buttons back when this returns: the pictures still on their way to
+            // the disk are stored first.
+            while (!m_stores.isEmpty()) {
+                zvSleep(10);
+                QCoreApplication::processEvents();
+                if (!self)
+                    return;
+            }
             if (!abortRequested && !allPicturesArrived())
                 return;
         }
@@ -399,7 +452,10 @@ void ZvTurntableSequence::abort()
     pauseRequested = false;
     abortRequested = true;
     stateChange(Aborted);
-    emit aborted();
+    if (m_stores.isEmpty())
+        emit aborted();
+    else
+        m_abortedHeld = true;
 }
 
 void ZvTurntableSequence::reset()
@@ -633,7 +689,8 @@ QString ZvTurntableSequence::captureTarget(const QString &name)
     return target;
 }
 
-// Decoding a shot takes long: the thumbnail is rendered on the project's pool.
+// Decoding a shot takes long: the thumbnail is rendered on the project's pool, on one thread below
+// the GUI thread's priority, so that a capture leaves the window a processor.
 void ZvTurntableSequence::loadThumbnailLater(const ZvObjectProjectSPtr &project, const ZvObjectImageSPtr &image)
 {
     const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*project);
@@ -645,6 +702,8 @@ void ZvTurntableSequence::loadThumbnailLater(const ZvObjectProjectSPtr &project,
     ZvObjectProject *owner = project.data();
     image->thumbnailTime = ZvObjectProject::stamp();
     project->threadPool->start(zvTsanPoolJob([image, settings, file, column, row, state, owner] {
+        lowerThreadPriority();
+        const ZvImageInlineTasks inlineTasks;
         image->renderThumbnail(*settings, file, column, row, state, owner);
     }));
 }
@@ -669,12 +728,120 @@ void ZvTurntableSequence::afterImageStored()
         stateChange(CapturePause);
 }
 
+// A picture of an earlier run (or of another program) that the grid does not name keeps its
+// file: a free name beside it ("DSC_0001_2.JPG") is taken instead. Cameras count their names
+// anew when they are switched on, so the next run would otherwise replace a run's pictures. A
+// name a picture still being stored will take counts as taken.
+QString ZvTurntableSequence::unusedTarget(const QString &target, const ZvObjectImageSPtr &image) const
+{
+    const auto taken = [this](const QString &path) {
+        if (QFileInfo::exists(path))
+            return true;
+        for (const std::shared_ptr<PendingStore> &store : m_stores) {
+            if (store->file == path)
+                return true;
+        }
+        return false;
+    };
+    if (!taken(target))
+        return target;
+    const QString named = image && !image->fileName.isEmpty() ? image->expandFilename() : QString();
+    if (!named.isEmpty() && QFileInfo(named).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+        return target;
+    const QFileInfo info(target);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QLatin1Char('_') + QString::number(n) + suffix;
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
+void ZvTurntableSequence::queueStore(const std::shared_ptr<PendingStore> &store)
+{
+    if (const ZvObjectProjectSPtr p = project())
+        store->record = ZvCaptureRecovery::entry(*p, store->image, store->file);
+    m_stores.append(store);
+    if (m_stores.size() == 1)
+        startNextStore();
+    // The next picture goes to the next cell while this one is still on its way to the disk.
+    if (store->advances)
+        advanceImagePosition();
+    checkLastPictures();
+}
+
+// One store at a time, so the grid learns of the pictures in the order they came.
+void ZvTurntableSequence::startNextStore()
+{
+    if (m_stores.isEmpty())
+        return;
+    const PendingStore &store = *m_stores.first();
+    const std::function<QString()> job = store.job;
+    const QString file = store.file;
+    const ZvCaptureRecovery::Entry record = store.record;
+    const std::function<void(const QString &)> hook = storedHook();
+    // The record's sync too is off the GUI thread: on a busy disk each one held it for up to 100 ms.
+    m_storeJob = QtConcurrent::run(zvJobThreadPool, zvTsanPooled([job, file, record, hook] {
+                                       const QString failure = job();
+                                       if (!failure.isEmpty())
+                                           return failure;
+                                       if (!record.key.isEmpty())
+                                           ZvCaptureRecovery::write(record);
+                                       if (hook)
+                                           hook(file);
+                                       return QString();
+                                   }));
+    m_storeJob.then(this, [this](const QString &failure) { storeDone(failure); });
+}
+
+void ZvTurntableSequence::storeDone(const QString &failure)
+{
+    zvTsanPooledFinished();
+    if (m_stores.isEmpty())
+        return;
+    QPointer<ZvTurntableSequence> self(this);
+    const std::shared_ptr<PendingStore> store = m_stores.takeFirst();
+    startNextStore();
+    if (!failure.isEmpty()) {
+        // The first failure ends the run; every one names its file.
+        if (abortRequested)
+            emit errorLog(failure);
+        else
+            failRun(failure);
+    } else if (const ZvObjectProjectSPtr p = project()) {
+        if (store->nameInGrid) {
+            if (const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef())
+                controller->slotReplaceInputImage(store->image, store->file);
+        }
+        if (!self)
+            return;
+        loadThumbnailLater(p, store->image);
+        p->emitImagesUpdated();
+        if (self && !abortRequested)
+            afterImageStored();
+    }
+    if (self && store->download) {
+        const bool stored = failure.isEmpty();
+        emit signalNewImage(store->data, store->name, stored ? store->column : -1, stored ? store->row : -1,
+                            stored ? store->state : -1);
+    }
+    if (!self || !m_stores.isEmpty())
+        return;
+    if (m_heldEnd != Unknown) {
+        const States end = m_heldEnd;
+        m_heldEnd = Unknown;
+        stateChange(end);
+    }
+    if (self && m_abortedHeld) {
+        m_abortedHeld = false;
+        emit aborted();
+    }
+}
+
 void ZvTurntableSequence::newImage(const QByteArray &data, const QString &fileName)
 {
     QPointer<ZvTurntableSequence> self(this);
-    int column = -1;
-    int row = -1;
-    int state = -1;
     QString name = fileName;
     int cameraIndex = -1;
     for (int i = 0; i < m_cameras.size(); ++i) {
@@ -683,8 +850,11 @@ void ZvTurntableSequence::newImage(const QByteArray &data, const QString &fileNa
     }
     qCDebug(zvCaptureLog) << "Camera Index: " << cameraIndex;
 
+    // Without interleave a shot has one picture, and the run waits in Download Image for its store.
+    const bool oneAtATime = !interleaved && !quickShootMode;
     const bool take = !abortRequested && !data.isEmpty() && downloadMode == 0 &&
-                      (!imagePosition.done() || !interleaved) && (m_state == DownloadImage || interleaved);
+                      (!imagePosition.done() || !interleaved) && (m_state == DownloadImage || interleaved) &&
+                      !(oneAtATime && !m_stores.isEmpty());
     const ZvObjectProjectSPtr p = take ? project() : ZvObjectProjectSPtr();
     const ZvObjectImageSPtr image = currentGridImage(p);
     if (take && !image)
@@ -708,37 +878,34 @@ void ZvTurntableSequence::newImage(const QByteArray &data, const QString &fileNa
             name = QFileInfo(target).fileName();
         }
     }
-    if (!target.isEmpty() && self) {
-        emit messageLog(
-            QStringLiteral("Writing (%2/%3) file '%1'")
-                .arg(target, QString::number(imagePosition.column()), QString::number(imagePosition.row())));
-        // Complete before the grid names it; synced right after, off the GUI thread.
-        ZvResult<> written = QDir().mkpath(QFileInfo(target).absolutePath())
-                                 ? ZvCheckedFile::writeFile(target, data, ZvCheckedFile::Unsynced)
-                                 : ZvResult<>(ZvError(ZvCheckedFile::describe(ENOTDIR, target)));
-        if (!written) {
-            failRun(written.error());
-        } else {
-            syncToDiskLater(target);
-            ZvCaptureRecovery::stored(*p, image, target);
-            // Only a stored file may be named by the grid.
-            if (!sequenceInput) {
-                if (const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef())
-                    controller->slotReplaceInputImage(image, target);
-            }
-            afterImageStored();
-            loadThumbnailLater(p, image);
-            p->emitImagesUpdated();
-            column = offsetPosition.column() + imagePosition.column();
-            row = offsetPosition.row() + imagePosition.row();
-            state = offsetPosition.state() + imagePosition.state();
-            advanceImagePosition();
-            checkLastPictures();
-            QCoreApplication::processEvents();
-        }
+    if (!self)
+        return;
+    if (target.isEmpty()) {
+        emit signalNewImage(data, name, -1, -1, -1);
+        return;
     }
-    if (self)
-        emit signalNewImage(data, name, column, row, state);
+    emit messageLog(QStringLiteral("Writing (%2/%3) file '%1'")
+                        .arg(target, QString::number(imagePosition.column()), QString::number(imagePosition.row())));
+    if (!self)
+        return;
+    auto store = std::make_shared<PendingStore>();
+    // Complete and synced before the grid names it.
+    store->job = [target, data] {
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return ZvCheckedFile::describe(ENOTDIR, target);
+        const ZvResult<> written = ZvCheckedFile::writeFile(target, data);
+        return written ? QString() : written.error();
+    };
+    store->image = image;
+    store->file = target;
+    store->nameInGrid = !sequenceInput;
+    store->download = true;
+    store->data = data;
+    store->name = name;
+    store->column = offsetPosition.column() + imagePosition.column();
+    store->row = offsetPosition.row() + imagePosition.row();
+    store->state = offsetPosition.state() + imagePosition.state();
+    queueStore(store);
 }
 
 void ZvTurntableSequence::newImageNotify()
@@ -849,7 +1016,9 @@ void ZvTurntableSequence::newImageFile(const QString &path)
         emit errorLog(QStringLiteral("No current image!"));
         return;
     }
-    QString stored = path;
+    auto store = std::make_shared<PendingStore>();
+    store->image = image;
+    store->advances = !reshootMode;
     if (folderMode == 1 || folderMode == 2) {
         const QString name = renameFiles ? patternFileName(p, image) : QFileInfo(path).fileName();
         if (name.isEmpty())
@@ -864,34 +1033,39 @@ void ZvTurntableSequence::newImageFile(const QString &path)
             return;
         if (!renameFiles)
             target = unusedTarget(target, image);
-        const bool folder = QDir().mkpath(QFileInfo(target).absolutePath());
         if (folderMode == 2) {
-            // A rename replaces the target in one step; across file systems the file is copied.
-            bool moved =
-                folder && std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0;
-            if (folder && !moved && errno == EXDEV)
-                moved = ZvCheckedFile::copyFile(path, target, ZvCheckedFile::Unsynced) && QFile::remove(path);
-            if (!moved) {
-                failRun(QStringLiteral("Error moving file '%1' to '%2'").arg(path, target));
-                return;
-            }
-        } else if (!folder) {
-            failRun(QStringLiteral("Error copying file '%1' to '%2'").arg(path, target));
-            return;
-        } else if (const ZvResult<> copied = ZvCheckedFile::copyFile(path, target, ZvCheckedFile::Unsynced); !copied) {
-            failRun(QStringLiteral("Error copying file '%1' to '%2': %3").arg(path, target, copied.error()));
-            return;
+            store->job = [path, target]() -> QString {
+                const QString failed = QStringLiteral("Error moving file '%1' to '%2'").arg(path, target);
+                if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+                    return failed;
+                // A rename replaces the target in one step; across file systems the file is copied.
+                if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0) {
+                    const ZvResult<> synced = ZvCheckedFile::syncFile(target);
+                    return synced ? QString() : failed + QStringLiteral(": ") + synced.error();
+                }
+                if (errno != EXDEV)
+                    return failed;
+                const ZvResult<> copied = ZvCheckedFile::copyFile(path, target);
+                if (!copied)
+                    return failed + QStringLiteral(": ") + copied.error();
+                return QFile::remove(path) ? QString() : failed;
+            };
+        } else {
+            store->job = [path, target]() -> QString {
+                const QString failed = QStringLiteral("Error copying file '%1' to '%2'").arg(path, target);
+                if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+                    return failed;
+                const ZvResult<> copied = ZvCheckedFile::copyFile(path, target);
+                return copied ? QString() : failed + QStringLiteral(": ") + copied.error();
+            };
         }
-        stored = target;
+        store->file = target;
+    } else {
+        store->job = [path]() -> QString {
+            const ZvResult<> synced = ZvCheckedFile::syncFile(path);
+            return synced ? QString() : synced.error();
+        };
+        store->file = path;
     }
-    syncToDiskLater(stored);
-    ZvCaptureRecovery::stored(*p, image, stored);
-    if (const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef())
-        controller->slotReplaceInputImage(image, stored);
-    loadThumbnailLater(p, image);
-    if (!reshootMode)
-        advanceImagePosition();
-    p->emitImagesUpdated();
-    afterImageStored();
-    checkLastPictures();
+    queueStore(store);
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWeakPointer>
 
+#include <functional>
 #include <memory>
 
 class ZvCameraControl;
@@ -26,7 +28,9 @@ class ZvTurntableControl;
 // image in (a camera download or a file in a watched folder), stores it into the project grid as
 // one undo step and waits the two delays. Every state action runs from a timer, so whoever
 // listens to stateChanged sees a state before its action runs. Any failure aborts the run with
-// one error line; the grid never points at a file that was not stored.
+// one error line. A picture is written and synced on a worker, in the order the pictures came;
+// the grid names it only once it is durable, and the run ends (finished or aborted) only once
+// every picture it took in is stored.
 class ZvTurntableSequence : public QObject
 {
     Q_OBJECT
@@ -68,6 +72,12 @@ public:
     States seqState() const { return m_state; }
     States nextSeqState() const { return nextState; }
     void emitCurrentImageChanged();
+    // Pictures taken in whose file is still being written or synced.
+    int pendingStores() const { return int(m_stores.size()); }
+    // Tests: called on the worker once a stored picture's file is durable, before the grid is
+    // told; a hook that blocks holds that store and the ones after it. Process-wide; an empty
+    // function ends it.
+    static void setStoredHookForTesting(std::function<void(const QString &file)> hook);
 
     // 0: the sequence triggers the cameras, 1: the table's script does, 2: the user does.
     int triggerMode = 0;
@@ -141,6 +151,8 @@ private:
         bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
     };
 
+    struct PendingStore;
+
     ZvObjectProjectSPtr project() const;
     void failRun(const QString &message);
     // Fails the run when pictures are missing at its end; true when every shot's picture came.
@@ -160,6 +172,12 @@ private:
     void loadThumbnailLater(const ZvObjectProjectSPtr &project, const ZvObjectImageSPtr &image);
     void advanceImagePosition();
     void afterImageStored();
+    // Queues the store of a picture taken in; the cell has been chosen and the run moved past it.
+    void queueStore(const std::shared_ptr<PendingStore> &store);
+    void startNextStore();
+    void storeDone(const QString &failure);
+    // A free name for a camera's picture, also among those still being stored.
+    QString unusedTarget(const QString &target, const ZvObjectImageSPtr &image) const;
     // At the end of an interleaved run the last pictures may still be on their way.
     void awaitLastPictures();
     void checkLastPictures();
@@ -173,4 +191,10 @@ private:
     // One engine names every image of a run; made again when the pattern or what it reads changes.
     std::unique_ptr<ZvSequencePatternEvaluator> m_pattern;
     QStringList m_patternKey;
+    // The front one is on the worker.
+    QList<std::shared_ptr<PendingStore>> m_stores;
+    QFuture<QString> m_storeJob;
+    // The end the run reached while pictures were still being stored.
+    States m_heldEnd = Unknown;
+    bool m_abortedHeld = false;
 };

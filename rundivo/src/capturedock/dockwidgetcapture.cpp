@@ -9,6 +9,7 @@
 #include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
+#include "core/zvimagethreadpool.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
@@ -797,19 +798,22 @@ void DockWidgetCapture::startFrame(Frame frame)
 {
     QThread *gui = thread();
     m_decoding = true;
-    m_decoder.setFuture(QtConcurrent::run(zvTsanPooled([frame, gui]() -> QSharedPointer<ZvImage> {
-        QSharedPointer<ZvImage> image = frame.image;
-        if (!image) {
-            image = QSharedPointer<ZvImage>::create();
-            QByteArray bytes = frame.data;
-            image->fromData(&bytes, {});
-        }
-        if (frame.quarterTurns != 0)
-            image = image->rotate(frame.quarterTurns, {});
-        if (image && image->thread() == QThread::currentThread())
-            image->moveToThread(gui);
-        return image;
-    })));
+    // On the job pool, on one thread: on Qt's global pool a shot's decode held the threads that the
+    // window's own painting borrows and waits for, and froze it for as long.
+    m_decoder.setFuture(QtConcurrent::run(zvJobThreadPool, zvTsanPooled([frame, gui]() -> QSharedPointer<ZvImage> {
+                                              const ZvImageInlineTasks inlineTasks;
+                                              QSharedPointer<ZvImage> image = frame.image;
+                                              if (!image) {
+                                                  image = QSharedPointer<ZvImage>::create();
+                                                  QByteArray bytes = frame.data;
+                                                  image->fromData(&bytes, {});
+                                              }
+                                              if (frame.quarterTurns != 0)
+                                                  image = image->rotate(frame.quarterTurns, {});
+                                              if (image && image->thread() == QThread::currentThread())
+                                                  image->moveToThread(gui);
+                                              return image;
+                                          })));
 }
 
 void DockWidgetCapture::frameDecoded()

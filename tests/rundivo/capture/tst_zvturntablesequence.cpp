@@ -10,6 +10,7 @@
 #include "camera/zvcameralist.h"
 #include "capturetesting.h"
 #include "controller/zvobjectprojectcontroller.h"
+#include "core/zvimagethreadpool.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjectuserdata.h"
@@ -22,10 +23,12 @@
 #include <QImage>
 #include <QJSEngine>
 #include <QMetaEnum>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -224,6 +227,10 @@ private slots:
     void imageSequenceInput();
     void undoGivesBackTheProject();
     void thumbnailOnThePool();
+    void durableBeforeTheGrid_data();
+    void durableBeforeTheGrid();
+    void quickShootReturnsAfterItsStores();
+    void deletedRunKeepsItsPictures();
     void storeFailures_data();
     void storeFailures();
     void overwriteFailureKeepsOldImage();
@@ -993,6 +1000,7 @@ void TestZvTurntableSequence::intake()
     if (source == QLatin1String("camera")) {
         // Straight into the slot: a Moving state's own action has not run yet.
         s->newImage(before == QLatin1String("empty") ? QByteArray() : jpeg, QStringLiteral("a.jpg"));
+        QTRY_COMPARE(s->pendingStores(), 0);
         QCOMPARE(news.size(), 1);
         QCOMPARE(news.at(0).at(2).toInt(), stored);
     } else {
@@ -1003,6 +1011,7 @@ void TestZvTurntableSequence::intake()
             QTest::qWait(300);
         QCOMPARE(s->knownFiles.contains(QStringLiteral("new.jpg")), known);
         QVERIFY(s->pendingFiles.isEmpty());
+        QTRY_COMPARE(s->pendingStores(), 0);
     }
     QCOMPARE(rig.errors, error.isEmpty() ? QStringList() : QStringList{ error });
     for (int column = 0; column < 3; ++column) {
@@ -1050,6 +1059,7 @@ void TestZvTurntableSequence::quickShootStoresEveryImage()
     rig.signalled.clear();
     for (int i = 0; i < 4; ++i)
         s->newImage(jpeg, QString());
+    QTRY_COMPARE(s->pendingStores(), 0);
     QCOMPARE(rig.signalled, (QStringList{ "DownloadImage", "DownloadImage", "DownloadImage" }));
     QCOMPARE(rig.errors, QStringList{ "No current image!" });
     for (int i = 0; i < 9; ++i) {
@@ -1076,6 +1086,7 @@ void TestZvTurntableSequence::patternFollowsTheProject()
     s->newImage(jpeg, QString());
     rig.project()->config->userdata->setTitle(QStringLiteral("jug"));
     s->newImage(jpeg, QString());
+    QTRY_COMPARE(s->pendingStores(), 0);
     QCOMPARE(QFileInfo(rig.gridFile(0)).fileName(), QStringLiteral("vase_000.jpg"));
     QCOMPARE(QFileInfo(rig.gridFile(1)).fileName(), QStringLiteral("vase_001.jpg"));
     QCOMPARE(QFileInfo(rig.gridFile(2)).fileName(), QStringLiteral("jug_002.jpg"));
@@ -1094,6 +1105,7 @@ void TestZvTurntableSequence::imageSequenceInput()
     s->stateChange(ZvTurntableSequence::DownloadImage);
     const QByteArray jpeg = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
     s->newImage(jpeg, QStringLiteral("DSC.JPG"));
+    QTRY_COMPARE(s->pendingStores(), 0);
     QCOMPARE(readTestFile(own), jpeg);
     QCOMPARE(rig.gridFile(0), own);
     QCOMPARE(rig.controller->undoStack()->count(), 0);
@@ -1127,7 +1139,7 @@ void TestZvTurntableSequence::undoGivesBackTheProject()
 }
 
 // A stored shot's thumbnail is rendered on the project's pool, never in the slot: with the pool
-// held busy the slot returns without it, and it comes once the pool is free.
+// held busy the picture is stored without it, and it comes once the pool is free.
 void TestZvTurntableSequence::thumbnailOnThePool()
 {
     // Outlives the rig, whose project waits for the blocked jobs to end.
@@ -1147,12 +1159,174 @@ void TestZvTurntableSequence::thumbnailOnThePool()
     s->postTriggerDelay = 60000;
     s->stateChange(ZvTurntableSequence::DownloadImage);
     s->newImage(ZvPtpVirtualCamera::drawJpeg(1, 640, 480), QStringLiteral("a.jpg"));
+    QTRY_COMPARE(s->pendingStores(), 0);
     QCOMPARE(rig.gridFile(0), QDir(rig.captureFolder).filePath(QStringLiteral("a.jpg")));
     QVERIFY(rig.project()->image(0)->thumbnailImage().isNull());
     release.release(threads);
     released = true;
     QTRY_VERIFY(!rig.project()->image(0)->thumbnailImage().isNull());
     s->abort();
+}
+
+void TestZvTurntableSequence::durableBeforeTheGrid_data()
+{
+    QTest::addColumn<bool>("interleaved");
+    QTest::addColumn<bool>("abortWhileHeld");
+    QTest::addColumn<QStringList>("grid"); // in the capture folder
+    // The camera names every shot alike: a name a picture still on its way takes is not free.
+    const QStringList three{ "SAME.JPG", "SAME_2.JPG", "SAME_3.JPG" };
+    QTest::newRow("one picture a shot: the run waits for its store") << false << false << three;
+    QTest::newRow("interleaved: the shots go on, the end waits") << true << false << three;
+    QTest::newRow("aborted: the picture taken in is kept") << false << true << QStringList{ "SAME.JPG", "", "" };
+}
+
+// The grid names a picture only once its file is synced: with the first store held in its sync,
+// its cell stays empty and the run does not end, whatever else it does meanwhile; at every change
+// of the grid each file it names has been synced, and the end comes after the last store.
+void TestZvTurntableSequence::durableBeforeTheGrid()
+{
+    QFETCH(bool, interleaved);
+    QFETCH(bool, abortWhileHeld);
+    QFETCH(QStringList, grid);
+    // Declared before the rig: a store still held when a check fails ends with the rig's sequence.
+    QMutex lock;
+    QStringList durable;
+    QSemaphore entered;
+    QSemaphore release;
+    Rig rig({ "step" });
+    ZvTurntableSequence::setStoredHookForTesting([&](const QString &file) {
+        {
+            const QMutexLocker locked(&lock);
+            durable << file;
+        }
+        entered.release();
+        release.acquire();
+    });
+    const auto unhook = qScopeGuard([&] {
+        ZvTurntableSequence::setStoredHookForTesting({});
+        release.release(100);
+    });
+    m_camera->virtualCamera()->setFilename(QStringLiteral("SAME.JPG"));
+    const int shotsBefore = m_camera->virtualCamera()->shotCount();
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->interleaved = interleaved;
+    QStringList order;
+    connect(rig.controller->undoStack(), &QUndoStack::indexChanged, s, [&] {
+        const QMutexLocker locked(&lock);
+        for (int i = 0; i < 3; ++i) {
+            if (!rig.gridFile(i).isEmpty() && !durable.contains(rig.gridFile(i)))
+                order << QStringLiteral("not synced: ") + rig.gridFile(i);
+        }
+        order << QStringLiteral("grid");
+    });
+    connect(s, &ZvTurntableSequence::finished, s, [&order] { order << QStringLiteral("finished"); });
+    connect(s, &ZvTurntableSequence::aborted, s, [&order] { order << QStringLiteral("aborted"); });
+    s->start();
+    QTRY_VERIFY_WITH_TIMEOUT(entered.available() > 0, 10000);
+    if (interleaved) {
+        // Every shot taken and the table done while the first picture is still held.
+        QTRY_COMPARE_WITH_TIMEOUT(s->pendingStores(), 3, 10000);
+        QTRY_VERIFY(s->scriptHost()->tablePosition.done());
+    }
+    if (abortWhileHeld)
+        s->abort();
+    QTest::qWait(100);
+    QVERIFY(!rig.ended());
+    QCOMPARE(order, QStringList{});
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(rig.gridFile(i), QString());
+    if (!interleaved) {
+        QCOMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+        QCOMPARE(m_camera->virtualCamera()->shotCount() - shotsBefore, 1);
+    }
+
+    release.release(100);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.ended(), 20000);
+    QCOMPARE(s->seqState(), abortWhileHeld ? ZvTurntableSequence::Aborted : ZvTurntableSequence::Finished);
+    const int stored = int(grid.size() - grid.count(QString()));
+    QStringList expected(stored, QStringLiteral("grid"));
+    expected << (abortWhileHeld ? QStringLiteral("aborted") : QStringLiteral("finished"));
+    QTRY_COMPARE(order, expected);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(rig.gridFile(i), grid.at(i).isEmpty() ? QString() : QDir(rig.captureFolder).filePath(grid.at(i)));
+    QCOMPARE(rig.errors, QStringList{});
+}
+
+// The dock gives its buttons back when a quick shoot returns: that is after its last store.
+void TestZvTurntableSequence::quickShootReturnsAfterItsStores()
+{
+    QSemaphore release;
+    Rig rig({ "step", "quick" });
+    ZvTurntableSequence::setStoredHookForTesting([&release](const QString &) { release.acquire(); });
+    const auto unhook = qScopeGuard([&] {
+        ZvTurntableSequence::setStoredHookForTesting({});
+        release.release(100);
+    });
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->renameFiles = true;
+    s->quickShootWaitPasses = 500;
+    const QByteArray jpeg = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
+    // The table's shots arrive while the run waits for them; the stores are let go once all came.
+    QStringList whileHeld;
+    QTimer::singleShot(0, s, [&] {
+        for (int i = 0; i < 3; ++i)
+            s->newImage(jpeg, QString());
+        QTimer::singleShot(100, s, [&] {
+            whileHeld << QString::number(s->pendingStores()) << rig.gridFile(0) << stateName(s->seqState());
+            release.release(100);
+        });
+    });
+    s->quickShoot();
+    QCOMPARE(whileHeld, (QStringList{ "3", "", "DownloadImage" }));
+    QCOMPARE(s->pendingStores(), 0);
+    QCOMPARE(s->seqState(), ZvTurntableSequence::Finished);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(QFileInfo(rig.gridFile(i)).fileName(), QStringLiteral("image_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+    QCOMPARE(rig.errors, QStringList{});
+}
+
+// A run deleted while its pictures are on their way to the disk (its window closed): each picture
+// is stored all the same and in the recovery record, for the next open.
+void TestZvTurntableSequence::deletedRunKeepsItsPictures()
+{
+    QSemaphore entered;
+    QSemaphore release;
+    Rig rig({ "step" });
+    ZvTurntableSequence::setStoredHookForTesting([&](const QString &) {
+        entered.release();
+        release.acquire();
+    });
+    const auto unhook = qScopeGuard([&] {
+        ZvTurntableSequence::setStoredHookForTesting({});
+        release.release(100);
+    });
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->renameFiles = true;
+    s->quickShootMode = true;
+    s->stateChange(ZvTurntableSequence::DownloadImage);
+    QList<QByteArray> shots;
+    for (int i = 0; i < 3; ++i) {
+        shots << ZvPtpVirtualCamera::drawJpeg(i + 1, 64, 48);
+        s->newImage(shots.last(), QString());
+    }
+    QTRY_VERIFY(entered.available() > 0);
+    release.release(100);
+    rig.sequence.reset();
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("capture/recovery"));
+    QStringList cells;
+    for (const QString &group : settings.childGroups()) {
+        if (settings.value(group + QStringLiteral("/project")).toString() ==
+            QFileInfo(rig.projectFile).absoluteFilePath())
+            cells += settings.value(group + QStringLiteral("/cells")).toStringList();
+    }
+    QCOMPARE(cells.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString file =
+            QDir(rig.captureFolder).filePath(QStringLiteral("image_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+        QCOMPARE(readTestFile(file), shots.at(i));
+        QVERIFY2(cells.contains(QStringLiteral("%1,0,0\t%2").arg(i).arg(file)), qPrintable(cells.join('\n')));
+    }
 }
 
 // A store that fails: its line, the grid keeps its former file, the run aborts.
@@ -1213,6 +1387,8 @@ void TestZvTurntableSequence::overwriteFailureKeepsOldImage()
     rig.project()->image(0)->fileName = target;
     ZvTurntableSequence *s = rig.make();
     s->stateChange(ZvTurntableSequence::DownloadImage);
+    // The child has none of the pool's threads: it starts its own only if the pool holds none.
+    zvJobThreadPool->waitForDone();
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
@@ -1220,7 +1396,9 @@ void TestZvTurntableSequence::overwriteFailureKeepsOldImage()
         struct rlimit limit = { 1000, 1000 };
         setrlimit(RLIMIT_FSIZE, &limit);
         s->newImage(QByteArray(5000, 'x'), QStringLiteral("image_000.jpg"));
-        const bool ok = rig.errors == QStringList{ QStringLiteral("The file is larger than the system allows: could "
+        const bool storeEnded = QTest::qWaitFor([s] { return s->pendingStores() == 0; }, 10000);
+        const bool ok = storeEnded &&
+                        rig.errors == QStringList{ QStringLiteral("The file is larger than the system allows: could "
                                                                   "not write %1")
                                                        .arg(target) } &&
                         s->seqState() == ZvTurntableSequence::Aborted && rig.gridFile(0) == target &&
@@ -1341,6 +1519,7 @@ void TestZvTurntableSequence::watchedFolder()
     QVERIFY(writeTestFile(watched.filePath("c.jpg"), "third"));
     QVERIFY(writeTestFile(watched.filePath("b.jpg"), "second"));
     QTRY_COMPARE(s->imagePosition.column(), 2);
+    QTRY_COMPARE(s->pendingStores(), 0);
     QCOMPARE(rig.gridFile(0), rig.dir.filePath(grid.at(0)));
     QCOMPARE(rig.gridFile(1), rig.dir.filePath(grid.at(1)));
     QCOMPARE(readTestFile(rig.gridFile(0)), QByteArray("second"));
@@ -1418,6 +1597,7 @@ void TestZvTurntableSequence::watchedFileReadiness()
     }
     out.close();
     QTRY_COMPARE_WITH_TIMEOUT(taken.size(), 1, 5000);
+    QTRY_COMPARE(s->pendingStores(), 0);
     QCOMPARE(readTestFile(rig.gridFile(0)), whole);
     QTest::qWait(1200);
     QCOMPARE(taken.size(), 1);

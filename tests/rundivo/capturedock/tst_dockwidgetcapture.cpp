@@ -12,6 +12,7 @@
 #include "capture/zvturntablecontrol.h"
 #include "capture/zvturntablesequence.h"
 #include "controller/zvobjectprojectcontroller.h"
+#include "core/zvimagethreadpool.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
@@ -767,14 +768,17 @@ void TestDockWidgetCapture::newestFrameWhenDecodesMeet()
     ZvObjectImageViewer *shown = panel->imageViewer();
     QTRY_VERIFY_WITH_TIMEOUT(panel->shownFrontImage(), 30000);
     const auto frame = [](int i) { return ZvPtpVirtualCamera::drawJpeg(i, 32 + 16 * i, 32); };
-    // Frame 1 waits for a worker, frame 2 waits behind it.
-    QThreadPool *pool = QThreadPool::globalInstance();
+    // Frame 1 waits for a worker of the job pool, frame 2 waits behind it. Not on Qt's global pool:
+    // the window's painting borrows its threads and waits for them.
+    QThreadPool *pool = zvJobThreadPool;
     const auto gate = std::make_shared<QSemaphore>();
     const int workers = pool->maxThreadCount();
     for (int i = 0; i < workers; ++i)
         pool->start([gate] { gate->acquire(); });
     m_dock->newLiveViewImageRaw(frame(1));
     m_dock->newLiveViewImageRaw(frame(2));
+    QTest::qWait(100);
+    QVERIFY(!shown->image || shown->image->width() != 48);
     gate->release(workers);
     // Frame 1 is decoded and not yet shown when frame 3 comes.
     pool->waitForDone();
