@@ -1095,10 +1095,22 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     const bool needAll = needMain || needPreview;
     const bool previewUsable = previewSize.width() > 0 && previewSize.height() > 0;
     const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*this);
+    // What makes each view now: the processing of its cell and its source file. An edit that
+    // calls for no thumbnail (sharpening) or comes before the refresh drops no entry.
+    std::vector<QByteArray> madeBy(size_t(images.size()));
+    for (int i = 0; i < images.size(); ++i) {
+        if (wanted && !wanted(*images[i]))
+            continue;
+        const QFileInfo source(images[i]->expandFilename());
+        madeBy[size_t(i)] =
+            settings->cellSignature(i % columns, (i / columns) % rows, (i / (columns * rows)) % states) +
+            source.absoluteFilePath().toUtf8() + '\n' + QByteArray::number(source.size()) + ' ' +
+            QByteArray::number(source.lastModified().toMSecsSinceEpoch());
+    }
     // An entry made for the current parameters and not dropped since is kept.
-    auto complete = [&](const ZvObjectImage &image) {
+    auto complete = [&](const ZvObjectImage &image, int index) {
         return !needAll && image.cacheGenerationStored == image.cacheGeneration &&
-               !(jpeg ? image.jpegCache : image.pngCache).isEmpty() &&
+               image.cacheMadeBy == madeBy[size_t(index)] && !(jpeg ? image.jpegCache : image.pngCache).isEmpty() &&
                (previewType == PreviewNone || !image.previewCache.isEmpty());
     };
 
@@ -1108,6 +1120,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     {
         QSharedPointer<ZvObjectImage> image;
         quint64 generation = 0;
+        QByteArray madeBy;
         ViewResult result;
         QSemaphore done;
         std::atomic<int> share{ 0 }; // of viewSteps
@@ -1130,11 +1143,12 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     };
     if (sub) {
         int views = 0;
-        for (const QSharedPointer<ZvObjectImage> &image : images) {
+        for (int i = 0; i < images.size(); ++i) {
+            const QSharedPointer<ZvObjectImage> &image = images[i];
             if (wanted && !wanted(*image))
                 continue;
             std::lock_guard<std::mutex> lock(image->dataMutex);
-            if (!complete(*image))
+            if (!complete(*image, i))
                 ++views;
         }
         if (views > 0)
@@ -1176,6 +1190,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         else if (slot.result.previewMade)
             image->previewCache = slot.result.preview;
         image->cacheGenerationStored = slot.generation;
+        image->cacheMadeBy = slot.madeBy;
         lock.unlock();
         ++rawCacheRenders;
         ++stored;
@@ -1208,10 +1223,11 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         auto slot = std::make_unique<Slot>();
         {
             std::lock_guard<std::mutex> lock(image->dataMutex);
-            if (complete(*image))
+            if (complete(*image, i))
                 continue;
             slot->generation = image->cacheGeneration;
         }
+        slot->madeBy = madeBy[size_t(i)];
         slot->image = image;
         const QString file = image->expandFilename();
         const int column = i % columns;
