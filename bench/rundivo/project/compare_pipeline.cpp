@@ -222,8 +222,10 @@ int main(int argc, char **argv)
             }
             return true;
         };
+        // The waits sleep until the next event (the probe's tick at the latest): with a time
+        // limit processEvents never waits, and the spinning thread took a core from the work.
         while (!done())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         toLast.push_back(t.nsecsElapsed() / 1e6);
         longestBlock.push_back(longest / 1e6);
         project.threadPool->waitForDone();
@@ -232,7 +234,7 @@ int main(int argc, char **argv)
         t.restart();
         project.updateThumbnails();
         while (project.findUpdateThumbnail() || project.threadPool->activeThreadCount() > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         project.threadPool->waitForDone();
         refreshToLast.push_back(t.nsecsElapsed() / 1e6);
     }
