@@ -2,6 +2,9 @@
 // (6000 x 4000 JPEG, quality 92), timed beside libvips on the same files.
 //
 //   compare_pipeline [runs]     default 5 runs per side
+//   compare_pipeline thumbnails FOLDER
+//                               loadThumbnails of every JPEG in FOLDER, one column each, then exits:
+//                               timed from outside beside vipsthumbnail -s 256 on the same files
 //
 // Rows: updateRawCache to 1600-pixel views at quality 85 (first run and an
 // unchanged second run), libvips' vips_thumbnail + vips_jpegsave of the same
@@ -15,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QThreadPool>
 #include <QTimer>
@@ -59,9 +63,8 @@ QStringList fixtures()
         auto image = QSharedPointer<ZvImage>::create();
         image->clone(picture);
         std::printf("writing fixtures...\n");
-        const ZvResult<void> saved = image->save(first, {});
-        if (!saved) {
-            std::fprintf(stderr, "%s\n", qPrintable(saved.error()));
+        if (!image->save(first, {})) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(first));
             std::exit(1);
         }
     }
@@ -88,12 +91,56 @@ void vipsView(const QString &file)
     g_object_unref(thumb);
 }
 
+// The thumbnails of a folder's pictures; the wait sleeps in the event loop.
+int thumbnailsOf(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({ QStringLiteral("*.jpg") }, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        std::fprintf(stderr, "no pictures in %s\n", qPrintable(folder));
+        return 2;
+    }
+    ZvObjectProject project;
+    (void)project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    project.init(int(names.size()), 1, 1, 1);
+    for (int i = 0; i < names.size(); ++i)
+        project.images[i]->fileName = dir.absoluteFilePath(names[i]);
+    QElapsedTimer t;
+    t.start();
+    // Stopped by the load's end, on this thread. The loop sleeps while it waits: processEvents
+    // with a time limit never waits for events, and a spinning loop takes a core from the work.
+    struct EndProgress : ZvProgress
+    {
+        QEventLoop loop;
+        bool ended = false;
+        void stop() override
+        {
+            ended = true;
+            loop.quit();
+        }
+    };
+    auto progress = QSharedPointer<EndProgress>::create();
+    project.loadThumbnails(progress);
+    if (!progress->ended)
+        progress->loop.exec();
+    int made = 0;
+    for (const auto &image : project.images)
+        made += image->thumbnailImage().width() == 256 ? 1 : 0;
+    std::printf("%d thumbnails of %d in %.1f ms, %d threads\n", made, int(names.size()), t.nsecsElapsed() / 1e6,
+                project.threadPool->maxThreadCount());
+    return made == names.size() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "thumbnails") == 0) {
+        initObjectConfigMaps();
+        return thumbnailsOf(QString::fromLocal8Bit(argv[2]));
+    }
     if (VIPS_INIT(argv[0]))
         vips_error_exit(nullptr);
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
@@ -175,8 +222,10 @@ int main(int argc, char **argv)
             }
             return true;
         };
+        // The waits sleep until the next event (the probe's tick at the latest): with a time
+        // limit processEvents never waits, and the spinning thread took a core from the work.
         while (!done())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         toLast.push_back(t.nsecsElapsed() / 1e6);
         longestBlock.push_back(longest / 1e6);
         project.threadPool->waitForDone();
@@ -185,7 +234,7 @@ int main(int argc, char **argv)
         t.restart();
         project.updateThumbnails();
         while (project.findUpdateThumbnail() || project.threadPool->activeThreadCount() > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         project.threadPool->waitForDone();
         refreshToLast.push_back(t.nsecsElapsed() / 1e6);
     }

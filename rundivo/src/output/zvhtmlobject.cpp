@@ -20,6 +20,7 @@
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "project/processing/zvobjectprocessing.h"
 #include "skin/elements/skinelementcode.h"
 #include "skin/elements/skinelementlottie.h"
 #include "skin/elements/skinelementpdf.h"
@@ -323,7 +324,7 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
     const QDir recordFolder = QFileInfo(recordPath).absoluteDir();
     QJsonObject record = readTileRecord(recordPath);
     const QJsonObject recorded = record;
-    const QByteArray processing = processingSignature();
+    const ZvObjectProcessing settings(*strong);
     // "rgb": opaque PNG views are written without alpha; older files are made again.
     const QString output = QStringLiteral("view %1 %2 %3x%4 %5 rgb\n")
                                .arg(jpeg ? QStringLiteral("jpeg") : QStringLiteral("png"))
@@ -349,7 +350,7 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
                 if (view.image && !view.image->isEmpty()) {
                     view.path = expandFilename(viewImageName(s, r, c));
                     view.key = recordFolder.relativeFilePath(view.path);
-                    view.made = viewSignature(view.image, processing, output);
+                    view.made = viewSignature(view.image, processingSignature(settings, c, r, s), output);
                     view.current = !view.made.isEmpty() && recorded.value(view.key).toString() == view.made &&
                                    QFileInfo(view.path).size() > 0;
                     if (!view.current)

@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSet>
-#include <QTextStream>
 
 #include <algorithm>
 #include <atomic>
@@ -40,7 +39,6 @@
 #include "project/config/rdvconfigobjecthotspotpointitem.h"
 #include "project/config/rdvconfigobjecthotspotpolyitem.h"
 #include "project/config/rdvconfigobjecthotspots.h"
-#include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvconfigobjectoutputhotspotstyle.h"
 #include "project/config/rdvconfigobjectoutputhtml.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
@@ -819,7 +817,6 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     const QDir recordFolder = QFileInfo(recordPath).absoluteDir();
     QJsonObject record = generateFiles ? readTileRecord(recordPath) : QJsonObject();
     bool recordChanged = false;
-    const QByteArray processing = processingSignature();
     // Copied here: the views render on the pool while the project stays with this thread.
     const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*strong);
 
@@ -948,7 +945,10 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         // view now at this index, processed as now, made them.
         view->key =
             view->names.list().isEmpty() ? QString() : recordFolder.relativeFilePath(view->names.list().first());
-        view->made = tileSignature(image, tiler, processing);
+        view->made = tileSignature(image, tiler,
+                                   processingSignature(*settings, index % strong->columns,
+                                                       (index / strong->columns) % strong->rows,
+                                                       (index / (strong->columns * strong->rows)) % strong->states));
         view->render =
             generateFiles && (view->made.isEmpty() || record.value(view->key).toString() != view->made ||
                               !tiler.probeCubeFaceImageFiles(QDateTime::fromMSecsSinceEpoch(0), index, false));
@@ -1038,15 +1038,9 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         imageProgress->stop();
 }
 
-QByteArray ZvXmlVrObject::processingSignature() const
+QByteArray ZvXmlVrObject::processingSignature(const ZvObjectProcessing &settings, int column, int row, int state)
 {
-    const QSharedPointer<ZvObjectProject> strong = objectProject();
-    QString xml;
-    if (strong && strong->config && strong->config->imageProcessing) {
-        QTextStream stream(&xml);
-        strong->config->imageProcessing->node.save(stream, 0);
-    }
-    return QCryptographicHash::hash(xml.toUtf8(), QCryptographicHash::Sha1);
+    return QCryptographicHash::hash(settings.cellSignature(column, row, state), QCryptographicHash::Sha1);
 }
 
 QString ZvXmlVrObject::tileSignature(const QSharedPointer<ZvObjectImage> &image, const ImageTiling &tiler,

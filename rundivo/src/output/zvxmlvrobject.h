@@ -110,7 +110,9 @@ protected:
                                  const QString &output);
     // The record of what made each view, beside the configuration file (kept on this machine).
     QString viewRecordPath() const;
-    QByteArray processingSignature() const;
+    // What the processing does to the view of a grid cell: an edit of another cell, or one that
+    // leaves this cell's pictures as they were, does not change it.
+    static QByteArray processingSignature(const ZvObjectProcessing &settings, int column, int row, int state);
     static QJsonObject readTileRecord(const QString &path);
     struct TiledView;
     // Loads, processes and tiles one view (any thread; the progress objects belong to it).

@@ -11,6 +11,7 @@
 #include "export/templates/htmltemplate.h"
 #include "output/zvhtmlobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/config/rdvconfigobjectlevels.h"
 #include "project/model/zvobjectimage.h"
 #include "skin/elements/skinelementcode.h"
 #include "skin/elements/skinelementcontainer.h"
@@ -150,10 +151,9 @@ void TstZvHtmlObject::tilesReexport()
     QCOMPARE(third.value("tiles/c0_l0_0_0.jpg"), after.value("tiles/c0_l0_0_0.jpg"));
     QCOMPARE(third.value("tiles/c2_l1_0_0.jpg"), after.value("tiles/c2_l1_0_0.jpg"));
 
-    // A changed processing setting re-tiles every view.
-    QTest::qWait(1100);
-    f.project->config->imageProcessing->setLastModified(QDateTime::currentDateTime());
+    // A changed shared processing setting re-tiles every view.
     QTest::qWait(20);
+    f.project->config->imageProcessing->levels->setEnable(true);
     QVERIFY(f.write());
     const auto fourth = f.outputTimes();
     QVERIFY(fourth.value("tiles/c0_l0_0_0.jpg") > third.value("tiles/c0_l0_0_0.jpg"));
@@ -590,8 +590,8 @@ void TstZvHtmlObject::viewImagesRecord()
     QCOMPARE(rendersOfWrite(), 1);
     QVERIFY(QFileInfo::exists(f.out("images/img_0_0_2.png")));
 
-    // A processing setting touches every view.
-    f.project->config->imageProcessing->setLastModified(QDateTime::currentDateTime().addDays(1));
+    // A shared processing setting touches every view.
+    f.project->config->imageProcessing->levels->setEnable(true);
     QCOMPARE(rendersOfWrite(), 3);
     QCOMPARE(rendersOfWrite(), 0);
 

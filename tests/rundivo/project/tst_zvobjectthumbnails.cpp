@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -66,6 +67,7 @@ private slots:
     void passUsesOnlyIdleThreads();
     void deletedFile();
     void destroyingWaitsForJobs();
+    void destroyingLetsGoOfQueuedLoads();
     void editsWhileRendering();
 
 private:
@@ -92,7 +94,8 @@ void TestZvObjectThumbnails::loadAllWithProgress()
     QCOMPARE(progress->threads, (QSet<QThread *>{ QThread::currentThread() }));
     for (const auto &image : project->images)
         QCOMPARE(image->thumbnailImage().size(), QSize(256, 170));
-    QCOMPARE(project->threadPool->maxThreadCount(), qMax(1, (QThread::idealThreadCount() + 1) / 2));
+    // Every processor: the thumbnails render side by side on all of them.
+    QCOMPARE(project->threadPool->maxThreadCount(), QThread::idealThreadCount());
     QCOMPARE(project->threadPool->threadPriority(), QThread::LowPriority);
     // The project time is the first image's file time ("$t").
     QCOMPARE(project->expandVariables(QStringLiteral("$t")),
@@ -182,6 +185,38 @@ void TestZvObjectThumbnails::destroyingWaitsForJobs()
     const int atDestruction = rendered->load();
     QTest::qWait(200);
     QCOMPARE(rendered->load(), atDestruction);
+}
+
+// A load still waiting for a thread when the project goes is dropped with all it holds.
+void TestZvObjectThumbnails::destroyingLetsGoOfQueuedLoads()
+{
+    auto project = gridProject(m_dir, 4);
+    // Every thread is busy until the load has let go of its progress object.
+    const int threads = project->threadPool->maxThreadCount();
+    QSemaphore busy;
+    QSemaphore release;
+    for (int i = 0; i < threads; ++i) {
+        project->threadPool->start([&] {
+            busy.release();
+            release.acquire();
+        });
+    }
+    busy.acquire(threads);
+    auto progress = QSharedPointer<RecordingProgress>::create();
+    const QWeakPointer<RecordingProgress> held = progress;
+    project->loadThumbnails(progress);
+    progress.reset();
+    QVERIFY(!held.isNull());
+    // The destructor waits for the busy threads: they are let go from outside.
+    std::thread releaser([&] {
+        QDeadlineTimer deadline(5000);
+        while (!held.isNull() && !deadline.hasExpired())
+            QThread::msleep(5);
+        release.release(threads);
+    });
+    project.reset();
+    releaser.join();
+    QVERIFY(held.isNull());
 }
 
 void TestZvObjectThumbnails::editsWhileRendering()

@@ -81,6 +81,8 @@ public:
     // complete only when no drop came between its rendering and its storing.
     quint64 cacheGeneration = 0;
     quint64 cacheGenerationStored = 0;
+    // What made the stored encodings (the cell's processing and the source file).
+    QByteArray cacheMadeBy;
     QString fileName;
     // Stamp (ZvObjectProject::stamp) of the last start of a rendering; 0: never.
     std::atomic<qint64> thumbnailTime{ 0 };

@@ -37,7 +37,6 @@
 #include <QSemaphore>
 #include <QSettings>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 
 #include <atomic>
@@ -64,7 +63,10 @@ QString withSlash(QString path)
     return path;
 }
 
-int thumbnailThreads() { return qMax(1, (QThread::idealThreadCount() + 1) / 2); }
+// Every processor the process may run on: the jobs render one thumbnail each, their image
+// operations inline, so they take no threads of the image pool that other work uses, and the
+// refresh pass starts one only on an idle thread.
+int thumbnailThreads() { return qMax(1, QThread::idealThreadCount()); }
 
 QString orderId(int column, int row, int state, int animation)
 {
@@ -934,14 +936,6 @@ qint64 ZvObjectProject::stamp()
 
 void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
 {
-    struct Job
-    {
-        QWeakPointer<ZvObjectImage> image;
-        QString file;
-        int column;
-        int row;
-        int state;
-    };
     if (progress) {
         progress->setLabel(tr("Loading Thumbnails"));
         progress->setMaximum(int(images.size()));
@@ -949,46 +943,64 @@ void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
     }
     // Everything a job needs of the project is read here, on the project's thread.
     const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*this);
-    // The map walks the list in place: the job function keeps it alive.
-    const auto jobs = QSharedPointer<QList<Job>>::create();
-    jobs->reserve(images.size());
-    for (int i = 0; i < images.size(); ++i) {
-        const QSharedPointer<ZvObjectImage> &image = images[i];
-        jobs->append(
-            Job{ image, image->expandFilename(), i % columns, (i / columns) % rows, (i / (columns * rows)) % states });
-    }
     threadPool->setMaxThreadCount(thumbnailThreads());
     threadPool->setThreadPriority(QThread::LowPriority);
 
-    // Progress objects live on this thread: steps and cancels pass through queued calls. One
-    // cancelled already renders nothing (on a busy machine every job could finish before the
-    // first step is seen here).
-    const auto cancelled = QSharedPointer<std::atomic<bool>>::create(progress && progress->canceled());
+    // What the jobs of one load share. The last job to end hands the end to the project's
+    // thread; jobs the pool drops unrun (the project is being destroyed) let go of it, so no
+    // part of a load outlives the project. Progress objects live on the project's thread: steps
+    // and cancels pass through queued calls. One cancelled already renders nothing (on a busy
+    // machine every job could finish before the first step is seen here).
+    struct Load
+    {
+        QSharedPointer<ZvProgress> progress;
+        std::atomic<bool> cancelled{ false };
+        std::atomic<int> left{ 0 };
+    };
+    const auto load = std::make_shared<Load>();
+    load->progress = progress;
+    load->cancelled = progress && progress->canceled();
+    load->left = int(images.size());
     ZvObjectProject *owner = this;
-    QFuture<void> future =
-        QtConcurrent::map(threadPool, *jobs, zvTsanPooled([owner, settings, progress, cancelled, jobs](const Job &job) {
-                              if (progress) {
-                                  zvTsanQueuedCall(owner, [progress, cancelled] {
-                                      progress->step();
-                                      if (progress->canceled())
-                                          *cancelled = true;
-                                  });
-                                  if (*cancelled)
-                                      return;
-                              }
-                              if (const QSharedPointer<ZvObjectImage> image = job.image.toStrongRef())
-                                  image->renderThumbnail(*settings, job.file, job.column, job.row, job.state, owner);
-                          }));
-    future.then(this, [this, progress] {
-        zvTsanPooledFinished();
-        qCDebug(zvProjectLog) << "Done";
-        if (inputType() != InputTypeQtvr) {
-            if (const QSharedPointer<ZvObjectImage> first = image(0))
-                m_projectTime = first->recordedFileTime();
-        }
-        if (progress)
-            progress->stop();
-    });
+    const auto end = [owner, load] {
+        zvTsanQueuedCall(owner, [owner, progress = load->progress] {
+            qCDebug(zvProjectLog) << "Done";
+            if (owner->inputType() != InputTypeQtvr) {
+                if (const QSharedPointer<ZvObjectImage> first = owner->image(0))
+                    owner->m_projectTime = first->recordedFileTime();
+            }
+            if (progress)
+                progress->stop();
+        });
+    };
+    if (images.isEmpty()) {
+        end();
+        return;
+    }
+    for (int i = 0; i < images.size(); ++i) {
+        const QWeakPointer<ZvObjectImage> weak = images[i];
+        const QString file = images[i]->expandFilename();
+        const int column = i % columns;
+        const int row = (i / columns) % rows;
+        const int state = (i / (columns * rows)) % states;
+        threadPool->start(zvTsanPoolJob([owner, settings, load, end, weak, file, column, row, state] {
+            if (load->progress) {
+                zvTsanQueuedCall(owner, [load] {
+                    load->progress->step();
+                    if (load->progress->canceled())
+                        load->cancelled = true;
+                });
+            }
+            if (!load->cancelled) {
+                if (const QSharedPointer<ZvObjectImage> image = weak.toStrongRef()) {
+                    ZvImageInlineTasks inlineTasks;
+                    image->renderThumbnail(*settings, file, column, row, state, owner);
+                }
+            }
+            if (--load->left == 0)
+                end();
+        }));
+    }
 }
 
 void ZvObjectProject::updateThumbnails() { thumbnailRequestTime = stamp(); }
@@ -1019,6 +1031,7 @@ void ZvObjectProject::updateThumbnailsTimer()
         const QString file = image->expandFilename();
         ZvObjectProject *owner = image->project ? this : nullptr;
         QRunnable *job = zvTsanPoolJob([image, settings, file, column, row, state, owner] {
+            ZvImageInlineTasks inlineTasks;
             image->renderThumbnail(*settings, file, column, row, state, owner);
         });
         const bool started = threadPool->tryStart(job);
@@ -1095,10 +1108,22 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     const bool needAll = needMain || needPreview;
     const bool previewUsable = previewSize.width() > 0 && previewSize.height() > 0;
     const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*this);
+    // What makes each view now: the processing of its cell and its source file. An edit that
+    // calls for no thumbnail (sharpening) or comes before the refresh drops no entry.
+    std::vector<QByteArray> madeBy(size_t(images.size()));
+    for (int i = 0; i < images.size(); ++i) {
+        if (wanted && !wanted(*images[i]))
+            continue;
+        const QFileInfo source(images[i]->expandFilename());
+        madeBy[size_t(i)] =
+            settings->cellSignature(i % columns, (i / columns) % rows, (i / (columns * rows)) % states) +
+            source.absoluteFilePath().toUtf8() + '\n' + QByteArray::number(source.size()) + ' ' +
+            QByteArray::number(source.lastModified().toMSecsSinceEpoch());
+    }
     // An entry made for the current parameters and not dropped since is kept.
-    auto complete = [&](const ZvObjectImage &image) {
+    auto complete = [&](const ZvObjectImage &image, int index) {
         return !needAll && image.cacheGenerationStored == image.cacheGeneration &&
-               !(jpeg ? image.jpegCache : image.pngCache).isEmpty() &&
+               image.cacheMadeBy == madeBy[size_t(index)] && !(jpeg ? image.jpegCache : image.pngCache).isEmpty() &&
                (previewType == PreviewNone || !image.previewCache.isEmpty());
     };
 
@@ -1108,6 +1133,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     {
         QSharedPointer<ZvObjectImage> image;
         quint64 generation = 0;
+        QByteArray madeBy;
         ViewResult result;
         QSemaphore done;
         std::atomic<int> share{ 0 }; // of viewSteps
@@ -1130,11 +1156,12 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     };
     if (sub) {
         int views = 0;
-        for (const QSharedPointer<ZvObjectImage> &image : images) {
+        for (int i = 0; i < images.size(); ++i) {
+            const QSharedPointer<ZvObjectImage> &image = images[i];
             if (wanted && !wanted(*image))
                 continue;
             std::lock_guard<std::mutex> lock(image->dataMutex);
-            if (!complete(*image))
+            if (!complete(*image, i))
                 ++views;
         }
         if (views > 0)
@@ -1176,6 +1203,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         else if (slot.result.previewMade)
             image->previewCache = slot.result.preview;
         image->cacheGenerationStored = slot.generation;
+        image->cacheMadeBy = slot.madeBy;
         lock.unlock();
         ++rawCacheRenders;
         ++stored;
@@ -1208,10 +1236,11 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         auto slot = std::make_unique<Slot>();
         {
             std::lock_guard<std::mutex> lock(image->dataMutex);
-            if (complete(*image))
+            if (complete(*image, i))
                 continue;
             slot->generation = image->cacheGeneration;
         }
+        slot->madeBy = madeBy[size_t(i)];
         slot->image = image;
         const QString file = image->expandFilename();
         const int column = i % columns;

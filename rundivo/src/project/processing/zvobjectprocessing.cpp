@@ -16,6 +16,7 @@
 #include "project/model/zvobjectproject.h"
 #include "tiled/zvtiledimage.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -276,6 +277,53 @@ bool ZvObjectProcessing::samePictures(const ZvObjectProcessing &o) const
            sharpenThreshold == o.sharpenThreshold && masks == o.masks && feather == o.feather &&
            maskColor == o.maskColor && maskLeft == o.maskLeft && maskTop == o.maskTop && maskRight == o.maskRight &&
            maskBottom == o.maskBottom && polygons == o.polygons;
+}
+
+QByteArray ZvObjectProcessing::cellSignature(int column, int row, int state) const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    const auto colour = [&out](const QColor &c) {
+        out << c.isValid();
+        if (c.isValid())
+            out << quint64(c.rgba64());
+    };
+    out << QByteArrayLiteral("cell 1") << hasConfig;
+    if (!hasConfig)
+        return bytes;
+    // The cut-out: the crop (or the whole picture) moved by the cell's offsets, the own, the
+    // row's and the dewobble offset of its column together, as the cut-out uses them.
+    int dx = 0;
+    int dy = 0;
+    geometry.combinedOffsets(dx, dy, row, column, state);
+    out << quarterTurns << geometry.cropEnabled;
+    if (geometry.cropEnabled)
+        out << geometry.cropConfigRect;
+    out << dx << dy;
+    // The background fills only what the cut-out takes from outside the picture.
+    if (geometry.cropEnabled || dx != 0 || dy != 0)
+        colour(background);
+    out << levels;
+    if (levels)
+        out << blackPoint << gamma << whitePoint << neutralRed << neutralGreen << neutralBlue;
+    const bool sharpens = sharpen && sharpenAmount != 0 && sharpenRadius != 0;
+    out << sharpens;
+    if (sharpens)
+        out << sharpenAmount << sharpenRadius << sharpenThreshold;
+    const QList<MaskPolygon> cellPolygons =
+        masks && column >= 0 ? maskPolygons(column, row, state) : QList<MaskPolygon>();
+    const bool masked =
+        masks && column >= 0 && (maskLeft || maskTop || maskRight || maskBottom || !cellPolygons.isEmpty());
+    out << masked;
+    if (masked) {
+        out << feather << maskLeft << maskTop << maskRight << maskBottom;
+        colour(maskColor);
+        out << qint32(cellPolygons.size());
+        for (const MaskPolygon &p : cellPolygons)
+            out << p.points;
+    }
+    return bytes;
 }
 
 QList<ZvObjectProcessing::MaskPolygon> ZvObjectProcessing::maskPolygons(int column, int row, int state) const

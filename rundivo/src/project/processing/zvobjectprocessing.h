@@ -71,6 +71,11 @@ public:
     // the same pictures under both: every setting they read but the geometry, which only
     // stands in for a missing rectangle.
     bool samePictures(const ZvObjectProcessing &other) const;
+    // What the pipeline does to the picture of one grid cell, as bytes that are the same in
+    // every process: the settings it reads for that cell (crop and orientation, the cell's
+    // resolved offsets, levels, sharpening, the masks and polygons that apply there), each only
+    // where it takes effect. An edit that leaves a cell's pictures as they were leaves them too.
+    QByteArray cellSignature(int column, int row, int state) const;
     QImage maskImage(int column, int row, int state, QSize size, QRect rect, float scale, QPointF origin) const;
     QList<MaskPolygon> maskPolygons(int column, int row, int state) const;
 
