@@ -17,7 +17,9 @@
 // Qt's QML global object calls the engine's gui provider for Qt.openUrlExternally, after a view's
 // address went through the URL interceptor but with no interceptor at all for script code. Which
 // code is calling shows only on the engine's stack, so this is the one place that uses Qt's
-// private QML interface (also for the watchdog's look at that stack).
+// private QML interface (also for the watchdog's look at that stack, and to set a global the
+// engine locked).
+#include <QtQml/private/qjsvalue_p.h>
 #include <QtQml/private/qqmlglobal_p.h>
 #include <QtQml/private/qv4engine_p.h>
 #include <QtQml/private/qv4stackframe_p.h>
@@ -155,4 +157,17 @@ bool zvScriptRunning(QJSEngine *engine)
 {
     const QV4::ExecutionEngine *v4 = engine->handle();
     return v4 && v4->currentStackFrame != nullptr;
+}
+
+bool zvReplaceGlobalProperty(QJSEngine *engine, const QString &name, const QJSValue &value)
+{
+    QV4::ExecutionEngine *v4 = engine->handle();
+    QV4::Scope scope(v4);
+    const QV4::ScopedString key(scope, v4->newString(name));
+    const QV4::InternalClassEntry entry = v4->globalObject->internalClass()->find(key->toPropertyKey());
+    if (!entry.isValid() || entry.attributes.isAccessor())
+        return false;
+    const QV4::ScopedValue replacement(scope, QJSValuePrivate::convertToReturnedValue(v4, value));
+    v4->globalObject->setProperty(entry.index, replacement);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QJSEngine;
+class QJSValue;
 
 // What device scripts hand to the desktop through Qt.openUrlExternally: nothing from script code,
 // and only http and https addresses from the QML views a script builds. Other engines keep Qt's
@@ -13,3 +14,7 @@ void zvReleaseScriptEngine(QJSEngine *engine);
 // Whether script code of this engine is on the stack of the GUI thread. Read from another thread
 // it is a snapshot: the watchdog samples it and acts on what stays true.
 bool zvScriptRunning(QJSEngine *engine);
+
+// Sets a property of the engine's global object that the engine made read-only (such as Qt), for
+// the scripts' own reduced forms of it. False when the engine has no such plain property.
+bool zvReplaceGlobalProperty(QJSEngine *engine, const QString &name, const QJSValue &value);

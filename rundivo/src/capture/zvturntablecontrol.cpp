@@ -20,6 +20,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlAbstractUrlInterceptor>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QSettings>
@@ -233,6 +234,41 @@ void collectGraveyard()
     }
 }
 
+// Script code finds Qt on the global object, which gets a Qt without createQmlObject: that would
+// let script code build QML objects, timers among them, out of any text. The rest of Qt stays.
+// QML views find Qt as the QtQml singleton, which the engine makes from the global property on
+// first use: it is made here first, from the engine's own object, so views keep all of Qt.
+void hideObjectMaking(QQmlEngine *qml)
+{
+    QQmlComponent probe(qml);
+    probe.setData("import QtQml\nQtObject { property var qt: Qt }\n", QUrl());
+    const std::unique_ptr<QObject> made(probe.create());
+    if (!made || !made->property("qt").value<QObject *>()) {
+        qCWarning(zvScriptLog) << "Script: no Qt object in the engine" << probe.errorString();
+        return;
+    }
+    static const QString wrap = QStringLiteral(R"((function (qt) {
+        function refused() {
+            var error = new Error('Qt.createQmlObject is not available to device scripts');
+            // The line reported is the caller's, the frame below this one.
+            var caller = /:(\d+)$/.exec(String(error.stack).split('\n')[1] || '');
+            if (caller)
+                error.lineNumber = Number(caller[1]);
+            throw error;
+        }
+        function hidden(key) { return typeof key === 'string' && key.indexOf('createQmlObject') === 0; }
+        return new Proxy(qt, {
+            get: function (target, key) { return hidden(key) ? refused : target[key]; },
+            getOwnPropertyDescriptor: function (target, key) {
+                return hidden(key) ? undefined : Object.getOwnPropertyDescriptor(target, key);
+            }
+        });
+    }))");
+    const QJSValue reduced = qml->evaluate(wrap).call({ qml->globalObject().property(QStringLiteral("Qt")) });
+    if (!zvReplaceGlobalProperty(qml, QStringLiteral("Qt"), reduced))
+        qCWarning(zvScriptLog) << "Script: the engine's Qt object could not be replaced";
+}
+
 struct FetchState
 {
     bool done = false;
@@ -421,6 +457,7 @@ void ZvTurntableControl::makeEngine()
     zvConfineScriptEngine(qml);
     ZvScriptWatchdog::instance()->watch(qml);
     qml->installExtensions(QJSEngine::AllExtensions);
+    hideObjectMaking(qml);
     // Imported into every engine as the scripts have always had it; nothing of it reaches the
     // globals.
     const QJSValue module = qml->importModule(QStringLiteral(":/resources/jsmodules/xml2json.js"));

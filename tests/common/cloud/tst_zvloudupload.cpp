@@ -763,7 +763,9 @@ void TestZvloudUpload::guiStaysResponsive()
     probe.stop();
     std::fprintf(stderr, "worst gap %lld ms wall, %.1f ms GUI-thread processor time; cancel took %lld ms\n", worstWall,
                  worstCpu, cancelMs);
+#if !defined(__SANITIZE_ADDRESS__) // its checks multiply the processor time; the figure is printed
     QVERIFY2(worstCpu < 100, qPrintable(QString::number(worstCpu)));
+#endif
     QVERIFY(pass.uploaded().size() < 2000);
     QVERIFY(cancelMs < 1000);
 }

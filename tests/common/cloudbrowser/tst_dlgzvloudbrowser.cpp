@@ -683,8 +683,10 @@ void TestDlgZvloudBrowser::thousandsOfProjects()
                 "keystroke %lld us of GUI-thread processor time\n",
                 painted, worstSort, worstKey);
     QVERIFY(header->sortIndicatorSection() == 0);
+#if !defined(__SANITIZE_ADDRESS__) // its checks multiply the processor time; the figures are printed
     QVERIFY(worstSort < 50000);
     QVERIFY(worstKey < 50000);
+#endif
 }
 
 int main(int argc, char **argv)

@@ -96,6 +96,7 @@ private slots:
     void blockUIHoldsClicks();
     void quickViews();
     void quickViewAddresses();
+    void quickViewsKeepQt();
 
 private:
     ScriptFolder *m_folder = nullptr;
@@ -538,6 +539,32 @@ Image {
              QStringLiteral("false"));
     QCOMPARE(desktop.opened, (QList<QUrl>{ QUrl(QStringLiteral("http://example.com/a")),
                                            QUrl(QStringLiteral("https://example.com/b")) }));
+}
+
+void TestZvScriptUI::quickViewsKeepQt()
+{
+    // The views of a script keep the whole of Qt, Qt.createQmlObject too: a view declares objects
+    // anyway, and the watchdog covers them; only the script's own code goes without it.
+    m_folder->write("qt.qml", R"(import QtQuick
+Item {
+    property point spot: Qt.point(3, 4)
+    property int align: Qt.AlignRight
+    property string made: "not tried"
+    Component.onCompleted: {
+        try { made = String(Qt.createQmlObject("import QtQuick; Item { }", this) !== null); }
+        catch (e) { made = e.message; }
+    }
+}
+)");
+    Dock dock;
+    dock.host.loadScript(m_folder->write("qt.qs", "setup.addQuick('" + m_folder->path().toUtf8() + "/qt.qml');"));
+    auto *view = qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(0)->widget());
+    QVERIFY(view && view->rootObject());
+    QCOMPARE(view->rootObject()->property("spot").toPointF(), QPointF(3, 4));
+    QCOMPARE(view->rootObject()->property("align").toInt(), int(Qt::AlignRight));
+    QCOMPARE(view->rootObject()->property("made").toString(), QStringLiteral("true"));
+    QCOMPARE(dock.eval("Qt.createQmlObject('import QtQuick; Item { }', setup)"),
+             QStringLiteral("Error: Qt.createQmlObject is not available to device scripts"));
 }
 
 int main(int argc, char **argv)

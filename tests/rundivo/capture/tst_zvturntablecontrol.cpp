@@ -76,6 +76,8 @@ private slots:
     void lifetimes();
     void scriptCodeOpensNothing_data();
     void scriptCodeOpensNothing();
+    void scriptCodeMakesNoQmlObjects_data();
+    void scriptCodeMakesNoQmlObjects();
     void hostileScript();
     // Last: the application stays quitting afterwards.
     void quitEndsEveryScript();
@@ -693,10 +695,12 @@ void TestZvTurntableControl::watchdogStopsScheduledCode_data()
         << QByteArray("host.messageLog.connect(function () { while (true) {} });"
                       "var t = createTimer(0, true); t.onTimeout = function () { host.messageLog('go'); }; t.start();")
         << held;
+    // Script code builds no QML objects from text: the attempt fails where it is made.
     QTest::newRow("Timer via createQmlObject")
-        << QByteArray("Qt.createQmlObject('import QtQml; Timer { running: true; onTriggered: { while (true) {} } }', "
+        << QByteArray("\nQt.createQmlObject('import QtQml; Timer { running: true; onTriggered: { while (true) {} } }', "
                       "control);")
-        << held;
+        << QStringLiteral(
+               "Uncaught exception at line 2 : Error: Qt.createQmlObject is not available to device scripts");
     QTest::newRow("processEvents loop") << QByteArray("function exConnect() { while (true) host.processEvents(); }")
                                         << QStringLiteral("Script stopped: it ran for more than 2 s without returning");
     QTest::newRow("repeating host timer holding the thread")
@@ -829,6 +833,49 @@ void TestZvTurntableControl::scriptCodeOpensNothing()
     QQmlEngine plain;
     QCOMPARE(plain.evaluate(QStringLiteral("Qt.openUrlExternally('https://example.com/plain')")).toBool(), true);
     QCOMPARE(desktop.opened, QList<QUrl>{ QUrl(QStringLiteral("https://example.com/plain")) });
+}
+
+void TestZvTurntableControl::scriptCodeMakesNoQmlObjects_data()
+{
+    QTest::addColumn<QByteArray>("code"); // pushes what making an object answered onto r
+    QTest::addColumn<QString>("expected");
+
+    const QString refused = QStringLiteral("Qt.createQmlObject is not available to device scripts");
+    const QByteArray make = "('import QtQml; QtObject { }', control)";
+    const auto attempt = [](const QByteArray &call) {
+        return "try { r.push(" + call + "); } catch (e) { r.push(e.message); }";
+    };
+    QTest::newRow("top level") << attempt("Qt.createQmlObject" + make) << refused;
+    QTest::newRow("entry point") << "function exStep() { " + attempt("Qt.createQmlObject" + make) + " return true; }"
+                                 << refused;
+    QTest::newRow("Function('return this')")
+        << attempt("Function('return this')().Qt.createQmlObject" + make) << refused;
+    QTest::newRow("Reflect") << attempt("Reflect.apply(Reflect.get(Qt, 'createQmlObject'), Qt, "
+                                        "['import QtQml; QtObject { }', control])")
+                             << refused;
+    QTest::newRow("property descriptor") << attempt("Object.getOwnPropertyDescriptor(Qt, 'createQmlObject').value" +
+                                                    make)
+                                         << QStringLiteral("Cannot call method 'value' of undefined");
+    QTest::newRow("timer callback") << "var t = createTimer(10, true); t.onTimeout = function () { " +
+                                           attempt("Qt.createQmlObject" + make) + " }; t.start();"
+                                    << refused;
+}
+
+void TestZvTurntableControl::scriptCodeMakesNoQmlObjects()
+{
+    // Script code cannot build QML objects from text however it reaches Qt; the rest of Qt stays.
+    QFETCH(QByteArray, code);
+    QFETCH(QString, expected);
+    ZvTurntableControl host;
+    QVERIFY(host.loadScript(m_folder->write("make.qs", "var r = [];\n" + code)));
+    host.step();
+    QTRY_COMPARE(eval(host, "r.length"), QStringLiteral("1"));
+    QCOMPARE(eval(host, "r[0]"), expected);
+    QObject *control = host.scriptEngine()->globalObject().property(QStringLiteral("control")).toQObject();
+    QVERIFY(control);
+    QCOMPARE(control->children().size(), 0);
+    QCOMPARE(eval(host, "[Qt.md5('a'), Qt.point(1, 2).y, Qt.AlignRight].join()"),
+             QStringLiteral("0cc175b9c0f1b6a831c399e269772661,2,2"));
 }
 
 void TestZvTurntableControl::hostileScript()

@@ -220,9 +220,12 @@ private slots:
             &camera, &ZvCameraControl::newLiveViewZvImage, this, [&] { converter = QThread::currentThread(); },
             Qt::DirectConnection);
 
-        // Live view off: frames are ignored.
+        // Live view off: frames are ignored. The frame reaches the camera through the session's
+        // thread: both queues are passed before live view starts.
         sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFF102030));
-        QTest::qWait(100);
+        QMetaObject::invokeMethod(
+            sink, [] {}, Qt::BlockingQueuedConnection);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(images.size(), 0);
 
         // A burst during one slowed conversion gives one picture.
