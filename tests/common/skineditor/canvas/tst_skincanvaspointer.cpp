@@ -319,7 +319,7 @@ private slots:
         QVERIFY(!f.canvas->dragRectVisible);
     }
 
-    void pointToolsCreateAtTheRelease()
+    void pointToolsCreateWhereThePressWas()
     {
         CanvasEditing f;
         f.model->grid = 10;
@@ -327,8 +327,9 @@ private slots:
         f.canvas->snapToGrid = true;
         f.canvas->currentTool = SkinEditorTools::ToolHotspot;
         QSignalSpy reset(f.canvas, &SkinEditor2::signalResetTool);
-        f.press(QPoint(10, 10));
-        f.release(QPoint(73, 46));
+        f.press(QPoint(73, 46));
+        f.move(QPoint(200, 150));
+        f.release(QPoint(10, 10));
         QCOMPARE(reset.size(), 1);
         QCOMPARE(f.stack()->count(), 1);
         const auto hotspot = f.model->root->children.value(0);
