@@ -227,9 +227,8 @@ private:
     void restoreGeometry();
     void endGesture();
     // Escape while the button is held: the gesture ends without an edit, the geometry and the
-    // selection are as at the press, and the release that follows is swallowed. False when no
-    // gesture is under way.
-    bool cancelGesture();
+    // selection are as at the press, and the release that follows is swallowed.
+    void cancelGesture();
     // Resize handles.
     int handleAt(const SkinElement &element, QPoint point) const;
     bool outsideScrollAncestor(const SkinModel2 &document, const SkinElement &element, QPoint point) const;

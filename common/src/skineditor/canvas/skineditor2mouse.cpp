@@ -409,6 +409,8 @@ void SkinEditor2::endGesture()
 {
     restoreGeometry();
     m_pressGeometry.clear();
+    m_pressSelection.clear();
+    m_pressActive.clear();
     holdKeys(false);
     update();
     setCursor(Qt::ArrowCursor);
@@ -419,11 +421,11 @@ void SkinEditor2::endGesture()
     guideElements.clear();
 }
 
-bool SkinEditor2::cancelGesture()
+void SkinEditor2::cancelGesture()
 {
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     if (!document || !mouseDown || panning || ignoreNextRelease)
-        return false;
+        return;
     restoreGeometry();
     m_pressGeometry.clear();
     holdKeys(false);
@@ -445,9 +447,10 @@ bool SkinEditor2::cancelGesture()
         emit document->changed();
         emit signalSelectionChanged();
     }
+    m_pressSelection.clear();
+    m_pressActive.clear();
     update();
     setCursor(idleCursor());
-    return true;
 }
 
 void SkinEditor2::clickSelection(QPoint point, Qt::KeyboardModifiers modifiers)
