@@ -66,6 +66,10 @@ private slots:
     void categories_data();
     void categories();
     void iconsAndDescriptions();
+    void statePicturesAreGroupedUnderTheirButton_data();
+    void statePicturesAreGroupedUnderTheirButton();
+    void openingCategory_data();
+    void openingCategory();
     void refusedPackageIsSkippedWithADebugLine();
     void scanOrderIsTheListingOrder_data();
     void scanOrderIsTheListingOrder();
@@ -170,8 +174,78 @@ void TstComponentLibrary::iconsAndDescriptions()
                      .arg(QFileInfo(i->filename).fileName(), QFileInfo(i->overFilename).fileName(),
                           QFileInfo(i->activeFilename).fileName())
                      .arg(int(i->fileType));
-    QCOMPARE(icons, (QStringList{ "a.b.png|a.b_o.png||0", "a.b_o.png|||0", "arrow.png|arrow_o.png|arrow_active.png|0",
-                                  "arrow_active.png|||0", "photo.jpeg|||1", "pic.SVG|||3" }));
+    QCOMPARE(icons, (QStringList{ "a.b.png|a.b_o.png||0", "arrow.png|arrow_o.png|arrow_active.png|0", "photo.jpeg|||1",
+                                  "pic.SVG|||3" }));
+}
+
+void TstComponentLibrary::statePicturesAreGroupedUnderTheirButton_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("icons"); // normal|over|active
+    QTest::newRow("short suffixes") << QStringList{ "b.png", "b_o.png", "b_a.png" }
+                                    << QStringList{ "b.png|b_o.png|b_a.png" };
+    QTest::newRow("long suffixes") << QStringList{ "c.gif", "c_over.gif", "c_active.gif" }
+                                   << QStringList{ "c.gif|c_over.gif|c_active.gif" };
+    QTest::newRow("dotted name") << QStringList{ "a.b.svg", "a.b_active.svg" }
+                                 << QStringList{ "a.b.svg||a.b_active.svg" };
+    // Only what the button takes is grouped: nothing else drops out of sight.
+    QTest::newRow("both spellings") << QStringList{ "d.png", "d_o.png", "d_over.png" }
+                                    << QStringList{ "d.png|d_o.png|", "d_over.png||" };
+    QTest::newRow("no normal picture") << QStringList{ "plan_a.png", "x_over.jpg" }
+                                       << QStringList{ "plan_a.png||", "x_over.jpg||" };
+    QTest::newRow("another type") << QStringList{ "e.png", "e_o.svg" } << QStringList{ "e.png||", "e_o.svg||" };
+}
+
+void TstComponentLibrary::statePicturesAreGroupedUnderTheirButton()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, icons);
+    const QString user = root() + QStringLiteral("/Mine");
+    for (const QString &name : files)
+        touch(user + QLatin1Char('/') + name);
+    ComponentLibrary library;
+    QVERIFY(library.waitForScan());
+    QStringList shown;
+    for (const SkinIcon *i : library.icons())
+        shown << QStringLiteral("%1|%2|%3")
+                     .arg(QFileInfo(i->filename).fileName(), QFileInfo(i->overFilename).fileName(),
+                          QFileInfo(i->activeFilename).fileName());
+    QCOMPARE(shown, icons);
+    QCOMPARE(library.getSkinIconsFiles("Mine").size(), icons.size());
+}
+
+void TstComponentLibrary::openingCategory_data()
+{
+    QTest::addColumn<QStringList>("files"); // below the components folder; "*" is the built-in folder
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("built-in components after built-in icons")
+        << QStringList{ "*/Feather/x.svg", "*/Material/m.zvskc", "Mine/a.zvskc" } << "Material";
+    QTest::newRow("only a user category has components")
+        << QStringList{ "*/Feather/x.svg", "*/Material/y.svg", "Mine/a.zvskc" } << "Mine";
+    QTest::newRow("no components: built-in icons first")
+        << QStringList{ "Art/x.png", "*/Lottie/walk.json", "*/Plain/" } << "Lottie";
+    QTest::newRow("no components: user icons") << QStringList{ "*/Plain/", "Art/x.png" } << "Art";
+    QTest::newRow("nothing anywhere") << QStringList{ "*/Plain/", "*/Zero/" } << "Plain";
+    QTest::newRow("no built-in category") << QStringList{ "Art/" } << "";
+}
+
+void TstComponentLibrary::openingCategory()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, expected);
+    for (QString file : files) {
+        file.replace(QLatin1Char('*'), QStringLiteral("Built-in_Rundivo4"));
+        const QString path = root() + QLatin1Char('/') + file;
+        if (file.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir().mkpath(path));
+        else if (file.endsWith(QLatin1String(".zvskc")))
+            writeComponentTestPackage(path, QFileInfo(path).baseName());
+        else
+            touch(path, file.endsWith(QLatin1String(".svg")) ? QByteArray("<svg/>") : QByteArray("{}"));
+    }
+    ComponentLibrary library;
+    QVERIFY(library.waitForScan());
+    QCOMPARE(library.openingCategory(), expected);
 }
 
 void TstComponentLibrary::refusedPackageIsSkippedWithADebugLine()

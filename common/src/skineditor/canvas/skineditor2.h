@@ -226,6 +226,9 @@ private:
     void storeGeometry(const QList<QSharedPointer<SkinElement>> &elements);
     void restoreGeometry();
     void endGesture();
+    // Escape while the button is held: the gesture ends without an edit, the geometry and the
+    // selection are as at the press, and the release that follows is swallowed.
+    void cancelGesture();
     // Resize handles.
     int handleAt(const SkinElement &element, QPoint point) const;
     bool outsideScrollAncestor(const SkinModel2 &document, const SkinElement &element, QPoint point) const;
@@ -238,13 +241,16 @@ private:
     // widget pixels. Empty when only a whole repaint will do.
     QRegion gestureRegion(bool *whole) const;
     void repaintGesture(const QRegion &before, bool wholeBefore);
-    // While a move or resize is dragged no key but the modifiers reaches a handler or a
-    // shortcut: an edit under the preview would spoil the take-back.
+    // While a gesture is under way no key but the modifiers reaches a handler or a shortcut:
+    // an edit under the preview would spoil the take-back. Escape cancels the gesture.
     void holdKeys(bool hold);
     // Drops (skineditor2drops.cpp).
     QSharedPointer<SkinElement> dropTarget(const SkinModel2 &document, int x, int y);
 
     QMap<QSharedPointer<SkinElement>, StoredGeometry> m_pressGeometry;
+    // The selection and active element before the press, for a cancel.
+    QList<QSharedPointer<SkinElement>> m_pressSelection;
+    QSharedPointer<SkinElement> m_pressActive;
     QPointer<QObject> m_keyHold;
 
     QWeakPointer<ZvSkinController> controller;

@@ -10,13 +10,21 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
-// Holds back every key but the modifiers, and every shortcut, while it is installed.
+// Holds back every key but the modifiers, and every shortcut, while it is installed. Escape
+// goes to onEscape wherever the focus is.
 class KeyHold : public QObject
 {
 public:
-    using QObject::QObject;
+    KeyHold(QObject *parent, std::function<void()> onEscape)
+        : QObject(parent)
+        , m_onEscape(std::move(onEscape))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -30,6 +38,8 @@ protected:
                 return QObject::eventFilter(watched, event);
             // An accepted override keeps the shortcut map from firing.
             event->accept();
+            if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape && !key->isAutoRepeat() && m_onEscape)
+                m_onEscape();
             return true;
         }
         case QEvent::Shortcut: return true;
@@ -43,6 +53,8 @@ private:
         return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
                key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
     }
+
+    std::function<void()> m_onEscape;
 };
 
 } // namespace
@@ -50,13 +62,15 @@ private:
 void SkinEditor2::holdKeys(bool hold)
 {
     if (hold && !m_keyHold && qApp) {
-        auto *filter = new KeyHold(this);
+        auto *filter = new KeyHold(this, [this]() { cancelGesture(); });
         qApp->installEventFilter(filter);
         m_keyHold = filter;
     } else if (!hold && m_keyHold) {
         if (qApp)
             qApp->removeEventFilter(m_keyHold);
-        delete m_keyHold.data();
+        // Later: a cancel removes the filter from inside its own event handler.
+        m_keyHold->deleteLater();
+        m_keyHold = nullptr;
     }
 }
 

@@ -137,6 +137,9 @@ void SkinEditor2::mousePressEvent(QMouseEvent *event)
     dragRect = QRect();
     if (event->button() == Qt::RightButton)
         return;
+    m_pressSelection = document->selection;
+    m_pressActive = document->activeElement;
+    holdKeys(true);
     if (!isCurrentToolResizable())
         return;
     QPoint start = pressPosition;
@@ -153,7 +156,6 @@ void SkinEditor2::mousePressEvent(QMouseEvent *event)
     const QSharedPointer<SkinElement> active = document->activeElement;
     if (active && dynamic_cast<SkinElementResizable *>(active.data()) && !active->guiLocked &&
         !document->parentGuiLocked(active) && grabHandle(*document, pressPosition)) {
-        holdKeys(true);
         update();
         return;
     }
@@ -176,7 +178,6 @@ void SkinEditor2::mousePressEvent(QMouseEvent *event)
             pressedElement = hit;
         }
         storeGeometry(movedElements(*document));
-        holdKeys(true);
     }
     update();
 }
@@ -359,6 +360,8 @@ void SkinEditor2::mouseReleaseEvent(QMouseEvent *event)
     mouseDown = false;
     if (event->button() == Qt::RightButton)
         return;
+    // Before the controller calls: a file tool's dialog needs its keys.
+    holdKeys(false);
     if (ignoreNextRelease) {
         ignoreNextRelease = false;
         return;
@@ -391,7 +394,8 @@ void SkinEditor2::mouseReleaseEvent(QMouseEvent *event)
             createFromDragRect(modifiers);
         emit signalResetTool();
     } else {
-        QPoint at = r;
+        // Where the press put the element, wherever the pointer went since.
+        QPoint at = pressPosition;
         if (gridSnaps(modifiers))
             at = QPoint(roundToGrid(at.x()), roundToGrid(at.y()));
         if (skinController)
@@ -405,6 +409,8 @@ void SkinEditor2::endGesture()
 {
     restoreGeometry();
     m_pressGeometry.clear();
+    m_pressSelection.clear();
+    m_pressActive.clear();
     holdKeys(false);
     update();
     setCursor(Qt::ArrowCursor);
@@ -413,6 +419,38 @@ void SkinEditor2::endGesture()
     windowCenterGuideH = false;
     windowCenterGuideV = false;
     guideElements.clear();
+}
+
+void SkinEditor2::cancelGesture()
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document || !mouseDown || panning || ignoreNextRelease)
+        return;
+    restoreGeometry();
+    m_pressGeometry.clear();
+    holdKeys(false);
+    movingElements = false;
+    resizingElement = false;
+    dragRectVisible = false;
+    dragRect = QRect();
+    windowCenterGuideH = false;
+    windowCenterGuideV = false;
+    guideElements.clear();
+    pressedElement.clear();
+    ignoreNextRelease = true;
+    // A press on an unselected element, or a band, changed the selection.
+    if (document->selection != m_pressSelection || document->activeElement != m_pressActive) {
+        document->selection = m_pressSelection;
+        document->activeElement = m_pressActive;
+        rubberBandSelection = m_pressSelection;
+        document->updateExtent();
+        emit document->changed();
+        emit signalSelectionChanged();
+    }
+    m_pressSelection.clear();
+    m_pressActive.clear();
+    update();
+    setCursor(idleCursor());
 }
 
 void SkinEditor2::clickSelection(QPoint point, Qt::KeyboardModifiers modifiers)

@@ -56,8 +56,8 @@ const GroupInfo groupInfos[SkinProperties::GroupCount] = {
     { QT_TRANSLATE_NOOP("SkinProperties", "Code Element Custom Properties"), "codecustompropertiesopen", Grid80,
       false },
     { QT_TRANSLATE_NOOP("SkinProperties", "Code Element"), "codepropertiesopen", Grid80, false },
-    { QT_TRANSLATE_NOOP("SkinProperties", "Accessibility"), "accessibilitypropertiesopen", Grid80, true },
-    { QT_TRANSLATE_NOOP("SkinProperties", "Advanced"), "advancedpropertiesopen", Grid80, true },
+    { QT_TRANSLATE_NOOP("SkinProperties", "Accessibility"), "accessibilitypropertiesopen", Grid80, false },
+    { QT_TRANSLATE_NOOP("SkinProperties", "Advanced"), "advancedpropertiesopen", Grid80, false },
     { QT_TRANSLATE_NOOP("SkinProperties", "Sound"), "soundpropertiesopen", Grid80, true },
     { QT_TRANSLATE_NOOP("SkinProperties", "Actions"), "actionspropertiesopen", VBox, false },
     { QT_TRANSLATE_NOOP("SkinProperties", "Modifiers"), "modifierpropertiesopen", VBox, false },
@@ -84,6 +84,10 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     , editorWindow(editorWindow)
 {
     lastPath = zvGeneralSetting(QStringLiteral("lastpath")).toString();
+    QMargins sides = m_layout->contentsMargins();
+    sides.setLeft(2);
+    sides.setRight(2);
+    m_layout->setContentsMargins(sides);
 
     for (int g = 0; g < GroupCount; ++g) {
         const GroupInfo &info = groupInfos[g];
@@ -111,6 +115,13 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
             layout->setSizeConstraint(QLayout::SetFixedSize);
         auto *content = new QWidget();
         content->setLayout(layout);
+        if (info.layout != VBox) {
+            // Narrow sides: the fields fit the column's default width of 360 pixels.
+            QMargins sides = layout->contentsMargins();
+            sides.setLeft(3);
+            sides.setRight(3);
+            layout->setContentsMargins(sides);
+        }
         contents[g] = content;
         contentLayouts[g] = layout;
     }

@@ -148,7 +148,7 @@ void SkinProperties::createCodeProperties()
     fileBox->addStretch();
     fileBox->addWidget(codeFileEdit);
     fileBox->addWidget(codeFileEdit->browseButton);
-    grid->addLayout(fileBox, 2, 1);
+    grid->addLayout(fileBox, 2, 1, 1, -1);
     connect(codeFromFileCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
     connect(codeFileEdit, &ZvFileLabelEdit::editingFinished, this, &SkinProperties::slotCodeFilenameChanged);
     connect(codeFileEdit, &ZvFileLabelEdit::fileDropped, this, &SkinProperties::slotCodeFilenameChanged);

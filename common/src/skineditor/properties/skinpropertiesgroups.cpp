@@ -256,6 +256,7 @@ void SkinProperties::createPositionProperties()
 
     const auto unitBox = [this](ZvDoubleSpinBox *&spin, QLineEdit *&css, QComboBox *&unit) {
         auto *box = new QHBoxLayout();
+        box->setSpacing(3);
         spin = new ZvDoubleSpinBox();
         spin->setDecimals(0);
         css = new QLineEdit();
@@ -382,7 +383,7 @@ void SkinProperties::createAppearanceProperties()
     centerWidget = new ZvAnchorWidget();
     centerRow->addWidget(centerWidget);
     centerRow->addStretch(1);
-    grid->addLayout(centerRow, 0, 3, 1, 10);
+    grid->addLayout(centerRow, 0, 3, 1, -1);
     connect(scalingLabel, &ResetLabel::doubleClicked, this, &SkinProperties::resetScaling);
     connect(centerWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("Y:")), 1, 1);
@@ -427,6 +428,6 @@ void SkinProperties::createAppearanceProperties()
     maskLabel = new QLabel(tr("Masking:"));
     grid->addWidget(maskLabel, 6, 0);
     maskCheck = new QCheckBox(tr("Enabled"));
-    grid->addWidget(maskCheck, 6, 2, 1, 10);
+    grid->addWidget(maskCheck, 6, 2, 1, -1);
     connect(maskCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 }

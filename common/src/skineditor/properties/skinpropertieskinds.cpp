@@ -130,7 +130,7 @@ void SkinProperties::createSoundProperties()
     auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupSound]);
     grid->addWidget(new QLabel(tr("ID:")), 0, 0);
     soundIdEdit = new QLineEdit();
-    grid->addLayout(row({ soundIdEdit }), 0, 1, 1, 10);
+    grid->addLayout(row({ soundIdEdit }), 0, 1, 1, -1);
     connect(soundIdEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Level:")), 1, 0);
@@ -138,7 +138,7 @@ void SkinProperties::createSoundProperties()
     soundLevelSpin->setRange(0, 1);
     soundLevelSpin->setDecimals(3);
     soundLevelSpin->setSingleStep(0.1);
-    grid->addLayout(row({ soundLevelSpin }), 1, 1, 1, 10);
+    grid->addLayout(row({ soundLevelSpin }), 1, 1, 1, -1);
     connect(soundLevelSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     // The player on Qt Multimedia is made at the first preview: most panels never play a sound.
@@ -147,7 +147,7 @@ void SkinProperties::createSoundProperties()
     soundLoopSpin = new QSpinBox();
     soundLoopSpin->setRange(-1, 1000);
     grid->addLayout(row({ soundLoopSpin, new ZvInfoIcon(tr("Use 0 for endless and -1 to avoid automatic start.")) }), 2,
-                    1, 1, 10);
+                    1, 1, -1);
     connect(soundLoopSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Preview:")), 3, 0);
@@ -383,11 +383,11 @@ void SkinProperties::createExternalProperties()
     auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupExternal]);
     grid->addLayout(captionBox(new QLabel(tr("External URL:")), LogicPropertyExternalUrl, nullptr), 0, 0);
     externalUrlEdit = new UrlDropLineEdit();
-    grid->addWidget(externalUrlEdit, 0, 1, 1, 10);
+    grid->addWidget(externalUrlEdit, 0, 1, 1, -1);
     connect(externalUrlEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("Loading:")), 1, 0);
     externalUnloadCheck = new QCheckBox(tr("Unload content on hide"));
-    grid->addLayout(row({ externalUnloadCheck }), 1, 1, 1, 10);
+    grid->addLayout(row({ externalUnloadCheck }), 1, 1, 1, -1);
     grid->addWidget(new QLabel(tr("Content Scaling:")), 2, 0);
     externalScalingCombo = combo({ { tr("None"), 0 },
                                    { tr("Min"), 1 },
@@ -406,7 +406,7 @@ void SkinProperties::createExternalProperties()
     grid->addLayout(row({ new QLabel(tr("Alignment:")), externalAlignmentWidget }), 5, 1, 1, 2);
     grid->addWidget(new QLabel(tr("Alternative Text:")), 6, 0);
     externalAltTextEdit = new QLineEdit();
-    grid->addWidget(externalAltTextEdit, 6, 1, 1, 10);
+    grid->addWidget(externalAltTextEdit, 6, 1, 1, -1);
     for (QCheckBox *box : { externalUnloadCheck, externalEnlargeCheck, externalClipCheck, externalScrollbarsCheck })
         connect(box, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
     connect(externalScalingCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
@@ -490,7 +490,7 @@ void SkinProperties::createClonerProperties()
     grid->addWidget(clonerInvertCheck, 0, 2);
     clonerInvertOrderCheck = new QCheckBox(tr("Invert clone order"));
     clonerInvertOrderCheck->setEnabled(clonerInvertCheck->isChecked());
-    grid->addWidget(clonerInvertOrderCheck, 1, 2);
+    grid->addWidget(clonerInvertOrderCheck, 1, 1, 1, -1);
     clonerCenterCheck = new QCheckBox(tr("Center in Parent"));
     grid->addWidget(clonerCenterCheck, 2, 1);
     connect(clonerDirectionCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
@@ -514,7 +514,7 @@ void SkinProperties::createClonerProperties()
     clonerSourceCombo = new QComboBox();
     for (SkinElementClonerSource source : { ElementClonerSourceHotspots, ElementClonerSourceTranslations })
         clonerSourceCombo->addItem(elementClonerSourceName.value(source), int(source));
-    grid->addLayout(row({ clonerSourceCombo }), 4, 1, 1, 10);
+    grid->addLayout(row({ clonerSourceCombo }), 4, 1, 1, -1);
     connect(clonerSourceCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotClonerSourceChanged);
     connect(clonerSourceCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
 
@@ -527,12 +527,12 @@ void SkinProperties::createClonerProperties()
     filterRow->addWidget(clonerTagsLabel, 0, Qt::AlignVCenter);
     filterRow->addWidget(clonerFilterCombo);
     filterRow->addStretch(1);
-    grid->addLayout(filterRow, 5, 1, 1, 10);
+    grid->addLayout(filterRow, 5, 1, 1, -1);
     connect(clonerFilterCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
     connect(clonerFilterCombo, &QComboBox::currentTextChanged, this, &SkinProperties::slotPropertyModified);
     clonerSkipEmptyCheck = new QCheckBox(tr("Skip empty entries"));
     clonerSkipEmptyCheck->hide();
-    grid->addWidget(clonerSkipEmptyCheck, 6, 1, 1, 10);
+    grid->addWidget(clonerSkipEmptyCheck, 6, 1, 1, -1);
     connect(clonerSkipEmptyCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 }
 
@@ -562,16 +562,16 @@ void SkinProperties::createHotspotProperties()
     auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupHotspot]);
     grid->addWidget(new QLabel(tr("3D Distortion:")), 0, 0);
     distortCheck = new QCheckBox(tr("Enabled"));
-    grid->addLayout(row({ distortCheck }), 0, 1, 1, 10);
+    grid->addLayout(row({ distortCheck }), 0, 1, 1, -1);
     connect(distortCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("3D Distance:")), 1, 0);
     distortDistanceSpin = new ZvDoubleSpinBox();
     distortDistanceSpin->setRange(1, 10000);
     distortDistanceSpin->setDecimals(1);
-    grid->addLayout(row({ distortDistanceSpin, new QLabel(tr("px")) }), 1, 1, 1, 10);
+    grid->addLayout(row({ distortDistanceSpin, new QLabel(tr("px")) }), 1, 1, 1, -1);
     connect(distortDistanceSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
     addCustomImageButton = new QPushButton(tr("Add Custom Image Element"));
-    grid->addLayout(row({ addCustomImageButton }), 2, 1, 1, 10);
+    grid->addLayout(row({ addCustomImageButton }), 2, 1, 1, -1);
     connect(addCustomImageButton, &QPushButton::clicked, this, &SkinProperties::addHotspotCustImgElement);
 }
 
@@ -581,14 +581,14 @@ void SkinProperties::createMarkerProperties()
     grid->addWidget(new QLabel(tr("Tour Node/Tag:")), 0, 0);
     markerNodeIdCombo = new QComboBox();
     markerNodeIdCombo->setEditable(true);
-    grid->addLayout(row({ markerNodeIdCombo }), 0, 1, 1, 10);
+    grid->addLayout(row({ markerNodeIdCombo }), 0, 1, 1, -1);
     connect(markerNodeIdCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
     const auto cloneRow = [this, grid](int r, const QString &caption, QComboBox *&box, ZvWarningIcon *&warning) {
         grid->addWidget(new QLabel(caption), r, 0);
         box = new QComboBox();
         box->setEditable(true);
         warning = new ZvWarningIcon(tr("The skin does not contain an element with the given ID!"), QString());
-        grid->addLayout(row({ box, warning }), r, 1, 1, 10);
+        grid->addLayout(row({ box, warning }), r, 1, 1, -1);
         connect(box, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
         connect(box, &QComboBox::editTextChanged, this, &SkinProperties::slotPropertyModified);
     };
@@ -711,16 +711,16 @@ void SkinProperties::createAccessibilityProperties()
     connect(tabIndexSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("ARIA Label:")), 1, 0);
     ariaLabelEdit = new QLineEdit();
-    grid->addWidget(ariaLabelEdit, 1, 1, 1, 10);
+    grid->addWidget(ariaLabelEdit, 1, 1, 1, -1);
     grid->addWidget(new QLabel(tr("ARIA Description:")), 2, 0);
     ariaDescriptionEdit = new QLineEdit();
-    grid->addWidget(ariaDescriptionEdit, 2, 1, 1, 10);
+    grid->addWidget(ariaDescriptionEdit, 2, 1, 1, -1);
     for (QLineEdit *edit : { ariaLabelEdit, ariaDescriptionEdit })
         connect(edit, &QLineEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("ARIA Details:")), 3, 0, Qt::AlignTop);
     ariaDetailsEdit = new SkinPropsTextEdit();
     ariaDetailsEdit->setMaximumHeight(50);
-    grid->addWidget(ariaDetailsEdit, 3, 1, 1, 10);
+    grid->addWidget(ariaDetailsEdit, 3, 1, 1, -1);
     connect(ariaDetailsEdit, &SkinPropsTextEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("ARIA Role:")), 4, 0);
     ariaRoleCombo = new QComboBox();
@@ -731,7 +731,7 @@ void SkinProperties::createAccessibilityProperties()
                               QStringLiteral("listbox"), QStringLiteral("listitem"), QStringLiteral("main"),
                               QStringLiteral("navigation"), QStringLiteral("option"), QStringLiteral("region"),
                               QStringLiteral("status"), QStringLiteral("toolbar"), QStringLiteral("tooltip") });
-    grid->addLayout(row({ ariaRoleCombo }), 4, 1, 1, 10);
+    grid->addLayout(row({ ariaRoleCombo }), 4, 1, 1, -1);
     connect(ariaRoleCombo, &QComboBox::currentTextChanged, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("ARIA Hidden:")), 5, 0);
     ariaHiddenCheck = new QCheckBox();
@@ -758,14 +758,14 @@ void SkinProperties::createAdvancedProperties()
     connect(permeableCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("Hotspot Proxy ID:")), 2, 0);
     hotspotProxyEdit = new QLineEdit();
-    grid->addWidget(hotspotProxyEdit, 2, 1, 1, 10);
+    grid->addWidget(hotspotProxyEdit, 2, 1, 1, -1);
     connect(hotspotProxyEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
 
     const auto cssRow = [this, grid](int r, QLayout *caption, QLineEdit *&edit, QPushButton *&button) {
         grid->addLayout(caption, r, 0, Qt::AlignTop);
         edit = new QLineEdit();
         button = plainButton(QIcon(QStringLiteral(":/images/actions/edit.png")), QString());
-        grid->addLayout(row({ edit, button }, false), r, 1, 1, 10);
+        grid->addLayout(row({ edit, button }, false), r, 1, 1, -1);
         connect(edit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
         connect(button, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
     };
@@ -799,6 +799,7 @@ void SkinProperties::createAdvancedProperties()
     safeAreaLabel = new QLabel(tr("Safe Area:"));
     grid->addWidget(safeAreaLabel, 8, 0);
     safeAreaCheck = new QCheckBox(tr("Use Safe Area for Position and Size"));
-    grid->addWidget(safeAreaCheck, 8, 1);
+    // Its own row: beside the captions it would be wider than the panel.
+    grid->addWidget(safeAreaCheck, 9, 0, 1, -1);
     connect(safeAreaCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 }

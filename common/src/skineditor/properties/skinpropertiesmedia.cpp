@@ -247,7 +247,7 @@ void SkinProperties::createImageProperties()
         imageRows[i] = assetRow(&imagePreviews[i], &imageChangeButtons[i], &imagePickButtons[i],
                                 &imageRefreshButtons[i], i == 0 ? nullptr : &imageRemoveButtons[i]);
         grid->addWidget(imageRowLabels[i], gridRows[i], 0);
-        grid->addWidget(imageRows[i], gridRows[i], 1, 1, i == 0 ? 3 : 10);
+        grid->addWidget(imageRows[i], gridRows[i], 1, 1, i == 0 ? 3 : -1);
         connect(imagePreviews[i], &ImageLabel::signalImageChanged, this, &SkinProperties::slotPropertyModified);
         connect(imageChangeButtons[i], &QToolButton::clicked, this, &SkinProperties::changeImage);
     }
@@ -275,18 +275,18 @@ void SkinProperties::createImageProperties()
     imageQualitySlider->setRange(imageQualitySpin->minimum(), imageQualitySpin->maximum());
     imageQualitySlider->setEnabled(false);
     imageQualityHigh = new QLabel(tr("High"));
-    grid->addLayout(packed({ imageQualitySpin, imageQualityLow, imageQualitySlider, imageQualityHigh }), 7, 1, 1, 10);
+    grid->addLayout(packed({ imageQualitySpin, imageQualityLow, imageQualitySlider, imageQualityHigh }), 7, 1, 1, -1);
     connect(imageQualitySpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
     connect(imageQualitySlider, &QSlider::valueChanged, imageQualitySpin, &QSpinBox::setValue);
     connect(imageQualitySpin, &QSpinBox::valueChanged, imageQualitySlider, &QSlider::setValue);
 
     grid->addWidget(new QLabel(tr("Alternative Text:")), 8, 0);
     imageAltTextEdit = new QLineEdit();
-    grid->addWidget(imageAltTextEdit, 8, 1, 1, 10);
+    grid->addWidget(imageAltTextEdit, 8, 1, 1, -1);
     connect(imageAltTextEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("Lazy Loading:")), 9, 0);
     imageLazyLoadingCheck = new QCheckBox();
-    grid->addWidget(imageLazyLoadingCheck, 9, 1, 1, 10);
+    grid->addWidget(imageLazyLoadingCheck, 9, 1, 1, -1);
     connect(imageLazyLoadingCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 }
 
@@ -299,7 +299,7 @@ void SkinProperties::createSvgProperties()
         QWidget *row = assetRow(&svgPreviews[i], &svgChangeButtons[i], &svgPickButtons[i], &svgRefreshButtons[i],
                                 i == 0 ? nullptr : &svgRemoveButtons[i]);
         grid->addWidget(svgRowLabels[i], i, 0);
-        grid->addWidget(row, i, 1, 1, i == 0 ? 3 : 10);
+        grid->addWidget(row, i, 1, 1, i == 0 ? 3 : -1);
         connect(svgPreviews[i], &ImageLabel::signalImageChanged, this, &SkinProperties::slotPropertyModified);
         connect(svgChangeButtons[i], &QToolButton::clicked, this, &SkinProperties::changeImage);
     }
@@ -309,12 +309,12 @@ void SkinProperties::createSvgProperties()
     svgDownloadLabel = new QLabel(tr("Download:"));
     grid->addWidget(svgDownloadLabel, 4, 0);
     svgFirstFrameCheck = new QCheckBox(tr("Export to first frame"));
-    grid->addLayout(packed({ svgFirstFrameCheck }), 4, 1, 1, 10);
+    grid->addLayout(packed({ svgFirstFrameCheck }), 4, 1, 1, -1);
     connect(svgFirstFrameCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
     svgAltTextLabel = new QLabel(tr("Alternative Text:"));
     grid->addWidget(svgAltTextLabel, 5, 0);
     svgAltTextEdit = new QLineEdit();
-    grid->addWidget(svgAltTextEdit, 5, 1, 1, 10);
+    grid->addWidget(svgAltTextEdit, 5, 1, 1, -1);
     connect(svgAltTextEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
 }
 
@@ -331,7 +331,11 @@ void SkinProperties::createLottieProperties()
     lottieHoverCombo = new QComboBox();
     for (auto it = elementLottieHoverActionName.cbegin(); it != elementLottieHoverActionName.cend(); ++it)
         lottieHoverCombo->addItem(it.value(), int(it.key()));
-    grid->addLayout(packed({ lottieHoverCombo }), 1, 2);
+    // The longest action name would set the panel's width: the field takes the width there is
+    // and the list shows the names whole.
+    lottieHoverCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lottieHoverCombo->setMinimumContentsLength(8);
+    grid->addWidget(lottieHoverCombo, 1, 2, 1, -1);
     connect(lottieHoverCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
     connect(lottieHoverCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotLottieHoverChanged);
 

@@ -386,7 +386,7 @@ DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> 
         categories = m_library->categories();
         categoryDescriptions = m_library->categoryDescriptions();
         categoriesView->removeActiveCategories();
-        setActiveCategories({ builtInCategories.isEmpty() ? QString() : builtInCategories.first() });
+        setActiveCategories({ m_library->openingCategory() });
     });
     connect(m_pictures, &ComponentPictureQueue::pictureReady, this, &DialogSkinWidgets::stripReady);
 
@@ -459,7 +459,7 @@ void DialogSkinWidgets::scanFinished(bool completed)
     for (const QString &name : qAsConst(categories))
         pairs.append({ name, builtInCategories.contains(name) });
     categoriesView->setCategories(pairs);
-    setActiveCategories({ builtInCategories.isEmpty() ? QString() : builtInCategories.first() });
+    setActiveCategories({ m_library->openingCategory() });
     setActiveWidget(nullptr);
     updateAvailableTags();
 }
@@ -737,7 +737,7 @@ void DialogSkinWidgets::addWidgets(QStringList files)
             if (!copy.isEmpty())
                 added |= m_library->addLottieFromFile(QFileInfo(copy), category) != nullptr;
         } else {
-            if (ComponentLibrary::isIconStateFile(source.fileName().section(QLatin1Char('.'), 0, 0)))
+            if (ComponentLibrary::isGroupedStateFile(source))
                 continue;
             QString normal, over, active;
             ComponentLibrary::getIconFilenames(source, normal, over, active);

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QSet>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -26,6 +27,10 @@ const QStringList iconPatterns = { QStringLiteral("*.png"), QStringLiteral("*.jp
                                    QStringLiteral("*.gif"), QStringLiteral("*.svg") };
 const QStringList lottiePatterns = { QStringLiteral("*.json") };
 const QString infoJson = QStringLiteral("info.json");
+// The state pictures that go with a normal picture "name.ext", as "name_o.ext", in the order
+// they are looked for.
+const char *const overSuffixes[] = { "_o", "_over" };
+const char *const activeSuffixes[] = { "_a", "_active" };
 // "info.json" is read only up to this size: a description is a few lines.
 constexpr qint64 maxDescriptionFile = 1 << 20;
 
@@ -63,7 +68,7 @@ QFileInfoList iconFilesIn(const QDir &dir)
 {
     QFileInfoList out;
     for (const QFileInfo &file : listFiles(dir, iconPatterns)) {
-        if (!ComponentLibrary::isIconStateFile(file.fileName().section(QLatin1Char('.'), 0, 0)))
+        if (!ComponentLibrary::isGroupedStateFile(file))
             out.append(file);
     }
     return out;
@@ -175,21 +180,76 @@ void ComponentLibrary::getIconFilenames(const QFileInfo &file, QString &normal, 
 {
     normal = file.absoluteFilePath();
     const QString prefix = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
-    const QString ext = file.suffix();
-    const auto first = [&](const char *a, const char *b) {
-        const QString one = prefix + QLatin1String(a) + ext;
-        if (QFile::exists(one))
-            return one;
-        const QString two = prefix + QLatin1String(b) + ext;
-        return QFile::exists(two) ? two : QString();
+    const QString ext = QLatin1Char('.') + file.suffix();
+    const auto first = [&](const char *const(&suffixes)[2]) {
+        for (const char *suffix : suffixes) {
+            const QString path = prefix + QLatin1String(suffix) + ext;
+            if (QFile::exists(path))
+                return path;
+        }
+        return QString();
     };
-    over = first("_o.", "_over.");
-    active = first("_a.", "_active.");
+    over = first(overSuffixes);
+    active = first(activeSuffixes);
 }
 
 bool ComponentLibrary::isIconStateFile(const QString &name)
 {
-    return name.endsWith(QLatin1String("_o")) || name.endsWith(QLatin1String("_a"));
+    for (const auto *suffixes : { &overSuffixes, &activeSuffixes }) {
+        for (const char *suffix : *suffixes) {
+            if (name.endsWith(QLatin1String(suffix)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool ComponentLibrary::isGroupedStateFile(const QFileInfo &file)
+{
+    const QString name = file.completeBaseName();
+    if (!isIconStateFile(name))
+        return false;
+    const QString path = file.absoluteFilePath();
+    for (const auto *suffixes : { &overSuffixes, &activeSuffixes }) {
+        for (const char *suffix : *suffixes) {
+            const QLatin1String tail(suffix);
+            if (!name.endsWith(tail) || name.size() == tail.size())
+                continue;
+            const QFileInfo normal(file.absolutePath() + QLatin1Char('/') + name.chopped(tail.size()) +
+                                   QLatin1Char('.') + file.suffix());
+            if (!normal.isFile())
+                continue;
+            QString normalPath, over, active;
+            getIconFilenames(normal, normalPath, over, active);
+            if (over == path || active == path)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString ComponentLibrary::openingCategory() const
+{
+    QSet<QString> withComponents;
+    QSet<QString> withOther;
+    for (const SkinWidget *w : m_widgets)
+        withComponents.insert(w->category);
+    for (const SkinIcon *i : m_icons)
+        withOther.insert(i->category);
+    for (const SkinLottie *l : m_lotties)
+        withOther.insert(l->category);
+    QStringList order = m_builtInCategories;
+    for (const QString &category : m_categories) {
+        if (!order.contains(category))
+            order.append(category);
+    }
+    for (const QSet<QString> *held : { &withComponents, &withOther }) {
+        for (const QString &category : std::as_const(order)) {
+            if (held->contains(category))
+                return category;
+        }
+    }
+    return m_builtInCategories.value(0);
 }
 
 QString ComponentLibrary::categoryNameProblem(const QString &name)

@@ -55,6 +55,10 @@ public:
     const QStringList &builtInCategories() const { return m_builtInCategories; }
     const QMap<QString, QString> &categoryDescriptions() const { return m_categoryDescriptions; }
     bool isBuiltInCategory(const QString &category) const { return m_builtInCategories.contains(category); }
+    // The category the toolbox shows first: the first built-in category holding components,
+    // else the first category of all that does; failing that the first one (built-in ones
+    // first) holding icons or animations, else the first built-in category; empty when none.
+    QString openingCategory() const;
 
     // "Built-in_Rundivo4", the folder whose sub-folders are the built-in categories.
     static QString builtInFolderName();
@@ -68,7 +72,12 @@ public:
     QFileInfoList getSkinIconsFiles(const QString &category) const;
     QFileInfoList getSkinLottieFiles(const QString &category) const;
     static void getIconFilenames(const QFileInfo &file, QString &normal, QString &over, QString &active);
+    // Whether a name without its suffix ends as a state picture's does ("_o", "_over", "_a",
+    // "_active").
     static bool isIconStateFile(const QString &name);
+    // Whether the file is the over or active picture of a normal picture beside it: such a file
+    // is shown, copied and inserted with that picture, never as an icon of its own.
+    static bool isGroupedStateFile(const QFileInfo &file);
     // Why a name cannot be a category folder; empty when it can.
     static QString categoryNameProblem(const QString &name);
 

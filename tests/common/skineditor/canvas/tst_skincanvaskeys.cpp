@@ -218,20 +218,106 @@ private slots:
         f.move(QPoint(140, 130));
         QTest::keyClick(f.canvas, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(f.canvas, Qt::Key_Delete);
-        QTest::keyClick(f.canvas, Qt::Key_Escape);
         QTest::keyClick(f.canvas, Qt::Key_Left);
         QCOMPARE(undos, 1);
         QCOMPARE(f.stack()->index(), 1);
         QCOMPARE(f.model->root->children.size(), 1);
         QCOMPARE(box(a).topLeft(), QPoint(131, 120));
-        f.release(QPoint(140, 130));
-        QCOMPARE(box(a).topLeft(), QPoint(131, 120));
-        QCOMPARE(f.stack()->index(), 2);
-        QCOMPARE(f.stack()->text(1), QStringLiteral("Move Element \"a\""));
-        // After the release the keys work again.
+        // Escape is the one key that acts: it takes the drag back, and the release does nothing.
+        QTest::keyClick(f.canvas, Qt::Key_Escape);
+        QCOMPARE(box(a).topLeft(), QPoint(101, 100));
+        f.move(QPoint(150, 140));
+        f.release(QPoint(150, 140));
+        QCOMPARE(box(a).topLeft(), QPoint(101, 100));
+        QCOMPARE(f.stack()->index(), 1);
+        QCOMPARE(f.stack()->count(), 1);
+        // After the cancel the keys work again, and so does the next drag.
         QTest::keyClick(f.canvas, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(undos, 2);
-        QCOMPARE(box(a).topLeft(), QPoint(101, 100));
+        QCOMPARE(box(a).topLeft(), QPoint(100, 100));
+        f.press(QPoint(110, 110));
+        f.move(QPoint(140, 130));
+        QTest::keyClick(f.canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(undos, 2);
+        f.release(QPoint(140, 130));
+        QCOMPARE(box(a).topLeft(), QPoint(130, 120));
+        QCOMPARE(f.stack()->index(), 1);
+        QCOMPARE(f.stack()->text(0), QStringLiteral("Move Element \"a\""));
+    }
+
+    // Escape mid-gesture, whatever has the focus: the skin, the selection and the undo stack
+    // are as before the press, the tool stays, the release does nothing; the same gesture
+    // afterwards has its usual effect.
+    void escapeCancelsAGesture_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("selectedAfter");
+        const int select = SkinEditorTools::ToolSelect;
+        // a: 100,100, 64 by 50 (10% of the skin's width); b: 200,100, 50 by 50.
+        QTest::newRow("move an unselected element")
+            << select << "b" << QPoint(110, 110) << QPoint(140, 130) << 1 << "a";
+        QTest::newRow("move the selection") << select << "a b" << QPoint(110, 110) << QPoint(143, 129) << 1 << "a b";
+        QTest::newRow("resize a percent width") << select << "a" << QPoint(100, 125) << QPoint(77, 125) << 1 << "a";
+        QTest::newRow("rubber band") << select << "b" << QPoint(300, 300) << QPoint(90, 90) << 0 << "a b";
+        QTest::newRow("draw a rectangle")
+            << int(SkinEditorTools::ToolRectangle) << "b" << QPoint(300, 300) << QPoint(350, 340) << 1 << "Rectangle 1";
+        QTest::newRow("draw a container over elements")
+            << int(SkinEditorTools::ToolContainer) << "" << QPoint(5, 5) << QPoint(400, 400) << 1 << "Container 1";
+        QTest::newRow("place a hotspot") << int(SkinEditorTools::ToolHotspot) << "b" << QPoint(300, 300)
+                                         << QPoint(320, 310) << 1 << "Hotspot 1";
+    }
+    void escapeCancelsAGesture()
+    {
+        QFETCH(int, tool);
+        QFETCH(QString, selected);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(int, steps);
+        QFETCH(QString, selectedAfter);
+        CanvasEditing f;
+        auto a = f.rect(QStringLiteral("a"), 100, 100, 10, 50);
+        as<SkinElementRectangle>(a).wUnit = ElementUnitPercent;
+        auto b = f.rect(QStringLiteral("b"), 200, 100, 50, 50);
+        f.model->update();
+        QList<QSharedPointer<SkinElement>> selection;
+        for (const QString &id : selected.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            selection << (id == QStringLiteral("a") ? a : b);
+        if (!selection.isEmpty())
+            f.select(selection);
+        const QByteArray before = f.skinXml();
+        const QSharedPointer<SkinElement> activeBefore = f.model->activeElement;
+        QSignalSpy reset(f.canvas, &SkinEditor2::signalResetTool);
+        f.canvas->currentTool = SkinEditorTools::ElementTool(tool);
+
+        f.press(from);
+        f.move((from + to) / 2);
+        f.move(to);
+        // Sent to the scroll area: the canvas need not have the focus.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(f.area, &escape);
+        QVERIFY(!f.canvas->dragRectVisible);
+        QVERIFY(!f.canvas->movingElements);
+        QVERIFY(!f.canvas->resizingElement);
+        QCOMPARE(f.skinXml(), before);
+        QCOMPARE(ids(f.model->selection), selected);
+        QCOMPARE(f.model->activeElement, activeBefore);
+        f.move(to + QPoint(7, 3));
+        f.release(to + QPoint(7, 3));
+        QCOMPARE(f.skinXml(), before);
+        QCOMPARE(ids(f.model->selection), selected);
+        QCOMPARE(f.model->activeElement, activeBefore);
+        QCOMPARE(f.stack()->count(), 0);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(f.canvas->currentTool, SkinEditorTools::ElementTool(tool));
+
+        f.drag(from, to);
+        QCOMPARE(f.stack()->count(), steps);
+        QCOMPARE(ids(f.model->selection), selectedAfter);
+        QVERIFY(steps == 0 || f.skinXml() != before);
     }
 
     void contextMenu_data()

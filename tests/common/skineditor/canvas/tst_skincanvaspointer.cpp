@@ -10,6 +10,7 @@
 #include "skin/resources/skinsound.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(SkinEditorTools::ElementTool)
@@ -319,23 +320,43 @@ private slots:
         QVERIFY(!f.canvas->dragRectVisible);
     }
 
-    void pointToolsCreateAtTheRelease()
+    void pointToolsCreateWhereThePressWas_data()
     {
+        QTest::addColumn<SkinEditorTools::ElementTool>("tool");
+        QTest::addColumn<bool>("withFile");
+        QTest::newRow("hotspot") << SkinEditorTools::ToolHotspot << false;
+        QTest::newRow("image") << SkinEditorTools::ToolImage << true;
+        QTest::newRow("button") << SkinEditorTools::ToolButton << true;
+    }
+    void pointToolsCreateWhereThePressWas()
+    {
+        QFETCH(SkinEditorTools::ElementTool, tool);
+        QFETCH(bool, withFile);
+        QTemporaryDir dir;
         CanvasEditing f;
         f.model->grid = 10;
         f.model->update();
         f.canvas->snapToGrid = true;
-        f.canvas->currentTool = SkinEditorTools::ToolHotspot;
+        if (withFile) {
+            const QString picture = dir.filePath(QStringLiteral("p.png"));
+            QImage image(30, 20, QImage::Format_ARGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(picture));
+            f.window->chosenFiles = { picture };
+        }
+        f.canvas->currentTool = tool;
         QSignalSpy reset(f.canvas, &SkinEditor2::signalResetTool);
-        f.press(QPoint(10, 10));
-        f.release(QPoint(73, 46));
+        f.press(QPoint(73, 46));
+        f.move(QPoint(200, 150));
+        f.release(QPoint(10, 10));
         QCOMPARE(reset.size(), 1);
         QCOMPARE(f.stack()->count(), 1);
-        const auto hotspot = f.model->root->children.value(0);
-        QVERIFY(hotspot && dynamic_cast<SkinElementHotspot *>(hotspot.data()));
-        QCOMPARE(QPoint(int(hotspot->x()), int(hotspot->y())), QPoint(70, 50));
+        const auto placed = f.model->root->children.value(0);
+        QVERIFY(placed);
+        QCOMPARE(QPoint(int(placed->x()), int(placed->y())), QPoint(70, 50));
 
-        // A file tool asks the window for files; none chosen, nothing created, the tool resets.
+        // A file tool with no file chosen: nothing created, the tool resets.
+        f.window->chosenFiles.clear();
         f.canvas->currentTool = SkinEditorTools::ToolImage;
         f.click(QPoint(100, 100));
         QCOMPARE(reset.size(), 2);

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
@@ -423,6 +424,68 @@ private slots:
             }
         }
         QCOMPARE(f.stack()->count(), 0);
+    }
+
+    // The panel in its column at the default width: nothing shown reaches past the right edge,
+    // so no field needs the horizontal scroll bar the column does not have.
+    void fieldsFitTheDefaultWidth_data()
+    {
+        QTest::addColumn<int>("kind");
+        const std::pair<const char *, int> kinds[] = {
+            { "skin", -1 },        { "image", 3 },     { "button", 4 },
+            { "rectangle", 7 },    { "text", 8 },      { "container", 9 },
+            { "scroll area", 10 }, { "timer", 11 },    { "hotspot template", 12 },
+            { "svg", 13 },         { "external", 15 }, { "node marker", 16 },
+            { "cloner", 17 },      { "video", 18 },    { "seekbar", 19 },
+            { "pdf", 20 },         { "lottie", 21 },   { "code", 22 }
+        };
+        for (const auto &kind : kinds)
+            QTest::newRow(kind.first) << kind.second;
+    }
+    void fieldsFitTheDefaultWidth()
+    {
+        QFETCH(int, kind);
+        PanelFixture f;
+        const QSharedPointer<SkinElement> element = make(f.model, kind);
+        f.build();
+        QScrollArea column;
+        column.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        column.setWidgetResizable(true);
+        column.setWidget(f.panel);
+        column.resize(360, 900);
+        if (element)
+            f.select({ element });
+        else
+            f.panel->slotUpdateProperties();
+        // Every group the selection shows, opened.
+        for (int g = 0; g < G::GroupCount; ++g) {
+            ZvCollapseHeader *header = f.panel->groupHeader(G::Group(g));
+            if (!header->isHidden())
+                header->setIsOpen(true, true);
+        }
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        QWidget *viewport = column.viewport();
+        // The column gives the panel its own width unless the panel needs more.
+        QTRY_COMPARE(f.panel->width(), viewport->width());
+        QStringList outside;
+        for (QWidget *w : f.panel->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(f.panel) || w->isWindow())
+                continue;
+            // What a table or list holds scrolls inside it.
+            bool inner = false;
+            for (QWidget *p = w->parentWidget(); p && p != f.panel; p = p->parentWidget())
+                inner = inner || qobject_cast<QAbstractScrollArea *>(p);
+            if (inner)
+                continue;
+            const QRect r(w->mapTo(viewport, QPoint(0, 0)), w->size());
+            if (r.left() < 0 || r.right() >= viewport->width())
+                outside << QStringLiteral("%1 %2 %3..%4")
+                               .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                               .arg(r.left())
+                               .arg(r.right());
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1String("; "))));
     }
 
 private:

@@ -96,6 +96,7 @@ private slots:
     void firstStartAndSettings();
     void thumbSize();
     void busyWhileScanningAndCancel();
+    void opensOnACategoryWithComponents();
     void hiddenTabsMakeOnlyTheirShownRows();
     void informationFields();
     void availableTagsAndFilter();
@@ -250,6 +251,16 @@ void TstDialogSkinWidgets::busyWhileScanningAndCancel()
     }
     QTRY_VERIFY(toolbox.library()->isScanned());
     QCOMPARE(toolbox.widgets.size(), 3);
+}
+
+// A built-in category of icons alone comes first by name; the toolbox still opens on components.
+void TstDialogSkinWidgets::opensOnACategoryWithComponents()
+{
+    writeFile(root() + QStringLiteral("/Built-in_Rundivo4/Arrows/left.svg"), svg);
+    auto toolbox = scannedToolbox();
+    QCOMPARE(toolbox->builtInCategories.first(), QStringLiteral("Arrows"));
+    QCOMPARE(toolbox->activeCategories, QStringList{ "Material" });
+    QCOMPARE(toolbox->widgetsView->getFilteredWidgets().size(), 1);
 }
 
 // A tab that was never current is laid out at the size it will show at, so the icons behind it
@@ -536,6 +547,8 @@ void TstDialogSkinWidgets::droppedFiles_data()
         << 1 << 0 << QStringList();
     QTest::newRow("a state file alone") << QStringList{ "Mine" } << QStringList{ "btn_o.png" } << QStringList() << 0
                                         << 0 << QStringList();
+    QTest::newRow("a long-named state file alone")
+        << QStringList{ "Mine" } << QStringList{ "btn_active.png" } << QStringList() << 0 << 0 << QStringList();
     QTest::newRow("name already there") << QStringList{ "Mine" } << QStringList{ "taken.png" }
                                         << QStringList{ "taken.png" } << 0 << 0 << QStringList();
     QTest::newRow("package and animation") << QStringList{ "Mine" } << QStringList{ "c.zvskc", "walk.json" }
