@@ -97,12 +97,14 @@ void copyBlockSettings(SkinElementLogicBlock *block, const SkinElementLogicBlock
     block->transitionTimingFunction = source.transitionTimingFunction;
     block->transitionDelay = source.transitionDelay;
     block->additiveMode = source.additiveMode;
+    block->kept = source.kept;
     block->expressions.reserve(source.expressions.size());
     for (const QSharedPointer<SkinElementLogicExpression> &from : source.expressions) {
         QSharedPointer<SkinElementLogicExpression> expression(
             new SkinElementLogicExpression(nullptr, QSharedPointer<SkinElement>()));
         expression->ownerBlock = block;
         expression->newValue = from->newValue;
+        expression->kept = from->kept;
         for (const QSharedPointer<SkinElementLogicCondition> &condition : qAsConst(from->conditions))
             expression->conditions.append(copyCondition(*condition));
         block->expressions.append(expression);
@@ -147,10 +149,12 @@ QSharedPointer<SkinElement> copyElement(const SkinElement &source, const QShared
         action->actionTransitionTimingFunction = from->actionTransitionTimingFunction;
         action->actionTransitionDelay = from->actionTransitionDelay;
         action->actionVariableName = from->actionVariableName;
+        action->kept = from->kept;
         for (const QSharedPointer<SkinElementLogicExpression> &filter : qAsConst(from->filterExpressions)) {
             // A filter carries no value in the file.
             QSharedPointer<SkinElementLogicExpression> expression(
                 new SkinElementLogicExpression(&action->filterExpressions, element));
+            expression->kept = filter->kept;
             for (const QSharedPointer<SkinElementLogicCondition> &condition : qAsConst(filter->conditions))
                 expression->conditions.append(copyCondition(*condition));
             action->filterExpressions.append(expression);
@@ -166,6 +170,7 @@ QSharedPointer<SkinElement> copyElement(const SkinElement &source, const QShared
         modifier->source = from->source;
         modifier->offset = from->offset;
         modifier->factor = from->factor;
+        modifier->kept = from->kept;
         element->modifiers.append(modifier);
     }
     element->logicBlocks.clear();
@@ -254,7 +259,7 @@ void Skin::clear()
     root.reset(new SkinElement(me));
     root->self = root;
     deleteRecords();
-    keptTop.clear();
+    keptTop = SkinKeptXml();
     embeddedStylesheet = defaultStylesheet();
 }
 
@@ -370,7 +375,7 @@ QByteArray Skin::xmlString(ZipFile *archive)
             if (color->usedBy(ids))
                 color->save(node.addNewExternalizedColor());
         }
-        SkinKeptXml::restoreKeys(doc.documentElement(), keptTop);
+        keptTop.restoreInto(doc.documentElement());
         text = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + zvSortXmlAttributes(doc.toByteArray(2));
     }
     return text;
@@ -425,7 +430,7 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     static const QSet<QString> structural{ QStringLiteral("elements"),  QStringLiteral("sound"),
                                            QStringLiteral("variable"),  QStringLiteral("externalfile"),
                                            QStringLiteral("localfile"), QStringLiteral("externalizedcolor") };
-    keptTop = SkinKeptXml::unknownKeys(doc.documentElement(), read, structural);
+    keptTop.takeUnknown(doc.documentElement(), read, structural);
 
     QSharedPointer<Skin> me = selfRef.toStrongRef();
     root.reset(new SkinElement(me));
@@ -433,36 +438,38 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     keepingUnknown = true;
     root->load(node.rootElement, archive);
     keepingUnknown = false;
+    // The root writes nothing of its own: whatever else "elements" holds is kept.
+    root->kept.takeUnknown(node.rootElement->node, QSet<QByteArray>(), { QStringLiteral("element") });
 
     // Records taken out of the lists belong to whoever holds them (the undo stack).
     sounds.clear();
     for (KlvConfigSkinSound *soundNode : qAsConst(node.sounds)) {
         SkinSound *sound = new SkinSound(me);
-        sound->load(soundNode, archive);
+        sound->load(soundNode, archive, true);
         sounds.append(sound);
     }
     variables.clear();
     for (KlvConfigSkinVariable *variableNode : qAsConst(node.variables)) {
         SkinVariable *variable = new SkinVariable();
-        variable->load(variableNode);
+        variable->load(variableNode, true);
         variables.append(variable);
     }
     externalFiles.clear();
     for (KlvConfigSkinExternalFile *fileNode : qAsConst(node.externalFiles)) {
         SkinExternalFile *file = new SkinExternalFile();
-        file->load(fileNode);
+        file->load(fileNode, true);
         externalFiles.append(file);
     }
     localFiles.clear();
     for (KlvConfigSkinLocalFile *fileNode : qAsConst(node.localFiles)) {
         SkinLocalFile *file = new SkinLocalFile();
-        file->load(fileNode, archive);
+        file->load(fileNode, archive, true);
         localFiles.append(file);
     }
     externalizedColors.clear();
     for (KlvConfigSkinExternalizedColor *colorNode : qAsConst(node.externalizedColors)) {
         SkinExternalizedColor *color = new SkinExternalizedColor();
-        color->load(colorNode);
+        color->load(colorNode, true);
         externalizedColors.append(color);
     }
 
@@ -568,6 +575,7 @@ void Skin::clone(Skin *other)
         sound->loop = source->loop;
         sound->data = source->data;
         sound->unreadData = source->unreadData;
+        sound->kept = source->kept;
         sounds.append(sound);
     }
     variables.clear();
@@ -579,6 +587,7 @@ void Skin::clone(Skin *other)
         variable->description = source->description;
         variable->propertyType = source->propertyType;
         variable->expose = source->expose;
+        variable->kept = source->kept;
         if (source->logicBlock) {
             variable->logicBlock.reset(new SkinElementLogicBlock(variable));
             copyBlockSettings(variable->logicBlock.data(), *source->logicBlock);

@@ -105,8 +105,8 @@ public:
     QString language;
     QString embeddedStylesheet;
     QString skinNotes;
-    // Top-level keys and records this reader does not know, written back where they were.
-    QList<SkinKeptXml::Key> keptTop;
+    // Top-level keys, records and attributes this reader does not know, written back where they were.
+    SkinKeptXml keptTop;
     // While a file is read: elements keep what the reader does not know (pasted and inserted
     // records do not bring it in).
     bool keepingUnknown = false;

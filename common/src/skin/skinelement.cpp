@@ -540,12 +540,12 @@ void SkinElement::load(KlvConfigSkinElement *record, ZipFile *archive)
     const QSharedPointer<SkinElement> me = self.toStrongRef();
     for (KlvConfigSkinElementModifier *node : qAsConst(record->modifiers)) {
         QSharedPointer<SkinElementModifier> modifier(new SkinElementModifier(me));
-        modifier->loadCfg(node);
+        modifier->loadCfg(node, owner->keepingUnknown);
         modifiers.append(modifier);
     }
     for (KlvConfigSkinElementLogic *node : qAsConst(record->logicBlocks)) {
         QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(me, LogicPropertyPosition));
-        block->loadCfg(node);
+        block->loadCfg(node, owner->keepingUnknown);
         logicBlocks.append(block);
     }
     loadChildren(record, archive);
@@ -622,7 +622,7 @@ void SkinElement::readActions(KlvConfigSkinElement *record, const Skin &owner)
             continue;
         }
         QSharedPointer<SkinElementAction> action(new SkinElementAction(me));
-        action->loadCfg(node);
+        action->loadCfg(node, owner.keepingUnknown);
         if (action->actionSource == ActionSourceNone) {
             action->actionSource = (action->actionType >= ActionTypePanLeft && action->actionType <= ActionTypeZoomOut)
                                        ? ActionSourcePressed
@@ -698,7 +698,7 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
                                            QStringLiteral("innersizeauto"), QStringLiteral("paddingtb"),
                                            QStringLiteral("paddinglr") };
     if (owner->keepingUnknown)
-        element->kept.keys = SkinKeptXml::unknownKeys(record->node, read, structural);
+        element->kept.takeUnknown(record->node, read, structural);
     addElement(element);
     return element;
 }

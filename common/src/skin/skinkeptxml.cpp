@@ -1,6 +1,9 @@
 #include "skin/skinkeptxml.h"
 
+#include "config/zvconfignode.h"
+
 #include <QDomDocument>
+#include <QDomNamedNodeMap>
 #include <QTextStream>
 
 namespace {
@@ -13,10 +16,22 @@ QDomNode imported(QDomDocument doc, const QString &xml)
     return doc.importNode(parsed.documentElement(), true);
 }
 
+// Records of their own inside a record; plain keys come before them.
 bool isItemTag(const QString &tag)
 {
-    return tag == QLatin1String("element") || tag == QLatin1String("action") || tag == QLatin1String("modifier") ||
-           tag == QLatin1String("logicblock");
+    static const QSet<QString> items{ QStringLiteral("element"),          QStringLiteral("action"),
+                                      QStringLiteral("modifier"),         QStringLiteral("logicblock"),
+                                      QStringLiteral("expression"),       QStringLiteral("condition"),
+                                      QStringLiteral("filterexpression"), QStringLiteral("subcolor") };
+    return items.contains(tag);
+}
+
+QDomElement nthChild(const QDomNode &record, const QString &tag, int occurrence)
+{
+    QDomElement e = record.firstChildElement(tag);
+    for (int i = 0; i < occurrence && !e.isNull(); ++i)
+        e = e.nextSiblingElement(tag);
+    return e;
 }
 
 void restoreItems(QDomNode record, const QString &tag, const QList<SkinKeptXml::Item> &items)
@@ -68,6 +83,33 @@ QList<SkinKeptXml::Key> SkinKeptXml::unknownKeys(const QDomNode &record, const Q
     return keys;
 }
 
+void SkinKeptXml::takeUnknown(const QDomNode &record, const QSet<QByteArray> &read, const QSet<QString> &structural)
+{
+    keys = unknownKeys(record, read, structural);
+    attributes.clear();
+    const auto take = [this](const QDomElement &e, const QString &tag, int occurrence) {
+        const QDomNamedNodeMap all = e.attributes();
+        for (int i = 0; i < all.count(); ++i) {
+            const QDomAttr attribute = all.item(i).toAttr();
+            attributes.append({ tag, occurrence, attribute.name(), attribute.value() });
+        }
+    };
+    take(record.toElement(), QString(), 0);
+    for (QDomElement e = record.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        // Unknown keys carry their attributes in their text; records keep their own.
+        if (!e.hasAttributes())
+            continue;
+        const QString tag = e.tagName();
+        if (structural.contains(tag) || !read.contains(tag.toUtf8()))
+            continue;
+        int occurrence = 0;
+        for (QDomElement before = e.previousSiblingElement(tag); !before.isNull();
+             before = before.previousSiblingElement(tag))
+            ++occurrence;
+        take(e, tag, occurrence);
+    }
+}
+
 void SkinKeptXml::restoreKeys(QDomNode record, const QList<Key> &keys)
 {
     QSet<QString> written;
@@ -100,6 +142,37 @@ void SkinKeptXml::restoreKeys(QDomNode record, const QList<Key> &keys)
 void SkinKeptXml::restoreInto(QDomNode record) const
 {
     restoreKeys(record, keys);
+    for (const Attribute &attribute : attributes) {
+        // An attribute of a key that was not written again goes with it.
+        QDomElement on =
+            attribute.tag.isEmpty() ? record.toElement() : nthChild(record, attribute.tag, attribute.occurrence);
+        if (!on.isNull() && !on.hasAttribute(attribute.name))
+            on.setAttribute(attribute.name, attribute.value);
+    }
     restoreItems(record, QStringLiteral("action"), actions);
     restoreItems(record, QStringLiteral("element"), children);
+}
+
+SkinKeptXml::Reading::Reading(ZvConfigNode *node, bool keep)
+    : m_node(node)
+    , m_keep(keep && node)
+{
+    if (m_keep)
+        m_node->setReadKeys(&m_read);
+}
+
+SkinKeptXml::Reading::~Reading()
+{
+    if (m_keep)
+        m_node->setReadKeys(nullptr);
+}
+
+void SkinKeptXml::Reading::keepInto(SkinKeptXml *kept, const QSet<QString> &structural)
+{
+    if (!m_keep) {
+        kept->keys.clear();
+        kept->attributes.clear();
+        return;
+    }
+    kept->takeUnknown(m_node->node, m_read, structural);
 }

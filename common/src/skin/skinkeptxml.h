@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+class ZvConfigNode;
+
 // What a record holds that this reader does not know (from a newer or another writer), kept as
 // XML text so that a save writes it back where it was.
 struct SkinKeptXml
@@ -15,24 +17,54 @@ struct SkinKeptXml
         QString after; // tag of the sibling it followed; empty when it came first
         QString xml;
     };
+    struct Attribute
+    {
+        QString tag;        // the key element it sat on; empty for the record itself
+        int occurrence = 0; // which element of that tag, counted from 0
+        QString name;
+        QString value;
+    };
     struct Item
     {
         int position = 0; // among the record's items of its tag, the kept ones counted
         QString xml;
     };
     QList<Key> keys;
+    QList<Attribute> attributes;
     QList<Item> actions;  // "action"
     QList<Item> children; // "element"
 
-    bool isEmpty() const { return keys.isEmpty() && actions.isEmpty() && children.isEmpty(); }
+    bool isEmpty() const { return keys.isEmpty() && attributes.isEmpty() && actions.isEmpty() && children.isEmpty(); }
 
     // The direct children of record whose tags are neither read nor in structural.
     static QList<Key> unknownKeys(const QDomNode &record, const QSet<QByteArray> &read,
                                   const QSet<QString> &structural);
+    // Takes the unknown keys and every attribute of record and of its keys (structural records
+    // keep their own); actions and children stay.
+    void takeUnknown(const QDomNode &record, const QSet<QByteArray> &read, const QSet<QString> &structural);
     static QString text(const QDomNode &node);
     // Puts the keys back into record: after their sibling when it was written, else at the end
     // of the plain keys; a key the writer wrote itself stays as written.
     static void restoreKeys(QDomNode record, const QList<Key> &keys);
-    // Writes keys, actions and children back into the element's record.
+    // Writes keys, attributes, actions and children back into the record.
     void restoreInto(QDomNode record) const;
+
+    // Notes, while it lives, which keys a reader reads of node; keepInto then takes the rest.
+    // Without keep it notes nothing and keeps nothing (pasted and inserted records).
+    class Reading
+    {
+    public:
+        Reading(ZvConfigNode *node, bool keep);
+        ~Reading();
+        Reading(const Reading &) = delete;
+        Reading &operator=(const Reading &) = delete;
+
+        // Records of their own, read by other readers, go in structural.
+        void keepInto(SkinKeptXml *kept, const QSet<QString> &structural = QSet<QString>());
+
+    private:
+        ZvConfigNode *m_node;
+        bool m_keep;
+        QSet<QByteArray> m_read;
+    };
 };

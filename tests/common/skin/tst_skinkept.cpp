@@ -1,9 +1,21 @@
 #include "support/skintestutil.h"
 
 #include "media/zip/zipfile.h"
+#include "skin/actions/skinelementmodifier.h"
+#include "skin/elements/skinelementcode.h"
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementimage.h"
+#include "skin/elements/skinelementlottie.h"
+#include "skin/elements/skinelementsvg.h"
 #include "skin/elements/skinelementtext.h"
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/logic/skinelementlogiccondition.h"
+#include "skin/logic/skinelementlogicexpression.h"
+#include "skin/resources/skinexternalfile.h"
+#include "skin/resources/skinexternalizedcolor.h"
+#include "skin/resources/skinlocalfile.h"
+#include "skin/resources/skinsound.h"
+#include "skin/resources/skinvariable.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -32,17 +44,32 @@ QDomElement recordOf(const QDomDocument &doc, const QString &id)
     return QDomElement();
 }
 
-// xml with fragment put into parent ("skin", "elements" or an element's id) before its first
-// child tagged before, or at its end.
+// xml with fragment put into parent before its first child tagged before, or at its end. parent is
+// "skin", a top-level tag ("elements", "sound", ...) or an element's id, then the tags of first
+// children down to the record ("t/logicblock/expression"). A fragment "@name=value" is an
+// attribute instead: on the record's first key tagged before, or on the record itself.
 QByteArray inject(const QByteArray &xml, const QString &parent, const QString &before, const QString &fragment)
 {
     QDomDocument doc;
     doc.setContent(xml);
+    QStringList path = parent.split(QLatin1Char('/'));
+    const QString top = path.takeFirst();
     QDomElement into = doc.documentElement();
-    if (parent == QLatin1String("elements"))
-        into = into.firstChildElement(parent);
-    else if (parent != QLatin1String("skin"))
-        into = recordOf(doc, parent);
+    if (top != QLatin1String("skin")) {
+        into = into.firstChildElement(top);
+        if (into.isNull())
+            into = recordOf(doc, top);
+    }
+    for (const QString &tag : std::as_const(path))
+        into = into.firstChildElement(tag);
+    if (into.isNull())
+        return QByteArrayLiteral("no ") + parent.toUtf8();
+    if (fragment.startsWith(QLatin1Char('@'))) {
+        const QStringList attribute = fragment.mid(1).split(QLatin1Char('='));
+        QDomElement on = before.isEmpty() ? into : into.firstChildElement(before);
+        on.setAttribute(attribute.value(0), attribute.value(1));
+        return doc.toByteArray();
+    }
     QDomDocument part;
     part.setContent(fragment);
     const QDomNode node = doc.importNode(part.documentElement(), true);
@@ -54,13 +81,74 @@ QByteArray inject(const QByteArray &xml, const QString &parent, const QString &b
     return doc.toByteArray();
 }
 
+QSharedPointer<SkinElementLogicCondition> condition(SkinElementLogicTrigger trigger, const QString &value)
+{
+    QSharedPointer<SkinElementLogicCondition> made(new SkinElementLogicCondition());
+    made->logicTrigger = trigger;
+    made->compareValue = value;
+    return made;
+}
+
+// One of every kind of record a skin holds: the skin's own lists, and under the text "t" a
+// logic block, an action with a filter and a modifier; a code element "c" with its files.
 QSharedPointer<Skin> fixture()
 {
     QSharedPointer<Skin> skin = newSkin();
     QSharedPointer<SkinElement> box = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("box"));
     QSharedPointer<SkinElement> text = addNew<SkinElementText>(skin, box, QStringLiteral("t"));
-    addSkinAction(text, ActionSourceClick, ActionTypeGotoUrl, QStringLiteral("https://example.org"));
+    QSharedPointer<SkinElementAction> action =
+        addSkinAction(text, ActionSourceClick, ActionTypeGotoUrl, QStringLiteral("https://example.org"));
+    QSharedPointer<SkinElementLogicExpression> filter(new SkinElementLogicExpression(&action->filterExpressions, text));
+    filter->conditions.append(condition(LogicTriggerPan, QStringLiteral("10")));
+    action->filterExpressions.append(filter);
+    QSharedPointer<SkinElementModifier> modifier(new SkinElementModifier(text));
+    modifier->type = ModifierTypeRotate;
+    modifier->source = ModifierSourcePan;
+    text->modifiers.append(modifier);
+    QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(text, LogicPropertyAlpha));
+    QSharedPointer<SkinElementLogicExpression> expression(
+        new SkinElementLogicExpression(block.data(), LogicPropertyAlpha));
+    expression->newValue = QStringLiteral("0.5");
+    expression->conditions.append(condition(LogicTriggerPan, QStringLiteral("20")));
+    block->expressions.append(expression);
+    text->logicBlocks.append(block);
     addNew<SkinElementText>(skin, box, QStringLiteral("u"));
+
+    auto code = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("c")).staticCast<SkinElementCode>();
+    QSharedPointer<SkinLocalFile> codeFile(new SkinLocalFile());
+    codeFile->fileName = QStringLiteral("lib.js");
+    codeFile->data = "var a;";
+    code->localFiles.append(codeFile);
+    QSharedPointer<SkinExternalFile> codeLink(new SkinExternalFile());
+    codeLink->url = QStringLiteral("https://example.org/c.css");
+    code->externalFiles.append(codeLink);
+
+    auto *sound = new SkinSound(skin);
+    sound->id = QStringLiteral("beep");
+    sound->data = "ID3";
+    skin->sounds.append(sound);
+    auto *variable = new SkinVariable();
+    variable->name = QStringLiteral("v");
+    variable->logicBlock.reset(new SkinElementLogicBlock(variable));
+    QSharedPointer<SkinElementLogicExpression> value(
+        new SkinElementLogicExpression(variable->logicBlock.data(), LogicPropertyVariable));
+    value->newValue = QStringLiteral("3");
+    value->conditions.append(condition(LogicTriggerPan, QStringLiteral("30")));
+    variable->logicBlock->expressions.append(value);
+    skin->variables.append(variable);
+    auto *link = new SkinExternalFile();
+    link->fileType = ExternalFileTypeJs;
+    link->url = QStringLiteral("https://example.org/a.js");
+    skin->externalFiles.append(link);
+    auto *local = new SkinLocalFile();
+    local->fileName = QStringLiteral("style.css");
+    local->data = "body {}";
+    skin->localFiles.append(local);
+    auto *colour = new SkinExternalizedColor();
+    colour->title = QStringLiteral("Brand");
+    colour->subColors.append(
+        new SkinSubColor(QColor(Qt::red), qMakePair(ColorCategoryTextText, QStringList{ QStringLiteral("t") })));
+    skin->externalizedColors.append(colour);
     return skin;
 }
 
@@ -73,6 +161,43 @@ QSharedPointer<Skin> loaded(const QByteArray &xml)
 }
 
 void moveText(const QSharedPointer<Skin> &skin) { skin->root->children.first()->children.first()->m_dx += 5; }
+
+// Changes the owner of an unknown part (named as in the table below) as the editor would.
+void editOwner(const QSharedPointer<Skin> &skin, const QString &owner)
+{
+    const QSharedPointer<SkinElement> text = skin->root->children.first()->children.first();
+    auto *code = static_cast<SkinElementCode *>(skin->root->children.at(1).data());
+    if (owner == QLatin1String("sound"))
+        skin->sounds.first()->level = 0.25f;
+    else if (owner == QLatin1String("variable"))
+        skin->variables.first()->initValue = QStringLiteral("7");
+    else if (owner == QLatin1String("variable block"))
+        skin->variables.first()->logicBlock->transitionTime = 250;
+    else if (owner == QLatin1String("external file"))
+        skin->externalFiles.first()->url = QStringLiteral("https://example.org/b.js");
+    else if (owner == QLatin1String("local file"))
+        skin->localFiles.first()->data = "p {}";
+    else if (owner == QLatin1String("colour"))
+        skin->externalizedColors.first()->title = QStringLiteral("Brand 2");
+    else if (owner == QLatin1String("sub-colour"))
+        skin->externalizedColors.first()->subColors.first()->first = QColor(Qt::blue);
+    else if (owner == QLatin1String("block"))
+        text->logicBlocks.first()->transitionTime = 300;
+    else if (owner == QLatin1String("expression"))
+        text->logicBlocks.first()->expressions.first()->newValue = QStringLiteral("0.25");
+    else if (owner == QLatin1String("condition"))
+        text->logicBlocks.first()->expressions.first()->conditions.first()->compareValue = QStringLiteral("5");
+    else if (owner == QLatin1String("action"))
+        text->actions.first()->actionTarget = QStringLiteral("https://example.org/2");
+    else if (owner == QLatin1String("filter"))
+        text->actions.first()->filterExpressions.first()->conditions.first()->compareValue = QStringLiteral("11");
+    else if (owner == QLatin1String("modifier"))
+        text->modifiers.first()->factor = 2;
+    else if (owner == QLatin1String("code file"))
+        code->localFiles.first()->data = "var b;";
+    else if (owner == QLatin1String("code link"))
+        code->externalFiles.first()->fileType = ExternalFileTypeJs;
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -90,6 +215,63 @@ QByteArray pngBytes()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+const char svgText[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='8'/></svg>";
+
+// A skin with one member of kind; tag names the member in "skin.xml".
+QSharedPointer<Skin> memberFixture(const QString &kind, QString *tag)
+{
+    QSharedPointer<Skin> skin = newSkin();
+    *tag = QStringLiteral("image");
+    if (kind == QLatin1String("picture")) {
+        QSharedPointer<SkinElement> image = addNew<SkinElementImage>(skin, skin->root, QStringLiteral("pic"));
+        image.dynamicCast<SkinElementImage>()->images.first()->setRawImage(pngBytes(), QStringLiteral("a.png"));
+    } else if (kind.startsWith(QLatin1String("svg"))) {
+        auto svg = addNew<SkinElementSvg>(skin, skin->root, QStringLiteral("drawing")).staticCast<SkinElementSvg>();
+        svg->normalSvg = svgText;
+        if (kind == QLatin1String("svg over")) {
+            svg->overSvg = QByteArray(svgText).replace("rect", "circle");
+            *tag = QStringLiteral("imageover");
+        }
+    } else if (kind == QLatin1String("lottie")) {
+        auto lottie =
+            addNew<SkinElementLottie>(skin, skin->root, QStringLiteral("anim")).staticCast<SkinElementLottie>();
+        lottie->animationData = R"({"v":"5.7.4","fr":30,"ip":0,"op":60,"w":8,"h":8,"layers":[]})";
+        *tag = QStringLiteral("lottiefile");
+    } else if (kind == QLatin1String("sound")) {
+        auto *sound = new SkinSound(skin);
+        sound->id = QStringLiteral("beep");
+        sound->data = QByteArray("ID3") + QByteArray(64, 'x');
+        skin->sounds.append(sound);
+        *tag = QStringLiteral("filename");
+    } else if (kind == QLatin1String("local file")) {
+        auto *file = new SkinLocalFile();
+        file->fileName = QStringLiteral("style.css");
+        file->data = "body { margin: 0; padding: 0; color: #123456; }";
+        skin->localFiles.append(file);
+        *tag = QStringLiteral("binfilename");
+    } else if (kind == QLatin1String("code element's local file")) {
+        auto code = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("c")).staticCast<SkinElementCode>();
+        QSharedPointer<SkinLocalFile> file(new SkinLocalFile());
+        file->fileName = QStringLiteral("lib.js");
+        file->data = "function f() { return 42; } // and some more text";
+        code->localFiles.append(file);
+        *tag = QStringLiteral("binfilename");
+    }
+    return skin;
+}
+
+// An edit of the member's owner, between open and save.
+void editMemberOwner(const QSharedPointer<Skin> &skin)
+{
+    if (!skin->root->children.isEmpty())
+        skin->root->children.first()->m_dx = 12;
+    for (SkinSound *sound : std::as_const(skin->sounds))
+        sound->level = 0.5f;
+    for (SkinLocalFile *file : std::as_const(skin->localFiles))
+        file->fileName = QStringLiteral("main.css");
 }
 
 // The text of the first key tag in the archive's "skin.xml".
@@ -120,30 +302,128 @@ void TestSkinKept::unknownKeptThroughEdit_data()
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("owner"); // what is edited besides the text's position
 
     QTest::newRow("top-level key") << "skin"
                                    << "width"
-                                   << "<cloudsync>on</cloudsync>";
+                                   << "<cloudsync>on</cloudsync>"
+                                   << "";
     QTest::newRow("top-level record") << "skin"
                                       << ""
-                                      << "<plugin name=\"p\"><setting>1</setting><setting>2</setting></plugin>";
+                                      << "<plugin name=\"p\"><setting>1</setting><setting>2</setting></plugin>"
+                                      << "";
     QTest::newRow("element key") << "t"
                                  << "x"
-                                 << "<shadowblur>4</shadowblur>";
+                                 << "<shadowblur>4</shadowblur>"
+                                 << "";
     QTest::newRow("element key last") << "u"
                                       << ""
-                                      << "<glow><radius>3</radius></glow>";
+                                      << "<glow><radius>3</radius></glow>"
+                                      << "";
     QTest::newRow("element of unknown type") << "box"
                                              << "element"
                                              << "<element><type>hologram</type><id>h</id><depth>3</depth>"
-                                                "<element><type>text</type><id>inner</id></element></element>";
+                                                "<element><type>text</type><id>inner</id></element></element>"
+                                             << "";
     QTest::newRow("top-level element of unknown type") << "elements"
                                                        << ""
-                                                       << "<element><type>hologram</type><id>h2</id></element>";
+                                                       << "<element><type>hologram</type><id>h2</id></element>"
+                                                       << "";
     QTest::newRow("action of unknown type") << "t"
                                             << "action"
                                             << "<action><type>teleport</type><source>click</source>"
-                                               "<target>moon</target></action>";
+                                               "<target>moon</target></action>"
+                                            << "";
+
+    // Keys and attributes of a newer writer inside the records the reader knows.
+    QTest::newRow("sound key") << "sound"
+                               << "level"
+                               << "<fade>200</fade>"
+                               << "sound";
+    QTest::newRow("sound attribute") << "sound"
+                                     << ""
+                                     << "@codec=opus"
+                                     << "";
+    QTest::newRow("variable key") << "variable"
+                                  << ""
+                                  << "<scope>global</scope>"
+                                  << "variable";
+    QTest::newRow("variable's logic block key") << "variable/logicblock"
+                                                << "expression"
+                                                << "<priority>2</priority>"
+                                                << "variable block";
+    QTest::newRow("external file key") << "externalfile"
+                                       << "url"
+                                       << "<async>1</async>"
+                                       << "external file";
+    QTest::newRow("local file key") << "localfile"
+                                    << ""
+                                    << "<mime>text/css</mime>"
+                                    << "local file";
+    QTest::newRow("attribute on a local file's key") << "localfile"
+                                                     << "filename"
+                                                     << "@encoding=utf-8"
+                                                     << "";
+    QTest::newRow("colour key") << "externalizedcolor"
+                                << "subcolor"
+                                << "<group>main</group>"
+                                << "colour";
+    QTest::newRow("sub-colour key") << "externalizedcolor/subcolor"
+                                    << "skinelements"
+                                    << "<gamut>p3</gamut>"
+                                    << "sub-colour";
+    QTest::newRow("logic block key") << "t/logicblock"
+                                     << ""
+                                     << "<curve>1,0</curve>"
+                                     << "block";
+    QTest::newRow("expression key") << "t/logicblock/expression"
+                                    << "condition"
+                                    << "<weight>3</weight>"
+                                    << "expression";
+    QTest::newRow("condition key") << "t/logicblock/expression/condition"
+                                   << ""
+                                   << "<tolerance>0.1</tolerance>"
+                                   << "condition";
+    QTest::newRow("action key") << "t/action"
+                                << ""
+                                << "<haptic>short</haptic>"
+                                << "action";
+    QTest::newRow("action attribute") << "t/action"
+                                      << ""
+                                      << "@since=9"
+                                      << "action";
+    QTest::newRow("action filter key") << "t/action/filterexpression/condition"
+                                       << ""
+                                       << "<unit>deg</unit>"
+                                       << "filter";
+    QTest::newRow("modifier key") << "t/modifier"
+                                  << ""
+                                  << "<clamp>1</clamp>"
+                                  << "modifier";
+    QTest::newRow("code element's local file key") << "c/localfile"
+                                                   << ""
+                                                   << "<mime>text/javascript</mime>"
+                                                   << "code file";
+    QTest::newRow("code element's external file key") << "c/externalfile"
+                                                      << ""
+                                                      << "<defer>1</defer>"
+                                                      << "code link";
+    QTest::newRow("element attribute") << "t"
+                                       << ""
+                                       << "@layer=2"
+                                       << "";
+    QTest::newRow("attribute on an element's key") << "t"
+                                                   << "x"
+                                                   << "@unit=em"
+                                                   << "";
+    QTest::newRow("top-level attribute") << "skin"
+                                         << ""
+                                         << "@generator=newer"
+                                         << "";
+    QTest::newRow("key of the elements node") << "elements"
+                                              << ""
+                                              << "<order>z</order>"
+                                              << "";
 }
 
 void TestSkinKept::unknownKeptThroughEdit()
@@ -151,19 +431,24 @@ void TestSkinKept::unknownKeptThroughEdit()
     QFETCH(QString, parent);
     QFETCH(QString, before);
     QFETCH(QString, fragment);
+    QFETCH(QString, owner);
 
     // A saved skin is the fixed point; the unknown part goes into it, as a newer writer would put it.
     const QByteArray base = loaded(fixture()->xmlString(nullptr))->xmlString(nullptr);
+    QCOMPARE(loaded(base)->xmlString(nullptr), base);
     const QByteArray withUnknown = inject(base, parent, before, fragment);
     QVERIFY(withUnknown != base);
+    QVERIFY2(!withUnknown.startsWith("no "), withUnknown.constData());
 
     QSharedPointer<Skin> skin = loaded(withUnknown);
     QVERIFY(skin);
     QCOMPARE(normalized(skin->xmlString(nullptr)), normalized(withUnknown));
 
     QSharedPointer<Skin> plain = loaded(base);
-    moveText(plain);
-    moveText(skin);
+    for (const QSharedPointer<Skin> &each : { plain, skin }) {
+        moveText(each);
+        editOwner(each, owner);
+    }
     const QString expected = normalized(inject(plain->xmlString(nullptr), parent, before, fragment));
     QCOMPARE(normalized(skin->xmlString(nullptr)), expected);
 
@@ -177,16 +462,25 @@ void TestSkinKept::unreadableMemberKeptAsStored_data()
 {
     // Patches to the member's local and central headers (flags at 6 and 8, method at 8 and 10)
     // and to its data.
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("flags");
     QTest::addColumn<int>("method");
     QTest::addColumn<bool>("damage");
-    QTest::newRow("encrypted") << 1 << -1 << false;
-    QTest::newRow("unknown method") << 0 << 99 << false;
-    QTest::newRow("CRC mismatch") << 0 << -1 << true;
+    QTest::newRow("encrypted") << "picture" << 1 << -1 << false;
+    QTest::newRow("unknown method") << "picture" << 0 << 99 << false;
+    QTest::newRow("CRC mismatch") << "picture" << 0 << -1 << true;
+    QTest::newRow("SVG, encrypted") << "svg" << 1 << -1 << false;
+    QTest::newRow("SVG over state, unknown method") << "svg over" << 0 << 99 << false;
+    QTest::newRow("Lottie, encrypted") << "lottie" << 1 << -1 << false;
+    QTest::newRow("sound, unknown method") << "sound" << 0 << 99 << false;
+    QTest::newRow("local file, encrypted") << "local file" << 1 << -1 << false;
+    QTest::newRow("local file, CRC mismatch") << "local file" << 0 << -1 << true;
+    QTest::newRow("code element's local file, encrypted") << "code element's local file" << 1 << -1 << false;
 }
 
 void TestSkinKept::unreadableMemberKeptAsStored()
 {
+    QFETCH(QString, kind);
     QFETCH(int, flags);
     QFETCH(int, method);
     QFETCH(bool, damage);
@@ -195,11 +489,10 @@ void TestSkinKept::unreadableMemberKeptAsStored()
     const QString broken = dir.filePath(QStringLiteral("broken.zvsk"));
     const QString second = dir.filePath(QStringLiteral("second.zvsk"));
 
-    QSharedPointer<Skin> skin = newSkin();
-    QSharedPointer<SkinElement> image = addNew<SkinElementImage>(skin, skin->root, QStringLiteral("pic"));
-    image.dynamicCast<SkinElementImage>()->images.first()->setRawImage(pngBytes(), QStringLiteral("a.png"));
+    QString tag;
+    QSharedPointer<Skin> skin = memberFixture(kind, &tag);
     QCOMPARE(skin->save(first, false), 0);
-    const QString name = keyIn(first, QStringLiteral("image"));
+    const QString name = keyIn(first, tag);
     QVERIFY(!name.isEmpty());
 
     QByteArray bytes = fileBytes(first);
@@ -228,20 +521,24 @@ void TestSkinKept::unreadableMemberKeptAsStored()
 
     QSharedPointer<Skin> back = newSkin();
     QCOMPARE(back->load(broken, false), 0);
-    back->root->children.first()->m_dx = 12; // an edit elsewhere in the element
-    QCOMPARE(back->save(second, false), 0);
-
-    const QString savedName = keyIn(second, QStringLiteral("image"));
-    QVERIFY(!savedName.isEmpty());
-    ZipFile saved;
-    QCOMPARE(saved.load(second), 0);
-    const ZipFileEntry after = saved.unreadMember(savedName);
-    QVERIFY2(after.asStored, "the member was written readable, or empty");
-    QCOMPARE(after.stored, before.stored);
-    QCOMPARE(after.crc, before.crc);
-    QCOMPARE(after.method, before.method);
-    QCOMPARE(after.uncompressedSize, before.uncompressedSize);
-    QCOMPARE(after.flags & 1, before.flags & 1);
+    editMemberOwner(back);
+    // The editor's copy (undo, backups) writes it as the document does.
+    QSharedPointer<Skin> copy = newSkin();
+    copy->clone(back.data());
+    for (const QSharedPointer<Skin> &writer : { back, copy }) {
+        QCOMPARE(writer->save(second, false), 0);
+        const QString savedName = keyIn(second, tag);
+        QVERIFY(!savedName.isEmpty());
+        ZipFile saved;
+        QCOMPARE(saved.load(second), 0);
+        const ZipFileEntry after = saved.unreadMember(savedName);
+        QVERIFY2(after.asStored, "the member was written readable, or empty");
+        QCOMPARE(after.stored, before.stored);
+        QCOMPARE(after.crc, before.crc);
+        QCOMPARE(after.method, before.method);
+        QCOMPARE(after.uncompressedSize, before.uncompressedSize);
+        QCOMPARE(after.flags & 1, before.flags & 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSkinKept)

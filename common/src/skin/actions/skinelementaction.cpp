@@ -10,8 +10,9 @@ SkinElementAction::SkinElementAction(QSharedPointer<SkinElement> element)
 {
 }
 
-void SkinElementAction::loadCfg(KlvConfigSkinElementAction *node)
+void SkinElementAction::loadCfg(KlvConfigSkinElementAction *node, bool keepUnknown)
 {
+    SkinKeptXml::Reading reading(node, keepUnknown);
     actionSource = node->actionSource();
     actionType = node->actionType();
     actionValue = node->actionValue();
@@ -25,9 +26,10 @@ void SkinElementAction::loadCfg(KlvConfigSkinElementAction *node)
     for (KlvConfigSkinElementLogicExpression *expressionNode : qAsConst(node->filterExpressions)) {
         QSharedPointer<SkinElementLogicExpression> expression(
             new SkinElementLogicExpression(&filterExpressions, owner));
-        expression->loadConditions(expressionNode);
+        expression->loadCfg(expressionNode, false, keepUnknown);
         filterExpressions.append(expression);
     }
+    reading.keepInto(&kept, { QStringLiteral("filterexpression") });
 }
 
 void SkinElementAction::saveCfg(KlvConfigSkinElementAction *node) const
@@ -43,4 +45,5 @@ void SkinElementAction::saveCfg(KlvConfigSkinElementAction *node) const
     node->setActionVariableName(actionVariableName);
     for (const QSharedPointer<SkinElementLogicExpression> &expression : filterExpressions)
         expression->saveCfg(node->addChildFilterExpression(), false);
+    kept.restoreInto(node->node);
 }

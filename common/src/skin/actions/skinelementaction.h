@@ -2,6 +2,7 @@
 
 #include "config/zvactionvocabulary.h"
 #include "config/zvvariablevocabulary.h"
+#include "skin/skinkeptxml.h"
 
 #include <QList>
 #include <QSharedPointer>
@@ -18,7 +19,8 @@ class SkinElementAction
 public:
     explicit SkinElementAction(QSharedPointer<SkinElement> element);
 
-    void loadCfg(KlvConfigSkinElementAction *node);
+    // keepUnknown: what the reader does not know of the records is kept (a file being opened).
+    void loadCfg(KlvConfigSkinElementAction *node, bool keepUnknown = false);
     void saveCfg(KlvConfigSkinElementAction *node) const;
 
     SkinElementActionType actionType = ActionTypeNone;
@@ -34,4 +36,5 @@ public:
     QString actionVariableName;
     // The owning element (weak: the element holds its actions).
     QWeakPointer<SkinElement> element;
+    SkinKeptXml kept;
 };

@@ -9,12 +9,14 @@ SkinElementModifier::SkinElementModifier(QSharedPointer<SkinElement> element)
 {
 }
 
-void SkinElementModifier::loadCfg(KlvConfigSkinElementModifier *node)
+void SkinElementModifier::loadCfg(KlvConfigSkinElementModifier *node, bool keepUnknown)
 {
+    SkinKeptXml::Reading reading(node, keepUnknown);
     type = node->type();
     source = node->source();
     factor = float(SkinNumbers::readFloat(*node, "factor", 1.0));
     offset = float(SkinNumbers::readFloat(*node, "offset", 0.0));
+    reading.keepInto(&kept);
 }
 
 void SkinElementModifier::saveCfg(KlvConfigSkinElementModifier *node) const
@@ -23,4 +25,5 @@ void SkinElementModifier::saveCfg(KlvConfigSkinElementModifier *node) const
     node->setSource(source);
     node->writeValueFloat("offset", double(offset));
     node->writeValueFloat("factor", double(factor));
+    kept.restoreInto(node->node);
 }

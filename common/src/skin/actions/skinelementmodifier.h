@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvactionvocabulary.h"
+#include "skin/skinkeptxml.h"
 
 #include <QSharedPointer>
 #include <QWeakPointer>
@@ -14,7 +15,8 @@ class SkinElementModifier
 public:
     explicit SkinElementModifier(QSharedPointer<SkinElement> element);
 
-    void loadCfg(KlvConfigSkinElementModifier *node);
+    // keepUnknown: what the reader does not know of the record is kept (a file being opened).
+    void loadCfg(KlvConfigSkinElementModifier *node, bool keepUnknown = false);
     void saveCfg(KlvConfigSkinElementModifier *node) const;
 
     SkinElementModifierType type = ModifierTypeNone;
@@ -22,4 +24,5 @@ public:
     float offset = 0.0f;
     float factor = 1.0f;
     QWeakPointer<SkinElement> element;
+    SkinKeptXml kept;
 };

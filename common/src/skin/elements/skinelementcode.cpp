@@ -5,6 +5,7 @@
 #include "config/klvconfigskinlocalfile.h"
 #include "skin/resources/skinexternalfile.h"
 #include "skin/resources/skinlocalfile.h"
+#include "skin/skin.h"
 
 namespace {
 
@@ -113,16 +114,19 @@ void SkinElementCode::load(KlvConfigSkinElement *record, ZipFile *archive)
     codeProps = record->codeProps();
     codePropsTypes = record->codePropsTypes();
     codePropsDefaults = record->codePropsDefaults();
+    // Only a file being opened keeps what the reader does not know of the records.
+    const QSharedPointer<Skin> owner = skin.toStrongRef();
+    const bool keep = owner && owner->keepingUnknown;
     externalFiles.clear();
     for (KlvConfigSkinExternalFile *node : qAsConst(record->externalFiles)) {
         QSharedPointer<SkinExternalFile> file(new SkinExternalFile());
-        file->load(node);
+        file->load(node, keep);
         externalFiles.append(file);
     }
     localFiles.clear();
     for (KlvConfigSkinLocalFile *node : qAsConst(record->localFiles)) {
         QSharedPointer<SkinLocalFile> file(new SkinLocalFile());
-        file->load(node, archive);
+        file->load(node, archive, keep);
         localFiles.append(file);
     }
 }

@@ -19,7 +19,10 @@ void SkinElementLottie::save(KlvConfigSkinElement *record, ZipFile *archive, int
         if (archive) {
             const QString name = QStringLiteral("%1.json").arg(uid);
             record->setLottieFile(name);
-            archive->addFile(animationData, name);
+            if (animationData.isEmpty() && unreadAnimation.asStored)
+                archive->addStoredMember(unreadAnimation, name);
+            else
+                archive->addFile(animationData, name);
         } else {
             record->setLottieFile(QString::fromLatin1(animationData.toBase64()));
         }
@@ -40,8 +43,12 @@ void SkinElementLottie::load(KlvConfigSkinElement *record, ZipFile *archive)
 {
     SkinElementResizable::load(record, archive);
     const QString file = record->lottieFile();
-    if (!file.isEmpty())
-        animationData = archive ? archive->getFileData(file) : QByteArray::fromBase64(file.toLatin1());
+    if (!file.isEmpty() && archive) {
+        animationData = archive->getFileData(file);
+        unreadAnimation = animationData.isEmpty() ? archive->unreadMember(file) : ZipFileEntry();
+    } else if (!file.isEmpty()) {
+        animationData = QByteArray::fromBase64(file.toLatin1());
+    }
     animationSourceFile = record->lottieSourceFile();
     animationHoverAction = record->lottieHover();
     animationAutoPlay = record->readValueInteger("lottieautoplay", 1) != 0;

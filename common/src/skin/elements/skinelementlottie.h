@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/zip/zipfile.h"
 #include "skin/elements/skinelementresizable.h"
 
 #include <QByteArray>
@@ -31,4 +32,7 @@ public:
     int animationAlignment = 0;
     // The JSON document, never parsed here.
     QByteArray animationData;
+    // The archive member it came from when that could not be read: saved as it was stored while
+    // animationData stays empty.
+    ZipFileEntry unreadAnimation;
 };

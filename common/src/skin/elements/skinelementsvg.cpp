@@ -15,22 +15,27 @@ namespace {
 bool sameRatio(double a, double b) { return std::abs(a - b) * 1000000000000.0 <= std::min(std::abs(a), std::abs(b)); }
 
 QByteArray readSvg(const KlvConfigSkinElement &record, ZipFile *archive, const QByteArray &tag,
-                   const QByteArray &current)
+                   const QByteArray &current, ZipFileEntry *unread)
 {
     const QString text = record.readValueString(tag, QString());
     if (text.isEmpty())
         return current;
-    if (archive)
-        return archive->getFileData(text);
-    return QByteArray::fromBase64(text.toLatin1());
+    if (!archive)
+        return QByteArray::fromBase64(text.toLatin1());
+    const QByteArray data = archive->getFileData(text);
+    *unread = data.isEmpty() ? archive->unreadMember(text) : ZipFileEntry();
+    return data;
 }
 
 void writeSvg(KlvConfigSkinElement *record, ZipFile *archive, const QByteArray &tag, const QString &name,
-              const QByteArray &data)
+              const QByteArray &data, const ZipFileEntry &unread)
 {
     if (archive) {
         record->writeValueString(tag, name);
-        archive->addFile(data, name);
+        if (data.isEmpty() && unread.asStored)
+            archive->addStoredMember(unread, name);
+        else
+            archive->addFile(data, name);
     } else {
         record->writeValueString(tag, QString::fromLatin1(data.toBase64()));
     }
@@ -120,11 +125,11 @@ void SkinElementSvg::save(KlvConfigSkinElement *record, ZipFile *archive, int *c
     record->writeValueString("imageactivesource", activeSourceFile);
     if (entry < 0)
         return;
-    writeSvg(record, archive, "image", QStringLiteral("%1.svg").arg(uid), normalSvg);
-    if (!overSvg.isEmpty())
-        writeSvg(record, archive, "imageover", QStringLiteral("%1__o.svg").arg(uid), overSvg);
-    if (!activeSvg.isEmpty())
-        writeSvg(record, archive, "imageactive", QStringLiteral("%1__a.svg").arg(uid), activeSvg);
+    writeSvg(record, archive, "image", QStringLiteral("%1.svg").arg(uid), normalSvg, unreadSvg[0]);
+    if (!overSvg.isEmpty() || unreadSvg[1].asStored)
+        writeSvg(record, archive, "imageover", QStringLiteral("%1__o.svg").arg(uid), overSvg, unreadSvg[1]);
+    if (!activeSvg.isEmpty() || unreadSvg[2].asStored)
+        writeSvg(record, archive, "imageactive", QStringLiteral("%1__a.svg").arg(uid), activeSvg, unreadSvg[2]);
 }
 
 void SkinElementSvg::load(KlvConfigSkinElement *record, ZipFile *archive)
@@ -135,9 +140,9 @@ void SkinElementSvg::load(KlvConfigSkinElement *record, ZipFile *archive)
     normalSourceFile = record->readValueString("imagenormalsource", QString());
     overSourceFile = record->readValueString("imageoversource", QString());
     activeSourceFile = record->readValueString("imageactivesource", QString());
-    normalSvg = readSvg(*record, archive, "image", normalSvg);
-    overSvg = readSvg(*record, archive, "imageover", overSvg);
-    activeSvg = readSvg(*record, archive, "imageactive", activeSvg);
+    normalSvg = readSvg(*record, archive, "image", normalSvg, &unreadSvg[0]);
+    overSvg = readSvg(*record, archive, "imageover", overSvg, &unreadSvg[1]);
+    activeSvg = readSvg(*record, archive, "imageactive", activeSvg, &unreadSvg[2]);
 }
 
 SkinElementType SkinElementSvg::elementType() const { return ElementTypeSvg; }

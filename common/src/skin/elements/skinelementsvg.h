@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/zip/zipfile.h"
 #include "skin/elements/skinelementresizable.h"
 
 #include <QByteArray>
@@ -33,6 +34,9 @@ public:
     // Empty: none.
     QByteArray overSvg;
     QByteArray activeSvg;
+    // Normal, over and active: the archive members that could not be read, saved as they were
+    // stored while their drawing stays empty.
+    ZipFileEntry unreadSvg[3];
     QImage normalPreview;
     QImage overPreview;
     QImage activePreview;

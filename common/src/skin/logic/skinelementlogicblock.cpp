@@ -30,10 +30,12 @@ SkinElementLogicBlock::SkinElementLogicBlock(const SkinElementLogicBlock &other)
     , additiveMode(other.additiveMode)
     , element(other.element)
     , variable(other.variable)
+    , kept(other.kept)
 {
     for (const QSharedPointer<SkinElementLogicExpression> &source : other.expressions) {
         QSharedPointer<SkinElementLogicExpression> expression(new SkinElementLogicExpression(this, logicProperty));
         expression->newValue = source->newValue;
+        expression->kept = source->kept;
         for (const QSharedPointer<SkinElementLogicCondition> &condition : qAsConst(source->conditions))
             expression->conditions.append(
                 QSharedPointer<SkinElementLogicCondition>(new SkinElementLogicCondition(*condition)));
@@ -43,8 +45,9 @@ SkinElementLogicBlock::SkinElementLogicBlock(const SkinElementLogicBlock &other)
 
 SkinElementLogicBlock::~SkinElementLogicBlock() { expressions.clear(); }
 
-void SkinElementLogicBlock::loadCfg(KlvConfigSkinElementLogic *node)
+void SkinElementLogicBlock::loadCfg(KlvConfigSkinElementLogic *node, bool keepUnknown)
 {
+    SkinKeptXml::Reading reading(node, keepUnknown);
     logicProperty = node->logicProperty();
     transitionEnabled = node->transitionEnabled();
     transitionTime = node->transitionTime();
@@ -53,10 +56,10 @@ void SkinElementLogicBlock::loadCfg(KlvConfigSkinElementLogic *node)
     additiveMode = node->additiveMode();
     for (KlvConfigSkinElementLogicExpression *expressionNode : qAsConst(node->expressions)) {
         QSharedPointer<SkinElementLogicExpression> expression(new SkinElementLogicExpression(this, logicProperty));
-        expression->newValue = expressionNode->newValue();
-        expression->loadConditions(expressionNode);
+        expression->loadCfg(expressionNode, true, keepUnknown);
         expressions.append(expression);
     }
+    reading.keepInto(&kept, { QStringLiteral("expression") });
 }
 
 void SkinElementLogicBlock::saveCfg(KlvConfigSkinElementLogic *node) const
@@ -69,6 +72,7 @@ void SkinElementLogicBlock::saveCfg(KlvConfigSkinElementLogic *node) const
     node->setAdditiveMode(additiveMode);
     for (const QSharedPointer<SkinElementLogicExpression> &expression : expressions)
         expression->saveCfg(node->addChildLogicExpression(), true);
+    kept.restoreInto(node->node);
 }
 
 bool SkinElementLogicBlock::operator==(const SkinElementLogicBlock &other) const

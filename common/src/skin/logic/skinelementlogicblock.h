@@ -2,6 +2,7 @@
 
 #include "config/zvlogicvocabulary.h"
 #include "config/zvvariablevocabulary.h"
+#include "skin/skinkeptxml.h"
 
 #include <QList>
 #include <QMap>
@@ -26,7 +27,8 @@ public:
     SkinElementLogicBlock &operator=(const SkinElementLogicBlock &) = delete;
     ~SkinElementLogicBlock();
 
-    void loadCfg(KlvConfigSkinElementLogic *node);
+    // keepUnknown: what the reader does not know of the records is kept (a file being opened).
+    void loadCfg(KlvConfigSkinElementLogic *node, bool keepUnknown = false);
     void saveCfg(KlvConfigSkinElementLogic *node) const;
 
     // Compares the settings and the expressions, not the owner.
@@ -54,4 +56,5 @@ public:
     // Owner: an element (weak: it holds its blocks), or a variable.
     QWeakPointer<SkinElement> element;
     SkinVariable *variable = nullptr;
+    SkinKeptXml kept;
 };

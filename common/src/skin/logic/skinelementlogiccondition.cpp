@@ -8,14 +8,16 @@ SkinElementLogicCondition::SkinElementLogicCondition(QSharedPointer<SkinElementL
     Q_UNUSED(expression);
 }
 
-void SkinElementLogicCondition::loadCfg(KlvConfigSkinElementLogicCondition *node)
+void SkinElementLogicCondition::loadCfg(KlvConfigSkinElementLogicCondition *node, bool keepUnknown)
 {
+    SkinKeptXml::Reading reading(node, keepUnknown);
     logicTrigger = node->logicTrigger();
     logicComparison = node->logicComparison();
     compareValue = node->compareValue();
     logicOperator = node->logicOperator();
     variableName = node->variableName();
     placeholderName = node->placeholderName();
+    reading.keepInto(&kept);
 }
 
 void SkinElementLogicCondition::saveCfg(KlvConfigSkinElementLogicCondition *node) const
@@ -26,6 +28,7 @@ void SkinElementLogicCondition::saveCfg(KlvConfigSkinElementLogicCondition *node
     node->setLogicOperator(logicOperator);
     node->setVariableName(variableName);
     node->setPlaceholderName(placeholderName);
+    kept.restoreInto(node->node);
 }
 
 bool SkinElementLogicCondition::operator==(const SkinElementLogicCondition &other) const

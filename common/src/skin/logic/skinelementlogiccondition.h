@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvlogicvocabulary.h"
+#include "skin/skinkeptxml.h"
 
 #include <QSharedPointer>
 #include <QString>
@@ -14,7 +15,8 @@ class SkinElementLogicCondition
 public:
     explicit SkinElementLogicCondition(QSharedPointer<SkinElementLogicExpression> expression = {});
 
-    void loadCfg(KlvConfigSkinElementLogicCondition *node);
+    // keepUnknown: what the reader does not know of the record is kept (a file being opened).
+    void loadCfg(KlvConfigSkinElementLogicCondition *node, bool keepUnknown = false);
     void saveCfg(KlvConfigSkinElementLogicCondition *node) const;
 
     // The placeholder name does not take part.
@@ -27,4 +29,5 @@ public:
     SkinElementLogicOperator logicOperator = LogicOperatorAnd;
     QString variableName;
     QString placeholderName;
+    SkinKeptXml kept;
 };

@@ -69,6 +69,7 @@ SkinElementLogicExpression::SkinElementLogicExpression(const SkinElementLogicExp
     : ownerBlock(other.ownerBlock)
     , ownerList(other.ownerList)
     , element(other.element)
+    , kept(other.kept)
 {
     for (const QSharedPointer<SkinElementLogicCondition> &condition : other.conditions)
         conditions.append(QSharedPointer<SkinElementLogicCondition>(new SkinElementLogicCondition(*condition)));
@@ -87,11 +88,20 @@ bool SkinElementLogicExpression::operator==(const SkinElementLogicExpression &ot
     return true;
 }
 
-void SkinElementLogicExpression::loadConditions(KlvConfigSkinElementLogicExpression *node)
+void SkinElementLogicExpression::loadCfg(KlvConfigSkinElementLogicExpression *node, bool withValue, bool keepUnknown)
+{
+    SkinKeptXml::Reading reading(node, keepUnknown);
+    if (withValue)
+        newValue = node->newValue();
+    loadConditions(node, keepUnknown);
+    reading.keepInto(&kept, { QStringLiteral("condition") });
+}
+
+void SkinElementLogicExpression::loadConditions(KlvConfigSkinElementLogicExpression *node, bool keepUnknown)
 {
     for (KlvConfigSkinElementLogicCondition *conditionNode : qAsConst(node->conditions)) {
         QSharedPointer<SkinElementLogicCondition> condition(new SkinElementLogicCondition());
-        condition->loadCfg(conditionNode);
+        condition->loadCfg(conditionNode, keepUnknown);
         conditions.append(condition);
     }
 }
@@ -102,6 +112,7 @@ void SkinElementLogicExpression::saveCfg(KlvConfigSkinElementLogicExpression *no
         node->setNewValue(newValue);
     for (const QSharedPointer<SkinElementLogicCondition> &condition : conditions)
         condition->saveCfg(node->addChildLogicCondition());
+    kept.restoreInto(node->node);
 }
 
 void SkinElementLogicExpression::removeCondition(int index) { conditions.removeAt(index); }

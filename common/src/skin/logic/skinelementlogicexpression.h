@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvlogicvocabulary.h"
+#include "skin/skinkeptxml.h"
 
 #include <QList>
 #include <QSharedPointer>
@@ -30,8 +31,10 @@ public:
     bool operator==(const SkinElementLogicExpression &other) const;
     bool operator!=(const SkinElementLogicExpression &other) const { return !(*this == other); }
 
-    // Reads and writes the conditions (and the new value, when withValue is set).
-    void loadConditions(KlvConfigSkinElementLogicExpression *node);
+    // Reads and writes the conditions (and the new value, when withValue is set); keepUnknown
+    // keeps what the reader does not know of the records (a file being opened).
+    void loadCfg(KlvConfigSkinElementLogicExpression *node, bool withValue, bool keepUnknown = false);
+    void loadConditions(KlvConfigSkinElementLogicExpression *node, bool keepUnknown = false);
     void saveCfg(KlvConfigSkinElementLogicExpression *node, bool withValue) const;
 
     // Takes the condition at index (a valid position) out of the list.
@@ -45,4 +48,5 @@ public:
     SkinElementLogicBlock *ownerBlock = nullptr;
     QList<QSharedPointer<SkinElementLogicExpression>> *ownerList = nullptr;
     QWeakPointer<SkinElement> element;
+    SkinKeptXml kept;
 };

@@ -6,10 +6,13 @@ void SkinExternalFile::save(KlvConfigSkinExternalFile *node) const
 {
     node->setFileType(fileType);
     node->setUrl(url);
+    kept.restoreInto(node->node);
 }
 
-void SkinExternalFile::load(KlvConfigSkinExternalFile *node)
+void SkinExternalFile::load(KlvConfigSkinExternalFile *node, bool keepUnknown)
 {
+    SkinKeptXml::Reading reading(node, keepUnknown);
     fileType = node->fileType();
     url = node->url();
+    reading.keepInto(&kept);
 }

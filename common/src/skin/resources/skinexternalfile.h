@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvvariablevocabulary.h"
+#include "skin/skinkeptxml.h"
 
 #include <QString>
 
@@ -11,8 +12,10 @@ class SkinExternalFile
 {
 public:
     void save(KlvConfigSkinExternalFile *node) const;
-    void load(KlvConfigSkinExternalFile *node);
+    // keepUnknown: what the reader does not know of the record is kept (a file being opened).
+    void load(KlvConfigSkinExternalFile *node, bool keepUnknown = false);
 
     SkinExternalFileType fileType = ExternalFileTypeCss;
     QString url;
+    SkinKeptXml kept;
 };

@@ -6,6 +6,7 @@
 SkinExternalizedColor::SkinExternalizedColor(const SkinExternalizedColor &other)
     : title(other.title)
     , withAlpha(other.withAlpha)
+    , kept(other.kept)
 {
     for (const SkinSubColor *subColor : other.subColors)
         subColors.append(new SkinSubColor(*subColor));
@@ -22,17 +23,24 @@ void SkinExternalizedColor::save(KlvConfigSkinExternalizedColor *node) const
         subNode->setColor(subColor->first);
         subNode->setColorCategory(subColor->second.first);
         subNode->setSkinElements(subColor->second.second);
+        subColor->kept.restoreInto(subNode->node);
     }
+    kept.restoreInto(node->node);
 }
 
-void SkinExternalizedColor::load(KlvConfigSkinExternalizedColor *node)
+void SkinExternalizedColor::load(KlvConfigSkinExternalizedColor *node, bool keepUnknown)
 {
+    SkinKeptXml::Reading reading(node, keepUnknown);
     title = node->title();
     withAlpha = node->withAlpha();
     for (KlvConfigSkinExternalizedSubColor *subNode : qAsConst(node->subColors)) {
-        subColors.append(new SkinSubColor(subNode->readValueColor("color", QColor(Qt::white)),
-                                          qMakePair(subNode->colorCategory(), subNode->skinElements())));
+        SkinKeptXml::Reading subReading(subNode, keepUnknown);
+        auto *subColor = new SkinSubColor(subNode->readValueColor("color", QColor(Qt::white)),
+                                          qMakePair(subNode->colorCategory(), subNode->skinElements()));
+        subReading.keepInto(&subColor->kept);
+        subColors.append(subColor);
     }
+    reading.keepInto(&kept, { QStringLiteral("subcolor") });
 }
 
 bool SkinExternalizedColor::usedBy(const QList<QString> &elementIds) const

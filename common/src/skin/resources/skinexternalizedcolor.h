@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvvariablevocabulary.h"
+#include "skin/skinkeptxml.h"
 
 #include <QColor>
 #include <QList>
@@ -11,7 +12,12 @@
 class KlvConfigSkinExternalizedColor;
 
 // A colour of some elements' properties, and the ids of those elements.
-using SkinSubColor = QPair<QColor, QPair<SkinColorCategory, QStringList>>;
+struct SkinSubColor : QPair<QColor, QPair<SkinColorCategory, QStringList>>
+{
+    using Values = QPair<QColor, QPair<SkinColorCategory, QStringList>>;
+    using Values::Values;
+    SkinKeptXml kept;
+};
 
 // An exposed colour group of the skin palette; owns its sub-colours.
 class SkinExternalizedColor
@@ -23,11 +29,13 @@ public:
     ~SkinExternalizedColor();
 
     void save(KlvConfigSkinExternalizedColor *node) const;
-    void load(KlvConfigSkinExternalizedColor *node);
+    // keepUnknown: what the reader does not know of the records is kept (a file being opened).
+    void load(KlvConfigSkinExternalizedColor *node, bool keepUnknown = false);
     // Some non-master sub-colour names one of the ids.
     bool usedBy(const QList<QString> &elementIds) const;
 
     QString title;
     bool withAlpha = false;
     QList<SkinSubColor *> subColors;
+    SkinKeptXml kept;
 };

@@ -24,10 +24,12 @@ void SkinSound::save(KlvConfigSkinSound *node, ZipFile *archive, int *counter) c
         archive->addStoredMember(unreadData, entry);
     else if (archive)
         archive->addFile(data, entry);
+    kept.restoreInto(node->node);
 }
 
-void SkinSound::load(KlvConfigSkinSound *node, ZipFile *archive)
+void SkinSound::load(KlvConfigSkinSound *node, ZipFile *archive, bool keepUnknown)
 {
+    SkinKeptXml::Reading reading(node, keepUnknown);
     id = node->id();
     level = float(SkinNumbers::readFloat(*node, "level", 1.0));
     loop = node->readValueInteger("loop", 1);
@@ -36,4 +38,5 @@ void SkinSound::load(KlvConfigSkinSound *node, ZipFile *archive)
         data = archive->getFileData(node->filename());
         unreadData = data.isEmpty() ? archive->unreadMember(node->filename()) : ZipFileEntry();
     }
+    reading.keepInto(&kept);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/zip/zipfile.h"
+#include "skin/skinkeptxml.h"
 
 #include <QByteArray>
 #include <QSharedPointer>
@@ -20,7 +21,8 @@ public:
 
     // counter: the sound's place in the list, which names its archive entry.
     void save(KlvConfigSkinSound *node, ZipFile *archive, int *counter) const;
-    void load(KlvConfigSkinSound *node, ZipFile *archive);
+    // keepUnknown: what the reader does not know of the record is kept (a file being opened).
+    void load(KlvConfigSkinSound *node, ZipFile *archive, bool keepUnknown = false);
 
     QString id;
     float level = 1.0f;
@@ -31,4 +33,5 @@ public:
     QByteArray data;
     // The archive member data came from when it could not be read: saved as it was stored.
     ZipFileEntry unreadData;
+    SkinKeptXml kept;
 };

@@ -20,10 +20,12 @@ void SkinVariable::save(KlvConfigSkinVariable *node) const
     } else if (node->logicBlock) {
         node->removeLogicBlock();
     }
+    kept.restoreInto(node->node);
 }
 
-void SkinVariable::load(KlvConfigSkinVariable *node)
+void SkinVariable::load(KlvConfigSkinVariable *node, bool keepUnknown)
 {
+    SkinKeptXml::Reading reading(node, keepUnknown);
     name = node->name();
     type = node->type();
     initValue = node->initValue();
@@ -33,6 +35,7 @@ void SkinVariable::load(KlvConfigSkinVariable *node)
     if (node->logicBlock) {
         if (!logicBlock)
             logicBlock.reset(new SkinElementLogicBlock(this));
-        logicBlock->loadCfg(node->logicBlock);
+        logicBlock->loadCfg(node->logicBlock, keepUnknown);
     }
+    reading.keepInto(&kept, { QStringLiteral("logicblock") });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvvariablevocabulary.h"
+#include "skin/skinkeptxml.h"
 
 #include <QSharedPointer>
 #include <QString>
@@ -15,7 +16,8 @@ public:
     SkinVariable();
 
     void save(KlvConfigSkinVariable *node) const;
-    void load(KlvConfigSkinVariable *node);
+    // keepUnknown: what the reader does not know of the record is kept (a file being opened).
+    void load(KlvConfigSkinVariable *node, bool keepUnknown = false);
 
     QString name;
     SkinVariableType type = VariableTypeNumber;
@@ -24,4 +26,5 @@ public:
     SkinVariablePropertyType propertyType = VariablePropertyTypeNone;
     bool expose = false;
     QSharedPointer<SkinElementLogicBlock> logicBlock;
+    SkinKeptXml kept;
 };

@@ -209,6 +209,9 @@ void ModifierEditor::accept()
     modifier->source = SkinElementModifierSource(sourceBox->currentData().toInt());
     modifier->factor = float(factorBox->value());
     modifier->offset = float(offsetBox->value());
+    // What a newer writer stored in the modifier stays with it.
+    if (element && modifierIndex >= 0 && modifierIndex < element->modifiers.size())
+        modifier->kept = element->modifiers.at(modifierIndex)->kept;
     emit signalCommitModifier(modifier);
     QDialog::accept();
 }

@@ -2,6 +2,8 @@
 // step, the duplicate and name checks, and the file chooser through the modal seam.
 #include "tabletestutil.h"
 
+#include "config/klvconfigskinexternalfile.h"
+#include "config/klvconfigskinlocalfile.h"
 #include "skin/elements/skinelementcode.h"
 #include "skin/resources/skinexternalfile.h"
 #include "skin/resources/skinlocalfile.h"
@@ -12,6 +14,7 @@
 #include "widgets/edittablelineedit.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -390,6 +393,50 @@ private slots:
         QCOMPARE(f.names(), QStringList({ "a.js", "c.js", "b.js" }));
         QCOMPARE(answer.shown.size(), 2);
         QVERIFY(answer.shown.last().contains(QStringLiteral("missing.js")));
+    }
+
+    // A row edit keeps the keys of a newer writer and a member that could not be read.
+    void editsKeepWhatTheReaderDoesNotKnow()
+    {
+        QDomDocument file;
+        file.setContent(QStringLiteral("<skin><externalfile><filetype>js</filetype><url>a.js</url><async>1</async>"
+                                       "</externalfile><localfile><filename>a.js</filename>"
+                                       "<binfilename>dmFyIGE7</binfilename><mime>text/javascript</mime></localfile>"
+                                       "</skin>"));
+        ExternalFixture external;
+        KlvConfigSkinExternalFile link(file.documentElement().firstChildElement(QStringLiteral("externalfile")));
+        auto *stored = new SkinExternalFile();
+        stored->load(&link, true);
+        external.model->externalFiles.append(stored);
+        external.table->slotUpdateEditTable();
+        QVERIFY(showActive(&external.window));
+        external.typeUrl(0, QStringLiteral("b.js"));
+        QCOMPARE(external.urls(), QStringList({ "b.js" }));
+        QDomElement written = file.createElement(QStringLiteral("externalfile"));
+        KlvConfigSkinExternalFile linkOut(written);
+        external.model->externalFiles.first()->save(&linkOut);
+        QCOMPARE(linkOut.readValueString("async", QString()), QStringLiteral("1"));
+
+        LocalFixture local;
+        KlvConfigSkinLocalFile carried(file.documentElement().firstChildElement(QStringLiteral("localfile")));
+        QSharedPointer<SkinLocalFile> record(new SkinLocalFile());
+        record->load(&carried, nullptr, true);
+        record->unreadData.stored = "stored bytes";
+        record->unreadData.asStored = true;
+        local.code->localFiles.append(record);
+        local.table->slotUpdateEditTable();
+        QVERIFY(showActive(&local.window));
+        sendMouseAt(local.table, QEvent::MouseButtonPress, cellPoint(*local.table, 0, 0));
+        local.table->fileEdit->setText(QStringLiteral("b.js"));
+        QTest::keyClick(local.table->fileEdit, Qt::Key_Return);
+        QCOMPARE(local.names(), QStringList({ "b.js" }));
+        const QSharedPointer<SkinLocalFile> renamed = local.code->localFiles.first();
+        QCOMPARE(renamed->data, QByteArray("var a;"));
+        QCOMPARE(renamed->unreadData.stored, QByteArray("stored bytes"));
+        written = file.createElement(QStringLiteral("localfile"));
+        KlvConfigSkinLocalFile fileOut(written);
+        renamed->save(&fileOut, nullptr);
+        QCOMPARE(fileOut.readValueString("mime", QString()), QStringLiteral("text/javascript"));
     }
 
     void localRename_data()

@@ -2,10 +2,12 @@
 // commits, and every edit carried to the real controller as one undo step.
 #include "tabletestutil.h"
 
+#include "config/klvconfigskinelementmodifier.h"
 #include "skineditor/tables/modifierstable.h"
 #include "skineditor/tables/skinpropertiestexts.h"
 
 #include <QComboBox>
+#include <QDomDocument>
 #include <QDoubleSpinBox>
 #include <QtTest>
 
@@ -109,6 +111,28 @@ class TestModifiersTable : public QObject
 
 private slots:
     void initTestCase() { initConfigMaps(); }
+
+    void editKeepsWhatTheReaderDoesNotKnow()
+    {
+        ModifiersFixture f;
+        QDomDocument file;
+        file.setContent(
+            QStringLiteral("<modifier><type>rotate</type><source>tilt</source><clamp>1</clamp></modifier>"));
+        KlvConfigSkinElementModifier read(file.documentElement());
+        ModifierSPtr stored(new SkinElementModifier(f.el));
+        stored->loadCfg(&read, true);
+        f.el->modifiers.append(stored);
+        f.table->setElement(f.el);
+        ModifierAnswer answer([](ModifierEditor *editor) { editor->factorBox->setValue(2.5); });
+        checkSkinUndoRoundTrip(f.model, f.stack(), [&]() { f.open(0); }, 1, { "Modify Modifier" });
+        QVERIFY(f.el->modifiers.first() != stored);
+        QDomDocument saved;
+        saved.appendChild(saved.createElement(QStringLiteral("modifier")));
+        KlvConfigSkinElementModifier written(saved.documentElement());
+        f.el->modifiers.first()->saveCfg(&written);
+        QCOMPARE(written.readValueString("factor", QString()), QStringLiteral("2.5"));
+        QCOMPARE(written.readValueString("clamp", QString()), QStringLiteral("1"));
+    }
 
     void dialogListsInOrder()
     {

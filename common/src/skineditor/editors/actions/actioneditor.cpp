@@ -2101,6 +2101,9 @@ void ActionEditor::ui2action()
     }
     action->actionVariableName =
         action->actionSource == ActionSourceVariableChanged ? cbSourceVariable->currentText() : QString();
+    // What a newer writer stored in the action stays with it.
+    if (stored)
+        action->kept = stored->kept;
     for (const QSharedPointer<SkinElementLogicExpression> &expression : std::as_const(localFilter)) {
         QSharedPointer<SkinElementLogicExpression> copy(new SkinElementLogicExpression(*expression));
         copy->ownerList = &action->filterExpressions;

@@ -3,6 +3,7 @@
 #include "actioneditortestutil.h"
 
 #include "app/core/zvoutputprojectdata.h"
+#include "config/klvconfigskinelementaction.h"
 #include "skin/actions/skinelementaction.h"
 #include "skin/logic/skinelementlogiccondition.h"
 #include "skin/logic/skinelementlogicexpression.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDomDocument>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -558,6 +560,27 @@ private slots:
             QVERIFY(*out->filterExpressions.at(i) == *stored->filterExpressions.at(i));
             QCOMPARE(out->filterExpressions.at(i)->ownerList, &out->filterExpressions);
         }
+    }
+
+    void editKeepsWhatTheReaderDoesNotKnow()
+    {
+        QDomDocument file;
+        file.setContent(
+            QStringLiteral("<action><type>gotourl</type><source>click</source>"
+                           "<actionvalue>https://example.org</actionvalue><haptic>short</haptic></action>"));
+        KlvConfigSkinElementAction read(file.documentElement());
+        ActionSPtr stored(new SkinElementAction(QSharedPointer<SkinElement>()));
+        stored->loadCfg(&read, true);
+        Opened o(&ActionFixture::text, stored);
+        o.editor->accept();
+        QCOMPARE(o.committed.size(), 1);
+        QVERIFY(o.committed.first() != stored);
+        QDomDocument saved;
+        saved.appendChild(saved.createElement(QStringLiteral("action")));
+        KlvConfigSkinElementAction written(saved.documentElement());
+        o.committed.first()->saveCfg(&written);
+        QCOMPARE(written.actionValue(), QStringLiteral("https://example.org"));
+        QCOMPARE(written.readValueString("haptic", QString()), QStringLiteral("short"));
     }
 
     void roundTripRules()

@@ -7,6 +7,9 @@
 
 #include "app/gui/zvapplication.h"
 #include "commonwidgets/zvmodalseam.h"
+#include "config/klvconfigskinelementlogic.h"
+#include "config/klvconfigskinelementlogiccondition.h"
+#include "config/klvconfigskinelementlogicexpression.h"
 #include "skin/elements/skinelementexternal.h"
 #include "skin/elements/skinelementhotspot.h"
 #include "skin/elements/skinelementpdf.h"
@@ -21,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDomDocument>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -137,6 +141,7 @@ private slots:
     void markdownText();
     void newBlock();
     void existingBlockSignals();
+    void editKeepsWhatTheReaderDoesNotKnow();
     void cancelLeavesBlock();
     void moves();
     void secondsRound_data();
@@ -363,6 +368,51 @@ void TestLogicEditor::existingBlockSignals()
     QCOMPARE(created.count() + modified.count(), 0);
     QVERIFY(boxes.seen.isEmpty());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
+}
+
+// The dialog edits a copy of the block: keys a newer writer stored in the block, its expressions
+// and conditions go along to the block it commits.
+void TestLogicEditor::editKeepsWhatTheReaderDoesNotKnow()
+{
+    Fixture f;
+    f.make<SkinElementRectangle>();
+    QSharedPointer<SkinElementLogicBlock> block = giveBlock(f.element, LogicPropertyAlpha, { "0.5" });
+    QDomDocument file;
+    file.appendChild(file.createElement(QStringLiteral("logicblock")));
+    {
+        KlvConfigSkinElementLogic node(file.documentElement());
+        block->saveCfg(&node);
+    }
+    QDomElement record = file.documentElement();
+    QDomElement expression = record.firstChildElement(QStringLiteral("expression"));
+    const auto addKey = [&file](QDomElement into, const QString &tag) {
+        into.appendChild(file.createElement(tag)).appendChild(file.createTextNode(QStringLiteral("1")));
+    };
+    addKey(record, QStringLiteral("curve"));
+    addKey(expression, QStringLiteral("weight"));
+    addKey(expression.firstChildElement(QStringLiteral("condition")), QStringLiteral("tolerance"));
+    {
+        KlvConfigSkinElementLogic node(record);
+        block->expressions.clear();
+        block->loadCfg(&node, true);
+    }
+
+    std::unique_ptr<LogicEditor> dialog = f.open(LogicPropertyAlpha);
+    QSignalSpy modified(dialog.get(), &LogicEditor::signalModifyLogicBlock);
+    button(*dialog, QDialogButtonBox::Ok)->click();
+    QCOMPARE(modified.count(), 1);
+    const SkinElementLogicBlockSPtr committed = modified.at(0).at(0).value<SkinElementLogicBlockSPtr>();
+    QVERIFY(committed != block);
+    QDomDocument saved;
+    saved.appendChild(saved.createElement(QStringLiteral("logicblock")));
+    KlvConfigSkinElementLogic written(saved.documentElement());
+    committed->saveCfg(&written);
+    QCOMPARE(written.readValueString("curve", QString()), QStringLiteral("1"));
+    QCOMPARE(written.expressions.size(), 1);
+    QCOMPARE(written.expressions.first()->readValueString("weight", QString()), QStringLiteral("1"));
+    QCOMPARE(written.expressions.first()->conditions.size(), 1);
+    QCOMPARE(written.expressions.first()->conditions.first()->readValueString("tolerance", QString()),
+             QStringLiteral("1"));
 }
 
 void TestLogicEditor::cancelLeavesBlock()
