@@ -74,14 +74,6 @@ const QUALITY = Number(process.env.ZV_BENCH_QUALITY || 80);
 const tmp = await tempDir('zvpeers-');
 const root = tmp.dir;
 
-// A spinning process per core this bench may use (taskset), beside Chromium, for the whole run.
-const spinners = [];
-if (process.env.ZV_BENCH_BUSY) {
-  for (let i = 0; i < os.availableParallelism(); i++) spinners.push(spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
-}
-const stopSpinners = () => spinners.forEach((p) => p.kill());
-process.on('exit', stopSpinners);
-
 // The pictures: a moving test pattern, the centre a box whose colour names column and row,
 // rendered without loss; the output encodes them once, and every viewer shows those files.
 const boxColor = (c, r) => [30 + c * 6, 40 + r * 80, 220 - c * 4];
@@ -234,6 +226,14 @@ const zipped = http.createServer((req, res) => {
 });
 await new Promise((r) => zipped.listen(0, '127.0.0.1', r));
 const urlOf = (page, gzip) => (gzip ? `http://127.0.0.1:${zipped.address().port}/${page}` : server.url('/' + page));
+// A spinning process per core this bench may use (taskset), beside Chromium, from the first load
+// to the last.
+const spinners = [];
+if (process.env.ZV_BENCH_BUSY) {
+  for (let i = 0; i < os.availableParallelism(); i++) spinners.push(spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
+}
+const stopSpinners = () => spinners.forEach((p) => p.kill());
+process.on('exit', stopSpinners);
 const browser = await launchBrowser([FOREIGN_HOSTS_UNRESOLVED]);
 const start = boxColor(0, 0);
 const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 28);
