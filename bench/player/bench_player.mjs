@@ -2,7 +2,8 @@
 // Usage: ZV_WRITEPLAYER=<build>/tests/player/zvwriteplayer node bench/player/bench_player.mjs [configDir | page.html [plainImage]]
 // With configDir (a folder holding config.xml) that configuration is measured with a bench page;
 // with page.html (a generated output's page, e.g. the sample's output/index.html) the product's own
-// page is measured, and plainImage (the start view as one picture) makes the plain page.
+// page is measured, and plainImage (the start view as one picture) makes the plain page; the
+// page's preview picture beside it makes a second plain page (the player shows it first).
 // First view is navigation start to the player's "rundivo-first-view" mark (the frame that drew the
 // whole start view) against a plain page's <img> decoded, and against a bare canvas page that
 // fetches, decodes and draws the same start images with no player at all.
@@ -26,6 +27,7 @@ const plainDir = path.join(root, 'plain');
 let playerPath = '/player.html';
 let viewport = { width: 800, height: 600 };
 let plainImg = 'plain.png';
+let plainPreview = '';
 if (productPage) {
   playerPath = '/' + path.basename(productPage);
   viewport = { width: 1024, height: 768 };
@@ -34,6 +36,12 @@ if (productPage) {
   plainImg = 'start' + path.extname(image);
   fs.mkdirSync(plainDir, { recursive: true });
   fs.copyFileSync(image, path.join(plainDir, plainImg));
+  // The preview the page shows first, as a plain page of its own.
+  for (const preview of ['preview.webp', 'preview.jpg']) {
+    if (plainPreview || !fs.existsSync(path.join(outDir, preview))) continue;
+    plainPreview = preview;
+    fs.copyFileSync(path.join(outDir, preview), path.join(plainDir, preview));
+  }
 } else {
   if (!outDir) {
     outDir = path.join(root, 'out');
@@ -51,11 +59,10 @@ obj.readConfigUrl('config.xml');
 </script></body></html>`,
   });
 }
-writeFiles(plainDir, {
-  'plain.html': `<!doctype html><html><head><style>body{margin:0}img{width:100vw;height:100vh;object-fit:contain}</style></head><body>
-<img id="i" src="${plainImg}" onload="this.decode().then(function(){performance.mark('plain-first-view');})">
-</body></html>`,
-});
+const plainPage = (src) => `<!doctype html><html><head><style>body{margin:0}img{width:100vw;height:100vh;object-fit:contain}</style></head><body>
+<img id="i" src="${src}" onload="this.decode().then(function(){performance.mark('plain-first-view');})">
+</body></html>`;
+writeFiles(plainDir, { 'plain.html': plainPage(plainImg), ...(plainPreview ? { 'plain-preview.html': plainPage(plainPreview) } : {}) });
 
 // The bare canvas page (see floorPage) is made once the player's start requests are known.
 let floorHtml = '';
@@ -105,17 +112,20 @@ async function firstViews(throttle) {
   const player = await firstViewPage(playerPath, 'rundivo-first-view', throttle);
   const plain = await firstViewPage('/plain-bench/plain.html', 'plain-first-view', throttle);
   const floor = await firstViewPage('/bench-floor.html', 'floor-first-view', throttle);
+  const preview = plainPreview ? await firstViewPage('/plain-bench/plain-preview.html', 'plain-first-view', throttle) : null;
   for (let i = 0; i < FIRST_VIEW_RUNS; i++) {
     await player.load();
     if (!floorHtml) floorHtml = floorPage(player.runs[0].startRequests);
     await plain.load();
     await floor.load();
+    if (preview) await preview.load();
   }
   await player.close();
   await plain.close();
   await floor.close();
+  if (preview) await preview.close();
   const median = (runs) => runs.slice().sort((a, b) => a.firstView - b.firstView)[runs.length >> 1];
-  return { player: median(player.runs), plain: median(plain.runs), floor: median(floor.runs) };
+  return { player: median(player.runs), plain: median(plain.runs), floor: median(floor.runs), preview: preview && median(preview.runs) };
 }
 
 // What any viewer that draws on a canvas must do, and nothing more: the same configuration read
@@ -186,9 +196,10 @@ function timeline(mark) {
 
 const cpuFigure = (run) => (Number.isFinite(run.cpu) ? +run.cpu.toFixed(1) : null);
 for (const throttle of [0, 4]) {
-  const { player, plain, floor } = await firstViews(throttle);
+  const { player, plain, floor, preview } = await firstViews(throttle);
   results[`firstView${throttle ? ' (4x CPU)' : ''}`] = {
     playerMs: +player.firstView.toFixed(1), plainImgMs: +plain.firstView.toFixed(1), ratio: +(player.firstView / plain.firstView).toFixed(2),
+    ...(preview ? { plainPreviewMs: +preview.firstView.toFixed(1), ratioToPlainPreview: +(player.firstView / preview.firstView).toFixed(2) } : {}),
     bareCanvasMs: +floor.firstView.toFixed(1), bareCanvasRatio: +(floor.firstView / plain.firstView).toFixed(2),
     playerOverBareCanvas: +(player.firstView / floor.firstView).toFixed(2),
     playerMainThreadCpuMs: cpuFigure(player), plainMainThreadCpuMs: cpuFigure(plain), bareCanvasMainThreadCpuMs: cpuFigure(floor),

@@ -228,12 +228,74 @@ window.fetch = function () { var a = arguments; return gate.then(function () { r
     await p.page.evaluate(() => window.release());
     await waitEvent(p.page, 'imagesready');
     assert.ok(near(await pixel(p.page, 250, 150), viewColor(0, 0, 0)), 'the start view replaced it');
-    assert.equal(await p.page.$('.zvplayer-preview'), null);
+    // Under the canvas it waits for the report of the page's largest paint (which a picture this
+    // plain never is), a second at most.
+    await p.page.waitForFunction(() => !document.querySelector('.zvplayer-preview'), null, { timeout: 3000 });
     assert.equal(await p.page.$('picture'), null);
     p.errors.assertClean();
     await p.close();
   });
 }
+
+// The canvas is never a page's largest paint: a preview taken away before it was painted and
+// reported would leave the page with none (page speed tools then give up on it).
+test('the preview stays the page\'s largest paint when the first picture is drawn before it is painted', async () => {
+  const noise = (x, y) => [0, 1, 2].map((k) => ((x * 73856093) ^ (y * 19349663) ^ (k * 83492791)) >>> 5 & 255);
+  fx.write({ 'noise.png': png(200, 150, null, noise) });
+  // The preview is asked for once the start picture is decoded, and that picture is handed over
+  // when the preview is in: it is drawn in the task that tells of the preview's arrival, before the
+  // preview's first paint.
+  const head = `<script>
+var previewIn, previewGate = new Promise(function (r) { previewIn = r; }), realDecode = window.createImageBitmap;
+window.createImageBitmap = function () {
+  return realDecode.apply(window, arguments).then(function (b) {
+    var preview = document.querySelector('.zvplayer-preview');
+    preview.addEventListener('load', previewIn);
+    preview.src = 'noise.png';
+    return previewGate.then(function () { return b; });
+  });
+};
+window.largest = [];
+new PerformanceObserver(function (l) {
+  l.getEntries().forEach(function (e) { window.largest.push(e.element ? e.element.className : ''); });
+}).observe({ type: 'largest-contentful-paint', buffered: true });
+</script>`;
+  const html = playerPage({ w: 400, h: 300, config: 'plain/config.xml', extraHead: head })
+    .replace('<div id="player"></div>', '<div id="player"><img class="zvplayer-preview" alt=""></div>');
+  const p = await fx.page(html);
+  await waitEvent(p.page, 'imagesready');
+  await p.page.waitForFunction(() => !document.querySelector('.zvplayer-preview'), null, { timeout: 3000 });
+  assert.deepEqual(await p.page.evaluate(() => window.largest), ['zvplayer-preview']);
+  p.errors.assertClean();
+  await p.close();
+});
+
+test('the preload spreads its requests over frames and redraws nothing', async () => {
+  const head = `<script>
+window.frameNo = 0;
+(function tick() { window.frameNo++; requestAnimationFrame(tick); })();
+window.fetchFrames = [];
+var realFetch = window.fetch;
+window.fetch = function () { window.fetchFrames.push(window.frameNo); return realFetch.apply(window, arguments); };
+window.draws = 0;
+var realDraw = CanvasRenderingContext2D.prototype.drawImage;
+CanvasRenderingContext2D.prototype.drawImage = function () { window.draws++; return realDraw.apply(this, arguments); };
+</script>`;
+  const p = await fx.page(playerPage({ config: 'plain/config.xml', extraHead: head }));
+  await waitEvent(p.page, 'imagesready');
+  const drawsAtFirstView = await p.page.evaluate(() => window.draws);
+  await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 10000 });
+  await p.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const { draws, frames } = await p.page.evaluate(() => ({ draws: window.draws, frames: window.fetchFrames }));
+  assert.equal(draws, drawsAtFirstView, 'preloaded pictures of other views redrew the canvas');
+  // Every view's picture once (the start view's among them), two at most a frame after the first.
+  assert.equal(frames.length, GRID.columns * GRID.rows * GRID.states);
+  const perFrame = {};
+  for (const f of frames.slice(1)) perFrame[f] = (perFrame[f] || 0) + 1;
+  assert.ok(Math.max(...Object.values(perFrame)) <= 2, `requests a frame: ${JSON.stringify(perFrame)}`);
+  p.errors.assertClean();
+  await p.close();
+});
 
 test('the background colour stands behind the picture, also before the first one', async (t) => {
   // The start tiles' decodes are held: the first look is at the view before any picture. The page

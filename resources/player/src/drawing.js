@@ -102,11 +102,7 @@
       if (!canvasUsed && !(fade && fade.from) && decodePending(viewRecord(column, row, vstate), targetLevel())) return;
       if (!canvasUsed) {
         viewDiv.insertBefore(canvas, polyLayer);
-        if (previewImg) {
-          var pf = previewFrame();
-          if (pf.parentNode) pf.parentNode.removeChild(pf);
-        }
-        previewImg = null;
+        if (previewImg) dropPreview();
       }
       canvasUsed = true;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -146,6 +142,27 @@
         }
       }
       return true;
+    }
+    /* The preview goes once the canvas covers it. A preview painted a moment ago is not yet reported
+       as the page's largest paint, and the browser forgets a picture removed before that report (the
+       page would then have none, for the canvas is never one): it stays under the canvas until the
+       report, or a second at most. */
+    function dropPreview() {
+      var img = previewImg, pf = previewFrame(), observer = null, timer = 0;
+      previewImg = null;
+      function go() {
+        if (observer) observer.disconnect();
+        clearTimeout(timer);
+        if (pf.parentNode) pf.parentNode.removeChild(pf);
+      }
+      var types = typeof PerformanceObserver === 'function' ? PerformanceObserver.supportedEntryTypes || [] : [];
+      if (!img.complete || !img.naturalWidth || types.indexOf('largest-contentful-paint') < 0) return go();
+      observer = new PerformanceObserver(function (list) {
+        var entries = list.getEntries();
+        for (var i = 0; i < entries.length; i++) if (entries[i].element === img) go();
+      });
+      observer.observe({ type: 'largest-contentful-paint', buffered: true });
+      timer = setTimeout(go, 1000);
     }
     function checkImagesReady() {
       if (imagesReadyFired || !cfg) return;

@@ -68,9 +68,16 @@
       if (shownPending || !startDrawn) return;
       if (preloadRest) extendPreloadList();
       if (inflight < queueRaw) {
+        /* The queue fills over some frames instead of one frame growing into a long task. */
+        var starts = 0;
         for (i = 0; i < preloadList.length && inflight < queueRaw; i++) {
           e = preloadList[i];
-          if (e.state === ST_NONE) fetchEntry(e, false);
+          if (e.state !== ST_NONE) continue;
+          if (starts++ === PRELOAD_STARTS_PER_FRAME) {
+            scheduleNeeded = true;
+            break;
+          }
+          fetchEntry(e, false);
         }
       }
       if (decoding < queueBmp && bmpTotal < budgetBmp * 0.9) {
@@ -172,7 +179,9 @@
         bmpTotal += e.bmpSize;
         e.state = ST_READY;
         e.lastUse = frameStamp;
-        dirty = true;
+        /* A preloaded picture of another view changes nothing on screen: redrawing the canvas for
+           each one made every frame of the preload a long one. */
+        if (drawnEntry(e)) dirty = true;
         scheduleNeeded = true;
         trimBmp();
         if (!canvasUsed && shownEntry(e)) drawStartNow();
@@ -195,6 +204,11 @@
     }
     function shownEntry(e) {
       return e.view.c === column && e.view.r === row && e.view.s === vstate;
+    }
+    /* Of the shown view or of the one it fades from. */
+    function drawnEntry(e) {
+      var f = fade && fade.from;
+      return shownEntry(e) || !!f && e.view.c === f.c && e.view.r === f.r && e.view.s === f.s;
     }
     function collect(filter) {
       var out = [];

@@ -20,6 +20,8 @@ var rundivoPlayer = (function () {
   var MAX_TILES_PER_VIEW = 400;
   var MAX_LEVELS = 24;
   var MAX_IMAGE_SIDE = 1000000;
+  /* Preload requests a frame starts at most (each costs the main thread a little). */
+  var PRELOAD_STARTS_PER_FRAME = 2;
 
   var ST_NONE = 0, ST_LOADING = 1, ST_RAW = 2, ST_DECODING = 3, ST_READY = 4, ST_FAILED = 5;
 
