@@ -39,11 +39,20 @@ function(zv_add_library name)
   set_property(GLOBAL APPEND PROPERTY ZV_LIBRARIES ${name})
 endfunction()
 
-# zv_add_tests(LIBS <lib>...)
+# zv_link_simulators(<target> <lib>...)
+# Links device simulator libraries whole: their files register the simulators as the program
+# starts, and nothing else in the program names them.
+function(zv_link_simulators target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# zv_add_tests(LIBS <lib>... [SIMULATORS <lib>...])
 # One Qt Test executable per tst_*.cpp under the calling folder, registered with CTest. Tests reach
 # no camera of the machine: no real camera source and no network discovery unless a test opts in.
 function(zv_add_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SIMULATORS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   set(libs)
   foreach(lib IN LISTS ARG_LIBS)
@@ -55,6 +64,7 @@ function(zv_add_tests)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${libs} zvtestsupport Qt6::Test zv_warnings)
+    zv_link_simulators(${name} ${ARG_SIMULATORS})
     get_filename_component(srcdir ${src} DIRECTORY)
     target_compile_definitions(${name} PRIVATE
       ZV_TEST_SOURCE_DIR="${srcdir}"
@@ -72,13 +82,14 @@ endfunction()
 
 # zv_add_benchmarks(LIBS <lib>...): one Google Benchmark program per bench_*.cpp under the calling folder.
 function(zv_add_benchmarks)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SIMULATORS" ${ARGN})
   find_package(benchmark REQUIRED)
   file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
   foreach(src IN LISTS benches)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark zv_warnings)
+    zv_link_simulators(${name} ${ARG_SIMULATORS})
   endforeach()
 endfunction()
 

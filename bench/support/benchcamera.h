@@ -2,7 +2,7 @@
 #pragma once
 
 #include "camera/ptp/zvptpcameracontrolusb.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 #include "camera/zvcameralist.h"
 #include "support/benchshots.h"
 

@@ -4,7 +4,8 @@
 #include "camera/ptp/zvptpcameracontrolusb.h"
 #include "camera/ptp/zvptpdevice.h"
 #include "camera/ptp/zvptptransport.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualdevice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

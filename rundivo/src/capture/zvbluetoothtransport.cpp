@@ -1,7 +1,5 @@
 #include "capture/zvbluetoothtransport.h"
 
-#include "capture/zvblesimulator.h"
-
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QLowEnergyDescriptor>
 #include <QPointer>
@@ -131,19 +129,27 @@ ZvBleTransport *&currentTransport()
     return transport;
 }
 
+ZvBleTransport *(*&demoSimulator())()
+{
+    static ZvBleTransport *(*demo)() = nullptr;
+    return demo;
+}
+
 } // namespace
 
 ZvBleTransport *ZvBleTransport::current()
 {
     if (currentTransport())
         return currentTransport();
-    if (qEnvironmentVariable("RUNDIVO_BLE_SIMULATOR") == QLatin1String("1"))
-        return ZvBleSimulator::demo();
+    if (demoSimulator() && qEnvironmentVariable("RUNDIVO_BLE_SIMULATOR") == QLatin1String("1"))
+        return demoSimulator()();
     static QtBleTransport qtTransport;
     return &qtTransport;
 }
 
 void ZvBleTransport::setCurrent(ZvBleTransport *transport) { currentTransport() = transport; }
+
+void ZvBleTransport::setDemoSimulator(ZvBleTransport *(*demo)()) { demoSimulator() = demo; }
 
 QString zvBluetoothIdentifier(const QBluetoothDeviceInfo &device)
 {

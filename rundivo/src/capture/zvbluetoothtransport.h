@@ -112,10 +112,12 @@ public:
     virtual ZvBleController *createCentral(const QBluetoothDeviceInfo &device, QObject *parent) = 0;
     virtual ZvBleDiscovery *createDiscovery(QObject *parent) = 0;
 
-    // The radio in use: one set here, else the demo simulator when RUNDIVO_BLE_SIMULATOR=1, else
-    // Qt Bluetooth. Null restores the default.
+    // The radio in use: one set here, else the demo simulator when RUNDIVO_BLE_SIMULATOR=1 (and
+    // the program links the simulators), else Qt Bluetooth. Null restores the default.
     static ZvBleTransport *current();
     static void setCurrent(ZvBleTransport *transport);
+    // Set by the simulator library as the program starts: makes its demo simulator.
+    static void setDemoSimulator(ZvBleTransport *(*demo)());
 };
 
 // The identifier of a discovered device, shared by the chooser's items and the port's open: its

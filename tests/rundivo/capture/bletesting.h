@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/zvblesimulator.h"
+#include "capture/simulators/zvblesimulator.h"
 #include "capture/zvbluetoothscriptport.h"
 #include "capture/zvturntablecontrol.h"
 

@@ -6,7 +6,7 @@
 #include "capture/zvturntablesequence.h"
 
 #include "camera/ptp/zvptpcameracontrolusb.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 #include "camera/zvcameralist.h"
 #include "capturetesting.h"
 #include "controller/zvobjectprojectcontroller.h"

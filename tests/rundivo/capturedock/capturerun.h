@@ -10,7 +10,7 @@
 #include "tmclsimulator.h"
 
 #include "camera/ptp/zvptpcameracontrolusb.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 #include "camera/zvcameralist.h"
 #include "capture/widgets/zvscriptui.h"
 #include "capture/widgets/zvturntableview2.h"

@@ -6,7 +6,7 @@
 #include "capturewindow.h"
 
 #include "camera/ptp/zvptpcameracontrolusb.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 #include "camera/widgets/zvcamerapropertywidgets.h"
 #include "camera/zvcameralist.h"
 #include "project/config/rdvobjectconfigmaps.h"

@@ -6,7 +6,7 @@
 #include "support/windowtesting.h"
 
 #include "camera/ptp/zvptpcameracontrolusb.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 #include "camera/zvcameralist.h"
 #include "capture/widgets/zvturntableview2.h"
 #include "capture/zvturntablecontrol.h"

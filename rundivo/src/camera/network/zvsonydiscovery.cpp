@@ -2,11 +2,11 @@
 #include "camera/network/zvsonylog.h"
 
 #include "camera/network/zvsonycameracontrol.h"
-#include "camera/network/zvsonycamerasimulator.h"
 #include "camera/network/zvsonyprotocol.h"
 #include "camera/zvcameraenvironment.h"
 #include "camera/zvcameralist.h"
 #include "camera/zvcameralistupdates.h"
+#include "camera/zvcamerasimulators.h"
 
 #include <QCoreApplication>
 #include <QNetworkDatagram>
@@ -25,7 +25,7 @@ ZvSonyDiscoverySettings &settings()
 QPointer<QUdpSocket> udpSocket4;
 QList<QByteArray> oldSonyCameras;
 std::function<void(const QHostAddress &, quint16, const QByteArray &)> sendHook;
-QPointer<ZvSonyCameraSimulator> simulator;
+QPointer<QObject> simulator;
 
 // Datagrams larger than this are no discovery answers.
 constexpr qint64 maxDatagramBytes = 8192;
@@ -95,15 +95,18 @@ void createSocket(bool multicast)
 
 void addSimulatedCamera()
 {
-    if (simulator)
+    const ZvCameraSimulators &simulators = zvCameraSimulators();
+    if (simulator || !simulators.networkCamera)
         return;
-    simulator = new ZvSonyCameraSimulator(QCoreApplication::instance());
-    if (!simulator->start()) {
+    QByteArray usn;
+    QUrl description;
+    simulator = simulators.networkCamera(QCoreApplication::instance(), &usn, &description);
+    if (!simulator) {
         qCDebug(zvSonyCameraLog) << "The network camera simulator could not listen";
         return;
     }
-    oldSonyCameras << simulator->usn();
-    cameraList.append(new ZvSonyCameraControl(simulator->descriptionUrl()));
+    oldSonyCameras << usn;
+    cameraList.append(new ZvSonyCameraControl(description));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "camera/ptp/zvptpdevice.h"
 #include "camera/ptp/zvptplog.h"
 #include "camera/ptp/zvptptransport.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
 
 #include <QEventLoop>
 #include <QTimer>

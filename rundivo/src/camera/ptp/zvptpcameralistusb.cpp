@@ -4,10 +4,10 @@
 #include "camera/ptp/zvptplog.h"
 #include "camera/ptp/zvptpusbdevice.h"
 #include "camera/ptp/zvptpusbpipe.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
 #include "camera/zvcameraenvironment.h"
 #include "camera/zvcameralist.h"
 #include "camera/zvcameralistupdates.h"
+#include "camera/zvcamerasimulators.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -174,11 +174,13 @@ QList<QPointer<ZvPtpCameraControlUsb>> &simulatedCameras()
     return cameras;
 }
 
-void addSimulated(ZvPtpVirtualCamera::Profile profile, int number)
+void addSimulated(const QString &kind, int number)
 {
-    auto virtualCamera = std::make_shared<ZvPtpVirtualCamera>(profile);
-    const QString id = QStringLiteral("virtual-%1-%2").arg(ZvPtpVirtualCamera::profileKind(profile)).arg(number);
-    auto *camera = new ZvPtpCameraControlUsb(std::make_unique<ZvPtpVirtualDevice>(virtualCamera, id));
+    const ZvCameraSimulators &simulators = zvCameraSimulators();
+    std::unique_ptr<ZvPtpDevice> device = simulators.ptpDevice ? simulators.ptpDevice(kind, number) : nullptr;
+    if (!device)
+        return;
+    auto *camera = new ZvPtpCameraControlUsb(std::move(device));
     simulatedCameras() << camera;
     qCDebug(zvPtpLog) << "Added virtual PTP camera: " << camera->getModel();
     zvPtpAddCamera(camera);
@@ -232,18 +234,13 @@ void updateUsbCameraList()
 
     // Each kind of simulated camera is added once.
     static QSet<QString> simulatedAdded;
-    const QList<ZvPtpVirtualCamera::Profile> profiles = { ZvPtpVirtualCamera::Profile::Generic,
-                                                          ZvPtpVirtualCamera::Profile::Nikon,
-                                                          ZvPtpVirtualCamera::Profile::NikonD200,
-                                                          ZvPtpVirtualCamera::Profile::Canon };
-    for (ZvPtpVirtualCamera::Profile profile : profiles) {
-        const QString kind = ZvPtpVirtualCamera::profileKind(profile);
+    for (const QString &kind : std::as_const(zvCameraSimulators().ptpKinds)) {
         const int count = env.simulatedCount(kind);
         if (count <= 0 || simulatedAdded.contains(kind))
             continue;
         simulatedAdded.insert(kind);
         for (int i = 0; i < count; ++i)
-            addSimulated(profile, i + 1);
+            addSimulated(kind, i + 1);
     }
 
     if (env.usesDevice(QStringLiteral("usb"))) {

@@ -1,7 +1,7 @@
 #include "camera/sdk/zvedssdk.h"
 
-#include "camera/sdk/zvedssdksimulator.h"
 #include "camera/zvcameraenvironment.h"
+#include "camera/zvcamerasimulators.h"
 
 namespace {
 
@@ -22,9 +22,11 @@ ZvEdsSdk *ZvEdsSdk::choose()
     // Only the simulator is built; without it there is no SDK. It lives for the whole run, as
     // the SDK is never terminated.
     const int cameras = zvCameraEnvironment().simulatedCount(QStringLiteral("sdk"));
-    if (cameras > 0) {
-        s_instance = new ZvEdsSdkSimulator(cameras);
-        s_instance->EdsInitializeSDK();
+    const ZvCameraSimulators &simulators = zvCameraSimulators();
+    if (cameras > 0 && simulators.edsSdk) {
+        s_instance = simulators.edsSdk(cameras);
+        if (s_instance)
+            s_instance->EdsInitializeSDK();
     }
     return s_instance;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "camera/network/zvsonycameracontrol.h"
-#include "camera/network/zvsonycamerasimulator.h"
+#include "camera/simulators/zvsonycamerasimulator.h"
 
 #include <QSignalSpy>
 #include <QStringList>

@@ -4,7 +4,8 @@
 #include "camera/ptp/zvptpcameraproperty.h"
 #include "camera/ptp/zvptpcontainers.h"
 #include "camera/ptp/zvptpdevice.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualdevice.h"
 
 #include <QPointer>
 #include <QTest>

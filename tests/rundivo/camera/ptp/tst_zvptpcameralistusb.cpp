@@ -1,6 +1,6 @@
 #include "camera/ptp/zvptpcameracontrolusb.h"
 #include "camera/ptp/zvptpusbpipe.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 #include "camera/zvcameralist.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "camera/ptp/zvptpcontainers.h"
 #include "camera/ptp/zvptptransport.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 
 #include <QSignalSpy>
 #include <QTest>

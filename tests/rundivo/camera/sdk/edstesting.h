@@ -1,7 +1,7 @@
 #pragma once
 
 #include "camera/sdk/zvcameracontrolcanon.h"
-#include "camera/sdk/zvedssdksimulator.h"
+#include "camera/simulators/zvedssdksimulator.h"
 #include "camera/zvcameralistupdates.h"
 
 #include <QMutex>

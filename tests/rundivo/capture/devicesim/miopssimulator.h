@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/zvblesimulator.h"
+#include "capture/simulators/zvblesimulator.h"
 
 #include <QElapsedTimer>
 

@@ -4,7 +4,7 @@
 //
 //     zvcapturecrash <settings folder> <project file> <capture folder> <table script>
 #include "camera/ptp/zvptpcameracontrolusb.h"
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 #include "camera/zvcameralist.h"
 #include "capture/zvturntablecontrol.h"
 #include "capture/zvturntablesequence.h"

@@ -1,4 +1,4 @@
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 
 #include "camera/ptp/zvptpcontainers.h"
 #include "camera/ptp/zvptptransport.h"

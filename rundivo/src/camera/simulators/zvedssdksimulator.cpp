@@ -1,6 +1,6 @@
-#include "camera/sdk/zvedssdksimulator.h"
+#include "camera/simulators/zvedssdksimulator.h"
 
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "capture/zvblesimulator.h"
+#include "capture/simulators/zvblesimulator.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "camera/network/zvsonycamerasimulator.h"
+#include "camera/simulators/zvsonycamerasimulator.h"
 
 #include "camera/network/zvsonyprotocol.h"
 #include "imagehelpers/zvimagehelpers.h"

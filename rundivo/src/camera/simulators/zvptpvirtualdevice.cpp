@@ -1,6 +1,6 @@
-#include "camera/ptp/zvptpdevice.h"
+#include "camera/simulators/zvptpvirtualdevice.h"
 
-#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/simulators/zvptpvirtualcamera.h"
 
 ZvPtpVirtualDevice::ZvPtpVirtualDevice(std::shared_ptr<ZvPtpVirtualCamera> camera, QString id)
     : m_camera(std::move(camera))
