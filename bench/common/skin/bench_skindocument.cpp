@@ -223,6 +223,7 @@ struct GeneratedSkin
 {
     QString path;
     QByteArray xml;
+    QString saveError;
 };
 
 const GeneratedSkin &generated(int size)
@@ -235,7 +236,8 @@ const GeneratedSkin &generated(int size)
     QSharedPointer<SkinModel2> model = size < 0 ? benchlarge::deepSkin(-size) : benchlarge::flatSkin(size);
     GeneratedSkin skin;
     skin.path = dir.filePath(QStringLiteral("generated%1.zvsk").arg(size));
-    model->save(skin.path, false);
+    if (model->save(skin.path, false) != 0)
+        skin.saveError = model->saveError();
     ZipFile archive;
     archive.load(skin.path);
     skin.xml = archive.getFileData(QStringLiteral("skin.xml"));
@@ -245,9 +247,16 @@ const GeneratedSkin &generated(int size)
 void BM_OpenGenerated(benchmark::State &state)
 {
     const GeneratedSkin &skin = generated(int(state.range(0)));
+    if (!skin.saveError.isEmpty()) {
+        state.SkipWithError(skin.saveError.toUtf8().constData());
+        return;
+    }
     for (auto _ : state) {
         QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
-        benchmark::DoNotOptimize(model->load(skin.path, false));
+        if (model->load(skin.path, false) != 0) {
+            state.SkipWithError(model->loadError().toUtf8().constData());
+            break;
+        }
         state.counters["elements"] = double(model->count());
     }
     state.counters["xml_KiB"] = double(skin.xml.size()) / 1024.0;
