@@ -1,5 +1,9 @@
 // Load and save of a large skin against the floor of its parts (archive, DOM, picture decoding),
-// and the editor document's walks that every undo step runs (warnings, unique ids).
+// and the editor document's walks that every undo step runs (warnings, unique ids). Open and save
+// of many small elements (5,000, 20,000, 100,000; 300 nested groups) against a bare parse and a
+// bare write of the same XML.
+#include "support/benchlargeskin.h"
+
 #include "config/zvconfigmaps.h"
 #include "media/zip/zipfile.h"
 #include "skin/actions/skinelementaction.h"
@@ -16,8 +20,11 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 namespace {
 
@@ -211,8 +218,112 @@ void BM_UniqueIdAfterPastes(benchmark::State &state)
         benchmark::DoNotOptimize(model->getUniqueId(QStringLiteral("Button"), QLatin1Char('_')));
 }
 
+// Generated skins by size (a negative size: that many nested levels), saved once per run.
+struct GeneratedSkin
+{
+    QString path;
+    QByteArray xml;
+    QString saveError;
+};
+
+const GeneratedSkin &generated(int size)
+{
+    static QTemporaryDir dir;
+    static std::map<int, GeneratedSkin> made;
+    auto found = made.find(size);
+    if (found != made.end())
+        return found->second;
+    QSharedPointer<SkinModel2> model = size < 0 ? benchlarge::deepSkin(-size) : benchlarge::flatSkin(size);
+    GeneratedSkin skin;
+    skin.path = dir.filePath(QStringLiteral("generated%1.zvsk").arg(size));
+    if (model->save(skin.path, false) != 0)
+        skin.saveError = model->saveError();
+    ZipFile archive;
+    archive.load(skin.path);
+    skin.xml = archive.getFileData(QStringLiteral("skin.xml"));
+    return made.emplace(size, skin).first->second;
+}
+
+void BM_OpenGenerated(benchmark::State &state)
+{
+    const GeneratedSkin &skin = generated(int(state.range(0)));
+    if (!skin.saveError.isEmpty()) {
+        state.SkipWithError(skin.saveError.toUtf8().constData());
+        return;
+    }
+    for (auto _ : state) {
+        QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
+        if (model->load(skin.path, false) != 0) {
+            state.SkipWithError(model->loadError().toUtf8().constData());
+            break;
+        }
+        state.counters["elements"] = double(model->count());
+    }
+    state.counters["xml_KiB"] = double(skin.xml.size()) / 1024.0;
+}
+
+// The floor of an open: the same XML read token by token.
+void BM_BareStreamParse(benchmark::State &state)
+{
+    const GeneratedSkin &skin = generated(int(state.range(0)));
+    for (auto _ : state) {
+        QXmlStreamReader reader(skin.xml);
+        int elements = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                ++elements;
+        }
+        benchmark::DoNotOptimize(elements);
+    }
+}
+
+// The other floor: the same XML into a DOM.
+void BM_BareDomParse(benchmark::State &state)
+{
+    const GeneratedSkin &skin = generated(int(state.range(0)));
+    for (auto _ : state) {
+        QDomDocument doc;
+        benchmark::DoNotOptimize(doc.setContent(skin.xml));
+    }
+}
+
+void BM_SaveGenerated(benchmark::State &state)
+{
+    QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
+    model->load(generated(int(state.range(0))).path, false);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.zvsk"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model->save(out, false));
+}
+
+// The floor of a save: the same XML written from a DOM into an archive.
+void BM_BareWrite(benchmark::State &state)
+{
+    QDomDocument doc;
+    doc.setContent(generated(int(state.range(0))).xml);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.zvsk"));
+    for (auto _ : state) {
+        ZipFile archive;
+        archive.addFile(doc.toByteArray(2), QStringLiteral("skin.xml"));
+        benchmark::DoNotOptimize(archive.save(out));
+    }
+}
+
+void generatedSizes(benchmark::internal::Benchmark *bench)
+{
+    bench->Arg(5000)->Arg(20000)->Arg(-300)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenGenerated)->Apply(generatedSizes);
+BENCHMARK(BM_OpenGenerated)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BareStreamParse)->Apply(generatedSizes)->Arg(100000);
+BENCHMARK(BM_BareDomParse)->Apply(generatedSizes)->Arg(100000);
+BENCHMARK(BM_SaveGenerated)->Apply(generatedSizes);
+BENCHMARK(BM_BareWrite)->Apply(generatedSizes);
 BENCHMARK(BM_FloorZipDomPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSkin)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
-// Copy and paste through the system clipboard (offscreen) of 500 elements, 100 of them images
-// holding their own 256 x 256 PNG and 20 SVG elements, against loading the same content from a
-// skin file (archive, XML parse, picture decode) as the floor. Paste goes into an empty skin and
-// into the skin it was copied from, where every id clashes and is renamed.
+// Copy and paste through the system clipboard (offscreen) of 500 and 1,000 elements, 100 of them
+// images holding their own 256 x 256 PNG and 20 SVG elements, against loading the same content
+// from a skin file (archive, XML parse, picture decode) as the floor. Paste goes into an empty skin
+// and into the skin it was copied from, where every id clashes and is renamed.
 #include "config/zvconfigmaps.h"
 #include "skin/elements/skinelementimage.h"
 #include "skin/elements/skinelementrectangle.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int elementCount = 500;
 constexpr int imageCount = 100;
 constexpr int svgCount = 20;
 
@@ -59,7 +58,7 @@ QByteArray png(int seed)
     return bytes;
 }
 
-QSharedPointer<SkinModel2> contentSkin()
+QSharedPointer<SkinModel2> contentSkin(int elementCount)
 {
     QSharedPointer<SkinModel2> model = emptySkin();
     for (int i = 0; i < elementCount; ++i) {
@@ -100,7 +99,7 @@ void BM_LoadFloor(benchmark::State &state)
     application();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("content.zvsk"));
-    contentSkin()->save(path, false);
+    contentSkin(int(state.range(0)))->save(path, false);
     for (auto _ : state) {
         QSharedPointer<SkinModel2> model = emptySkin();
         model->load(path, false);
@@ -111,7 +110,7 @@ void BM_LoadFloor(benchmark::State &state)
 void BM_Copy(benchmark::State &state)
 {
     application();
-    QSharedPointer<SkinModel2> model = contentSkin();
+    QSharedPointer<SkinModel2> model = contentSkin(int(state.range(0)));
     ZvSkinController controller(model);
     selectAll(model);
     for (auto _ : state)
@@ -122,7 +121,7 @@ void BM_Copy(benchmark::State &state)
 void BM_PasteIntoEmpty(benchmark::State &state)
 {
     application();
-    QSharedPointer<SkinModel2> source = contentSkin();
+    QSharedPointer<SkinModel2> source = contentSkin(int(state.range(0)));
     ZvSkinController copier(source);
     selectAll(source);
     copier.slotCutCopy(false);
@@ -144,7 +143,7 @@ void BM_PasteIntoSource(benchmark::State &state)
     application();
     for (auto _ : state) {
         state.PauseTiming();
-        QSharedPointer<SkinModel2> model = contentSkin();
+        QSharedPointer<SkinModel2> model = contentSkin(int(state.range(0)));
         auto *controller = new ZvSkinController(model);
         selectAll(model);
         controller->slotCutCopy(false);
@@ -160,8 +159,8 @@ void BM_PasteIntoSource(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteIntoEmpty)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteIntoSource)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFloor)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copy)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteIntoEmpty)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteIntoSource)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -2,8 +2,15 @@
 // selected elements) against copying those 500 elements, the copies each push takes for undo;
 // one step over 500 of 2,000 elements (delete with undo and redo, align, match size) against as
 // many empty undo commands in one macro; the longest pause of a GUI-thread timer while the Image
-// tool imports 20 large JPEGs (hard links to one file).
+// tool imports 20 large JPEGs (hard links to one file). One edit step in the editor window with
+// all it refreshes (canvas, tree, properties panel), on 5,000 small elements and on 300 nested
+// groups.
 #include "benchsearchskin.h"
+#include "benchskineditorapp.h"
+#include "support/benchlargeskin.h"
+
+#include "skineditor/canvas/skineditor2.h"
+#include "skineditor/window/dialogskin2.h"
 
 #include "skin/elements/skinelementrectangle.h"
 #include "skineditor/controller/skinelementcopy.h"
@@ -17,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -165,19 +174,9 @@ void BM_EmptyCommands(benchmark::State &state)
     }
 }
 
-QCoreApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "bench_skinelementedits";
-    static char *argv[] = { name, nullptr };
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 // The longest gap between ticks of a 1 ms timer while the Image tool imports the files.
 void BM_ImageImportProbeGap(benchmark::State &state)
 {
-    application();
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("big0.jpg"));
     QImage picture(6000, 4000, QImage::Format_RGB32);
@@ -222,8 +221,92 @@ void BM_ImageImportProbeGap(benchmark::State &state)
     }
 }
 
+enum EditStep { StepMove, StepResize, StepProperty, StepUndo, StepRedo };
+
+// The editor window over a generated skin (size < 0: that many nested levels), shown offscreen,
+// with one element selected: the middle one of the flat skin, the middle group of the chain.
+struct EditorWindow
+{
+    QTemporaryDir dir;
+    std::unique_ptr<DialogSkin2> window;
+    QSharedPointer<SkinElement> element;
+
+    explicit EditorWindow(int size)
+    {
+        QSharedPointer<SkinModel2> made = size < 0 ? benchlarge::deepSkin(-size) : benchlarge::flatSkin(size);
+        const QString path = dir.filePath(QStringLiteral("skin.zvsk"));
+        made->save(path, false);
+        window.reset(new DialogSkin2(nullptr, QSharedPointer<ZvProject>(), true, false));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1600, 1000);
+        window->loadFile(path, path, true);
+        window->show();
+        const QString id =
+            size < 0 ? QStringLiteral("level_%1").arg(-size / 2) : QStringLiteral("el_%1").arg(size / 2 + 1);
+        element = window->model->root->findElement(id, false);
+        window->model->selection = { element };
+        window->model->setActiveElement(element);
+        window->slotSelectionChanged();
+        QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
+        window->render(&frame);
+        paint();
+    }
+
+    // What the user waits for after a step: the queued refreshes and the paint of what they
+    // marked, on the shown (offscreen) window.
+    void paint() { QCoreApplication::processEvents(); }
+
+    void step(EditStep kind, int n)
+    {
+        ZvSkinController *controller = window->controller.data();
+        switch (kind) {
+        case StepMove: controller->slotMoveSelectedElements(n % 2 ? 1 : -1, 0); break;
+        case StepResize: controller->slotResizeSelectedElements(0, 0, n % 2 ? 1 : -1, 0); break;
+        case StepProperty: {
+            QSharedPointer<SkinElement> carrier = copySkinElement(*element);
+            carrier->alpha = n % 2 ? 0.5f : 1.0f;
+            controller->slotModifySelectedElements(carrier, SkinPropertyCodes::ElementAlpha);
+            break;
+        }
+        case StepUndo: window->undoStack->undo(); break;
+        case StepRedo: window->undoStack->redo(); break;
+        }
+    }
+};
+
+void BM_WindowEditStep(benchmark::State &state)
+{
+    EditorWindow editor(int(state.range(0)));
+    const auto kind = EditStep(state.range(1));
+    int n = 0;
+    for (auto _ : state) {
+        if (kind == StepUndo || kind == StepRedo) {
+            state.PauseTiming();
+            editor.step(StepMove, n);
+            if (kind == StepRedo)
+                editor.window->undoStack->undo();
+            editor.paint();
+            state.ResumeTiming();
+        }
+        editor.step(kind, ++n);
+        editor.paint();
+    }
+    state.counters["elements"] = double(editor.window->model->count());
+}
+
+void editSteps(benchmark::internal::Benchmark *bench)
+{
+    bench->ArgNames({ "size", "step" });
+    for (int size : { 5000, -300 }) {
+        for (int kind = StepMove; kind <= StepRedo; ++kind)
+            bench->Args({ size, kind });
+    }
+    bench->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
+BENCHMARK(BM_WindowEditStep)->Apply(editSteps);
 BENCHMARK(BM_ImageImportProbeGap)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SliderDragPush)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopySelection)->Unit(benchmark::kMillisecond);
@@ -231,4 +314,5 @@ BENCHMARK(BM_DeleteUndoRedo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Align)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyCommands)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv) { return runSkinEditorBench(argc, argv); }

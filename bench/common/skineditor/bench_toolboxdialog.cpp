@@ -7,9 +7,9 @@
 // path: the scan on the GUI thread before the first frame, each preview rescaled at every paint,
 // the shown icons' pictures rendered on the GUI thread. The toolbox opens twice: by itself in a
 // process that has painted nothing yet, and from a shown editor window, as the user opens it.
+#include "benchskineditorapp.h"
+
 #include "app/gui/zvapplication.h"
-#include "app/shortcuts/commonshortcuts.h"
-#include "app/shortcuts/zvglobalshortcuts.h"
 #include "config/zvconfigmaps.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/toolboxdialog/comptoolboxthumbnail.h"
@@ -32,11 +32,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -47,16 +44,6 @@
 #include <memory>
 
 namespace {
-// The editor window needs the application's shortcut registry.
-class BenchApplication : public ZvApplication
-{
-public:
-    using ZvApplication::ZvApplication;
-    QWidget *mainAppWindow() override { return nullptr; }
-    ZvGlobalShortcuts *globalShortcuts() override { return &registry; }
-    ZvGlobalShortcuts registry;
-};
-
 QString libraryRoot() { return QCoreApplication::applicationDirPath() + QStringLiteral("/toolboxbench"); }
 
 qint64 residentKiB()
@@ -542,17 +529,6 @@ BENCHMARK(BM_SliderSweepAndTabSwitch)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    BenchApplication app(argc, argv);
-    initConfigMaps();
-    registerCommonShortcuts(&app.registry);
-    zvSetGeneralSetting(QStringLiteral("skin/componentsdir"), libraryRoot());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runSkinEditorBench(argc, argv,
+                              [] { zvSetGeneralSetting(QStringLiteral("skin/componentsdir"), libraryRoot()); });
 }

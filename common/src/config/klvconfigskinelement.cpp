@@ -23,7 +23,12 @@ KlvConfigSkinElement::KlvConfigSkinElement(QDomNode node, ShallowTag)
 void KlvConfigSkinElement::indexChildren() const
 {
     m_firstByTag.clear();
-    for (QDomElement e = node.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    indexFrom(node.firstChildElement());
+}
+
+void KlvConfigSkinElement::indexFrom(QDomElement e) const
+{
+    for (; !e.isNull(); e = e.nextSiblingElement()) {
         const QByteArray tag = e.tagName().toUtf8();
         if (!m_firstByTag.contains(tag))
             m_firstByTag.insert(tag, e);
@@ -35,8 +40,17 @@ void KlvConfigSkinElement::indexChildren() const
 QDomElement KlvConfigSkinElement::keyElement(const QByteArray &key) const
 {
     noteRead(key);
-    if (!m_indexed || node.lastChild() != m_indexedLast)
+    if (!m_indexed) {
         indexChildren();
+    } else if (node.lastChild() != m_indexedLast) {
+        // A writer appends key after key: only what came after the last child seen is new.
+        if (!m_indexedLast.isNull() && m_indexedLast.parentNode() == node)
+            indexFrom(m_indexedLast.nextSiblingElement());
+        else if (m_indexedLast.isNull() && m_firstByTag.isEmpty())
+            indexFrom(node.firstChildElement());
+        else
+            indexChildren();
+    }
     QDomElement found = m_firstByTag.value(key);
     if (!found.isNull() && found.parentNode() != node) {
         indexChildren();

@@ -624,6 +624,8 @@ private:
     // Makes this node's own child nodes; returns its nested element nodes.
     QList<KlvConfigSkinElement *> createOwnChilds();
     void indexChildren() const;
+    // Adds e and its following siblings to the index (the first of a tag stays).
+    void indexFrom(QDomElement e) const;
     mutable QHash<QByteArray, QDomElement> m_firstByTag;
     mutable QDomNode m_indexedLast;
     mutable bool m_indexed = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvelementvocabulary.h"
+#include "skin/skingeometrypass.h"
 #include "skin/skinkeptxml.h"
 
 #include <QDir>
@@ -50,8 +51,16 @@ public:
 
     int windowWidth() const { return m_windowWidth; }
     int windowHeight() const { return m_windowHeight; }
-    void setWindowWidth(int width) { m_windowWidth = width; }
-    void setWindowHeight(int height) { m_windowHeight = height; }
+    void setWindowWidth(int width)
+    {
+        m_windowWidth = width;
+        SkinGeometryPass::invalidate();
+    }
+    void setWindowHeight(int height)
+    {
+        m_windowHeight = height;
+        SkinGeometryPass::invalidate();
+    }
     void setWindowSize(int width, int height);
 
     // Empty document with a fresh root; a no-op until selfRef is set.

@@ -22,11 +22,13 @@
 #include "skin/elements/skinelementvideo.h"
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/skin.h"
+#include "skin/skingeometrypass.h"
 #include "skin/skinmessages.h"
 #include "skin/skinnumbers.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <cmath>
 
@@ -241,16 +243,22 @@ float SkinElement::ax() const { return anchorPoint(axisOf(*this, true)); }
 
 float SkinElement::ay() const { return anchorPoint(axisOf(*this, false)); }
 
+// Each position walks up the tree through the parents' positions and sizes: in an open
+// geometry pass it is computed once per element.
 float SkinElement::x() const
 {
-    const Axis a = axisOf(*this, true);
-    return outerEdge(a, dxInPx(), anchorPoint(a));
+    return keptInPass(m_memo.xPass, m_memo.x, [this] {
+        const Axis a = axisOf(*this, true);
+        return outerEdge(a, dxInPx(), anchorPoint(a));
+    });
 }
 
 float SkinElement::y() const
 {
-    const Axis a = axisOf(*this, false);
-    return outerEdge(a, dyInPx(), anchorPoint(a));
+    return keptInPass(m_memo.yPass, m_memo.y, [this] {
+        const Axis a = axisOf(*this, false);
+        return outerEdge(a, dyInPx(), anchorPoint(a));
+    });
 }
 
 float SkinElement::xInUnits() const { return inUnits(axisOf(*this, true), x()); }
@@ -329,12 +337,14 @@ void SkinElement::setX(float x)
 {
     const Axis a = axisOf(*this, true);
     m_dx = offsetFor(a, x, anchorPoint(a), m_dx);
+    SkinGeometryPass::invalidate();
 }
 
 void SkinElement::setY(float y)
 {
     const Axis a = axisOf(*this, false);
     m_dy = offsetFor(a, y, anchorPoint(a), m_dy);
+    SkinGeometryPass::invalidate();
 }
 
 void SkinElement::setXInUnits(float x)
@@ -351,9 +361,17 @@ void SkinElement::setYInUnits(float y)
         setY(fromUnits(a, y));
 }
 
-void SkinElement::setDx(float dx) { m_dx = dx; }
+void SkinElement::setDx(float dx)
+{
+    m_dx = dx;
+    SkinGeometryPass::invalidate();
+}
 
-void SkinElement::setDy(float dy) { m_dy = dy; }
+void SkinElement::setDy(float dy)
+{
+    m_dy = dy;
+    SkinGeometryPass::invalidate();
+}
 
 void SkinElement::setXPosCSS(const QString &css) { m_xPosCSS = css; }
 
@@ -363,7 +381,11 @@ void SkinElement::setUseXPosCSS(bool use) { m_useXPosCSS = use; }
 
 void SkinElement::setUseYPosCSS(bool use) { m_useYPosCSS = use; }
 
-void SkinElement::setXUnit(SkinElementUnit unit) { m_xUnit = unit; }
+void SkinElement::setXUnit(SkinElementUnit unit)
+{
+    m_xUnit = unit;
+    SkinGeometryPass::invalidate();
+}
 
 void SkinElement::changeXUnit(SkinElementUnit unit)
 {
@@ -372,7 +394,11 @@ void SkinElement::changeXUnit(SkinElementUnit unit)
     setDx(float(convertedOffset(d, unit, axisOf(*this, true).referenceSize)));
 }
 
-void SkinElement::setYUnit(SkinElementUnit unit) { m_yUnit = unit; }
+void SkinElement::setYUnit(SkinElementUnit unit)
+{
+    m_yUnit = unit;
+    SkinGeometryPass::invalidate();
+}
 
 void SkinElement::changeYUnit(SkinElementUnit unit)
 {
@@ -718,19 +744,29 @@ void SkinElement::setAnchor(int newAnchor)
         return;
     const float oldX = x();
     const float oldY = y();
+    SkinGeometryPass::invalidate();
     anchor = newAnchor;
     setX(oldX);
     setY(oldY);
 }
 
-void SkinElement::rxToDx(float value) { m_dx = legacyOffset(axisOf(*this, true), value); }
+void SkinElement::rxToDx(float value)
+{
+    m_dx = legacyOffset(axisOf(*this, true), value);
+    SkinGeometryPass::invalidate();
+}
 
-void SkinElement::ryToDy(float value) { m_dy = legacyOffset(axisOf(*this, false), value); }
+void SkinElement::ryToDy(float value)
+{
+    m_dy = legacyOffset(axisOf(*this, false), value);
+    SkinGeometryPass::invalidate();
+}
 
 void SkinElement::setParent(QSharedPointer<SkinElement> newParent, int index)
 {
     if (!skin.toStrongRef())
         return;
+    const auto moved = qScopeGuard([] { SkinGeometryPass::invalidate(); });
     const QSharedPointer<SkinElement> me = self.toStrongRef();
     if (newParent) {
         // Refuse a move below the element itself: it would cut the subtree off as a cycle.
@@ -835,10 +871,18 @@ QSharedPointer<SkinElement> SkinElement::findElement(int x, int y, bool exact, Q
 
 void SkinElement::gatherIDs(QList<QString> *ids) const
 {
-    if (!id.isEmpty() && !ids->contains(id))
-        ids->append(id);
-    for (const QSharedPointer<SkinElement> &child : children)
-        child->gatherIDs(ids);
+    // A set beside the list: a look-up in the list per element made this quadratic.
+    QSet<QString> seen(ids->cbegin(), ids->cend());
+    QList<const SkinElement *> stack{ this };
+    while (!stack.isEmpty()) {
+        const SkinElement *e = stack.takeLast();
+        if (!e->id.isEmpty() && !seen.contains(e->id)) {
+            seen.insert(e->id);
+            ids->append(e->id);
+        }
+        for (auto child = e->children.crbegin(); child != e->children.crend(); ++child)
+            stack.append(child->data());
+    }
 }
 
 QSharedPointer<SkinElement> SkinElement::getTopClonerParent() const

@@ -3,6 +3,7 @@
 #include "config/zvactionvocabulary.h"
 #include "config/zvelementvocabulary.h"
 #include "config/zvlogicvocabulary.h"
+#include "skin/skingeometrypass.h"
 #include "skin/skinkeptxml.h"
 
 #include <QColor>
@@ -220,6 +221,42 @@ public:
     bool isCloneParent = false;
     // Keys, actions and child elements of the record this reader does not know.
     SkinKeptXml kept;
+
+protected:
+    // Positions and sizes kept while a geometry pass is open, each with the pass it belongs to.
+    // A copy starts with nothing kept: it may be given another parent.
+    struct GeometryMemo
+    {
+        GeometryMemo() = default;
+        GeometryMemo(const GeometryMemo &) {}
+        GeometryMemo &operator=(const GeometryMemo &)
+        {
+            xPass = yPass = wPass = hPass = 0;
+            return *this;
+        }
+        quint64 xPass = 0;
+        quint64 yPass = 0;
+        quint64 wPass = 0;
+        quint64 hPass = 0;
+        float x = 0;
+        float y = 0;
+        float w = 0;
+        float h = 0;
+    };
+    mutable GeometryMemo m_memo;
+    // compute(), or what the open pass kept of it in value (stamped with the pass).
+    template <typename Compute> static float keptInPass(quint64 &stamp, float &value, Compute compute)
+    {
+        const quint64 pass = SkinGeometryPass::current();
+        if (pass != 0 && stamp == pass)
+            return value;
+        const float computed = compute();
+        if (pass != 0) {
+            value = computed;
+            stamp = pass;
+        }
+        return computed;
+    }
 
 private:
     QSharedPointer<SkinElement> parentElement() const { return parent.toStrongRef(); }

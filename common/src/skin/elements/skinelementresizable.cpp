@@ -3,6 +3,7 @@
 #include "config/klvconfigskinelement.h"
 #include "skin/elements/skinelementsplitvalues.h"
 #include "skin/skin.h"
+#include "skin/skingeometrypass.h"
 #include "skin/skinnumbers.h"
 
 SkinElementResizable::SkinElementResizable(QSharedPointer<Skin> skin)
@@ -46,13 +47,15 @@ float SkinElementResizable::referenceHeight() const
     return s ? float(s->windowHeight()) : 0.0f;
 }
 
+// A size in percent walks up the parent chain: in an open geometry pass it is computed once
+// per element.
 float SkinElementResizable::w() const
 {
     if (!skin.toStrongRef())
         return 0;
     if (wUnit == ElementUnitPixels)
         return width;
-    return referenceWidth() * width / 100.0f;
+    return keptInPass(m_memo.wPass, m_memo.w, [this] { return referenceWidth() * width / 100.0f; });
 }
 
 float SkinElementResizable::h() const
@@ -61,7 +64,7 @@ float SkinElementResizable::h() const
         return 0;
     if (hUnit == ElementUnitPixels)
         return height;
-    return referenceHeight() * height / 100.0f;
+    return keptInPass(m_memo.hPass, m_memo.h, [this] { return referenceHeight() * height / 100.0f; });
 }
 
 // A parent without size has no percent: 0 rather than an infinite or undefined number.
@@ -83,12 +86,14 @@ void SkinElementResizable::setW(float value, bool force)
 {
     if (value > 5 || force)
         width = value;
+    SkinGeometryPass::invalidate();
 }
 
 void SkinElementResizable::setH(float value, bool force)
 {
     if (value > 5 || force)
         height = value;
+    SkinGeometryPass::invalidate();
 }
 
 // A rectangle side in the unit's value; a percent of a reference without size is refused (0).
@@ -108,6 +113,7 @@ void SkinElementResizable::setWInPixel(int px)
         width = float(px);
     else if (reference != 0)
         width = float(px) / reference * 100.0f;
+    SkinGeometryPass::invalidate();
 }
 
 void SkinElementResizable::setHInPixel(int px)
@@ -119,6 +125,7 @@ void SkinElementResizable::setHInPixel(int px)
         height = float(px);
     else if (reference != 0)
         height = float(px) / reference * 100.0f;
+    SkinGeometryPass::invalidate();
 }
 
 void SkinElementResizable::setRect(const QRectF &r)

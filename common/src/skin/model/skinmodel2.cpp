@@ -20,6 +20,7 @@
 #include "skin/logic/skinelementlogiccondition.h"
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/resources/skinvariable.h"
+#include "skin/skingeometrypass.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -175,6 +176,8 @@ void SkinModel2::clear()
 
 void SkinModel2::update()
 {
+    // Every edit and undo step ends here, also those that write fields directly.
+    SkinGeometryPass::invalidate();
     if (m_batchDepth > 0) {
         m_batchUpdate = true;
         return;
@@ -268,6 +271,7 @@ void SkinModel2::selectVariable(SkinVariable *variable) { emit variableSelected(
 
 void SkinModel2::updateExtent()
 {
+    const SkinGeometryPass pass;
     const QSharedPointer<SkinElement> base = expanded && expandElement ? expandElement : root;
     if (!base) {
         extent = Extent{ 0, 0, double(windowWidth()), double(windowHeight()) };
@@ -396,6 +400,37 @@ bool SkinModel2::isElementIdUniqueInScope(QSharedPointer<SkinElement> element) c
             return false;
     }
     return true;
+}
+
+SkinModel2::IdIndex SkinModel2::idIndex() const
+{
+    IdIndex index;
+    index.ids = allIds();
+    for (const QSharedPointer<SkinElement> &e : elementsBelowRoot(root))
+        index.byId.insert(e->id, e);
+    return index;
+}
+
+bool SkinModel2::isElementIdUniqueInScope(QSharedPointer<SkinElement> element, const IdIndex &index) const
+{
+    if (!element)
+        return true;
+    const Scope scope = scopeOf(*element);
+    for (auto other = index.byId.constFind(element->id); other != index.byId.cend() && other.key() == element->id;
+         ++other) {
+        if (*other != element && clashes(scope, scopeOf(**other)))
+            return false;
+    }
+    return true;
+}
+
+QString SkinModel2::getUniqueId(const QString &base, QChar separator, const IdIndex &index) const
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = tr("%1%2%L3").arg(base).arg(separator).arg(n);
+        if (!isElementIdUsed(candidate, index.ids))
+            return candidate;
+    }
 }
 
 QString SkinModel2::getUniqueId(const QString &base, QChar separator) const

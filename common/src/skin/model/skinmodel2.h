@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QList>
 #include <QMap>
+#include <QMultiHash>
 #include <QObject>
 #include <QPixmap>
 #include <QSet>
@@ -63,6 +64,16 @@ public:
     bool isElementIdUniqueInScope(QSharedPointer<SkinElement> element) const;
     // base, separator and the first free number: "Container 1", "Container 2", ...
     QString getUniqueId(const QString &base, QChar separator) const;
+    // The ids of the tree once, for many of the two questions above while it does not change
+    // (a paste of many elements).
+    struct IdIndex
+    {
+        QSet<QString> ids;
+        QMultiHash<QString, QSharedPointer<SkinElement>> byId;
+    };
+    IdIndex idIndex() const;
+    bool isElementIdUniqueInScope(QSharedPointer<SkinElement> element, const IdIndex &index) const;
+    QString getUniqueId(const QString &base, QChar separator, const IdIndex &index) const;
     bool isActionTargetValid(QSharedPointer<SkinElementAction> action) const;
     // The target of actions that take one, else empty.
     QString getActionTargetString(QSharedPointer<SkinElementAction> action) const;

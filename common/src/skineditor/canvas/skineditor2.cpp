@@ -2,6 +2,7 @@
 
 #include "skin/model/skinmodel2.h"
 #include "skin/skinelement.h"
+#include "skin/skingeometrypass.h"
 #include "skin/skinnumbers.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
@@ -179,6 +180,8 @@ void SkinEditor2::paintEvent(QPaintEvent *event)
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     if (!document)
         return;
+    // A paint reads positions and sizes of every element many times and changes none.
+    const SkinGeometryPass pass;
     const QPoint offset = getCurrentOffset();
     QPainter painter(this);
     painter.scale(zoom, zoom);

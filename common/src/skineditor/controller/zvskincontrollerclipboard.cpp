@@ -43,6 +43,7 @@
 #include <QUndoStack>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -406,6 +407,7 @@ void ZvSkinController::pasteElements(const QDomElement &root, bool keepSelection
     QMap<QString, QString> idMap;
     QHash<SkinElementSPtr, QPointF> relative;
     std::vector<std::unique_ptr<SkinVariable>> variables;
+    std::optional<SkinModel2::IdIndex> ids;
     int read = 0;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
@@ -429,8 +431,11 @@ void ZvSkinController::pasteElements(const QDomElement &root, bool keepSelection
         const float yRel = SkinClipboard::readNumber(record, "yrel");
         const bool useRelPos = record.useRelPos();
         target->children.removeAll(element);
-        if (!document->isElementIdUniqueInScope(element))
-            idMap.insert(element->id, document->getUniqueId(element->id, QLatin1Char('_')));
+        // The tree is the same for every record (each is taken out again): its ids are read once.
+        if (!ids)
+            ids.emplace(document->idIndex());
+        if (!document->isElementIdUniqueInScope(element, *ids))
+            idMap.insert(element->id, document->getUniqueId(element->id, QLatin1Char('_'), *ids));
         pasted.prepend(element);
         if (useRelPos)
             relative.insert(element, QPointF(xRel, yRel));

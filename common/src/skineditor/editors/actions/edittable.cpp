@@ -63,12 +63,10 @@ void EditTable::slotUpdateEditTable()
     variableNames.clear();
 
     if (model->root) {
+        // gatherIDs gives each non-empty id once.
         QList<QString> ids;
         model->root->gatherIDs(&ids);
-        for (const QString &id : std::as_const(ids)) {
-            if (!id.isEmpty() && !targetIds.contains(id))
-                targetIds.append(id);
-        }
+        targetIds = ids;
     }
     std::sort(targetIds.begin(), targetIds.end());
     targetIds.insert(0, QStringLiteral("_self"));
