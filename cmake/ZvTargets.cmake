@@ -78,7 +78,7 @@ function(zv_add_benchmarks)
   foreach(src IN LISTS benches)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark zv_warnings)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} zvbenchsupport benchmark::benchmark zv_warnings)
   endforeach()
 endfunction()
 

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "core/zvimage.h"
@@ -32,6 +33,7 @@
 #include "project/model/zvobjectproject.h"
 
 #include "../../benchpicture.h"
+#include "support/benchwait.h"
 
 namespace {
 
@@ -58,7 +60,10 @@ QStringList fixtures()
         auto image = QSharedPointer<ZvImage>::create();
         image->clone(picture);
         std::printf("writing fixtures...\n");
-        image->save(first, {});
+        if (const ZvResult<> saved = image->save(first, {}); !saved) {
+            std::fprintf(stderr, "%s\n", qPrintable(saved.error()));
+            std::exit(1);
+        }
     }
     for (int i = 0; i < Files; ++i) {
         const QString name = dir.filePath(QStringLiteral("view_%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
@@ -170,8 +175,7 @@ int main(int argc, char **argv)
             }
             return true;
         };
-        while (!done())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        benchWaitFor(done, 600000);
         toLast.push_back(t.nsecsElapsed() / 1e6);
         longestBlock.push_back(longest / 1e6);
         project.threadPool->waitForDone();
@@ -179,8 +183,8 @@ int main(int argc, char **argv)
         // A refresh after an edit: the window's tick hands the stale images out.
         t.restart();
         project.updateThumbnails();
-        while (project.findUpdateThumbnail() || project.threadPool->activeThreadCount() > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        benchWaitFor([&] { return !project.findUpdateThumbnail() && project.threadPool->activeThreadCount() == 0; },
+                     600000);
         project.threadPool->waitForDone();
         refreshToLast.push_back(t.nsecsElapsed() / 1e6);
     }
