@@ -1,7 +1,7 @@
 #!/bin/sh
 # `rundivo -x` on a generated object project against one libvips process doing the same work.
 # Usage: bench_export.sh <build dir> [tiles|plain] [rounds 3] [columns 36] [rows 3] [width 6000]
-#                        [height 4000] [views at once on the libvips side, a list: 1,2]
+#                        [height 4000] [views at once on the libvips side, a list: 1,2,4,... up to the cores]
 # The pictures (one noisy JPEG, Q 92, linked under every grid position) are made once and kept
 # in $BENCH_VIEWS (/tmp/rundivo-bench-views-<width>x<height>).
 #   ours:    `rundivo -x` of a project of those views, quality 90:
@@ -24,9 +24,16 @@ cols=${4:-36}
 rows=${5:-3}
 w=${6:-6000}
 h=${7:-4000}
-atOnce=${8:-1,2}
 here=$(cd "$(dirname "$0")" && pwd)
 threads=$(nproc)
+counts=1
+k=2
+while [ "$k" -lt "$threads" ]; do
+  counts="$counts,$k"
+  k=$((k * 2))
+done
+[ "$threads" -gt 1 ] && counts="$counts,$threads"
+atOnce=${8:-$counts}
 views=${BENCH_VIEWS:-/tmp/rundivo-bench-views-${w}x${h}}
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench_export.XXXXXX")
 [ -n "${BENCH_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT INT TERM
