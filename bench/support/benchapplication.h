@@ -6,10 +6,10 @@
 #include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigmaps.h"
 #include "project/config/rdvobjectconfigmaps.h"
+#include "support/benchwait.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -68,17 +68,4 @@ inline QTemporaryDir *benchFixtureFolder()
     static QTemporaryDir dir(QDir::currentPath() + QLatin1Char('/') +
                              QFileInfo(QCoreApplication::applicationFilePath()).baseName() + QStringLiteral("_XXXXXX"));
     return &dir;
-}
-
-// Serves events until done() holds; false when limitMs passed first.
-inline bool benchWaitFor(const std::function<bool()> &done, qint64 limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }

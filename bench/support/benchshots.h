@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include "support/benchwait.h"
+
 // count names folder/<prefix>NN.jpg (numbers padded to width), all links to one 6000 x 4000
 // JPEG of quality 92 made on first use.
 inline QStringList benchCameraShots(const QDir &folder, const QString &prefix, int count, int width)
@@ -48,13 +50,12 @@ inline QStringList benchCameraShots(const QDir &folder, const QString &prefix, i
 template <typename Project>
 void benchWaitForThumbnails(const Project &project, const QElapsedTimer &clock, qint64 limitMs)
 {
-    while (clock.elapsed() < limitMs) {
-        const bool all = std::all_of(project->images.cbegin(), project->images.cend(),
-                                     [](const auto &image) { return !image->thumbnailImage().isNull(); });
-        if (all)
-            return;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    benchWaitFor(
+        [&project] {
+            return std::all_of(project->images.cbegin(), project->images.cend(),
+                               [](const auto &image) { return !image->thumbnailImage().isNull(); });
+        },
+        limitMs - clock.elapsed());
 }
 
 // The longest gap between ticks of a 1 ms timer on the GUI thread, in wall-clock time and in

@@ -39,6 +39,7 @@
 #include "skineditor/canvas/editorscrollarea.h"
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "support/benchwait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -349,8 +350,7 @@ void BM_DropPhotos(benchmark::State &state)
         probe.setInterval(1);
         QObject::connect(&probe, &QTimer::timeout, [&] { longest = qMax(longest, gap.restart()); });
         probe.start();
-        while (bench.controller && bench.controller->imageDropPending())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        benchWaitFor([&bench] { return !bench.controller || !bench.controller->imageDropPending(); }, 600000);
         QApplication::processEvents();
         probe.stop();
         longest = qMax(longest, gap.elapsed());

@@ -14,6 +14,7 @@
 #include "media/zip/zipfile.h"
 #include "progress/zvprogress.h"
 #include "skineditor/preview/updatepreviewworker.h"
+#include "support/benchwait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -133,8 +134,7 @@ void BM_PreviewRequest(benchmark::State &state)
         QObject::connect(&probe, &QTimer::timeout, [&] { longest = qMax(longest, gap.restart()); });
         probe.start();
         const double waitCpu = threadCpuMs();
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        benchWaitFor([&done] { return bool(done); }, 600000);
         guiCpu.push_back(threadCpuMs() - waitCpu);
         probe.stop();
         stall.push_back(double(longest));

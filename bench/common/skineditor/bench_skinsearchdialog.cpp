@@ -5,6 +5,7 @@
 
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/searchdialog/dlgskinsearch.h"
+#include "support/benchwait.h"
 #include "support/skineditorwindowtesting.h"
 
 #include <QApplication>
@@ -102,10 +103,7 @@ void BM_DialogTyping(benchmark::State &state)
         for (int i = 1; i <= word.size() + 6; ++i) {
             if (i <= word.size())
                 bench.dialog->searchEdit->setText(word.left(i));
-            QElapsedTimer step;
-            step.start();
-            while (step.elapsed() < 100)
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            benchServeEventsFor(100);
         }
         tick.stop();
         state.counters["worst_lateness_ms"] = double(worst);

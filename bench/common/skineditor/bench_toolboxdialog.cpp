@@ -17,6 +17,7 @@
 #include "skineditor/toolboxdialog/itemsthumbnailview.h"
 #include "skineditor/toolboxdialog/widgetscategoriesview.h"
 #include "skineditor/window/dialogskin2.h"
+#include "support/benchwait.h"
 #include "system/zvgeneralsettings.h"
 #include "toolbox/library/componentlibrary.h"
 #include "toolbox/package/componentpackage.h"
@@ -224,15 +225,13 @@ OpenTimes measureOpen(DialogSkinWidgets *toolbox, QImage &image, const std::func
     request();
     frame(toolbox, image, &probe);
     times.firstFrame = clock.nsecsElapsed();
-    while (!toolbox->library()->isScanned())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    benchWaitFor([toolbox] { return toolbox->library()->isScanned(); }, 600000);
     toolbox->categoriesView->selectAllCategories();
-    while (!allShownHavePictures(toolbox->widgetsView))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    benchWaitFor([toolbox] { return allShownHavePictures(toolbox->widgetsView); }, 600000);
     frame(toolbox, image, &probe);
     times.allPictures = clock.nsecsElapsed();
-    for (const qint64 tick = probe.last; probe.last == tick;)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const qint64 tick = probe.last;
+    benchWaitFor([&probe, tick] { return probe.last != tick; }, 600000);
     times.worstStall = probe.worst;
     times.worstBusy = probe.worstBusy;
     times.worstWithRenders = probe.worstWithRenders;
@@ -351,8 +350,8 @@ void BM_OpenBaselineSynchronousScan(benchmark::State &state)
         toolbox->show();
         frame(toolbox.get(), image, &probe);
         first.add(clock.nsecsElapsed());
-        for (const qint64 tick = probe.last; probe.last == tick;)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const qint64 tick = probe.last;
+        benchWaitFor([&probe, tick] { return probe.last != tick; }, 600000);
         stall.add(probe.worst);
     }
     first.report(state, "first_frame");

@@ -103,9 +103,12 @@ void BM_CaptureRun(benchmark::State &state)
         const qint64 cpuStart = StallProbe::threadCpuMicroseconds();
         probe.start();
         sequence.start();
-        while (sequence.seqState() != ZvTurntableSequence::Finished &&
-               sequence.seqState() != ZvTurntableSequence::Aborted && clock.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        benchWaitFor(
+            [&sequence] {
+                return sequence.seqState() == ZvTurntableSequence::Finished ||
+                       sequence.seqState() == ZvTurntableSequence::Aborted;
+            },
+            600000);
         seconds += clock.elapsed() / 1000.0;
         guiCpuMs += (StallProbe::threadCpuMicroseconds() - cpuStart) / 1000.0;
         if (sequence.seqState() != ZvTurntableSequence::Finished) {

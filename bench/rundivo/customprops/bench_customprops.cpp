@@ -7,6 +7,7 @@
 #include "project/model/zvobjectproject.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
+#include "support/benchwait.h"
 #include "support/noiseskin.h"
 
 #include <QApplication>
@@ -59,8 +60,7 @@ Fixture &fixture()
 void waitForEntries(ZvAddCustomPropButton &button)
 {
     QMenu *submenu = button.menu()->actions().at(1)->menu();
-    while (submenu->actions().size() == 1 && !submenu->actions().at(0)->isEnabled())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    benchWaitFor([submenu] { return submenu->actions().size() != 1 || submenu->actions().at(0)->isEnabled(); }, 600000);
 }
 
 void BM_MenuFirstOpening(benchmark::State &state)

@@ -1,71 +1,139 @@
 #!/bin/sh
-# The whole export of an object project against libvips doing the same work in one process.
-# Usage: bench_export.sh <build dir> [tiles|plain] [columns 36] [rows 3] [width 6000] [height 4000] [rounds 1]
-# Makes one synthetic JPEG view (libvips), links it under every grid position, then times
-#   ours:    zvexportbench, 1600-pixel views cut into tile levels or written as one JPEG each,
-#            full run and unchanged re-run;
-#   libvips: vips_views.sh, the same views, tile counts, quality and thread count, as many views
-#            at once as ours renders (one per thread).
-# Both get as many threads as this process may use (run it under taskset to pin cores). Prints
-# each side's wall and processor time (all threads), the cores each kept busy, and the ratios
-# ours / libvips of the wall and of the processor times (aim: wall at most 0.8); peak memory is
-# the maximum resident set size (GNU time). With several rounds the sides alternate, each round
-# in fresh output folders, and every round prints its own lines.
+# `rundivo -x` on a generated object project against one libvips process doing the same work.
+# Usage: bench_export.sh <build dir> [tiles|plain] [rounds 3] [columns 36] [rows 3] [width 6000]
+#                        [height 4000] [views at once on the libvips side, a list: 1,2,4,... up to the cores]
+# The pictures (one noisy JPEG, Q 92, linked under every grid position) are made once and kept
+# in $BENCH_VIEWS (/tmp/rundivo-bench-views-<width>x<height>).
+#   ours:    `rundivo -x` of a project of those views, quality 90:
+#            tiles: the full picture's tile pyramid (510-pixel tiles, overlap 1, levels halved
+#                   down to one tile), 129 tiles a view for 6000 x 4000;
+#            plain: one 960-pixel JPEG a view.
+#   libvips: vipsviews, the same files with the same sizes, quality and chroma, each pipeline
+#            with as many workers as there are cores; run with each count of views at once of
+#            the list, the fastest of them counting (its best on this machine).
+# Both run as many threads as this process may use (run it under taskset to pin cores), each
+# round in fresh output folders on the same disk, the order of the sides swapped every round.
+# Prints per round each side's wall and processor time, cores busy (processor / wall), peak
+# memory (maximum resident set, GNU time) and the pictures written (the page's preview.jpg aside),
+# then the medians and ratios.
 set -eu
 build=$(cd "$1" && pwd)
 mode=${2:-tiles}
-cols=${3:-36}
-rows=${4:-3}
-w=${5:-6000}
-h=${6:-4000}
-rounds=${7:-1}
+rounds=${3:-3}
+cols=${4:-36}
+rows=${5:-3}
+w=${6:-6000}
+h=${7:-4000}
 here=$(cd "$(dirname "$0")" && pwd)
 threads=$(nproc)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
-mkdir -p "$work/views"
+counts=1
+k=2
+while [ "$k" -lt "$threads" ]; do
+  counts="$counts,$k"
+  k=$((k * 2))
+done
+[ "$threads" -gt 1 ] && counts="$counts,$threads"
+atOnce=${8:-$counts}
+views=${BENCH_VIEWS:-/tmp/rundivo-bench-views-${w}x${h}}
+work=$(mktemp -d "${TMPDIR:-/tmp}/bench_export.XXXXXX")
+[ -n "${BENCH_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT INT TERM
 
-vips sines "$work/s.v" "$w" "$h" --hfreq 3 --vfreq 2
-vips linear "$work/s.v" "$work/s8.v" 90 128 --uchar
-vips gaussnoise "$work/n.v" "$w" "$h" --mean 0 --sigma 6
-vips add "$work/s8.v" "$work/n.v" "$work/a.v"
-vips cast "$work/a.v" "$work/a8.v" uchar
-vips bandjoin "$work/a8.v $work/s8.v $work/a8.v" "$work/rgb.v"
-vips jpegsave "$work/rgb.v" "$work/view.jpg" --Q 92
-rm -f "$work"/*.v
+if [ ! -f "$views/view.jpg" ]; then
+  mkdir -p "$views"
+  vips sines "$work/s.v" "$w" "$h" --hfreq 3 --vfreq 2
+  vips linear "$work/s.v" "$work/s8.v" 90 128 --uchar
+  vips gaussnoise "$work/n.v" "$w" "$h" --mean 0 --sigma 6
+  vips add "$work/s8.v" "$work/n.v" "$work/a.v"
+  vips cast "$work/a.v" "$work/a8.v" uchar
+  vips bandjoin "$work/a8.v $work/s8.v $work/a8.v" "$work/rgb.v"
+  vips jpegsave "$work/rgb.v" "$views/view.tmp" --Q 92
+  rm -f "$work"/*.v
+  mv "$views/view.tmp" "$views/view.jpg"
+fi
+mkdir -p "$work/views" "$work/xdg"
+images=""
 r=0
 while [ "$r" -lt "$rows" ]; do
   c=0
   while [ "$c" -lt "$cols" ]; do
-    ln "$work/view.jpg" "$work/views/c${c}_r${r}.jpg"
+    ln "$views/view.jpg" "$work/views/c${c}_r${r}.jpg" 2>/dev/null || cp "$views/view.jpg" "$work/views/c${c}_r${r}.jpg"
+    images="$images<image><filename>views/c${c}_r${r}.jpg</filename><orderid>$c,$r,0,0</orderid></image>"
     c=$((c + 1))
   done
   r=$((r + 1))
 done
-echo "$mode: $((cols * rows)) views of ${w}x${h}, $threads threads on each side"
+if [ "$mode" = tiles ]; then
+  output="<leveltileenabled>1</leveltileenabled>"
+else
+  output="<leveltileenabled>0</leveltileenabled><tilewidthauto>0</tilewidthauto><tilewidth>960</tilewidth>"
+fi
+cat >"$work/object.rdvx" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<rundivoconfig version="4.0"><object><input><images>$images</images><columns>$cols</columns><rows>$rows</rows></input>
+<output><htmlcss><filename>ours/object.xml</filename>$output<quality>90</quality><imageformat>1</imageformat>
+<html><filename>ours/index.html</filename><enabled>1</enabled></html></htmlcss></output><basepath/></object></rundivoconfig>
+XML
+echo "$mode: $((cols * rows)) views of ${w}x${h}, $threads cores, libvips with $atOnce views at once"
 
-# "<name> wall <ms> cpu <ms>" lines: seconds, cores busy (processor / wall time).
-show() {
-  awk -v who="$1" -v peak="$2" '{ printf "%-17s %7.2f s wall, %7.2f s processor, %4.2f cores busy%s\n",
-      who ($1 == "wall" ? "" : " " $1) ":", $(NF - 2) / 1000, $NF / 1000, $NF / ($(NF - 2) > 0 ? $(NF - 2) : 1),
-      (NR == 1 && peak != "" ? ", peak " peak " KiB" : "") }'
+# One side: "<wall s> <processor s> <peak KiB> <files>" into $work/<side>.r<round>.
+ours() {
+  rm -rf "$work/ours"
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen HOME="$work/xdg" \
+    XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config" XDG_CACHE_HOME="$work/xdg/cache" \
+    /usr/bin/time -o "$work/time" -f "%e %U %S %M" \
+    "$build/rundivo/src/main/rundivo" -x "$work/object.rdvx" >"$work/ours.log" 2>&1) || {
+    cat "$work/ours.log" >&2
+    exit 1
+  }
+  files=$(find "$work/ours" -name '*.jpg' ! -path "$work/ours/preview.jpg" | wc -l)
+  awk -v f="$files" '{ print $1, $2 + $3, $4, f }' "$work/time" >"$work/ours.r$1"
+}
+peer() {
+  best=""
+  for k in $(echo "$atOnce" | tr ',' ' '); do
+    rm -rf "$work/vips"
+    /usr/bin/time -o "$work/time" -f "%e %U %S %M" \
+      "$here/vips_views.sh" "$build" "$mode" "$work/views" "$work/vips" "$threads" -j "$k" -q 90 >/dev/null
+    files=$(find "$work/vips" -name '*.jpg' | wc -l)
+    awk -v f="$files" -v k="$k" '{ print $1, $2 + $3, $4, f, k }' "$work/time" >"$work/vips.k$k"
+    if [ -z "$best" ] || awk -v a="$(cut -d' ' -f1 "$work/vips.k$k")" -v b="$(cut -d' ' -f1 "$best")" \
+      'BEGIN { exit !(a < b) }'; then
+      cp "$work/vips.k$k" "$work/vips.best"
+      best="$work/vips.best"
+    fi
+  done
+  cp "$work/vips.best" "$work/vips.r$1"
+}
+line() {
+  awk -v who="$1" '{ printf "  %-8s %7.2f s wall, %7.2f s processor, %4.2f cores busy, peak %4.0f MiB, %d files\n",
+      who ":", $1, $2, $2 / ($1 > 0 ? $1 : 1), $3 / 1024, $4 }' "$2"
+  [ -n "${3:-}" ] && awk '{ printf "           (fastest with %d views at once)\n", $5 }' "$2"
+  return 0
 }
 round=1
 while [ "$round" -le "$rounds" ]; do
-  rm -rf "$work/ours" "$work/vips"
-  [ "$rounds" -gt 1 ] && echo "round $round, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-  /usr/bin/time -o "$work/ours.time" -f "%M" \
-    "$build/bench/rundivo/output/zvexportbench" "$mode" "$work/views" "$cols" "$rows" "$work/ours" "$threads" \
-    2>"$work/ours.log" >"$work/ours.out"
-  /usr/bin/time -o "$work/vips.time" -f "%M" \
-    "$here/vips_views.sh" "$build" "$mode" "$work/views" "$work/vips" "$threads" -j "$threads" >"$work/vips.out"
-  show ours "$(tail -n 1 "$work/ours.time")" <"$work/ours.out"
-  show libvips "$(tail -n 1 "$work/vips.time")" <"$work/vips.out"
-  ours=$(awk '$1 == "full" { print $3 }' "$work/ours.out")
-  peer=$(awk '{ print $2 }' "$work/vips.out")
-  oursCpu=$(awk '$1 == "full" { print $5 }' "$work/ours.out")
-  peerCpu=$(awk '{ print $4 }' "$work/vips.out")
-  awk -v a="$ours" -v b="$peer" -v c="$oursCpu" -v d="$peerCpu" \
-    'BEGIN { printf "ratio ours / libvips (full run): wall %.2f (aim at most 0.8), processor %.2f\n", a / b, c / d }'
+  echo "round $round, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  if [ $((round % 2)) -eq 1 ]; then
+    ours "$round"
+    peer "$round"
+  else
+    peer "$round"
+    ours "$round"
+  fi
+  line ours "$work/ours.r$round"
+  line libvips "$work/vips.r$round" k
   round=$((round + 1))
 done
+
+# Medians of each column over the rounds.
+median() {
+  for f in "$work/$1".r*; do awk -v c="$2" '{ print $c }' "$f"; done | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+ow=$(median ours 1) oc=$(median ours 2) om=$(median ours 3) pw=$(median vips 1) pc=$(median vips 2) pm=$(median vips 3)
+echo "medians over $rounds rounds, load average now $(cut -d' ' -f1-3 /proc/loadavg):"
+awk -v ow="$ow" -v oc="$oc" -v om="$om" -v pw="$pw" -v pc="$pc" -v pm="$pm" 'BEGIN {
+  printf "  ours     %7.2f s wall, %7.2f s processor, %4.2f cores busy, peak %4.0f MiB\n", ow, oc, oc / ow, om / 1024
+  printf "  libvips  %7.2f s wall, %7.2f s processor, %4.2f cores busy, peak %4.0f MiB\n", pw, pc, pc / pw, pm / 1024
+  printf "  ratio ours / libvips: wall %.2f (goal at most 0.8), processor %.2f, peak memory %.2f (goal at most 1.2)\n",
+    ow / pw, oc / pc, om / pm }'

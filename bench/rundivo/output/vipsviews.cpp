@@ -1,12 +1,10 @@
-// The libvips side of the export benchmark, in one process as ours is: every JPEG of a folder
-// becomes a view of <width> pixels and is then
-//   tiles: cut into tile levels (510-pixel tiles, overlap 1, Q 90, levels down to the one that
-//          fits a tile, as the export cuts them: the same tile counts);
-//   plain: saved as one JPEG (Q 90).
-// Views with tiles are decoded at full size, as ours are; plain views are decoded reduced where
-// the JPEG allows, as ours are. One view at a time with <threads> libvips workers, or with -j K,
-// K views at once that share the threads.
-// Usage: vipsviews <tiles|plain> <views folder> <output folder> <width> <threads> [-j K]
+// The libvips side of the export benchmark, in one process: every JPEG of a folder becomes
+//   tiles: the full picture's tile pyramid as the export writes it (510-pixel tiles, overlap 1,
+//          levels halved down to the one that fits a tile, JPEG at <quality>);
+//   plain: one view <width> pixels wide, decoded reduced where the JPEG allows, saved as JPEG.
+// Chroma is subsampled below quality 90 and kept full from 90 up, as the export writes it.
+// K views at once (-j K), each view's pipeline with <threads> libvips workers.
+// Usage: vipsviews <tiles|plain> <views folder> <output folder> <width> <threads> [-j K] [-q quality]
 // Prints "wall <ms> cpu <ms>" (processor time of the whole process, all threads).
 #include <vips/vips.h>
 
@@ -39,24 +37,24 @@ bool endsWith(const std::string &text, const char *suffix)
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
-bool oneView(bool tiles, const std::string &file, const std::string &target, int width)
+bool oneView(bool tiles, const std::string &file, const std::string &target, int width, int quality)
 {
-    VipsImage *view = nullptr;
+    const char *chroma = quality >= 90 ? "off" : "on";
     if (tiles) {
         VipsImage *in = vips_image_new_from_file(file.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
         if (!in)
             return false;
-        // From the decoded image: no reduced decode, the same work as ours.
-        const int failed = vips_thumbnail_image(in, &view, width, "height", 1 << 20, nullptr);
+        const std::string suffix = ".jpg[Q=" + std::to_string(quality) + ",subsample_mode=" + chroma + "]";
+        const int failed = vips_dzsave(in, target.c_str(), "tile_size", 510, "overlap", 1, "depth",
+                                       VIPS_FOREIGN_DZ_DEPTH_ONETILE, "suffix", suffix.c_str(), nullptr);
         g_object_unref(in);
-        if (failed)
-            return false;
-    } else if (vips_thumbnail(file.c_str(), &view, width, "height", 1 << 20, nullptr)) {
-        return false;
+        return failed == 0;
     }
-    const int failed = tiles ? vips_dzsave(view, target.c_str(), "tile_size", 510, "overlap", 1, "depth",
-                                           VIPS_FOREIGN_DZ_DEPTH_ONETILE, "suffix", ".jpg[Q=90]", nullptr)
-                             : vips_jpegsave(view, (target + ".jpg").c_str(), "Q", 90, nullptr);
+    VipsImage *view = nullptr;
+    if (vips_thumbnail(file.c_str(), &view, width, "height", 1 << 20, nullptr))
+        return false;
+    const int failed = vips_jpegsave(view, (target + ".jpg").c_str(), "Q", quality, "subsample_mode",
+                                     quality >= 90 ? VIPS_FOREIGN_SUBSAMPLE_OFF : VIPS_FOREIGN_SUBSAMPLE_ON, nullptr);
     g_object_unref(view);
     return failed == 0;
 }
@@ -67,20 +65,29 @@ int main(int argc, char **argv)
 {
     if (VIPS_INIT(argv[0]))
         vips_error_exit(nullptr);
-    if (argc != 6 && !(argc == 8 && std::strcmp(argv[6], "-j") == 0) ||
-        (std::strcmp(argv[1], "tiles") != 0 && std::strcmp(argv[1], "plain") != 0)) {
-        std::fprintf(stderr,
-                     "usage: vipsviews <tiles|plain> <views folder> <output folder> <width> <threads> [-j K]\n");
+    int atOnce = 1;
+    int quality = 90;
+    bool usage = argc < 6 || (std::strcmp(argv[1], "tiles") != 0 && std::strcmp(argv[1], "plain") != 0);
+    for (int i = 6; !usage && i < argc; i += 2) {
+        if (i + 1 >= argc)
+            usage = true;
+        else if (std::strcmp(argv[i], "-j") == 0)
+            atOnce = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "-q") == 0)
+            quality = std::clamp(std::atoi(argv[i + 1]), 1, 100);
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: vipsviews <tiles|plain> <views folder> <output folder> <width> <threads> "
+                             "[-j K] [-q quality]\n");
         return 2;
     }
     const bool tiles = std::strcmp(argv[1], "tiles") == 0;
     const std::string folder = argv[2];
     const std::string out = argv[3];
     const int width = std::atoi(argv[4]);
-    const int threads = std::max(1, std::atoi(argv[5]));
-    const int atOnce = argc == 8 ? std::clamp(std::atoi(argv[7]), 1, threads) : 1;
-    // The process has as many workers as ours: split among the views in flight.
-    vips_concurrency_set(std::max(1, threads / atOnce));
+    vips_concurrency_set(std::max(1, std::atoi(argv[5])));
     vips_cache_set_max(0);
 
     std::vector<std::string> names;
@@ -93,7 +100,7 @@ int main(int argc, char **argv)
         closedir(dir);
     }
     std::sort(names.begin(), names.end());
-    if (names.empty() || width <= 0) {
+    if (names.empty() || (!tiles && width <= 0)) {
         std::fprintf(stderr, "no views in %s\n", folder.c_str());
         return 1;
     }
@@ -105,7 +112,7 @@ int main(int argc, char **argv)
     auto worker = [&] {
         for (size_t i = next++; i < names.size(); i = next++) {
             const std::string stem = names[i].substr(0, names[i].size() - 4);
-            if (!oneView(tiles, folder + "/" + names[i], out + "/" + stem, width)) {
+            if (!oneView(tiles, folder + "/" + names[i], out + "/" + stem, width, quality)) {
                 std::fprintf(stderr, "%s: %s\n", names[i].c_str(), vips_error_buffer());
                 ++failures;
             }

@@ -37,6 +37,7 @@
 #include "project/model/zvobjectproject.h"
 
 #include "../../benchpicture.h"
+#include "support/benchwait.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ QStringList fixtures()
         auto image = QSharedPointer<ZvImage>::create();
         image->clone(picture);
         std::printf("writing fixtures...\n");
-        if (!image->save(first, {})) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(first));
+        if (const ZvResult<> saved = image->save(first, {}); !saved) {
+            std::fprintf(stderr, "%s\n", qPrintable(saved.error()));
             std::exit(1);
         }
     }
@@ -222,10 +223,7 @@ int main(int argc, char **argv)
             }
             return true;
         };
-        // The waits sleep until the next event (the probe's tick at the latest): with a time
-        // limit processEvents never waits, and the spinning thread took a core from the work.
-        while (!done())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        benchWaitFor(done, 600000);
         toLast.push_back(t.nsecsElapsed() / 1e6);
         longestBlock.push_back(longest / 1e6);
         project.threadPool->waitForDone();
@@ -233,8 +231,8 @@ int main(int argc, char **argv)
         // A refresh after an edit: the window's tick hands the stale images out.
         t.restart();
         project.updateThumbnails();
-        while (project.findUpdateThumbnail() || project.threadPool->activeThreadCount() > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        benchWaitFor([&] { return !project.findUpdateThumbnail() && project.threadPool->activeThreadCount() == 0; },
+                     600000);
         project.threadPool->waitForDone();
         refreshToLast.push_back(t.nsecsElapsed() / 1e6);
     }

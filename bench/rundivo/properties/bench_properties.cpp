@@ -11,6 +11,7 @@
 #include "properties/projectpropertieswidget.h"
 #include "properties/sequencepreview.h"
 #include "properties/sequencepreviewrunner.h"
+#include "support/benchwait.h"
 #include "tiled/zvtiledimage.h"
 
 #include <QApplication>
@@ -72,8 +73,7 @@ void BM_SetImageWorker(benchmark::State &state)
     controller->project()->currentImage = cachedImage(Kind(state.range(0)));
     for (auto _ : state) {
         widget.setImage();
-        while (widget.isCounting())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        benchWaitFor([&widget] { return !widget.isCounting(); }, 600000);
     }
 }
 
@@ -95,8 +95,7 @@ void BM_SetImageStall(benchmark::State &state)
             QCoreApplication::processEvents();
             longest = std::max(longest, clock.nsecsElapsed() / 1e6);
         }
-        while (widget.isCounting())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        benchWaitFor([&widget] { return !widget.isCounting(); }, 600000);
     }
     state.counters["longest_stall_ms"] = longest;
 }
@@ -166,8 +165,7 @@ void BM_PreviewRequest(benchmark::State &state)
     for (auto _ : state) {
         runner.request(pattern, 36, 3, 2);
         state.PauseTiming();
-        while (runner.isBusy())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        benchWaitFor([&runner] { return !runner.isBusy(); }, 600000);
         state.ResumeTiming();
     }
 }

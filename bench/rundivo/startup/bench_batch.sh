@@ -1,6 +1,6 @@
 #!/bin/sh
 # `rundivo -x` on the sample project at 24 megapixels a view, end to end, beside the same
-# libvips pipeline (thumbnail to 1600 pixels, then tile levels) on the same images.
+# libvips pipeline (the full pictures' tile levels) on the same images.
 # Usage: bench_batch.sh <build dir> [rows 3]   (36 columns; the sample generator's limit)
 # Times the full run and the unchanged re-run; peak memory is each run's maximum resident set.
 set -eu
@@ -36,5 +36,5 @@ run "rundivo -x, full run"
 run "rundivo -x, unchanged re-run"
 
 /usr/bin/time -o "$work/vips.time" -f "libvips: %e s, peak %M KiB" \
-  "$root/bench/rundivo/output/vips_views.sh" "$work/project/images" "$work/vips"
+  "$root/bench/rundivo/output/vips_views.sh" "$build" tiles "$work/project/images" "$work/vips" "$(nproc)" -j 2 -q 85
 cat "$work/vips.time"

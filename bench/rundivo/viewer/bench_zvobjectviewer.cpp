@@ -18,6 +18,7 @@
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "support/benchwait.h"
 #include "viewer/panel/zvobjectviewer.h"
 
 #include <QApplication>
@@ -77,17 +78,7 @@ std::unique_ptr<ZvObjectViewer> shownPanel(QSharedPointer<ZvObjectProject> proje
 }
 
 // Runs the event loop until done() or the time is up.
-template <typename F> bool waitFor(F done, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+template <typename F> bool waitFor(F done, int ms = 60000) { return benchWaitFor(done, ms); }
 
 qint64 threadCpuNs()
 {
@@ -148,9 +139,7 @@ void BM_StepHeld(benchmark::State &state)
         // Key auto-repeat of 30 ms.
         for (int i = 0; i < 35; ++i) {
             panel->changeColumn(1);
-            const qint64 until = clock.elapsed() + 30;
-            while (clock.elapsed() < until)
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            benchServeEventsFor(30);
         }
         const int target = project->currentColumn;
         QElapsedTimer shown;

@@ -376,8 +376,9 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         sub->setLabel(QCoreApplication::translate("HTML5 Export", "Image Export"));
         sub->start();
     }
-    // Synced together before the record names them.
-    QStringList written;
+    // Synced together before the record names them, those left as they were among them: a run
+    // cut short may have left them unsynced.
+    QStringList named;
     for (const View &view : std::as_const(views)) {
         if (checkCanceled(progress))
             break;
@@ -402,11 +403,9 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
                 continue;
             }
             // A file with the same bytes keeps its time, so copies and uploads can skip it.
-            if (!sameContent(view.path, bytes)) {
-                if (!collect(writeOutputFile(view.path, bytes, true)))
-                    continue;
-                written << view.path;
-            }
+            if (!sameContent(view.path, bytes) && !collect(writeOutputFile(view.path, bytes, true)))
+                continue;
+            named << view.path;
             if (!view.made.isEmpty())
                 record.insert(view.key, view.made);
         }
@@ -414,7 +413,7 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
     }
     if (sub)
         sub->stop();
-    if (!written.isEmpty() && !collect(ImageTiling::syncTiles(written)))
+    if (!named.isEmpty() && !collect(ImageTiling::syncTiles(named)))
         return;
     if (record != recorded)
         writeTileRecord(recordPath, record);

@@ -16,9 +16,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "config/zvprojectvocabulary.h"
@@ -745,6 +747,68 @@ private:
     const std::atomic<bool> &m_flag;
 };
 
+// Writes the tiles of the views taken so far back to the disk while later views render, so that
+// the sync before the record names them finds little left to write and the cores do not stand
+// idle at the end of the export. A failed sync is kept: the record then names none of them.
+class SyncAhead
+{
+public:
+    SyncAhead() = default;
+    SyncAhead(const SyncAhead &) = delete;
+    SyncAhead &operator=(const SyncAhead &) = delete;
+    ~SyncAhead() { (void)finish(); }
+
+    void add(const QStringList &files)
+    {
+        if (files.isEmpty())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending += files;
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_wake.notify_one();
+    }
+
+    // Waits for the sync under way; the first failure of any.
+    ZvResult<> finish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_failure;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_pending.isEmpty(); });
+            // What is left when the export ends is the final sync's.
+            if (m_stop)
+                return;
+            QStringList files;
+            files.swap(m_pending);
+            lock.unlock();
+            ZvResult<> synced = ImageTiling::syncTiles(files);
+            lock.lock();
+            if (!synced && m_failure)
+                m_failure = std::move(synced);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    QStringList m_pending;
+    bool m_stop = false;
+    ZvResult<> m_failure;
+};
+
 } // namespace
 
 // One grid view of a tiled output, from its look at the record to its tiles.
@@ -837,7 +901,8 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     std::atomic<bool> cancel{ false };
     std::deque<std::unique_ptr<TiledView>> running;
     bool stopped = false;
-    QStringList written; // tiles the record will name, not yet synced
+    QStringList written; // tiles the record will name
+    SyncAhead syncAhead;
 
     // Keeps the window alive and passes a cancel on while this thread waits.
     auto poll = [&] {
@@ -887,7 +952,9 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
                         : failures.first());
             } else if (!view->made.isEmpty()) {
                 record.insert(view->key, view->made);
-                written += view->tiler.writtenTiles();
+                const QStringList tiles = view->tiler.writtenTiles();
+                written += tiles;
+                syncAhead.add(tiles);
             }
         }
         if (listed) {
@@ -1027,8 +1094,8 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     while (!running.empty())
         finish();
     // Every tile the record is about to name is on the disk first.
-    ZvResult<> synced;
-    if (recordChanged && !written.isEmpty())
+    ZvResult<> synced = syncAhead.finish();
+    if (synced && recordChanged && !written.isEmpty())
         synced = ImageTiling::syncTiles(written);
     if (!synced)
         collect(std::move(synced));

@@ -28,7 +28,9 @@
 #include "support/apptesting.h"
 #include "support/outputfixture.h"
 #include "support/skintestutil.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvoutsideaddresses.h"
+#include "system/zvsystemtesting.h"
 #include "tiled/zvtiledimagemanager.h"
 
 class TstZvHtmlObject : public QObject
@@ -41,6 +43,8 @@ private slots:
     void tilesReexport();
     void tilesListOnly();
     void tilesCancel();
+    void recordAfterFailedWrite_data();
+    void recordAfterFailedWrite();
     void tilesFollowViews();
     void tilesSideBySide_data();
     void tilesSideBySide();
@@ -75,6 +79,20 @@ private:
     QScopedPointer<TestSettingsScope> m_settings;
     QTemporaryDir m_skins;
 };
+
+namespace {
+
+// View column's source becomes red, its time later than any export so far.
+bool paintSourceRed(const OutputFixture &f, int column)
+{
+    QImage changed(f.grid.size, QImage::Format_RGB32);
+    changed.fill(Qt::red);
+    QFile source(f.path(f.sourceName(column, 0, 0)));
+    return changed.save(source.fileName()) && source.open(QIODevice::ReadWrite) &&
+           source.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+}
+
+} // namespace
 
 void TstZvHtmlObject::initTestCase()
 {
@@ -208,6 +226,91 @@ void TstZvHtmlObject::tilesCancel()
         for (const QString &name : f.item->fileList.list(QString("tiles_t%1").arg(c)))
             QVERIFY2(QFileInfo::exists(name), qPrintable(name));
     }
+}
+
+void TstZvHtmlObject::recordAfterFailedWrite_data()
+{
+    QTest::addColumn<bool>("tiled");
+    QTest::addColumn<bool>("failSync"); // else a tile of the changed view fails to write
+    QTest::newRow("tiles, the sync fails") << true << true;
+    QTest::newRow("tiles, a tile write fails") << true << false;
+    QTest::newRow("view images, the sync fails") << false << true;
+}
+
+// An export cut short before its files are on the disk leaves no record entry that calls them
+// current: the next run makes the changed view again and leaves the others alone.
+void TstZvHtmlObject::recordAfterFailedWrite()
+{
+    QFETCH(bool, tiled);
+    QFETCH(bool, failSync);
+    auto restore = qScopeGuard([] {
+        ZvSystemTesting::failFolderSyncs(0);
+        ZvCheckedFile::failWritesForTesting(0);
+    });
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    grid.size = QSize(300, 200);
+    QVERIFY(f.make(grid, QString(),
+                   tiled ? "<leveltilesize>128</leveltilesize>" : "<leveltileenabled>0</leveltileenabled>"));
+    const auto file = [tiled](int column) {
+        return tiled ? QString("tiles/c%1_l0_0_0.jpg").arg(column) : QString("images/img_0_0_%1.png").arg(column);
+    };
+    const auto identity = [&f](const QString &name) {
+        struct stat info
+        {};
+        if (::stat(QFile::encodeName(f.out(name)).constData(), &info) != 0)
+            return QString();
+        return QString("%1 %2.%3").arg(info.st_ino).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec);
+    };
+    const auto record = [&f] {
+        QFile json(f.out(".rundivo_tiles.json"));
+        return json.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(json.readAll()).object() : QJsonObject();
+    };
+    // Each write starts without the encodings in memory, as a new process does.
+    const auto write = [&f] {
+        f.project->clearRawCache();
+        return f.write();
+    };
+    QVERIFY(write());
+    const QJsonObject first = record();
+    QCOMPARE(first.size(), 3);
+    const QString kept0 = identity(file(0));
+    const QString kept2 = identity(file(2));
+
+    QVERIFY(paintSourceRed(f, 1));
+    if (failSync)
+        ZvSystemTesting::failFolderSyncs(EIO);
+    else
+        ZvCheckedFile::failWritesForTesting(ENOSPC, "/" + QFileInfo(file(1)).fileName().replace("_0_0.", "_0_1."), 10);
+    QVERIFY(!write());
+    QVERIFY2(f.errors.join('\n').contains(failSync ? "The disk reported an error" : "The disk is full"),
+             qPrintable(f.errors.join('\n')));
+    // The unchanged views keep their entries; the changed one's, old or new, is not there.
+    const QJsonObject cut = record();
+    const QString key1 = QString(tiled ? "tiles/c1_l0_0_0.jpg" : "images/img_0_0_1.png");
+    QVERIFY(!tiled || !cut.contains(key1));
+    QVERIFY(cut.value(key1) == first.value(key1) || !cut.contains(key1));
+    for (const QString &key : first.keys()) {
+        if (key != key1)
+            QCOMPARE(cut.value(key), first.value(key));
+    }
+
+    restore.dismiss();
+    ZvSystemTesting::failFolderSyncs(0);
+    ZvCheckedFile::failWritesForTesting(0);
+    const QString cut1 = identity(file(1));
+    QVERIFY(write());
+    QVERIFY(f.errors.isEmpty());
+    // Tiles are written again; a view image with the same bytes keeps its file.
+    if (tiled)
+        QVERIFY(identity(file(1)) != cut1);
+    QVERIFY(nearColor(QImage(f.out(file(1))).pixelColor(5, 5), Qt::red));
+    QCOMPARE(identity(file(0)), kept0);
+    QCOMPARE(identity(file(2)), kept2);
+    const QJsonObject done = record();
+    QCOMPARE(done.size(), 3);
+    QVERIFY(done.value(key1) != first.value(key1));
 }
 
 // Tiles are named by grid index: after views swap places, each index shows the view now there.
@@ -569,13 +672,7 @@ void TstZvHtmlObject::viewImagesRecord()
     QCOMPARE(f.item->fileList.list("tiles_lobj").size(), 3);
 
     // One changed source: that view only.
-    QImage changed(grid.size, QImage::Format_RGB32);
-    changed.fill(Qt::red);
-    QVERIFY(changed.save(f.path(f.sourceName(1, 0, 0))));
-    QFile source(f.path(f.sourceName(1, 0, 0)));
-    QVERIFY(source.open(QIODevice::ReadWrite));
-    QVERIFY(source.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
-    source.close();
+    QVERIFY(paintSourceRed(f, 1));
     QCOMPARE(rendersOfWrite(), 1);
     auto second = identities();
     QVERIFY(second.value("images/img_0_0_1.png") != first.value("images/img_0_0_1.png"));

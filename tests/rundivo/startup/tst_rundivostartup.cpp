@@ -12,6 +12,9 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -36,6 +39,7 @@ private slots:
     void batchRerunRewritesNothing();
     void batchFullDiskKeepsOutput();
     void batchTerminationCancels();
+    void batchKilledMidwayResumes();
     void windowStart_data();
     void windowStart();
     void answersWithoutWindow_data();
@@ -477,6 +481,70 @@ void TestRundivoStartup::batchTerminationCancels()
     QCOMPARE(p.exitCode(), 1);
     QVERIFY2(err.contains("cancelled"), qPrintable(err));
     QVERIFY(!QFile::exists(QFileInfo(project).absolutePath() + "/out/index.html"));
+}
+
+// A batch run killed while it re-tiles changed views: the record on the disk names only views
+// whose tiles are all there and current, and the next run makes the others and only those.
+void TestRundivoStartup::batchKilledMidwayResumes()
+{
+    const int views = 12;
+    const QString project = writeProject("killed", QString(), true, views, "1600x1200");
+    QVERIFY(!project.isEmpty());
+    const QString folder = QFileInfo(project).absolutePath();
+    const QString out = folder + "/out/";
+    const auto record = [&out] {
+        QFile file(out + ".rundivo_tiles.json");
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    };
+    const auto key = [](int view) { return QString("tiles/c%1_l0_0_0.jpg").arg(view); };
+    // 1600 x 1200 in 128-pixel tiles down to one tile: 13 x 10, 7 x 5, 4 x 3, 2 x 2, 1.
+    const auto tilesOf = [&out](int view) {
+        return QDir(out + "tiles").entryList({ QString("c%1_l*.jpg").arg(view) }, QDir::Files);
+    };
+    QCOMPARE(run({ "-x", project }).exitCode, 0);
+    const QJsonObject first = record();
+    QCOMPARE(first.size(), views);
+    const QDateTime kept = QFileInfo(out + key(1)).lastModified();
+
+    // Every view but the first two has a newer source.
+    for (int c = 2; c < views; ++c) {
+        QFile source(folder + QString("/images/sample_0_%1.jpg").arg(c, 2, 10, QLatin1Char('0')));
+        QVERIFY(source.open(QIODevice::ReadWrite));
+        QVERIFY(source.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(m_home->filePath("work"));
+    p.start(RUNDIVO_EXE, { "-x", project });
+    QVERIFY(p.waitForStarted());
+    // Killed as soon as the third view's tiles are being replaced.
+    const QDateTime before = QFileInfo(out + key(2)).lastModified();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out + key(2)).lastModified() != before || p.state() == QProcess::NotRunning,
+                             60000);
+    QVERIFY2(p.state() == QProcess::Running, "the run ended before it could be killed");
+    ::kill(pid_t(p.processId()), SIGKILL);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+
+    const QJsonObject cut = record();
+    QCOMPARE(cut.value(key(0)), first.value(key(0)));
+    QCOMPARE(cut.value(key(1)), first.value(key(1)));
+    for (int c = 2; c < views; ++c)
+        QVERIFY2(!cut.contains(key(c)), qPrintable(key(c)));
+
+    QCOMPARE(run({ "-x", project }).exitCode, 0);
+    const QJsonObject done = record();
+    QCOMPARE(done.size(), views);
+    QCOMPARE(done.value(key(1)), first.value(key(1)));
+    QCOMPARE(QFileInfo(out + key(1)).lastModified(), kept);
+    for (int c = 0; c < views; ++c) {
+        if (c >= 2)
+            QVERIFY(done.value(key(c)) != first.value(key(c)));
+        const QStringList tiles = tilesOf(c);
+        QCOMPARE(tiles.size(), 130 + 35 + 12 + 4 + 1);
+        for (const QString &tile : tiles)
+            QVERIFY2(QImageReader(out + "tiles/" + tile).canRead(), qPrintable(tile));
+    }
 }
 
 void TestRundivoStartup::windowStart_data()

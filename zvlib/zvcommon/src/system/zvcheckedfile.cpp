@@ -1,4 +1,5 @@
 #include "system/zvcheckedfile.h"
+#include "system/zvsystemtesting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +44,7 @@ InjectedFailure &injected()
 }
 
 std::atomic<bool> injecting{ false };
+std::atomic<int> injectedSyncError{ 0 };
 
 // The error the test hook has for this file once it reaches end, or 0.
 int injectedError(const QString &target, qint64 end, qint64 *allowed)
@@ -98,6 +100,8 @@ void ZvCheckedFile::failWritesForTesting(int error, const QString &suffix, qint6
     failure.after = after;
     injecting.store(error != 0);
 }
+
+void ZvSystemTesting::failFolderSyncs(int error) { injectedSyncError.store(error); }
 
 ZvCheckedFile::ZvCheckedFile(const QString &path, Durability durability)
     : m_target(QFileInfo(path).absoluteFilePath())
@@ -336,7 +340,9 @@ ZvResult<> ZvCheckedFile::syncFolders(const QStringList &paths)
             error = errno;
         // One sync of the file system writes back every file and name on it.
         if (!error && !synced.contains(info.st_dev)) {
-            if (::syncfs(fd) != 0)
+            if (const int injected = injectedSyncError.load())
+                error = injected;
+            else if (::syncfs(fd) != 0)
                 error = errno;
             else
                 synced.insert(info.st_dev);

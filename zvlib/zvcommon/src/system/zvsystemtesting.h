@@ -26,4 +26,7 @@ void setIdealThreadCount(int (*query)());
 using ShowInFinderRecorder = std::function<void(const QUrl &item, const QUrl &folder, bool isFolder)>;
 void setShowInFinderRecorder(ShowInFinderRecorder recorder);
 
+// ZvCheckedFile::syncFolders() fails with error (an errno value) without syncing; 0 ends it.
+void failFolderSyncs(int error);
+
 } // namespace ZvSystemTesting

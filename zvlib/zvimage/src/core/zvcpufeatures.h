@@ -13,6 +13,15 @@ inline bool zvCpuHasAvx()
     return yes;
 }
 
+inline bool zvCpuHasAvx2()
+{
+    static const bool yes = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return yes;
+}
+
 inline bool zvCpuHasAvx512()
 {
     static const bool yes = [] {

@@ -308,6 +308,63 @@ __attribute__((target("avx512f"))) int encode8Avx512(const float *src, int n, uc
     return i;
 }
 
+// The same with AVX2, two pixels at a time: the bucket words are gathered for the colour lanes
+// inside the codes' range, the rest as above.
+__attribute__((target("avx2"))) int encode8Avx2(const float *src, int n, uchar *dst, const ThresholdEncoder &e)
+{
+    const float *thresholds = e.thresholds();
+    const int *buckets = reinterpret_cast<const int *>(e.buckets());
+    const __m256 t1 = _mm256_set1_ps(thresholds[1]), tmax = _mm256_set1_ps(thresholds[e.maxCode()]);
+    const __m256i first = _mm256_set1_epi32(int(e.firstBucket()));
+    const __m256i lowMask = _mm256_set1_epi32(0xFFFF), searchBit = _mm256_set1_epi32(1 << 24);
+    const __m256i lowBits = _mm256_set1_epi32((1 << e.shift()) - 1);
+    const __m256i top = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
+    const __m256 zeroPs = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(256.0f);
+    const __m256 alphaTop = _mm256_set1_ps(255.0f);
+    const __m256 colourLanes = _mm256_castsi256_ps(_mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0));
+    const __m128i shift = _mm_cvtsi32_si128(e.shift());
+    // Byte 0 of each lane's four words, then the two lanes' first words side by side.
+    const __m256i pick = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
+                                          -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i join = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
+    int i = 0;
+    for (; i + 2 <= n; i += 2, src += 8, dst += 8) {
+        const __m256 v = _mm256_loadu_ps(src);
+        const __m256 above = _mm256_and_ps(colourLanes, _mm256_cmp_ps(v, t1, _CMP_GE_OQ));
+        const __m256 full = _mm256_and_ps(above, _mm256_cmp_ps(v, tmax, _CMP_GE_OQ));
+        const __m256i inside = _mm256_castps_si256(_mm256_andnot_ps(full, above));
+        const __m256i b = _mm256_sub_epi32(_mm256_srl_epi32(_mm256_castps_si256(v), shift), first);
+        const __m256i bucket = _mm256_mask_i32gather_epi32(zero, buckets, b, inside, 4);
+        if (!_mm256_testz_si256(bucket, searchBit)) {
+            for (int k = 0; k < 2; ++k) {
+                dst[4 * k] = quint8(e.encode(src[4 * k]));
+                dst[4 * k + 1] = quint8(e.encode(src[4 * k + 1]));
+                dst[4 * k + 2] = quint8(e.encode(src[4 * k + 2]));
+                dst[4 * k + 3] = rawAlpha8(src[4 * k + 3]);
+            }
+            continue;
+        }
+        const __m256i lo = _mm256_srli_epi32(bucket, 16);
+        const __m256i mine = _mm256_and_si256(_mm256_castps_si256(v), lowBits);
+        // All ones (minus one) where the value is at or past the bucket's threshold.
+        const __m256i past = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_and_si256(bucket, lowMask), mine), inside);
+        __m256i code = _mm256_sub_epi32(lo, past);
+        code = _mm256_blendv_epi8(code, top, _mm256_castps_si256(full));
+
+        const __m256 p = _mm256_mul_ps(v, scale);
+        const __m256 whole = _mm256_floor_ps(p);
+        const __m256 positive = _mm256_cmp_ps(p, zeroPs, _CMP_GT_OQ);
+        const __m256 up = _mm256_and_ps(positive, _mm256_cmp_ps(_mm256_sub_ps(p, whole), half, _CMP_GE_OQ));
+        __m256i alpha = _mm256_and_si256(_mm256_cvttps_epi32(whole), _mm256_castps_si256(positive));
+        alpha = _mm256_sub_epi32(alpha, _mm256_castps_si256(up));
+        alpha = _mm256_blendv_epi8(alpha, top, _mm256_castps_si256(_mm256_cmp_ps(p, alphaTop, _CMP_GT_OQ)));
+        code = _mm256_blend_epi32(code, alpha, 0x88);
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(code, pick), join);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), _mm256_castsi256_si128(bytes));
+    }
+    return i;
+}
+
 #pragma GCC diagnostic pop
 #endif
 
@@ -386,12 +443,12 @@ void ZvPixelCodec::encodeGamma(const float *src, int n, uchar *dst, ZvImageForma
     case ZvImageFormat8: {
         const ThresholdEncoder &e = encoder8();
 #ifdef ZV_DECODE_AVX512
-        if (zvCpuHasAvx512()) {
-            const int done = encode8Avx512(src, n, dst, e);
-            src += size_t(done) * 4u;
-            dst += size_t(done) * 4u;
-            n -= done;
-        }
+        const int done = zvCpuHasAvx512() ? encode8Avx512(src, n, dst, e)
+                         : zvCpuHasAvx2() ? encode8Avx2(src, n, dst, e)
+                                          : 0;
+        src += size_t(done) * 4u;
+        dst += size_t(done) * 4u;
+        n -= done;
 #endif
         for (int i = 0; i < n; ++i, src += 4, dst += 4) {
             dst[0] = quint8(e.encode(src[0]));
