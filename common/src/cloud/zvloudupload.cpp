@@ -4,6 +4,7 @@
 #include "cloud/zvcloudlog.h"
 #include "cloud/zvcloudreply.h"
 #include "cloud/zvloudapi.h"
+#include "core/zvimagethreadpool.h"
 #include "system/zvtsan.h"
 
 #include <QCoreApplication>
@@ -195,6 +196,6 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
         zvTsanPooledFinished();
         post(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(zvTsanPooled([localFile] { return sha256File(localFile); })));
+    watcher->setFuture(QtConcurrent::run(zvJobThreadPool, zvTsanPooled([localFile] { return sha256File(localFile); })));
     return progress;
 }

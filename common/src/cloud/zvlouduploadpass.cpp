@@ -2,6 +2,7 @@
 
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
+#include "core/zvimagethreadpool.h"
 #include "system/zvcheckedfile.h"
 #include "system/zvtsan.h"
 
@@ -206,7 +207,7 @@ void ZvloudUploadPass::start()
         }
     }
     // One stat per file is most of the cost of a large unchanged output: they run side by side.
-    QtConcurrent::blockingMap(candidates, zvTsanPooled([](Item &item) {
+    QtConcurrent::blockingMap(zvJobThreadPool, candidates, zvTsanPooled([](Item &item) {
                                   if (!statFile(item.file, &item.size, &item.mtimeNs))
                                       item.size = -1;
                               }));
@@ -237,7 +238,7 @@ void ZvloudUploadPass::start()
     });
     const auto cancel = m_cancel;
     Item *items = m_items.data();
-    m_digests = QtConcurrent::map(m_toDigest, zvTsanPooled([items, cancel](int index) {
+    m_digests = QtConcurrent::map(zvJobThreadPool, m_toDigest, zvTsanPooled([items, cancel](int index) {
                                       items[index].digest = ZvloudApi::sha256File(items[index].file, cancel.get());
                                   }));
     watcher->setFuture(m_digests);

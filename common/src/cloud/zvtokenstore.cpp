@@ -1,6 +1,7 @@
 #include "cloud/zvtokenstore.h"
 
 #include "cloud/zvcloudlog.h"
+#include "core/zvimagethreadpool.h"
 #include "system/zvtsan.h"
 
 #include <QCoreApplication>
@@ -96,7 +97,7 @@ void ZvTokenStore::load()
         zvTsanPooledFinished();
         decided(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(zvTsanPooled(&ZvTokenStore::secretServiceAvailable)));
+    watcher->setFuture(QtConcurrent::run(zvJobThreadPool, zvTsanPooled(&ZvTokenStore::secretServiceAvailable)));
 }
 
 void ZvTokenStore::decided(bool keyring)

@@ -240,6 +240,7 @@ char ZvBluetoothScriptPort::getFirstMsgChar()
 void ZvBluetoothScriptPort::waitStep()
 {
     sleep(1);
+    // zv-wait: A device script's port wait runs on the GUI thread, whose events bring the port's bytes.
     QCoreApplication::processEvents();
     ZvScriptWatchdog::instance()->beat();
 }

@@ -228,6 +228,7 @@ QByteArray ZvSerialScriptPort::readRawData(int mstimeout, int len)
         else
             waitForBytes(mstimeout);
     }
+    // zv-wait: A device script's read lets the GUI thread's events through, as its port waits do.
     QCoreApplication::processEvents();
     return scriptBytes(bytes);
 }
@@ -267,6 +268,7 @@ bool ZvSerialScriptPort::hasData(int mstimeout)
         } else {
             ZvScriptWatchdog::instance()->sleep(1);
         }
+        // zv-wait: A device script's port wait runs on the GUI thread, whose events feed the port's notifier.
         QCoreApplication::processEvents();
         if (serialPort) {
             const qint64 now = serialPort->bytesAvailable();

@@ -604,6 +604,7 @@ QString ZvTurntableControl::language() const { return currentLanguage; }
 
 void ZvTurntableControl::processEvents()
 {
+    // zv-wait: Device scripts call this to let the GUI thread's events through while they wait.
     QCoreApplication::processEvents();
     ZvScriptWatchdog::instance()->beat();
 }
@@ -790,6 +791,8 @@ QJSValue ZvTurntableControl::fetchUrl(const QJSValue &url, const QJSValue &optio
         QElapsedTimer elapsed;
         elapsed.start();
         while (!state->done && elapsed.elapsed() < timeout) {
+            // zv-wait: A device script's blocking request runs on the GUI thread; the self and engine checks
+            // guard it.
             QCoreApplication::processEvents(flags);
             if (!self || engine != running)
                 return QJSValue(false);

@@ -385,9 +385,12 @@ void ZvTurntableSequence::quickShoot()
                     lastColumn = imagePosition.column();
                     lastRow = imagePosition.row();
                     countdown = quickShootWaitPasses;
+                    // zv-wait: The sequence runs on the GUI thread and its pictures arrive as events; the
+                    // self check below guards a close meanwhile.
                     QCoreApplication::processEvents();
                 } else {
                     zvSleep(10);
+                    // zv-wait: The same wait, after a quiet pass.
                     QCoreApplication::processEvents();
                     end = countdown < 2;
                 }
@@ -401,6 +404,8 @@ void ZvTurntableSequence::quickShoot()
             // the disk are stored first.
             while (!m_stores.isEmpty()) {
                 zvSleep(10);
+                // zv-wait: Stores finish through queued events on this thread; the self check guards a close
+                // meanwhile.
                 QCoreApplication::processEvents();
                 if (!self)
                     return;
@@ -914,6 +919,7 @@ void ZvTurntableSequence::newImageNotify()
         return;
     emit debugLog(QStringLiteral("Interleaved download (%1/%2)").arg(imagePosition.column()).arg(imagePosition.row()));
     stateChange(CapturePause);
+    // zv-wait: Another image, an abort or a timer is handled before this slot returns.
     QCoreApplication::processEvents();
 }
 

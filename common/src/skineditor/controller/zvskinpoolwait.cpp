@@ -20,6 +20,7 @@ bool zvSkinWaitForPoolJobs(const std::atomic<int> &finished, std::atomic<bool> &
     QSharedPointer<ZvProgress> progress;
     QElapsedTimer clock;
     clock.start();
+    // zv-wait: To be made a continuation; both callers carry on with the decoded images after it returns.
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(5);

@@ -474,6 +474,8 @@ void ZvPtpCameraControl::setLiveViewReadyPolls(int polls, int intervalMs)
 
 void ZvPtpCameraControl::waitMs(int ms)
 {
+    // zv-wait: To be made a continuation; the live-view start polls the camera through the synchronous
+    // command calls.
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();

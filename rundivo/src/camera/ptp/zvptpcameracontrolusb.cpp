@@ -13,6 +13,7 @@ struct ZvPtpCameraControlUsb::Exchange
 {
     std::shared_ptr<ZvPtpTransaction> transaction;
     bool done = false;
+    // zv-wait: To be made a continuation with wait() below, which this loop belongs to.
     QEventLoop *loop = nullptr;
 };
 
@@ -164,6 +165,8 @@ bool ZvPtpCameraControlUsb::wait(const std::shared_ptr<Exchange> &exchange, int 
 {
     if (exchange->done)
         return true;
+    // zv-wait: To be made a continuation; every synchronous command returns its reply through this wait,
+    // which m_waitDepth and m_deletePending guard against deletion inside it.
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);

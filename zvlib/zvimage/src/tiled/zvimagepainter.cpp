@@ -120,6 +120,9 @@ void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRe
                     QSharedPointer<ZvTiledImage> keep = tiled;
                     QSharedPointer<ZvImageTile> keepTile = tiled->getTileSPtr(tile->index());
                     QSharedPointer<Loads> loads = m_loads;
+                    // zv-wait: To be given a pool of its own: on the job pool the loads would wait behind a
+                    // whole export level, and on the image pool they could wait for their own nested image
+                    // work.
                     (void)QtConcurrent::run(zvTsanPooled([keep, keepTile, loads]() {
                         keep->loadTile(keepTile.data(), false, false);
                         loads->pending.deref();

@@ -6,17 +6,14 @@
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <numeric>
-#include <vector>
 
 #include "core/zvimage.h"
+#include "core/zvimagethreadpool.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/png/zvimagereaderwriterpng.h"
 
@@ -68,7 +65,7 @@ template <typename F> void forEachPixel(QImage &image, F f)
 
 // f of every source pixel into an RGB32 image of the same size. The target's memory is reused
 // when it already fits and nothing shares it: fresh memory for a 24 MP picture costs more in page
-// faults than the pass itself. Large pictures are split into row bands on the pool.
+// faults than the pass itself. Large pictures are split into row bands on the image pool.
 template <typename F> void mapPixelsInto(const QImage &source, QImage &out, F f)
 {
     const QImage src = as32bit(source);
@@ -90,16 +87,10 @@ template <typename F> void mapPixelsInto(const QImage &source, QImage &out, F f)
                 d[x] = f(s[x]);
         }
     };
-    const qint64 pixels = qint64(w) * h;
-    const int bands = pixels < (1 << 20) ? 1 : std::clamp(QThread::idealThreadCount(), 1, std::max(1, h / 64));
-    if (bands == 1) {
+    if (qint64(w) * h < (1 << 20))
         rows(0, h);
-        return;
-    }
-    std::vector<int> indices(static_cast<size_t>(bands));
-    std::iota(indices.begin(), indices.end(), 0);
-    QtConcurrent::blockingMap(
-        indices, [&](int band) { rows(int(qint64(h) * band / bands), int(qint64(h) * (band + 1) / bands)); });
+    else
+        zvImageForBlocks(h, 64, rows);
 }
 
 inline int warnLevel(int n) { return 8 * n + n / 2; }
