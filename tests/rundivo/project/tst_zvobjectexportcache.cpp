@@ -6,6 +6,9 @@
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobjectcontrol.h"
+#include "project/config/rdvconfigobjectcrop.h"
+#include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/model/zvobjectimage.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -122,6 +125,8 @@ private slots:
     void reducedDecodeMatchesFullPath();
     void jpegReadByPeer();
     void previewImage();
+    void previewImageIsTheProcessedStartView_data();
+    void previewImageIsTheProcessedStartView();
 
 private:
     QScopedPointer<ProjectTestScope> m_scope;
@@ -417,6 +422,44 @@ void TestZvObjectExportCache::previewImage()
     QCOMPARE(project->getPreviewImage(300, 300, {}).size(), QSize(300, 300));
     project->config->control->setStartColumn(7);
     QCOMPARE(project->getPreviewImage(64, 32, {}).size(), QSize(64, 32));
+}
+
+void TestZvObjectExportCache::previewImageIsTheProcessedStartView_data()
+{
+    QTest::addColumn<bool>("cropped");
+    QTest::newRow("whole picture") << false;
+    QTest::newRow("cropped") << true;
+}
+
+// The page's preview is made from a reduced decode: it must still show the start view as the
+// processing makes it, cut and all.
+void TestZvObjectExportCache::previewImageIsTheProcessedStartView()
+{
+    QFETCH(bool, cropped);
+    const auto project = newTestProject(1, 1, 1);
+    addTestImage(*project, 0, m_dir.filePath(QStringLiteral("start.jpg")), testPicture(4000, 2000));
+    RdvConfigObjectCrop *crop = project->config->imageProcessing->crop;
+    crop->setEnable(cropped);
+    crop->setXpos(1000);
+    crop->setYpos(0);
+    crop->setWidth(2000);
+    crop->setHeight(2000);
+    const QImage preview = project->getPreviewImage(800, 800, {}).convertToFormat(QImage::Format_ARGB32);
+    const QSharedPointer<ZvImage> full = project->images[0]->getProcessedImage({});
+    QVERIFY(full);
+    QCOMPARE(preview.size(), cropped ? QSize(800, 800) : QSize(800, 400));
+    const QImage reference = full->toQImage()
+                                 .scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_ARGB32);
+    qint64 difference = 0;
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x) {
+            const QRgb a = preview.pixel(x, y);
+            const QRgb b = reference.pixel(x, y);
+            difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+        }
+    const double mean = double(difference) / (3.0 * preview.width() * preview.height());
+    QVERIFY2(mean < 3.0, qPrintable(QString::number(mean)));
 }
 
 QTEST_MAIN(TestZvObjectExportCache)

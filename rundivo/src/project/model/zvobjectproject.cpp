@@ -1335,18 +1335,28 @@ QImage ZvObjectProject::getPreviewImage(int width, int height, QSharedPointer<Zv
     if (!start)
         return ZvProject::getPreviewImage(width, height, progress);
     if (width > thumbnailSize || height > thumbnailSize) {
-        const QSharedPointer<ZvImage> processed = start->getProcessedImage({});
-        if (!processed || processed->width() <= 0 || processed->height() <= 0)
+        // Decoded reduced where the preview is small beside the picture, as the views are: a
+        // full-size decode of the start view took 96 MB for 24 MP and 400 MB for 100 MP.
+        const ZvObjectProcessing settings(*this);
+        const int column = start->getColumn();
+        const int row = start->getRow();
+        const int state = start->getState();
+        const ZvObjectProcessing::Loaded loaded =
+            settings.loadImage(start->expandFilename(), column, row, state, QSize(width, height), {});
+        const QRect cut = loaded.image && loaded.image->width() > 0 && loaded.image->height() > 0
+                              ? settings.geometry.imageRect(loaded.fullSize, column, row, state)
+                              : QRect();
+        if (cut.width() <= 0 || cut.height() <= 0)
             return ZvProject::getPreviewImage(width, height, progress);
-        const qint64 pw = processed->width();
-        const qint64 ph = processed->height();
+        const qint64 pw = cut.width();
+        const qint64 ph = cut.height();
         if (height < ph * width / pw)
             width = int(pw * height / ph);
         else
             height = int(ph * width / pw);
-        ZvImage scaled;
-        scaled.scaled(processed, {}, unsigned(qMax(width, 1)), unsigned(qMax(height, 1)));
-        return scaled.toQImage();
+        const QSharedPointer<ZvImage> picture =
+            settings.exportPicture(loaded, QSize(qMax(width, 1), qMax(height, 1)), column, row, state, {});
+        return picture ? picture->toQImage() : ZvProject::getPreviewImage(width, height, progress);
     }
     QImage thumbnail = start->thumbnailImage();
     if (thumbnail.isNull()) {
