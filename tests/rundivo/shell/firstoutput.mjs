@@ -30,11 +30,19 @@ try {
     return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
   });
   await page.mouse.move(box.x, box.y);
+  // What the press lands on, for the report when the view does not turn.
+  box.hit = await page.evaluate(({ x, y }) => {
+    const e = document.elementFromPoint(x, y);
+    return e ? `${e.tagName}.${e.className} ${e.zvId || (e.parentElement && e.parentElement.zvId) || ''}` : 'none';
+  }, box);
   await page.mouse.down();
-  await page.waitForTimeout(300);
+  // Held until the view turns (or 10 s): a busy machine draws few frames in a fixed hold.
+  await page
+    .waitForFunction((before) => obj.getX() !== before, columnBefore, { timeout: 10000 })
+    .catch(() => {});
   await page.mouse.up();
   const columnAfter = await page.evaluate(() => obj.getX());
-  result = { ok: true, missing: missing.join(' '), columnBefore, columnAfter, failed: failed.join(' ') };
+  result = { ok: true, missing: missing.join(' '), columnBefore, columnAfter, hit: box.hit, failed: failed.join(' ') };
 } catch (error) {
   result = { ok: false, error: String(error), failed: failed.join(' ') };
 } finally {
