@@ -1,5 +1,6 @@
 #include "core/zvrun.h"
 
+#include <QMutex>
 #include <QSemaphore>
 #include <QtTest>
 
@@ -24,6 +25,7 @@ private slots:
         QTest::newRow("blocks") << int(ZvJobKind::Blocks);
         QTest::newRow("long") << int(ZvJobKind::Long);
         QTest::newRow("background") << int(ZvJobKind::Background);
+        QTest::newRow("idle") << int(ZvJobKind::Idle);
         QTest::newRow("tiles") << int(ZvJobKind::Tiles);
         QTest::newRow("owned pool") << -1;
     }
@@ -42,21 +44,18 @@ private slots:
         Delivery delivered;
         std::atomic<QThread *> ran{ nullptr };
         const int written = 20; // written before the job starts, read by it
-        QMetaObject::invokeMethod(
-            &context,
-            [&] {
-                auto job = [&ran, &written](int factor) {
-                    ran = QThread::currentThread();
-                    return written * factor;
-                };
-                const QFuture<int> future = kind < 0 ? zvRun(&owned, job, 2) : zvRun(ZvJobKind(kind), job, 2);
-                zvOnFinished(future, &context, [&delivered](int value) {
-                    delivered.value = value;
-                    delivered.thread = QThread::currentThread();
-                    ++delivered.calls;
-                });
-            },
-            Qt::BlockingQueuedConnection);
+        zvTsanQueuedCall(&context, [&] {
+            auto job = [&ran, &written](int factor) {
+                ran = QThread::currentThread();
+                return written * factor;
+            };
+            const QFuture<int> future = kind < 0 ? zvRun(&owned, job, 2) : zvRun(ZvJobKind(kind), job, 2);
+            zvOnFinished(future, &context, [&delivered](int value) {
+                delivered.value = value;
+                delivered.thread = QThread::currentThread();
+                ++delivered.calls;
+            });
+        });
 
         QTRY_COMPARE(delivered.calls.load(), 1);
         QCOMPARE(delivered.value.load(), 40);
@@ -121,6 +120,31 @@ private slots:
         QTRY_COMPARE(calls, 1);
         QCoreApplication::processEvents();
         QCOMPARE(calls, 1);
+    }
+
+    // Queued jobs start by priority, higher first.
+    void priorityOrdersTheQueue()
+    {
+        QThreadPool owned;
+        owned.setMaxThreadCount(1);
+        QSemaphore started, release;
+        QMutex mutex;
+        QList<int> order;
+        const auto record = [&mutex, &order](int n) {
+            const QMutexLocker locker(&mutex);
+            order << n;
+        };
+        QFuture<void> first = zvRun(&owned, [&] {
+            started.release();
+            release.acquire();
+        });
+        started.acquire();
+        QFuture<void> low = zvRun(ZvJobPlace(&owned, 1), record, 1);
+        QFuture<void> high = zvRun(ZvJobPlace(&owned, 5), record, 5);
+        release.release();
+        owned.waitForDone();
+        zvTsanPooledFinished();
+        QCOMPARE(order, QList<int>({ 5, 1 }));
     }
 
     // A job cancelled before it started has no result: its continuation is not called, the one

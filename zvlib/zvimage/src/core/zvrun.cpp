@@ -18,9 +18,18 @@ QThreadPool *makeEndedPool(QThread::Priority priority, void (*end)())
 
 QThreadPool *backgroundPool()
 {
-    static QThreadPool *const pool = makeEndedPool(QThread::IdlePriority, [] {
+    static QThreadPool *const pool = makeEndedPool(QThread::InheritPriority, [] {
         backgroundPool()->clear();
         backgroundPool()->waitForDone();
+    });
+    return pool;
+}
+
+QThreadPool *idlePool()
+{
+    static QThreadPool *const pool = makeEndedPool(QThread::IdlePriority, [] {
+        idlePool()->clear();
+        idlePool()->waitForDone();
     });
     return pool;
 }

@@ -7,8 +7,9 @@
 #include <QObject>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/qtconcurrenttask.h>
 
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -23,28 +24,53 @@
 //               short, CPU-bound, never waiting for other jobs.
 //   Long        long jobs made of many items: export, tiling, pyramid builds, batch conversion,
 //               the stores of a capture run (zvJobThreadPool).
-//   Background  the background work of a window that reads or computes something to show: viewer
-//               loads, skin scans, histograms, previews, decodes of camera frames. Its threads run
-//               at idle priority; the pool is cleared and waited for before the application
-//               object goes.
+//   Background  the work of a window that the user waits to see: viewer loads, skin scans,
+//               histograms, previews, decodes for display, file checks. The pool is emptied and
+//               waited for before the application object goes.
+//   Idle        what a window reads or computes ahead in case it is needed (the viewer's levels):
+//               idle-priority threads, which never take a core from the window's own work. Emptied
+//               and waited for before the application object goes, as Background.
 //   Tiles       tile loads of the tiled painter: never behind a level of an export on the job
 //               pool, never waiting for their own nested image work on the image pool.
 // Qt's global pool is not a kind: Qt's painting borrows its threads and waits for them.
-enum class ZvJobKind { Blocks, Long, Background, Tiles };
+enum class ZvJobKind { Blocks, Long, Background, Idle, Tiles };
 
 // The pool of a kind. Each is created on first use and never destroyed.
 QThreadPool *zvJobPool(ZvJobKind kind);
 
-// Runs function(args...) on pool; everything written before the call is seen by the function.
-// The function does not throw. For a job nobody waits for, drop the future ((void)zvRun(...)).
-template <typename Function, typename... Args> auto zvRun(QThreadPool *pool, Function &&function, Args &&...args)
+// Where a job runs: the pool of a kind, or one its caller owns for its lifetime (and waits for
+// when it goes), and its place in the pool's queue (a higher priority starts first).
+struct ZvJobPlace
 {
-    return QtConcurrent::run(pool, zvTsanPooled(std::forward<Function>(function)), std::forward<Args>(args)...);
-}
+    ZvJobPlace(ZvJobKind kind, int priority = 0)
+        : pool(zvJobPool(kind))
+        , priority(priority)
+    {
+    }
+    ZvJobPlace(QThreadPool *owned, int priority = 0)
+        : pool(owned)
+        , priority(priority)
+    {
+    }
+    QThreadPool *pool;
+    int priority;
+};
 
-template <typename Function, typename... Args> auto zvRun(ZvJobKind kind, Function &&function, Args &&...args)
+// Runs function(args...) on the pool of place; everything written before the call is seen by the
+// function. The function does not throw. For a job nobody waits for, drop the future
+// ((void)zvRun(...)).
+template <typename Function, typename... Args> auto zvRun(ZvJobPlace place, Function &&function, Args &&...args)
 {
-    return zvRun(zvJobPool(kind), std::forward<Function>(function), std::forward<Args>(args)...);
+    // The arguments travel inside the marked function: stored beside it in Qt's task, they would be
+    // written after the mark.
+    auto call = [function = std::forward<Function>(function),
+                 arguments = std::make_tuple(std::forward<Args>(args)...)]() mutable -> decltype(auto) {
+        return std::apply(function, std::move(arguments));
+    };
+    return QtConcurrent::task(zvTsanPooled(std::move(call)))
+        .onThreadPool(*place.pool)
+        .withPriority(place.priority)
+        .spawn();
 }
 
 // Calls function(result) (function() for QFuture<void>) on context's thread once future has
