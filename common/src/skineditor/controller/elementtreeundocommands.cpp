@@ -11,7 +11,14 @@
 
 namespace {
 
-QString idOf(const SkinElementSPtr &element) { return element ? element->id : QString(); }
+QString idOf(const SkinElement *element) { return element ? element->id : QString(); }
+
+QString idOf(const SkinElementSPtr &element) { return idOf(element.data()); }
+
+SkinListRef<SkinElement> childrenOf(const SkinElementSPtr &parent)
+{
+    return parent ? SkinListRef<SkinElement>(&parent->children) : SkinListRef<SkinElement>();
+}
 
 int childIndex(const SkinElementSPtr &parent, const SkinElementSPtr &element)
 {
@@ -234,56 +241,15 @@ void ReparentElementUndoCommand::undo()
 
 RearrangeElementUndoCommand::RearrangeElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, int newIndex,
                                                          QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_element(element)
+    : MoveItemInListUndoCommand(document, childrenOf(element ? element->parent.toStrongRef() : SkinElementSPtr()),
+                                element, newIndex, SkinUndoWarnings::None, parent)
     , m_parent(element ? element->parent.toStrongRef() : SkinElementSPtr())
-    , m_newIndex(newIndex)
-    , m_oldIndex(childIndex(m_parent, element))
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
-                             << " | Old Index: " << m_oldIndex << " | New Index: " << m_newIndex;
+    log(Q_FUNC_INFO);
 }
 
-void RearrangeElementUndoCommand::redo()
+void RearrangeElementUndoCommand::log(const char *signature) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    m_placedIndex = -1;
-    if (m_parent && m_oldIndex >= 0) {
-        QList<SkinElementSPtr> &siblings = m_parent->children;
-        const int at = int(siblings.indexOf(m_element));
-        if (at >= 0) {
-            siblings.removeAt(at);
-            int placed = std::max(0, m_newIndex);
-            if (m_oldIndex < m_newIndex)
-                --placed;
-            placed = std::clamp(placed, 0, int(siblings.size()));
-            siblings.insert(placed, m_element);
-            m_placedIndex = placed;
-        }
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
-                             << " | Old Index: " << m_oldIndex << " | New Index: " << m_newIndex;
-}
-
-void RearrangeElementUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (m_parent && m_placedIndex >= 0) {
-        QList<SkinElementSPtr> &siblings = m_parent->children;
-        const int at = int(siblings.indexOf(m_element));
-        if (at >= 0) {
-            siblings.removeAt(at);
-            siblings.insert(std::min(m_oldIndex, int(siblings.size())), m_element);
-        }
-        m_placedIndex = -1;
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Element Id: " << idOf(m_entry.entry())
                              << " | Old Index: " << m_oldIndex << " | New Index: " << m_newIndex;
 }
