@@ -103,7 +103,7 @@ template class ModifyFileEntryUndoCommand<SkinLocalFile>;
 // The concrete commands
 
 AddExternalFileUndoCommand::AddExternalFileUndoCommand(SkinModel2SPtr document,
-                                                       SkinListRef<SkinExternalFile> externalFiles,
+                                                       SkinFileListRef<SkinExternalFile> externalFiles,
                                                        SkinExternalFile *extFile, QUndoCommand *parent)
     : AddFileEntryUndoCommand(document, externalFiles, extFile, parent)
 {
@@ -111,7 +111,7 @@ AddExternalFileUndoCommand::AddExternalFileUndoCommand(SkinModel2SPtr document,
 }
 
 RemoveExternalFileUndoCommand::RemoveExternalFileUndoCommand(SkinModel2SPtr document,
-                                                             SkinListRef<SkinExternalFile> externalFiles,
+                                                             SkinFileListRef<SkinExternalFile> externalFiles,
                                                              SkinExternalFile *extFile, QUndoCommand *parent)
     : RemoveFileEntryUndoCommand(document, externalFiles, extFile, parent)
 {
@@ -119,7 +119,7 @@ RemoveExternalFileUndoCommand::RemoveExternalFileUndoCommand(SkinModel2SPtr docu
 }
 
 ModifyExternalFileUndoCommand::ModifyExternalFileUndoCommand(SkinModel2SPtr document,
-                                                             SkinListRef<SkinExternalFile> externalFiles, int index,
+                                                             SkinFileListRef<SkinExternalFile> externalFiles, int index,
                                                              SkinExternalFile *modifiedExtFile, QUndoCommand *parent)
     : ModifyFileEntryUndoCommand(document, externalFiles, index, modifiedExtFile, parent)
 {
@@ -131,7 +131,7 @@ void ModifyExternalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
 void ModifyExternalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
 
 RearrangeExternalFileUndoCommand::RearrangeExternalFileUndoCommand(SkinModel2SPtr document,
-                                                                   SkinListRef<SkinExternalFile> externalFiles,
+                                                                   SkinFileListRef<SkinExternalFile> externalFiles,
                                                                    int oldIndex, int newIndex, QUndoCommand *parent)
     : MoveIndexInListUndoCommand(document, externalFiles, oldIndex, newIndex, SkinUndoWarnings::None, parent)
 {
@@ -144,23 +144,24 @@ void RearrangeExternalFileUndoCommand::log(const char *signature) const
                              << " | New Index: " << m_newIndex;
 }
 
-AddLocalFileUndoCommand::AddLocalFileUndoCommand(SkinModel2SPtr document, SkinListRef<SkinLocalFile> localFiles,
+AddLocalFileUndoCommand::AddLocalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinLocalFile> localFiles,
                                                  SkinLocalFile *localFile, QUndoCommand *parent)
     : AddFileEntryUndoCommand(document, localFiles, localFile, parent)
 {
     log(Q_FUNC_INFO);
 }
 
-RemoveLocalFileUndoCommand::RemoveLocalFileUndoCommand(SkinModel2SPtr document, SkinListRef<SkinLocalFile> localFiles,
+RemoveLocalFileUndoCommand::RemoveLocalFileUndoCommand(SkinModel2SPtr document,
+                                                       SkinFileListRef<SkinLocalFile> localFiles,
                                                        SkinLocalFile *localFile, QUndoCommand *parent)
     : RemoveFileEntryUndoCommand(document, localFiles, localFile, parent)
 {
     log(Q_FUNC_INFO);
 }
 
-ModifyLocalFileUndoCommand::ModifyLocalFileUndoCommand(SkinModel2SPtr document, SkinListRef<SkinLocalFile> localFiles,
-                                                       int index, SkinLocalFile *modifiedLocalFile,
-                                                       QUndoCommand *parent)
+ModifyLocalFileUndoCommand::ModifyLocalFileUndoCommand(SkinModel2SPtr document,
+                                                       SkinFileListRef<SkinLocalFile> localFiles, int index,
+                                                       SkinLocalFile *modifiedLocalFile, QUndoCommand *parent)
     : ModifyFileEntryUndoCommand(document, localFiles, index, modifiedLocalFile, parent)
 {
     log(Q_FUNC_INFO);

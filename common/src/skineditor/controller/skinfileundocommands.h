@@ -16,6 +16,9 @@
 // The list is passed by pointer, so one command serves every list. A command owns the entries
 // it holds outside the list, and only those.
 
+// The file lists' name in the constructors, whose log lines carry their parameter types.
+template <typename T> using SkinFileListRef = SkinListRef<T>;
+
 // The log line of the add and remove commands; the concrete classes below give their signature.
 template <typename T> class AddFileEntryUndoCommand : public InsertIntoListUndoCommand<T>
 {
@@ -52,7 +55,7 @@ class AddExternalFileUndoCommand : public AddFileEntryUndoCommand<SkinExternalFi
 {
 public:
     // Takes over extFile.
-    AddExternalFileUndoCommand(SkinModel2SPtr document, SkinListRef<SkinExternalFile> externalFiles,
+    AddExternalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinExternalFile> externalFiles,
                                SkinExternalFile *extFile, QUndoCommand *parent = nullptr);
     void undo() override { this->apply(false, Q_FUNC_INFO); }
     void redo() override { this->apply(true, Q_FUNC_INFO); }
@@ -61,7 +64,7 @@ public:
 class RemoveExternalFileUndoCommand : public RemoveFileEntryUndoCommand<SkinExternalFile>
 {
 public:
-    RemoveExternalFileUndoCommand(SkinModel2SPtr document, SkinListRef<SkinExternalFile> externalFiles,
+    RemoveExternalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinExternalFile> externalFiles,
                                   SkinExternalFile *extFile, QUndoCommand *parent = nullptr);
     void undo() override { this->apply(false, Q_FUNC_INFO); }
     void redo() override { this->apply(true, Q_FUNC_INFO); }
@@ -72,7 +75,7 @@ class ModifyExternalFileUndoCommand : public ModifyFileEntryUndoCommand<SkinExte
 {
 public:
     // Takes over modifiedExtFile.
-    ModifyExternalFileUndoCommand(SkinModel2SPtr document, SkinListRef<SkinExternalFile> externalFiles, int index,
+    ModifyExternalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinExternalFile> externalFiles, int index,
                                   SkinExternalFile *modifiedExtFile, QUndoCommand *parent = nullptr);
     void undo() override;
     void redo() override;
@@ -81,8 +84,8 @@ public:
 class RearrangeExternalFileUndoCommand : public MoveIndexInListUndoCommand<SkinExternalFile>
 {
 public:
-    RearrangeExternalFileUndoCommand(SkinModel2SPtr document, SkinListRef<SkinExternalFile> externalFiles, int oldIndex,
-                                     int newIndex, QUndoCommand *parent = nullptr);
+    RearrangeExternalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinExternalFile> externalFiles,
+                                     int oldIndex, int newIndex, QUndoCommand *parent = nullptr);
     void undo() override { apply(false, Q_FUNC_INFO); }
     void redo() override { apply(true, Q_FUNC_INFO); }
 
@@ -94,8 +97,8 @@ class AddLocalFileUndoCommand : public AddFileEntryUndoCommand<SkinLocalFile>
 {
 public:
     // Takes over localFile.
-    AddLocalFileUndoCommand(SkinModel2SPtr document, SkinListRef<SkinLocalFile> localFiles, SkinLocalFile *localFile,
-                            QUndoCommand *parent = nullptr);
+    AddLocalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinLocalFile> localFiles,
+                            SkinLocalFile *localFile, QUndoCommand *parent = nullptr);
     void undo() override { this->apply(false, Q_FUNC_INFO); }
     void redo() override { this->apply(true, Q_FUNC_INFO); }
 };
@@ -103,8 +106,8 @@ public:
 class RemoveLocalFileUndoCommand : public RemoveFileEntryUndoCommand<SkinLocalFile>
 {
 public:
-    RemoveLocalFileUndoCommand(SkinModel2SPtr document, SkinListRef<SkinLocalFile> localFiles, SkinLocalFile *localFile,
-                               QUndoCommand *parent = nullptr);
+    RemoveLocalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinLocalFile> localFiles,
+                               SkinLocalFile *localFile, QUndoCommand *parent = nullptr);
     void undo() override { this->apply(false, Q_FUNC_INFO); }
     void redo() override { this->apply(true, Q_FUNC_INFO); }
 };
@@ -114,7 +117,7 @@ class ModifyLocalFileUndoCommand : public ModifyFileEntryUndoCommand<SkinLocalFi
 {
 public:
     // Takes over modifiedLocalFile.
-    ModifyLocalFileUndoCommand(SkinModel2SPtr document, SkinListRef<SkinLocalFile> localFiles, int index,
+    ModifyLocalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinLocalFile> localFiles, int index,
                                SkinLocalFile *modifiedLocalFile, QUndoCommand *parent = nullptr);
     void undo() override;
     void redo() override;
