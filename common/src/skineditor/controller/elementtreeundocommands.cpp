@@ -3,6 +3,7 @@
 #include "skin/elements/skinelementresizable.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/skinelement.h"
+#include "skin/skingeometrypass.h"
 #include "skineditor/controller/zvskineditorlog.h"
 
 #include <QDebug>
@@ -133,45 +134,25 @@ void ResizeElementUndoCommand::undo()
 
 DeleteElementUndoCommand::DeleteElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                    QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_element(element)
+    : RemoveFromListUndoCommand(document, childrenOf(element ? element->parent.toStrongRef() : SkinElementSPtr()),
+                                element, SkinUndoWarnings::Elements, parent)
     , m_parent(element ? element->parent.toStrongRef() : SkinElementSPtr())
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    log(Q_FUNC_INFO);
 }
 
-void DeleteElementUndoCommand::redo()
+void DeleteElementUndoCommand::left(SkinModel2 &) { m_entry.entry()->parent.clear(); }
+
+// Back under its parent, the element's canvas geometry is measured anew.
+void DeleteElementUndoCommand::entered(SkinModel2 &)
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    m_removed = false;
-    if (m_parent && m_element) {
-        m_index = childIndex(m_parent, m_element);
-        if (m_index >= 0) {
-            m_parent->children.removeAt(m_index);
-            m_element->parent.clear();
-            m_removed = true;
-        }
-    }
-    document->generateElementWarnings();
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    m_entry.entry()->parent = m_parent;
+    SkinGeometryPass::invalidate();
 }
 
-void DeleteElementUndoCommand::undo()
+void DeleteElementUndoCommand::log(const char *signature) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (m_removed && m_parent && m_element) {
-        m_parent->insertElement(std::min(m_index, int(m_parent->children.size())), m_element);
-        m_removed = false;
-    }
-    document->generateElementWarnings();
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Element Id: " << idOf(m_entry.entry());
 }
 
 ReparentElementUndoCommand::ReparentElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,

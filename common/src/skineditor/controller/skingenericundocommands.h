@@ -101,7 +101,8 @@ protected:
     SkinListHold<T> m_entry;
 };
 
-// Takes an entry out; undo puts it back where the last redo found it.
+// Takes an entry out; undo puts it back where the last redo found it. Without a list (an entry
+// that stands in none) nothing changes, and the steps after the change still run.
 template <typename T> class RemoveFromListUndoCommand : public SkinDocumentUndoCommand
 {
 public:
@@ -120,7 +121,7 @@ protected:
     void apply(bool remove, const char *signature)
     {
         SkinModel2SPtr document = m_document.toStrongRef();
-        if (!document || m_list.isNull())
+        if (!document)
             return;
         if (remove) {
             const int index = m_list.indexOf(m_entry.entry());
@@ -131,10 +132,13 @@ protected:
             }
         } else if (m_entry.isOut()) {
             m_list.insert(m_index, m_entry);
+            entered(*document);
         }
         finish(*document, signature);
     }
+    // The entry has just left the list, or come back into it.
     virtual void left(SkinModel2 &) {}
+    virtual void entered(SkinModel2 &) {}
 
     SkinListRef<T> m_list;
     SkinListHold<T> m_entry;
