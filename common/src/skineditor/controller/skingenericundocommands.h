@@ -7,6 +7,7 @@
 #include <QWeakPointer>
 
 #include <algorithm>
+#include <utility>
 
 // The shapes every skin list edit takes: set a value, insert into a list, remove from a list,
 // move in a list, replace an entry. A concrete command names its list, its warnings and its log
