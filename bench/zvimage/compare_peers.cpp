@@ -68,7 +68,8 @@ QByteArray ourJpeg(ZvImage *image, int quality, bool subsampling)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     ZvImageReaderWriterJpeg writer(image, quality, subsampling);
-    writer.save(&buffer, {});
+    if (!writer.save(&buffer, {}))
+        qFatal("compare_peers: the JPEG encode failed");
     return bytes;
 }
 
@@ -352,7 +353,8 @@ int main(int argc, char **argv)
                 tiled.copyFrom(picture(), 0, 0, W, H, 0, 0);
                 tiled.buildPyramid({});
                 tiled.m_options.insert("compress", QStringLiteral("deflate"));
-                tiled.save(ours, {});
+                if (!tiled.save(ours, {}))
+                    qFatal("compare_peers: the pyramid TIFF write failed");
             },
             [&] {
                 VipsImage *in = vipsPicture();
