@@ -7,6 +7,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <vector>
+
 class ZvSkinEditorWindowBase;
 class EditTable;
 class ExpertModeLineEdit;
@@ -28,6 +30,16 @@ class ZvColorButton;
 class ZvLanguageSelector;
 class ZvMultiLineInputDialog;
 class ZvWarningIcon;
+class QDialogButtonBox;
+class QGridLayout;
+class QHBoxLayout;
+struct ActionChoice;
+struct ActionField;
+struct ActionPreset;
+struct ActionTypeForm;
+enum class ActionCodec;
+enum class ActionTargets;
+enum class ActionWidget;
 
 // The modal dialog that edits one action of a skin element. It never changes the
 // document: OK hands a new action to the table through signalCommitAction.
@@ -186,12 +198,37 @@ public:
 private:
     int currentCategory() const;
     int currentType() const;
+    // The type the form shows: the one picked from a type list, else the Action entry.
+    int shownType() const;
+    const ActionTypeForm *shownForm() const;
     QSharedPointer<SkinElementAction> storedAction() const;
     SkinVariable *variableNamed(const QString &name) const;
     void buildForm();
+    void buildActionRows(QGridLayout *grid);
+    void buildValueRows(QGridLayout *grid);
+    void buildOtherRows(QGridLayout *grid);
+    void connectForm(QDialogButtonBox *buttons);
+    QHBoxLayout *gridLine(QGridLayout *grid, int row);
+    QToolButton *newEditButton();
+    QWidget *fieldWidget(ActionWidget widget) const;
+    void fillTypeList(int category);
+    void applyForm(bool isNew);
+    void hideFields();
+    void showField(const ActionField &field);
+    void fillChoices(QComboBox *box, const std::vector<ActionChoice> &choices);
+    void applyPresets(const std::vector<ActionPreset> &presets);
+    void showExpertRows(const ActionTypeForm &form);
+    void showTargets(const ActionTypeForm &form, bool isNew);
+    void fillMediaTargets(ActionTargets targets);
+    void showSizeUnits();
+    void showProjectLanguages();
+    void showVariableRows(bool isNew);
+    void showKeptType();
     void fillTargets(const QStringList &list);
     void switchToExpert(const QString &value, const QString &value2, bool withValue2);
     bool loadValues(const SkinElementAction &action);
+    bool loadParts(ActionCodec codec, const QString &value, const QString &value2);
+    bool loadVariable(const SkinElementAction &action);
     void setFilterIcon();
 
     bool m_loading = false;
