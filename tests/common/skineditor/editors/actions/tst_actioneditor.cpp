@@ -660,6 +660,47 @@ private slots:
         compareWithRecorded(QStringLiteral("variables"), lines);
     }
 
+    // A type picked while expert mode is on shows the expert text that OK saves, not a plain
+    // field beside it whose value would be dropped.
+    void typeChangeInExpertMode_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("expert1");
+        QTest::newRow("change volume") << int(ActionTypeSetVolume) << int(ActionTypeSetVolume)
+                                       << int(ActionTypeChangeVolume) << "Level:";
+        QTest::newRow("back to start rotate") << int(ActionTypeStartAutorotate) << int(ActionTypeStopAutorotate)
+                                              << int(ActionTypeStartAutorotate) << "Speed:";
+        QTest::newRow("set zoom") << int(ActionTypeHome) << int(ActionTypeMoveHome) << int(ActionTypeSetZoom)
+                                  << "Zoom:";
+    }
+
+    void typeChangeInExpertMode()
+    {
+        QFETCH(int, category);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, expert1);
+        Opened o(&ActionFixture::text);
+        ActionEditor *e = o.editor;
+        e->cbSource->setCurrentIndex(e->cbSource->findData(int(ActionSourceClick)));
+        o.selectCategory(category);
+        o.selectType(category == from ? to : from);
+        o.selectType(from);
+        e->chbExpertMode->setChecked(true);
+        e->leExpertValue1->setText(QStringLiteral("$(x)"));
+        o.selectType(to);
+        for (QWidget *plain : std::initializer_list<QWidget *>{ e->lblValue1, e->dsbValue1, e->lblValue2, e->dsbValue2,
+                                                                e->lblValue3, e->dsbValue3 })
+            QVERIFY(plain->isHidden());
+        QVERIFY(!e->leExpertValue1->isHidden());
+        QCOMPARE(e->lblExpertValue1->text(), expert1);
+        e->accept();
+        QCOMPARE(int(o.committed.first()->actionType), to);
+        QCOMPARE(o.committed.first()->actionValue, QStringLiteral("$(x)"));
+    }
+
     void fieldEdgeCases()
     {
         Opened o(&ActionFixture::text);
