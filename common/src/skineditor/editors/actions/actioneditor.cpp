@@ -538,8 +538,7 @@ void ActionEditor::buildActionRows(QGridLayout *grid)
     }
 
     lblType = new QLabel(this);
-    cbType = new QComboBox(this);
-    cbType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbType = newChoice();
     lblKeptType = new QLabel(this);
     grid->addWidget(lblType, 3, 0);
     {
@@ -550,121 +549,84 @@ void ActionEditor::buildActionRows(QGridLayout *grid)
     }
 
     lblVariableName = new QLabel(tr("Variable Name:"), this);
-    cbVariableName = new QComboBox(this);
-    cbVariableName->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbVariableName = newChoice();
     grid->addWidget(lblVariableName, 4, 0);
     grid->addWidget(cbVariableName, 4, 1);
 }
 
+// One value row: the label in the first column, the widgets side by side in the second.
+QHBoxLayout *ActionEditor::valueRow(QGridLayout *grid, int row, QLabel *label, std::initializer_list<QWidget *> widgets)
+{
+    grid->addWidget(label, row, 0);
+    QHBoxLayout *line = gridLine(grid, row);
+    for (QWidget *widget : widgets)
+        line->addWidget(widget);
+    return line;
+}
+
+QComboBox *ActionEditor::newChoice()
+{
+    auto *box = new QComboBox(this);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return box;
+}
+
 void ActionEditor::buildValueRows(QGridLayout *grid)
 {
-    // Value row 1.
     lblValue1 = new QLabel(this);
-    grid->addWidget(lblValue1, 5, 0);
-    {
-        QHBoxLayout *l = gridLine(grid, 5);
-        leValue1 = new QLineEdit(this);
-        btnValue1Editor = newEditButton();
-        lblValue1a = new QLabel(this);
-        sbValue1 = new QSpinBox(this);
-        dsbValue1 = new QDoubleSpinBox(this);
-        lblValue1b = new QLabel(this);
-        sbValue1b = new QSpinBox(this);
-        dsbValue1b = new QDoubleSpinBox(this);
-        cbValue1 = new QComboBox(this);
-        cbValue1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        languageSelector = new ZvLanguageSelector(this);
-        l->addWidget(leValue1);
-        l->addWidget(btnValue1Editor);
-        l->addWidget(lblValue1a);
-        l->addWidget(sbValue1);
-        l->addWidget(dsbValue1);
-        l->addWidget(lblValue1b);
-        l->addWidget(sbValue1b);
-        l->addWidget(dsbValue1b);
-        l->addWidget(cbValue1);
-        l->addWidget(languageSelector);
-        l->addStretch();
-    }
+    leValue1 = new QLineEdit(this);
+    btnValue1Editor = newEditButton();
+    lblValue1a = new QLabel(this);
+    sbValue1 = new QSpinBox(this);
+    dsbValue1 = new QDoubleSpinBox(this);
+    lblValue1b = new QLabel(this);
+    sbValue1b = new QSpinBox(this);
+    dsbValue1b = new QDoubleSpinBox(this);
+    cbValue1 = newChoice();
+    languageSelector = new ZvLanguageSelector(this);
+    valueRow(grid, 5, lblValue1,
+             { leValue1, btnValue1Editor, lblValue1a, sbValue1, dsbValue1, lblValue1b, sbValue1b, dsbValue1b, cbValue1,
+               languageSelector })
+        ->addStretch();
 
-    // Value row 2.
     lblValue2 = new QLabel(this);
-    grid->addWidget(lblValue2, 6, 0);
-    {
-        QHBoxLayout *l = gridLine(grid, 6);
-        leValue2 = new QLineEdit(this);
-        lblValue2a = new QLabel(this);
-        dsbValue2 = new QDoubleSpinBox(this);
-        sbValue2 = new QSpinBox(this);
-        colValue2 = new ZvColorButton();
-        lblValue2b = new QLabel(this);
-        dsbValue2b = new QDoubleSpinBox(this);
-        sbValue2b = new QSpinBox(this);
-        colValue2b = new ZvColorButton();
-        cbValue2 = new QComboBox(this);
-        cbValue2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        l->addWidget(leValue2);
-        l->addWidget(lblValue2a);
-        l->addWidget(dsbValue2);
-        l->addWidget(sbValue2);
-        l->addWidget(colValue2);
-        l->addWidget(lblValue2b);
-        l->addWidget(dsbValue2b);
-        l->addWidget(sbValue2b);
-        l->addWidget(colValue2b);
-        l->addWidget(cbValue2);
-        l->addStretch(10);
-    }
+    leValue2 = new QLineEdit(this);
+    lblValue2a = new QLabel(this);
+    dsbValue2 = new QDoubleSpinBox(this);
+    sbValue2 = new QSpinBox(this);
+    colValue2 = new ZvColorButton();
+    lblValue2b = new QLabel(this);
+    dsbValue2b = new QDoubleSpinBox(this);
+    sbValue2b = new QSpinBox(this);
+    colValue2b = new ZvColorButton();
+    cbValue2 = newChoice();
+    valueRow(grid, 6, lblValue2,
+             { leValue2, lblValue2a, dsbValue2, sbValue2, colValue2, lblValue2b, dsbValue2b, sbValue2b, colValue2b,
+               cbValue2 })
+        ->addStretch(10);
 
     lblValue3 = new QLabel(this);
-    grid->addWidget(lblValue3, 7, 0);
-    {
-        QHBoxLayout *l = gridLine(grid, 7);
-        leValue3 = new QLineEdit(this);
-        dsbValue3 = new QDoubleSpinBox(this);
-        sbValue3 = new QSpinBox(this);
-        cbValue3 = new QComboBox(this);
-        cbValue3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        l->addWidget(leValue3);
-        l->addWidget(dsbValue3);
-        l->addWidget(sbValue3);
-        l->addWidget(cbValue3);
-        l->addStretch();
-    }
+    leValue3 = new QLineEdit(this);
+    dsbValue3 = new QDoubleSpinBox(this);
+    sbValue3 = new QSpinBox(this);
+    cbValue3 = newChoice();
+    valueRow(grid, 7, lblValue3, { leValue3, dsbValue3, sbValue3, cbValue3 })->addStretch();
 
     lblValue4 = new QLabel(this);
-    grid->addWidget(lblValue4, 8, 0);
-    {
-        QHBoxLayout *l = gridLine(grid, 8);
-        dsbValue4 = new QDoubleSpinBox(this);
-        sbValue4 = new QSpinBox(this);
-        cbValue4 = new QComboBox(this);
-        cbValue4->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        chbValue4 = new QCheckBox(this);
-        l->addWidget(dsbValue4);
-        l->addWidget(sbValue4);
-        l->addWidget(cbValue4);
-        l->addWidget(chbValue4);
-        l->addStretch();
-    }
+    dsbValue4 = new QDoubleSpinBox(this);
+    sbValue4 = new QSpinBox(this);
+    cbValue4 = newChoice();
+    chbValue4 = new QCheckBox(this);
+    valueRow(grid, 8, lblValue4, { dsbValue4, sbValue4, cbValue4, chbValue4 })->addStretch();
 
     lblValue5 = new QLabel(this);
-    grid->addWidget(lblValue5, 9, 0);
-    {
-        QHBoxLayout *l = gridLine(grid, 9);
-        dsbValue5 = new QDoubleSpinBox(this);
-        sbValue5 = new QSpinBox(this);
-        cbValue5 = new QComboBox(this);
-        cbValue5->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        l->addWidget(dsbValue5);
-        l->addWidget(sbValue5);
-        l->addWidget(cbValue5);
-        l->addStretch();
-    }
+    dsbValue5 = new QDoubleSpinBox(this);
+    sbValue5 = new QSpinBox(this);
+    cbValue5 = newChoice();
+    valueRow(grid, 9, lblValue5, { dsbValue5, sbValue5, cbValue5 })->addStretch();
 
     lblValue6 = new QLabel(this);
-    cbValue6 = new QComboBox(this);
-    cbValue6->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbValue6 = newChoice();
     grid->addWidget(lblValue6, 10, 0);
     grid->addWidget(cbValue6, 10, 1);
 }
@@ -674,21 +636,11 @@ void ActionEditor::buildOtherRows(QGridLayout *grid)
     lblExpertValue1 = new QLabel(this);
     leExpertValue1 = new ExpertModeLineEdit(this);
     btnExpertValue1Editor = newEditButton();
-    grid->addWidget(lblExpertValue1, 11, 0);
-    {
-        QHBoxLayout *l = gridLine(grid, 11);
-        l->addWidget(leExpertValue1);
-        l->addWidget(btnExpertValue1Editor);
-    }
+    valueRow(grid, 11, lblExpertValue1, { leExpertValue1, btnExpertValue1Editor });
     lblExpertValue2 = new QLabel(this);
     leExpertValue2 = new ExpertModeLineEdit(this);
     btnExpertValue2Editor = newEditButton();
-    grid->addWidget(lblExpertValue2, 12, 0);
-    {
-        QHBoxLayout *l = gridLine(grid, 12);
-        l->addWidget(leExpertValue2);
-        l->addWidget(btnExpertValue2Editor);
-    }
+    valueRow(grid, 12, lblExpertValue2, { leExpertValue2, btnExpertValue2Editor });
 
     lblTransitionDuration = new QLabel(tr("Transition Duration:"), this);
     dsbTransitionDuration = new QDoubleSpinBox(this);
@@ -704,34 +656,24 @@ void ActionEditor::buildOtherRows(QGridLayout *grid)
     }
     for (int timing = 0; timing <= 5; ++timing)
         cbEasing->addItem(timingFunctionName.value(SkinElementTimingFunction(timing)), timing);
-    grid->addWidget(lblTransitionDuration, 13, 0);
-    gridLine(grid, 13)->addWidget(dsbTransitionDuration);
-    grid->itemAtPosition(13, 1)->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
-    grid->addWidget(lblEasing, 14, 0);
-    gridLine(grid, 14)->addWidget(cbEasing);
-    grid->itemAtPosition(14, 1)->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
-    grid->addWidget(lblDelay, 15, 0);
-    gridLine(grid, 15)->addWidget(dsbDelay);
-    grid->itemAtPosition(15, 1)->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    valueRow(grid, 13, lblTransitionDuration, { dsbTransitionDuration })
+        ->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    valueRow(grid, 14, lblEasing, { cbEasing })->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    valueRow(grid, 15, lblDelay, { dsbDelay })->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
 
     lblTarget = new QLabel(this);
-    cbTarget = new QComboBox(this);
+    cbTarget = newChoice();
     cbTarget->setEditable(true);
-    cbTarget->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     targetWarning = new ZvWarningIcon(QString(), QString(), this);
-    grid->addWidget(lblTarget, 16, 0);
     {
-        QHBoxLayout *l = gridLine(grid, 16);
+        QHBoxLayout *l = valueRow(grid, 16, lblTarget, {});
         l->addWidget(cbTarget, 2);
         l->addWidget(targetWarning);
     }
 
     lblParameter = new QLabel(tr("Parameter:"), this);
-    cbParameter = new QComboBox(this);
-    cbParameter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    grid->addWidget(lblParameter, 17, 0);
-    gridLine(grid, 17)->addWidget(cbParameter);
-    grid->itemAtPosition(17, 1)->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    cbParameter = newChoice();
+    valueRow(grid, 17, lblParameter, { cbParameter })->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
 
     chbExpertMode = new QCheckBox(tr("Expert mode"), this);
     grid->addWidget(chbExpertMode, 18, 1);

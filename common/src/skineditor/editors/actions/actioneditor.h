@@ -7,6 +7,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <initializer_list>
 #include <vector>
 
 class ZvSkinEditorWindowBase;
@@ -210,6 +211,8 @@ private:
     void connectForm(QDialogButtonBox *buttons);
     QHBoxLayout *gridLine(QGridLayout *grid, int row);
     QToolButton *newEditButton();
+    QComboBox *newChoice();
+    QHBoxLayout *valueRow(QGridLayout *grid, int row, QLabel *label, std::initializer_list<QWidget *> widgets);
     QWidget *fieldWidget(ActionWidget widget) const;
     void fillTypeList(int category);
     void applyForm(bool isNew);
