@@ -46,6 +46,8 @@ enum class ActionWidget;
 // document: OK hands a new action to the table through signalCommitAction.
 // Values are texts: typed fields show them where they fit, the two expert texts carry
 // them raw, and a stored text the fields cannot write back unchanged opens raw.
+// Which fields a type shows, and how they read and write its values, is the type's row
+// of actionTypeForms() (actiontypeforms.h); the dialog only applies it.
 class ActionEditor : public QDialog
 {
     Q_OBJECT
