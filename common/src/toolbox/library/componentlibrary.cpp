@@ -1,5 +1,6 @@
 #include "toolbox/library/componentlibrary.h"
 
+#include "core/zvrun.h"
 #include "media/zip/zipfile.h"
 #include "skin/folders/skinfolders.h"
 #include "system/zvtsan.h"
@@ -14,7 +15,6 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -386,7 +386,7 @@ void ComponentLibrary::updateItemsLists()
     // the icons' state files cost a few more look-ups each.
     m_listWatcher = new QFutureWatcher<Listing>(this);
     connect(m_listWatcher, &QFutureWatcherBase::finished, this, &ComponentLibrary::listingDone);
-    m_listWatcher->setFuture(QtConcurrent::run(&m_pool, zvTsanPooled(&ComponentLibrary::listLibrary)));
+    m_listWatcher->setFuture(zvRun(&m_pool, &ComponentLibrary::listLibrary));
 }
 
 void ComponentLibrary::listingDone()
