@@ -641,7 +641,7 @@ void TestZvloudUpload::cancelEndsRunAndNextPublishSendsRest()
         QTRY_VERIFY(fixture->simulator.uploadsInFlight() > 0);
         pass.cancel();
         QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
-        QCOMPARE(done.first().first().toBool(), false);
+        QVERIFY(!done.first().first().value<ZvResult<>>());
         QVERIFY(pass.isCancelled());
         QCOMPARE(pass.errors(), QStringList());
         QVERIFY(pass.uploaded().size() < 20);
@@ -684,7 +684,7 @@ void TestZvloudUpload::signOutCancelsEveryRequestInFlight()
 
     zvapi->logout();
     QCOMPARE(passDone.size(), 1);
-    QCOMPARE(passDone.first().first().toBool(), false);
+    QVERIFY(!passDone.first().first().value<ZvResult<>>());
     QVERIFY2(pass.errors().isEmpty(), qPrintable(pass.errors().join(QLatin1Char('\n'))));
     QVERIFY(query->hasFinished && !query->success);
     QVERIFY(signIn->hasFinished && !signIn->success);
