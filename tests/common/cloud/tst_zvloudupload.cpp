@@ -79,6 +79,7 @@ private slots:
     void testFile();
     void manifestRoundTrip();
     void passSendsOnlyWhatDiffers();
+    void passWhoseQueryFailsSaysWhy();
     void tileSets();
     void atMostEightInFlight();
     void retries_data();
@@ -416,6 +417,26 @@ void TestZvloudUpload::manifestRoundTrip()
     QVERIFY(loaded.load(manifest()));
     QCOMPARE(loaded.entries, written.entries);
     QCOMPARE(loaded.confirmedSets, written.confirmedSets);
+}
+
+// The pass ends with one result naming the reason; the query's failure once left an empty line.
+void TestZvloudUpload::passWhoseQueryFailsSaysWhy()
+{
+    ZvCloudSimulator::Script broken;
+    broken.status = 503;
+    fixture->simulator.script(QStringLiteral("/api/project/prj-up/fileinfo"), broken);
+    ZvloudUploadPass pass(QDir(dir->filePath(QStringLiteral("out"))), writeOutput(2, QStringLiteral("media")), project);
+    pass.setManifestPath(manifest());
+    QSignalSpy done(&pass, &ZvloudUploadPass::finished);
+    pass.start();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(done.size(), 1);
+    const ZvResult<> result = done.first().first().value<ZvResult<>>();
+    QVERIFY(!result);
+    QCOMPARE(pass.errors().size(), 1);
+    QVERIFY2(pass.errors().first().contains("server replied"), qPrintable(pass.errors().first()));
+    QCOMPARE(result.error(), pass.errors().first());
+    QVERIFY(pass.uploaded().isEmpty());
 }
 
 void TestZvloudUpload::passSendsOnlyWhatDiffers()
