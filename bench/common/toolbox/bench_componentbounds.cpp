@@ -8,7 +8,7 @@
 #include "toolbox/library/componentlibrary.h"
 #include "toolbox/package/componentpackage.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -143,7 +143,7 @@ BENCHMARK(BM_HostileLibraryScan)->Unit(benchmark::kMillisecond)->UseRealTime()->
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setApplicationName(QStringLiteral("RundivoBench"));
     zvSetGeneralSetting(QStringLiteral("skin/componentsdir"), libraryRoot());
