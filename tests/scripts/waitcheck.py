@@ -1,6 +1,7 @@
 """Runs scripts/wait-check on a scratch tree per case: one no-widget library ("low") and a widget
-library ("gui") in the same folder, and one source file in the library the case names. Compares
-the lines listed (1-based line numbers of the planted file) with the expected ones."""
+library ("gui") in the same folder, and one source file in the library the case names (a name
+starting with "/" is a path from the tree's root instead). Compares the lines listed (1-based line
+numbers of the planted file) with the expected ones."""
 import os
 import shutil
 import subprocess
@@ -19,7 +20,7 @@ zv_add_library(gui
   PUBLIC_LIBS low Qt6::Widgets)
 """
 
-# name | file under common/src/area | source | expected listed lines
+# name | file under common/src/area (or /path from the root) | source | expected listed lines
 CASES = [
     ("nested loop", "low.cpp", "void f()\n{\n    QEventLoop loop;\n    loop.exec();\n}\n", [3]),
     ("loop on the heap, and its pointer", "low.h", "struct S\n{\n    QEventLoop *loop = new QEventLoop;\n};\n", [3]),
@@ -28,10 +29,29 @@ CASES = [
     ("pool-less run, map and blocking map", "low.cpp",
      "void f()\n{\n    QtConcurrent::run(zvTsanPooled([] {}));\n    QtConcurrent::map(items, fn);\n"
      "    QtConcurrent::blockingMapped<QList<int>>(\n        items, fn);\n}\n", [3, 4, 5]),
-    ("runs on a named pool", "low.cpp",
-     "void f()\n{\n    QtConcurrent::run(zvJobThreadPool, fn);\n    QtConcurrent::mapped(&m_pool, items, fn);\n"
+    ("maps over a named pool", "low.cpp",
+     "void f()\n{\n    QtConcurrent::map(zvJobThreadPool, items, fn);\n    QtConcurrent::mapped(&m_pool, items, fn);\n"
      "    QtConcurrent::filtered(\n        d->threadPool(), items, fn);\n"
-     "    QtConcurrent::run(QThreadPool::globalInstance(), fn);\n}\n", []),
+     "    QtConcurrent::blockingMap(QThreadPool::globalInstance(), items, fn);\n}\n", []),
+    ("run, even on a named pool, in any library", "gui/gui.cpp",
+     "void f()\n{\n    QtConcurrent::run(zvJobThreadPool, fn);\n    auto r = QtConcurrent::run(\n"
+     "        QThreadPool::globalInstance(), fn);\n}\n", [3, 4]),
+    ("pool starts", "gui/gui.cpp",
+     "void f()\n{\n    zvJobThreadPool->start(job);\n    m_pool.start(fn, 2);\n"
+     "    QThreadPool::globalInstance()->start(fn);\n    project->threadPool->tryStart(job);\n"
+     "    backgroundPool()->start(fn);\n    p->start(zvTsanPoolJob(fn));\n}\n", [3, 4, 5, 6, 7, 8]),
+    ("starts that are no pool's, and the entry point", "gui/gui.cpp",
+     "void f()\n{\n    timer->start();\n    thread->start(QThread::LowPriority);\n    progress->start();\n"
+     "    (void)zvRun(ZvJobKind::Long, fn);\n    zvOnFinished(zvRun(&m_pool, fn), this, done);\n"
+     "    // zvJobThreadPool->start(job) in a comment\n    log(\"QtConcurrent::run\");\n}\n", []),
+    ("a marker excuses no start", "low.cpp",
+     "void f()\n{\n    // zv-wait: Started here on purpose.\n    QtConcurrent::run(zvJobThreadPool, fn);\n}\n", [3, 4]),
+    ("the entry point's own files", "/zvlib/zvimage/src/core/zvrun.h",
+     "template <typename F> auto zvRun(ZvJobPlace place, F f)\n{\n"
+     "    return QtConcurrent::task(f).onThreadPool(*place.pool).spawn();\n}\n"
+     "inline void later(QThreadPool *pool, F f) { pool->start(zvTsanPoolJob(f)); }\n", []),
+    ("outside the libraries", "/tests/area/tst_area.cpp",
+     "void f()\n{\n    QtConcurrent::run(fn);\n    pool->start(zvTsanPoolJob(fn));\n}\n", []),
     ("words that are no wait", "low.cpp",
      "// QEventLoop and QCoreApplication::processEvents() in a comment\n"
      "const char *s = \"QtConcurrent::run(fn)\";\n"
@@ -55,9 +75,10 @@ for index, (name, file, source, expected) in enumerate(CASES):
     os.makedirs(os.path.join(area, "gui"))
     with open(os.path.join(area, "CMakeLists.txt"), "w") as f:
         f.write(CMAKE)
-    with open(os.path.join(area, file), "w") as f:
+    path = file[1:] if file.startswith("/") else f"common/src/area/{file}"
+    os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+    with open(os.path.join(root, path), "w") as f:
         f.write(source)
-    path = f"common/src/area/{file}"
     run = subprocess.run([sys.executable, check, root], input=path + "\n", capture_output=True, text=True)
     listed = [int(line.split(":")[1]) for line in run.stdout.split("\n") if line.startswith(path + ":")]
     if listed != expected or run.returncode != (1 if expected else 0):

@@ -8,11 +8,11 @@
 #include "toolbox/library/componentlibrary.h"
 #include "toolbox/package/componentpackage.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QStandardPaths>
 

@@ -2,9 +2,9 @@
 
 #include "capture/zvcapturerecovery.h"
 #include "capture/zvturntablecontrol.h"
+#include "core/zvrun.h"
 #include "system/zvcheckedfile.h"
 #include "system/zvsystemtools.h"
-#include "system/zvtsan.h"
 
 #include "core/zvimagethreadpool.h"
 
@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QtConcurrent>
 
 #include <cerrno>
 #include <cstdio>
@@ -706,11 +705,11 @@ void ZvTurntableSequence::loadThumbnailLater(const ZvObjectProjectSPtr &project,
     // The project waits for its pool before it goes, so the job may use it.
     ZvObjectProject *owner = project.data();
     image->thumbnailTime = ZvObjectProject::stamp();
-    project->threadPool->start(zvTsanPoolJob([image, settings, file, column, row, state, owner] {
+    (void)zvRun(project->threadPool, [image, settings, file, column, row, state, owner] {
         lowerThreadPriority();
         const ZvImageInlineTasks inlineTasks;
         image->renderThumbnail(*settings, file, column, row, state, owner);
-    }));
+    });
 }
 
 void ZvTurntableSequence::checkLastPictures()
@@ -787,22 +786,21 @@ void ZvTurntableSequence::startNextStore()
     const ZvCaptureRecovery::Entry record = store.record;
     const std::function<void(const QString &)> hook = storedHook();
     // The record's sync too is off the GUI thread: on a busy disk each one held it for up to 100 ms.
-    m_storeJob = QtConcurrent::run(zvJobThreadPool, zvTsanPooled([job, file, record, hook] {
-                                       const QString failure = job();
-                                       if (!failure.isEmpty())
-                                           return failure;
-                                       if (!record.key.isEmpty())
-                                           ZvCaptureRecovery::write(record);
-                                       if (hook)
-                                           hook(file);
-                                       return QString();
-                                   }));
-    m_storeJob.then(this, [this](const QString &failure) { storeDone(failure); });
+    m_storeJob = zvRun(ZvJobKind::Long, [job, file, record, hook] {
+        const QString failure = job();
+        if (!failure.isEmpty())
+            return failure;
+        if (!record.key.isEmpty())
+            ZvCaptureRecovery::write(record);
+        if (hook)
+            hook(file);
+        return QString();
+    });
+    zvOnFinished(m_storeJob, this, [this](const QString &failure) { storeDone(failure); });
 }
 
 void ZvTurntableSequence::storeDone(const QString &failure)
 {
-    zvTsanPooledFinished();
     if (m_stores.isEmpty())
         return;
     QPointer<ZvTurntableSequence> self(this);

@@ -10,12 +10,12 @@
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
-#include "system/zvtsan.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "widgets/focuseventfilter.h"
 
@@ -37,7 +37,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <cmath>
 #include <functional>
@@ -800,20 +799,20 @@ void DockWidgetCapture::startFrame(Frame frame)
     m_decoding = true;
     // On the job pool, on one thread: on Qt's global pool a shot's decode held the threads that the
     // window's own painting borrows and waits for, and froze it for as long.
-    m_decoder.setFuture(QtConcurrent::run(zvJobThreadPool, zvTsanPooled([frame, gui]() -> QSharedPointer<ZvImage> {
-                                              const ZvImageInlineTasks inlineTasks;
-                                              QSharedPointer<ZvImage> image = frame.image;
-                                              if (!image) {
-                                                  image = QSharedPointer<ZvImage>::create();
-                                                  QByteArray bytes = frame.data;
-                                                  image->fromData(&bytes, {});
-                                              }
-                                              if (frame.quarterTurns != 0)
-                                                  image = image->rotate(frame.quarterTurns, {});
-                                              if (image && image->thread() == QThread::currentThread())
-                                                  image->moveToThread(gui);
-                                              return image;
-                                          })));
+    m_decoder.setFuture(zvRun(ZvJobKind::Long, [frame, gui]() -> QSharedPointer<ZvImage> {
+        const ZvImageInlineTasks inlineTasks;
+        QSharedPointer<ZvImage> image = frame.image;
+        if (!image) {
+            image = QSharedPointer<ZvImage>::create();
+            QByteArray bytes = frame.data;
+            image->fromData(&bytes, {});
+        }
+        if (frame.quarterTurns != 0)
+            image = image->rotate(frame.quarterTurns, {});
+        if (image && image->thread() == QThread::currentThread())
+            image->moveToThread(gui);
+        return image;
+    }));
 }
 
 void DockWidgetCapture::frameDecoded()

@@ -1,22 +1,21 @@
 #include "customprops/zvaddcustompropbutton.h"
 
 #include "config/zvconfigcustomproperty.h"
+#include "core/zvrun.h"
 #include "customprops/sanitycheckvariablename.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectoutput.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/model/zvobjectproject.h"
 #include "skin/skin.h"
-#include "system/zvtsan.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QMenu>
 #include <QSet>
 #include <QStringList>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -70,22 +69,19 @@ void startRead(const QString &path, SkinVariables &entry)
 {
     ++s_skinLoads;
     const int id = entry.reading = ++s_lastRead;
-    auto *watcher = new QFutureWatcher<SkinRead>;
-    QObject::connect(watcher, &QFutureWatcher<SkinRead>::finished, watcher, [watcher, path, id] {
-        zvTsanPooledFinished();
-        watcher->deleteLater();
-        const auto found = skinCache().find(path);
-        // A newer version of the file is read meanwhile, or the cache was cleared.
-        if (found == skinCache().end() || found->reading != id)
-            return;
-        const SkinRead read = watcher->result();
-        found->reading = 0;
-        found->loaded = read.loaded;
-        found->variables = read.variables;
-        for (ZvAddCustomPropButton *button : std::as_const(s_buttons))
-            button->skinsRead();
-    });
-    watcher->setFuture(QtConcurrent::run(zvTsanPooled([path] { return readSkin(path); })));
+    // The cache lives as long as the application.
+    zvOnFinished(zvRun(ZvJobKind::Background, [path] { return readSkin(path); }), QCoreApplication::instance(),
+                 [path, id](const SkinRead &read) {
+                     const auto found = skinCache().find(path);
+                     // A newer version of the file is read meanwhile, or the cache was cleared.
+                     if (found == skinCache().end() || found->reading != id)
+                         return;
+                     found->reading = 0;
+                     found->loaded = read.loaded;
+                     found->variables = read.variables;
+                     for (ZvAddCustomPropButton *button : std::as_const(s_buttons))
+                         button->skinsRead();
+                 });
 }
 
 // The cache key of a skin file; a version not known yet is started reading (its entry says so).

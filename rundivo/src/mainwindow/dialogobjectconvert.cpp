@@ -4,6 +4,7 @@
 #include "commonwidgets/zvprogressdialog.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
+#include "core/zvrun.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjecthotspotitem.h"
@@ -78,15 +79,16 @@ QString convertOne(const ZvObjectProcessing &settings, const QString &source, co
     return QString();
 }
 
-// Runs work on the pool and hands its result to done on the receiver's thread in a posted
-// event. A future's watcher would have the GUI thread take the future's lock, which the worker
-// holds while it reports, and wait whenever that worker is off the CPU.
+// Runs work on the dialog's pool and hands its result to done on the receiver's thread in a
+// posted event, not through zvOnFinished: a future's watcher would have the GUI thread take the
+// future's lock, which the worker holds while it reports, and wait whenever that worker is off
+// the CPU.
 template <typename Work, typename Done> void runAndPost(QThreadPool *pool, QObject *receiver, Work work, Done done)
 {
-    pool->start(zvTsanPoolJob([receiver, work, done]() mutable {
+    (void)zvRun(pool, [receiver, work, done]() mutable {
         auto result = work();
         zvTsanQueuedCall(receiver, [done, result]() mutable { done(result); });
-    }));
+    });
 }
 
 // A name that stays inside the folder once joined to it.

@@ -5,6 +5,7 @@
 #include <QSemaphore>
 
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "project/model/zvobjectproject.h"
 #include "system/zvtsan.h"
 
@@ -41,7 +42,7 @@ void ZvExportJob::start(QSharedPointer<ZvObjectProject> project, RdvConfigObject
         project->writeObjectElements();
     const QSharedPointer<ZvProgress> progress = QSharedPointer<ExportWorkerProgress>::create(m_rows, this, m_shared);
     const std::shared_ptr<State> state = m_state;
-    zvJobThreadPool->start(zvTsanPoolJob([this, state, project, item, progress, packageFile] {
+    (void)zvRun(ZvJobKind::Long, [this, state, project, item, progress, packageFile] {
         // The export waits for the views it hands to this pool: its own thread does not count.
         zvJobThreadPool->releaseThread();
         state->outcome = ZvObjectExport::exportObjectOne(project, item, progress, packageFile, false);
@@ -53,7 +54,7 @@ void ZvExportJob::start(QSharedPointer<ZvObjectProject> project, RdvConfigObject
         });
         zvTsanRelease(state.get());
         state->done.release();
-    }));
+    });
 }
 
 void ZvExportJob::cancel() { m_shared->canceled.store(true); }

@@ -27,6 +27,7 @@
 #include "core/zvimage.h"
 #include "core/zvimageblocks.h"
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "export/translations/zvtranslationsprocessor.h"
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
@@ -1073,7 +1074,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         tiledImageManager->reserveMemory(view->reserved);
         TiledView *target = view.get();
         running.push_back(std::move(view));
-        zvJobThreadPool->start(zvTsanPoolJob([target, settings, &cancel, &rendering, &inFlight, &ended] {
+        (void)zvRun(ZvJobKind::Long, [target, settings, &cancel, &rendering, &inFlight, &ended] {
             {
                 ZvImageInlineTasks inlineTasks;
                 renderTiledView(*target, *settings, QSharedPointer<ViewCancel>::create(cancel), {});
@@ -1086,7 +1087,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
             ended.release();
             zvTsanRelease(target);
             target->done.release();
-        }));
+        });
     }
     // Views in flight end (at their next tile after a cancel) before their data goes.
     if (checkCanceled(progress))

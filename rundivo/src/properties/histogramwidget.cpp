@@ -1,17 +1,16 @@
 #include "properties/histogramwidget.h"
 
 #include "core/zvimage.h"
+#include "core/zvrun.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvconfigobjectlevels.h"
 #include "project/model/zvobjectproject.h"
 #include "system/zvgeneralsettings.h"
-#include "system/zvtsan.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtConcurrent>
 
 #include <cmath>
 
@@ -91,17 +90,18 @@ void HistogramWidget::setImage()
 void HistogramWidget::startCount(QSharedPointer<ZvImage> image, quint64 generation)
 {
     m_counting = true;
-    m_watcher.setFuture(QtConcurrent::run(zvTsanPooled([image, generation] {
+    m_watcher.setFuture(zvRun(ZvJobKind::Background, [image, generation] {
         Result result;
         result.generation = generation;
         result.counts = countImage(image);
         return result;
-    })));
+    }));
 }
 
 void HistogramWidget::countFinished()
 {
     m_counting = false;
+    zvTsanPooledFinished();
     const Result result = m_watcher.result();
     if (result.generation == m_generation) {
         m_histogram = result.counts;

@@ -3,6 +3,7 @@
 #include "commonwidgets/zvprogressdialog.h"
 #include "commonwidgets/zvprogresswidget.h"
 #include "controller/zvobjectprojectcontroller.h"
+#include "core/zvrun.h"
 #include "progress/zvasyncprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectinput.h"
@@ -34,7 +35,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace {
 
@@ -500,8 +500,9 @@ void ProjectPropertiesWidget::slotTestPattern()
     const auto done = m_testDone;
     connect(&m_patternTest, &QFutureWatcher<PatternTestResult>::finished, this,
             &ProjectPropertiesWidget::patternTestFinished, Qt::UniqueConnection);
-    m_patternTest.setFuture(QtConcurrent::run(
-        [=] { return testPattern(pattern, folder, columns, rows, states, cancel.get(), done.get()); }));
+    m_patternTest.setFuture(zvRun(ZvJobKind::Background, [=] {
+        return testPattern(pattern, folder, columns, rows, states, cancel.get(), done.get());
+    }));
 }
 
 void ProjectPropertiesWidget::pollPatternTest()
@@ -515,6 +516,7 @@ void ProjectPropertiesWidget::pollPatternTest()
 void ProjectPropertiesWidget::patternTestFinished()
 {
     m_testTimer->stop();
+    zvTsanPooledFinished();
     const PatternTestResult result = m_patternTest.result();
     if (m_testProgress)
         m_testProgress->emitFinished(!result.canceled);

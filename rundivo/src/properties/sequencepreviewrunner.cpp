@@ -1,9 +1,7 @@
 #include "properties/sequencepreviewrunner.h"
 
+#include "core/zvrun.h"
 #include "properties/sequencepreview.h"
-#include "system/zvtsan.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 SequencePreviewRunner::SequencePreviewRunner(QObject *parent)
     : QObject(parent)
@@ -27,13 +25,13 @@ void SequencePreviewRunner::request(const QString &pattern, int columns, int row
 void SequencePreviewRunner::start(const Request &request)
 {
     m_running = true;
-    m_watcher.setFuture(QtConcurrent::run(zvTsanPooled([request] {
+    m_watcher.setFuture(zvRun(ZvJobKind::Background, [request] {
         Result result;
         result.pattern = request.pattern;
         result.html = sequencePreviewHtml(request.pattern, request.columns, request.rows, request.states,
                                           request.userdata, &result.timedOut, request.note);
         return result;
-    })));
+    }));
 }
 
 void SequencePreviewRunner::finished()

@@ -3,6 +3,7 @@
 #include "app/core/zvproject.h"
 #include "app/gui/zvapplication.h"
 #include "commonwidgets/zvmodalseam.h"
+#include "core/zvrun.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "skin/elements/skinelementcloner.h"
@@ -15,7 +16,6 @@
 #include "skinchooser/skinrefusal.h"
 #include "skineditor/window/dialogskin2.h"
 #include "system/zvsystemtools.h"
-#include "system/zvtsan.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilepathtools.h"
 
@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,7 +36,6 @@
 #include <QQueue>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <cmath>
 
@@ -249,21 +247,17 @@ void ZvOutputSkinWidget::outputSkinsChanged()
     const int request = ++m_scanRequest;
     ++pendingScans;
     using Scan = QPair<bool, QString>;
-    auto *watcher = new QFutureWatcher<Scan>(this);
-    connect(watcher, &QFutureWatcher<Scan>::finished, this, [this, watcher, request] {
+    const QFuture<Scan> scanning = zvRun(ZvJobKind::Background, [path, named] {
+        const QString refusal = named ? skinRefusal(path) : QString();
+        return Scan(refusal.isEmpty() && skinHasConfiguration(path), refusal);
+    });
+    zvOnFinished(scanning, this, [this, request](const Scan &scan) {
         --pendingScans;
-        zvTsanPooledFinished();
         if (request == m_scanRequest) {
-            const Scan scan = watcher->result();
             configureButton->setEnabled(scan.first);
             showRefusal(scan.second);
         }
-        watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run(zvTsanPooled([path, named] {
-        const QString refusal = named ? skinRefusal(path) : QString();
-        return Scan(refusal.isEmpty() && skinHasConfiguration(path), refusal);
-    })));
 }
 
 void ZvOutputSkinWidget::showRefusal(const QString &reason)

@@ -2,6 +2,7 @@
 
 #include "core/zvimage.h"
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "tiled/zvimagepainter.h"
 #include "tiled/zvtiledimage.h"
 
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QRegion>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -115,22 +115,6 @@ bool anyUnread(ZvTiledImage &tiled, const ZvImageTileLevel &level, const QRect &
 }
 } // namespace
 
-QThreadPool *ZvViewerLevels::backgroundPool()
-{
-    static QThreadPool *const pool = [] {
-        auto *p = new QThreadPool;
-        p->setThreadPriority(QThread::IdlePriority);
-        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-        // Done before the application object goes: the tasks report through it.
-        qAddPostRoutine([] {
-            backgroundPool()->clear();
-            backgroundPool()->waitForDone();
-        });
-        return p;
-    }();
-    return pool;
-}
-
 ZvViewerLevels::ZvViewerLevels(QObject *parent)
     : QObject(parent)
     , m_painter(new ZvImagePainter)
@@ -205,7 +189,10 @@ void ZvViewerLevels::buildChain()
     const int wanted = generation->loadAcquire();
     m_running = true;
     QPointer<ZvViewerLevels> self(this);
-    backgroundPool()->start(zvTsanPoolJob([self, source, generation, wanted]() {
+    // Reading ahead and the half-size copies run at idle priority: on the global pool they would
+    // hold the threads that the GUI thread's drawing splits its rows over and then waits for, and
+    // with few cores they would take the GUI thread's core.
+    (void)zvRun(ZvJobKind::Idle, [self, source, generation, wanted]() {
         // One thread, at idle priority: split over the image pool, the copies would compete
         // with the GUI thread again.
         const ZvImageInlineTasks inlineTasks;
@@ -234,7 +221,7 @@ void ZvViewerLevels::buildChain()
                 emit self->refined();
             });
         }
-    }));
+    });
 }
 
 bool ZvViewerLevels::mustWaitFor(const QRect &rect) const
@@ -339,14 +326,13 @@ void ZvViewerLevels::prefetch(float zoom, const QRect &source)
             continue;
         m_prefetching.insert(index);
         const QSharedPointer<ZvImageTile> tile = tiled->getTileSPtr(index);
-        backgroundPool()->start(zvTsanPoolJob([tiled, tile, self, serial, index]() {
-                                    tiled->loadTile(tile.data(), false, false);
-                                    zvTsanQueuedCall(qApp, [self, serial, index]() {
-                                        if (self && self->m_imageSerial == serial)
-                                            self->m_prefetching.remove(index);
-                                    });
-                                }),
-                                ahead(t));
+        (void)zvRun(ZvJobPlace(ZvJobKind::Idle, ahead(t)), [tiled, tile, self, serial, index]() {
+            tiled->loadTile(tile.data(), false, false);
+            zvTsanQueuedCall(qApp, [self, serial, index]() {
+                if (self && self->m_imageSerial == serial)
+                    self->m_prefetching.remove(index);
+            });
+        });
     }
 }
 

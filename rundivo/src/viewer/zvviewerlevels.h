@@ -10,7 +10,6 @@
 #include <QSharedPointer>
 #include <QVector>
 
-class QThreadPool;
 class ZvImage;
 class ZvImagePainter;
 
@@ -54,11 +53,6 @@ public:
     void prefetch(float zoom, const QRect &source);
     // Prefetched tiles still being read; for tests and benchmarks.
     int prefetching() const { return m_prefetching.size(); }
-
-    // Where reading ahead and the half-size copies run: threads of their own at idle priority.
-    // On the global pool they would hold the threads that the GUI thread's drawing splits its
-    // rows over and then waits for, and with few cores they would take the GUI thread's core.
-    static QThreadPool *backgroundPool();
 
     // Half-size copies ready (plain images); for tests and benchmarks.
     int readyLevels() const { return m_levels.size() - 1; }

@@ -2,6 +2,7 @@
 // before the window closes: the preview runs while the application is there and the program
 // ends normally. The quitting program is a child process of the test.
 #include "app/gui/zvapplication.h"
+#include "core/zvrun.h"
 #include "properties/sequencepreviewrunner.h"
 #include "system/zvtsan.h"
 
@@ -28,9 +29,9 @@ public:
 int quitWithPreviewQueued(int &argc, char **argv)
 {
     ExitApplication app(argc, argv);
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool *pool = zvJobPool(ZvJobKind::Background);
     for (int i = 0; i < pool->maxThreadCount(); ++i)
-        pool->start(zvTsanPoolJob([] { QThread::msleep(300); }));
+        (void)zvRun(pool, [] { QThread::msleep(300); });
     auto runner = std::make_unique<SequencePreviewRunner>();
     runner->request(QStringLiteral("'image_' + column"), 36, 1, 1);
     return 0;

@@ -4,6 +4,7 @@
 #include "viewertesting.h"
 
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "tiled/zvimagepainter.h"
 #include "tiled/zvtiledimage.h"
@@ -1107,8 +1108,8 @@ void TestZvObjectImageViewer::backgroundWorkLeavesSharedPools()
 {
     // The half-size copies and reading ahead run on the viewer's own pool: the global pool (which
     // the GUI thread's drawing splits its rows over and waits for) and the image pool stay free.
-    QThreadPool::globalInstance()->waitForDone(); // tile reads of the tests before
-    QThreadPool *own = ZvViewerLevels::backgroundPool();
+    zvJobPool(ZvJobKind::Tiles)->waitForDone(); // tile reads of the tests before
+    QThreadPool *own = zvJobPool(ZvJobKind::Idle);
     const auto project = newTestProject();
     auto viewer = shownViewer(project, QSize(400, 300));
     QVERIFY(viewer);
@@ -1123,7 +1124,7 @@ void TestZvObjectImageViewer::backgroundWorkLeavesSharedPools()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!viewer->imageLevels()->chainRunning(), 30000);
 
-    // The view's own tiles are the painter's (global pool); those around it are read ahead.
+    // The view's own tiles are the painter's (its own pool); those around it are read ahead.
     QTemporaryDir dir;
     const QSharedPointer<ZvImage> tiled = lazyTiledFile(dir, smoothPicture(3000, 2000));
     QVERIFY(tiled);
@@ -1234,7 +1235,7 @@ void TestZvObjectImageViewer::refinementRemakesOnlyCoarsePart()
             const QPoint at((viewer->scrollX - 40) / 2, (viewer->scrollY - 40) / 2);
             return shown == level.copy(QRect(at, shown.size()));
         };
-        const PoolHold hold(ZvViewerLevels::backgroundPool()); // no reading ahead
+        const PoolHold hold(zvJobPool(ZvJobKind::Idle)); // no reading ahead
         viewer->setZoom(0.5f);
         viewer->setImage(tiled);
         viewer->horizontalBar()->setValue(450);

@@ -1,3 +1,4 @@
+#include "core/zvrun.h"
 #include "paneltesting.h"
 #include "viewertesting.h"
 
@@ -657,7 +658,7 @@ void TestZvObjectViewer::outsidePictureOverOlderLoad()
     QTRY_VERIFY(p->shownFrontImage() && !p->loadInFlight());
     const int applied = p->counters().loadsApplied;
     // Every worker held: the load stays started and unfinished until the gate opens.
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool *pool = zvJobPool(ZvJobKind::Background);
     const auto gate = std::make_shared<QSemaphore>();
     const int workers = pool->maxThreadCount();
     for (int i = 0; i < workers; ++i)

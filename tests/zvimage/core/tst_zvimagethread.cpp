@@ -1,5 +1,6 @@
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
 
@@ -129,11 +130,13 @@ private slots:
         QCOMPARE(zvImageThreadPool->maxThreadCount(), 3);
         QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), 3);
         QCOMPARE(zvJobThreadPool->maxThreadCount(), 3);
+        QCOMPARE(zvJobPool(ZvJobKind::Background)->maxThreadCount(), 3);
         zvSetImageTaskCount(0);
         QCOMPARE(getCpuCount(), QThread::idealThreadCount());
         QCOMPARE(zvImageTaskCount(), getCpuCount());
         QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), QThread::idealThreadCount());
         QCOMPARE(zvJobThreadPool->maxThreadCount(), QThread::idealThreadCount());
+        QCOMPARE(zvJobPool(ZvJobKind::Background)->maxThreadCount(), QThread::idealThreadCount());
     }
 
     void inlineTasksRunOnTheCallingThread()

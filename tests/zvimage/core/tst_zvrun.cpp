@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QSemaphore>
+#include <QSet>
 #include <QtTest>
 
 #include <atomic>
@@ -65,6 +66,21 @@ private slots:
         QVERIFY(ran.load() != QThread::currentThread());
         contextThread.quit();
         contextThread.wait();
+    }
+
+    // Each kind has a pool of its own, and asking again gives the same one.
+    void kindsHaveTheirOwnPools()
+    {
+        const QList<ZvJobKind> kinds{ ZvJobKind::Blocks, ZvJobKind::Long, ZvJobKind::Background, ZvJobKind::Idle,
+                                      ZvJobKind::Tiles };
+        QSet<QThreadPool *> pools;
+        for (ZvJobKind kind : kinds) {
+            QVERIFY(zvJobPool(kind));
+            QCOMPARE(zvJobPool(kind), zvJobPool(kind));
+            pools.insert(zvJobPool(kind));
+        }
+        QCOMPARE(pools.size(), kinds.size());
+        QCOMPARE(zvJobPool(ZvJobKind::Idle)->threadPriority(), QThread::IdlePriority);
     }
 
     // A context destroyed while its job runs gets no call, and the job ends normally; a context

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include "core/zvrun.h"
 #include "tiled/zvimagepainter.h"
 #include "tiled/zvtiledimage.h"
 
@@ -185,7 +186,7 @@ void TstZvImagePainter::painterGoneBeforeLoadsEnd()
     // The loads outlive their painter and must not report to it.
     delete painter;
     held->mutex()->unlock();
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+    QVERIFY(zvJobPool(ZvJobKind::Tiles)->waitForDone(10000));
     QCOMPARE(held->state(), TileChanged);
     QVERIFY(held->hasData());
 }

@@ -6,6 +6,7 @@
 #include "commonwidgets/zvfiledialogoptions.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigmaps.h"
+#include "core/zvrun.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvoutsideaddresses.h"
 #include "system/zvsystemtools.h"
@@ -67,9 +68,10 @@ ZvApplication::ZvApplication(int &argc, char **argv, int flags)
 ZvApplication::~ZvApplication()
 {
     ZvApplication::shutdown();
-    // Work still queued on the shared pool (pattern previews, skin reads) runs while the
-    // application is there: Qt waits for that pool only once it has cleared the instance, and a
-    // script engine made after that ends the program.
+    // Work still queued for windows (pattern previews, skin reads) runs while the application is
+    // there: Qt waits for its global pool only once it has cleared the instance, and a script
+    // engine made after that ends the program.
+    zvEndWindowJobs();
     QThreadPool::globalInstance()->waitForDone();
     if (zvApp == this)
         zvApp = nullptr;

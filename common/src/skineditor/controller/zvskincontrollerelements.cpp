@@ -1,7 +1,6 @@
 // The controller's element edits: drawing new elements, moving, resizing, deleting,
 // re-ordering, converting and arranging the selected ones.
 
-#include "core/zvimagethreadpool.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementimage.h"
 #include "skin/elements/skinelementresizable.h"
@@ -21,7 +20,6 @@
 #include "skineditor/controller/zvskineditorhost.h"
 #include "skineditor/controller/zvskinpoolwait.h"
 #include "system/zvheldmodifiers.h"
-#include "system/zvtsan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,44 +126,29 @@ ZvSkinController::ProgressMaker &progressMakerSlot()
     return maker;
 }
 
-// Reads and decodes the files on the image pool while the GUI thread keeps serving events.
-// A file that is missing or no picture gives a null image. False when the user cancelled.
-bool decodeImageFiles(const QStringList &files, QVector<ZvSkinImage> *images)
+// Reads and decodes the files on the image pool and hands the pictures to done on the
+// controller's thread; a file that is missing or no picture gives a null image. A cancelled read
+// calls nothing.
+void decodeImageFiles(QObject *context, const QStringList &files,
+                      std::function<void(const QVector<ZvSkinImage> &images)> done)
 {
-    const int count = int(files.size());
-    struct Shared
-    {
-        explicit Shared(int n)
-            : results(n)
-        {
-        }
-        QVector<ZvSkinImage> results;
-        std::atomic<int> finished{ 0 };
-        std::atomic<bool> cancelled{ false };
-    };
-    // The jobs hold the shared state, so a job that outlives a cancelled wait writes nowhere harmful.
-    auto shared = std::make_shared<Shared>(count);
-    ZvSkinImage *outputs = shared->results.data();
-    for (int i = 0; i < count; ++i) {
-        const QString file = files.at(i);
-        zvImageThreadPool->start(zvTsanPoolJob([shared, outputs, file, i] {
-            if (!shared->cancelled.load()) {
-                ZvSkinImage image;
-                if (QFileInfo::exists(file))
-                    image.loadImage(file);
-                outputs[i] = image;
-            }
-            zvTsanRelease(zvTsanPooledDoneSync());
-            shared->finished.fetch_add(1);
-        }));
-    }
-    const bool finished =
-        zvSkinWaitForPoolJobs(shared->finished, shared->cancelled, count, ZvSkinController::tr("Reading Images"));
-    zvTsanAcquire(zvTsanPooledDoneSync());
-    if (!finished)
-        return false;
-    *images = shared->results;
-    return true;
+    // The jobs hold the pictures, so a job that outlives a cancelled read writes nowhere harmful.
+    auto results = std::make_shared<QVector<ZvSkinImage>>(files.size());
+    ZvSkinImage *outputs = results->data();
+    zvSkinRunPoolJobs(
+        context, int(files.size()), ZvSkinController::tr("Reading Images"),
+        [results, outputs, files](int i, const std::atomic<bool> &cancelled) {
+            if (cancelled.load())
+                return;
+            ZvSkinImage image;
+            if (QFileInfo::exists(files.at(i)))
+                image.loadImage(files.at(i));
+            outputs[i] = image;
+        },
+        [results, done](bool finished) {
+            if (finished)
+                done(*results);
+        });
 }
 
 } // namespace
@@ -304,29 +287,37 @@ void ZvSkinController::createImageElements(const SkinModel2SPtr &document, SkinE
                                           tr("Images (%1)").arg(QStringLiteral("*.%1").arg(formats)));
     if (files.isEmpty())
         return;
-    // Decoding runs on the image pool; a cancelled read creates nothing.
-    QVector<ZvSkinImage> images;
-    if (!decodeImageFiles(files, &images))
-        return;
-    const bool several = files.size() > 1;
-    undoStack->beginMacro(button ? (several ? tr("Create Buttons") : tr("Create Button"))
-                                 : (several ? tr("Create Image Elements") : tr("Create Image Element")));
-    const SkinElementSPtr remembered = document->activeElement;
-    for (int n = 0; n < files.size(); ++n) {
-        const ZvSkinImage &image = images.at(n);
-        if (!image.qImage().isNull()) {
-            document->setActiveElement(remembered);
-            auto *command = new CreateElementUndoCommand(document, tool, x, y, image.qImage().width(),
-                                                         image.qImage().height(), parentElement);
-            command->skinImage = image;
-            command->sourceFilename = files.at(n);
-            undoStack->push(command);
-        }
-        x += 10;
-        y += 10;
-    }
-    undoStack->endMacro();
-    emit signalSelectionChanged();
+    // Decoding runs on the image pool; a cancelled read creates nothing, and neither does one
+    // whose document or parent has gone meanwhile.
+    const QWeakPointer<SkinModel2> decodingFor = document;
+    decodeImageFiles(
+        this, files,
+        [this, decodingFor, files, button, tool, x, y, parentElement](const QVector<ZvSkinImage> &images) mutable {
+            const SkinModel2SPtr document = decodingFor.toStrongRef();
+            if (!document || document != skinModel.toStrongRef() || !undoStack)
+                return;
+            if (parentElement && document->getSkinElementSPtr(parentElement.data()) != parentElement)
+                return;
+            const bool several = files.size() > 1;
+            undoStack->beginMacro(button ? (several ? tr("Create Buttons") : tr("Create Button"))
+                                         : (several ? tr("Create Image Elements") : tr("Create Image Element")));
+            const SkinElementSPtr remembered = document->activeElement;
+            for (int n = 0; n < files.size(); ++n) {
+                const ZvSkinImage &image = images.at(n);
+                if (!image.qImage().isNull()) {
+                    document->setActiveElement(remembered);
+                    auto *command = new CreateElementUndoCommand(document, tool, x, y, image.qImage().width(),
+                                                                 image.qImage().height(), parentElement);
+                    command->skinImage = image;
+                    command->sourceFilename = files.at(n);
+                    undoStack->push(command);
+                }
+                x += 10;
+                y += 10;
+            }
+            undoStack->endMacro();
+            emit signalSelectionChanged();
+        });
 }
 
 void ZvSkinController::createSvgElements(const SkinModel2SPtr &document, int x, int y,

@@ -1,7 +1,7 @@
 // The controller's inserts of dropped and picked media: pictures, videos, SVG data, toolbox
 // icons and animations, and the custom-image element of a hotspot template.
 
-#include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "progress/zvprogress.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementexternal.h"
@@ -125,7 +125,7 @@ void ZvSkinController::startImageDrop()
     const ImageDrop::File *files = drop->files.constData();
     // The jobs hold the drop, so a job that outlives a cancel or the controller writes nowhere harmful.
     for (int i = 0; i < count; ++i) {
-        zvImageThreadPool->start(zvTsanPoolJob([drop, outputs, files, i] {
+        (void)zvRun(ZvJobKind::Blocks, [drop, outputs, files, i] {
             if (!drop->cancelled.load()) {
                 const QString path = files[i].path;
                 ZvSkinImage image;
@@ -135,7 +135,7 @@ void ZvSkinController::startImageDrop()
             }
             zvTsanRelease(zvTsanPooledDoneSync());
             drop->finished.fetch_add(1);
-        }));
+        });
     }
     drop->clock.start();
     m_imageDrops.append(drop);

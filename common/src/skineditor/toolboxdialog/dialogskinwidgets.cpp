@@ -1,14 +1,13 @@
 #include "skineditor/toolboxdialog/dialogskinwidgets.h"
 
 #include "commonwidgets/zvmodalseam.h"
-#include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/toolboxdialog/comptoolboxthumbnail.h"
 #include "skineditor/toolboxdialog/itemsthumbnailview.h"
 #include "skineditor/toolboxdialog/previewwidget.h"
 #include "skineditor/toolboxdialog/widgetscategoriesview.h"
-#include "system/zvtsan.h"
 #include "toolbox/library/componentlibrary.h"
 #include "toolbox/package/componentpackage.h"
 #include "toolbox/package/componentpicturequeue.h"
@@ -41,7 +40,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace {
 
@@ -995,10 +993,9 @@ QDomDocument DialogSkinWidgets::getWidgetXML(QString filename)
     connect(&watcher, &QFutureWatcher<ComponentLibrary::WidgetXml>::finished, &loop, &QEventLoop::quit);
     // The parse notices the flag within a few hundred kilobytes; the loop waits for it to end.
     connect(&progress, &QProgressDialog::canceled, &loop, [cancel] { cancel->store(true); });
-    watcher.setFuture(QtConcurrent::run(zvJobThreadPool, zvTsanPooled([filename, cancel, percent] {
-                                            return ComponentLibrary::parseWidgetXml(
-                                                filename, cancel.get(), [percent](int done) { percent->store(done); });
-                                        })));
+    watcher.setFuture(zvRun(ZvJobKind::Long, [filename, cancel, percent] {
+        return ComponentLibrary::parseWidgetXml(filename, cancel.get(), [percent](int done) { percent->store(done); });
+    }));
     tick.start(50);
     if (!watcher.isFinished())
         loop.exec();

@@ -1,5 +1,4 @@
 #include "core/zvimage.h"
-#include "core/zvimagethreadpool.h"
 #include "media/video/zvvideofile.h"
 #include "progress/zvprogress.h"
 #include "skin/model/skinmodel2.h"
@@ -8,7 +7,6 @@
 #include "skineditor/controller/zvskinpoolwait.h"
 #include "skineditor/tree/skintree.h"
 #include "system/zvsystemtools.h"
-#include "system/zvtsan.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -225,60 +223,52 @@ void SkinTree::dropUrls(const QMimeData *mime, SkinElementSPtr target)
             files->append(file);
     }
 
-    // Decoding runs on the image pool while the GUI thread keeps serving events.
-    bool cancelled = false;
-    if (!files->isEmpty()) {
-        struct Shared
-        {
-            std::atomic<int> finished{ 0 };
-            std::atomic<bool> cancelled{ false };
-        };
-        auto shared = std::make_shared<Shared>();
-        const int count = int(files->size());
-        DroppedFile *outputs = files->data();
-        for (int i = 0; i < count; ++i) {
-            zvImageThreadPool->start(zvTsanPoolJob([shared, files, outputs, i] {
-                if (!shared->cancelled.load())
-                    decodeDroppedFile(outputs[i]);
-                zvTsanRelease(zvTsanPooledDoneSync());
-                shared->finished.fetch_add(1);
-            }));
-        }
-        cancelled = !zvSkinWaitForPoolJobs(shared->finished, shared->cancelled, count, tr("Reading Images"));
-        if (!cancelled)
-            zvTsanAcquire(zvTsanPooledDoneSync());
-    }
-    if (cancelled)
-        return;
-
-    // The document, the controller or the target may have gone while the files decoded.
-    SkinModel2SPtr document = skinModel.toStrongRef();
-    QSharedPointer<ZvSkinController> controller = skinController.toStrongRef();
-    if (!document || !controller)
-        return;
-    bool targetInSkin = document->getSkinElementSPtr(target.data()) == target;
-    bool deselected = false;
-    for (const DroppedFile &file : qAsConst(*files)) {
-        if (!file.usable)
-            continue;
-        if (!targetInSkin) {
-            qCInfo(zvSkinTreeLog) << "Drop on the element tree: the target left the skin, nothing added";
-            break;
-        }
-        if (!deselected) {
-            document->deselect();
-            deselected = true;
-        }
-        const int fx = x + 5 * file.index;
-        const int fy = y + 5 * file.index;
-        switch (file.kind) {
-        case DroppedFile::Picture: controller->slotAddDragDropImage(target, file.picture, fx, fy, QString()); break;
-        case DroppedFile::Video: controller->slotAddDragDropVideo(target, file.path, file.videoSize, fx, fy); break;
-        case DroppedFile::Svg: controller->slotAddDragDropSvgSwf(target, file.svg, fx, fy, true, QString()); break;
-        case DroppedFile::Skip: break;
-        }
-        targetInSkin = document->getSkinElementSPtr(target.data()) == target;
-    }
-    if (!sounds.isEmpty())
-        controller->slotAddMultipleSounds(sounds);
+    // Decoding runs on the image pool; the drop is made once it is done, and a cancel makes none.
+    DroppedFile *outputs = files->data();
+    zvSkinRunPoolJobs(
+        this, int(files->size()), tr("Reading Images"),
+        [files, outputs](int i, const std::atomic<bool> &cancelled) {
+            if (!cancelled.load())
+                decodeDroppedFile(outputs[i]);
+        },
+        [this, files, target, x, y, sounds](bool finished) {
+            if (!finished)
+                return;
+            // The document, the controller or the target may have gone while the files decoded.
+            SkinModel2SPtr document = skinModel.toStrongRef();
+            QSharedPointer<ZvSkinController> controller = skinController.toStrongRef();
+            if (!document || !controller)
+                return;
+            bool targetInSkin = document->getSkinElementSPtr(target.data()) == target;
+            bool deselected = false;
+            for (const DroppedFile &file : qAsConst(*files)) {
+                if (!file.usable)
+                    continue;
+                if (!targetInSkin) {
+                    qCInfo(zvSkinTreeLog) << "Drop on the element tree: the target left the skin, nothing added";
+                    break;
+                }
+                if (!deselected) {
+                    document->deselect();
+                    deselected = true;
+                }
+                const int fx = x + 5 * file.index;
+                const int fy = y + 5 * file.index;
+                switch (file.kind) {
+                case DroppedFile::Picture:
+                    controller->slotAddDragDropImage(target, file.picture, fx, fy, QString());
+                    break;
+                case DroppedFile::Video:
+                    controller->slotAddDragDropVideo(target, file.path, file.videoSize, fx, fy);
+                    break;
+                case DroppedFile::Svg:
+                    controller->slotAddDragDropSvgSwf(target, file.svg, fx, fy, true, QString());
+                    break;
+                case DroppedFile::Skip: break;
+                }
+                targetInSkin = document->getSkinElementSPtr(target.data()) == target;
+            }
+            if (!sounds.isEmpty())
+                controller->slotAddMultipleSounds(sounds);
+        });
 }

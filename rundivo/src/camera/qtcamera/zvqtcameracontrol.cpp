@@ -3,10 +3,10 @@
 #include "camera/qtcamera/zvqtcameralog.h"
 #include "camera/qtcamera/zvqtcameraproperty.h"
 #include "camera/qtcamera/zvqtcamerasession.h"
+#include "core/zvrun.h"
 #include "imagehelpers/zvimagehelpers.h"
 
 #include <QThread>
-#include <QThreadPool>
 #include <QVideoSink>
 
 namespace {
@@ -262,7 +262,7 @@ void ZvQtCameraControl::videoFrameChanged(const QVideoFrame &frame)
     ++m_tasks;
     // Frames that arrive meanwhile are dropped: the live view runs at the speed of the
     // conversion and never queues.
-    QThreadPool::globalInstance()->start([this, frame] {
+    (void)zvRun(ZvJobKind::Background, [this, frame] {
         if (conversionHook())
             conversionHook()();
         const QImage image = frame.toImage();

@@ -1,4 +1,5 @@
 #include "project/model/zvobjectproject.h"
+#include "core/zvrun.h"
 #include "project/zvprojectlog.h"
 #include "system/zvgeneralsettings.h"
 
@@ -983,7 +984,7 @@ void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
         const int column = i % columns;
         const int row = (i / columns) % rows;
         const int state = (i / (columns * rows)) % states;
-        threadPool->start(zvTsanPoolJob([owner, settings, load, end, weak, file, column, row, state] {
+        (void)zvRun(threadPool, [owner, settings, load, end, weak, file, column, row, state] {
             if (load->progress) {
                 zvTsanQueuedCall(owner, [load] {
                     load->progress->step();
@@ -999,7 +1000,7 @@ void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
             }
             if (--load->left == 0)
                 end();
-        }));
+        });
     }
 }
 
@@ -1030,15 +1031,14 @@ void ZvObjectProject::updateThumbnailsTimer()
         const int state = index < 0 ? -1 : (index / (columns * rows)) % states;
         const QString file = image->expandFilename();
         ZvObjectProject *owner = image->project ? this : nullptr;
-        QRunnable *job = zvTsanPoolJob([image, settings, file, column, row, state, owner] {
+        // Only as many as there are free threads: the rest wait for the next pass, which sees the
+        // newest request times.
+        if (threadPool->activeThreadCount() >= threadPool->maxThreadCount())
+            break;
+        (void)zvRun(threadPool, [image, settings, file, column, row, state, owner] {
             ZvImageInlineTasks inlineTasks;
             image->renderThumbnail(*settings, file, column, row, state, owner);
         });
-        const bool started = threadPool->tryStart(job);
-        if (!started)
-            delete job;
-        if (!started)
-            break;
         image->thumbnailTime = stamp();
         image = findUpdateThumbnail();
     }
@@ -1294,7 +1294,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             zvTsanRelease(target);
             target->done.release();
         };
-        zvImageThreadPool->start(zvTsanPoolJob(std::move(job)));
+        (void)zvRun(ZvJobKind::Blocks, std::move(job));
     }
     while (!running.empty()) {
         store(*running.front());

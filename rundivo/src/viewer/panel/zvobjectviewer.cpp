@@ -4,6 +4,7 @@
 #include "capture/zvturntablesequence.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "core/zvimage.h"
+#include "core/zvrun.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"
@@ -28,7 +29,6 @@
 #include "project/undo/zvobjectmasks.h"
 #include "project/undo/zvobjectsharpen.h"
 #include "system/zvgeneralsettings.h"
-#include "system/zvtsan.h"
 #include "viewer/panel/addguidewidget.h"
 #include "viewer/panel/editguidedialog.h"
 #include "viewer/panel/rulerwidget.h"
@@ -41,7 +41,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +51,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -854,15 +852,8 @@ void ZvObjectViewer::startLoad(const QSharedPointer<LoadJob> &job)
     ++counter.loadsStarted;
     if (progress)
         progress->start();
-    auto *watcher = new QFutureWatcher<void>(this);
     ++runningLoads;
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, job]() {
-        watcher->deleteLater();
-        --runningLoads;
-        zvTsanPooledFinished();
-        applyLoad(job);
-    });
-    watcher->setFuture(QtConcurrent::run(zvTsanPooled([job]() {
+    const QFuture<void> loading = zvRun(ZvJobKind::Background, [job]() {
         auto load = [&job](const QString &file, const CellKey &cell) -> QSharedPointer<ZvImage> {
             if (file.isEmpty())
                 return {};
@@ -872,7 +863,11 @@ void ZvObjectViewer::startLoad(const QSharedPointer<LoadJob> &job)
             job->backResult = load(job->backFile, job->back);
         if (job->loadFront)
             job->frontResult = load(job->frontFile, job->front);
-    })));
+    });
+    zvOnFinished(loading, this, [this, job]() {
+        --runningLoads;
+        applyLoad(job);
+    });
 }
 
 QSharedPointer<ZvImage> ZvObjectViewer::placeholder(const QSharedPointer<ZvObjectProject> &p) const

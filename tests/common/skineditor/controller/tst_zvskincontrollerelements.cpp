@@ -1,3 +1,5 @@
+#include "core/zvrun.h"
+#include "skineditor/controller/zvskinpoolwait.h"
 #include "support/cataloguetesting.h"
 #include "support/skincontrollertestutil.h"
 #include "support/skinroundtrip.h"
@@ -424,7 +426,11 @@ void TestZvSkinControllerElements::imageTool()
         return QSharedPointer<ZvProgress>(new ZvProgress());
     });
     QSignalSpy selectionChanged(&k.controller, &ZvSkinController::signalSelectionChanged);
-    checkSkinUndoRoundTrip(k.model, k.stack, [&] { k.controller.slotCreateElement(Tool::ToolImage, 100, 100, 0, 0); },
+    checkSkinUndoRoundTrip(k.model, k.stack,
+                           [&] {
+                               k.controller.slotCreateElement(Tool::ToolImage, 100, 100, 0, 0);
+                               QTRY_COMPARE(zvSkinPoolRunsPending(), 0);
+                           },
                            1, { "Create Image Elements" });
     QCOMPARE(chooser.titles, QStringList{ "Import New Images" });
     QCOMPARE(chooser.filters, QStringList{ "Images (*.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff)" });
@@ -446,8 +452,10 @@ void TestZvSkinControllerElements::imageTool()
     // One file: the singular text; buttons have their own.
     chooser.answer = { files.first() };
     k.controller.slotCreateElement(Tool::ToolImage, 0, 0, 0, 0);
+    QTRY_COMPARE(zvSkinPoolRunsPending(), 0);
     QCOMPARE(k.stack->text(k.stack->index() - 1), QStringLiteral("Create Image Element"));
     k.controller.slotCreateElement(Tool::ToolButton, 0, 0, 0, 0);
+    QTRY_COMPARE(zvSkinPoolRunsPending(), 0);
     QCOMPARE(k.stack->text(k.stack->index() - 1), QStringLiteral("Create Button"));
     QCOMPARE(chooser.titles.last(), QStringLiteral("Import New Buttons"));
 }
@@ -471,11 +479,16 @@ void TestZvSkinControllerElements::imageReadCancelled()
     });
     QSignalSpy selectionChanged(&k.controller, &ZvSkinController::signalSelectionChanged);
     k.controller.slotCreateElement(Tool::ToolImage, 0, 0, 0, 0);
-    // The reader still waits on the pipe: let it go.
+    // The call returns at once; the progress shows while the reader waits on the pipe.
+    QCOMPARE(k.stack->count(), 0);
+    QTRY_COMPARE(shown, QStringList{ "Reading Images (2)" });
+    QTRY_COMPARE(zvSkinPoolRunsPending(), 0);
+    // Let the reader go: its picture comes after the cancel and makes nothing.
     QFile writer(slow);
     QVERIFY(writer.open(QIODevice::WriteOnly));
     writer.close();
-    QCOMPARE(shown, QStringList{ "Reading Images (2)" });
+    QVERIFY(zvJobPool(ZvJobKind::Blocks)->waitForDone(30000));
+    QCoreApplication::processEvents();
     QCOMPARE(k.stack->count(), 0);
     QCOMPARE(selectionChanged.count(), 0);
 }

@@ -1,3 +1,4 @@
+#include "skineditor/controller/zvskinpoolwait.h"
 #include "support/imagepoolhold.h"
 #include "support/skinroundtrip.h"
 #include "support/skintreetesting.h"
@@ -60,13 +61,15 @@ bool enter(QWidget *widget, QMimeData *mime, QPoint pos = QPoint(200, 18))
     return event.isAccepted();
 }
 
-// A drop as the window system delivers it: after the drag entered, and only when it was taken.
+// A drop as the window system delivers it: after the drag entered, and only when it was taken;
+// returns once its files are decoded and what they make is added.
 void drop(QWidget *widget, QMimeData *mime, QPoint pos = QPoint(200, 18))
 {
     if (!enter(widget, mime, pos))
         return;
     QDropEvent event(QPointF(pos), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+    QTRY_COMPARE_WITH_TIMEOUT(zvSkinPoolRunsPending(), 0, 60000);
 }
 
 struct RowDropFixture : TreeFixture

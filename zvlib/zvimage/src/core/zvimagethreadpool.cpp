@@ -1,5 +1,6 @@
 #include "core/zvimagethreadpool.h"
 
+#include "core/zvrun.h"
 #include "system/zvsystemtools.h"
 
 #include <QThread>
@@ -26,11 +27,12 @@ bool ZvImageInlineTasks::active() { return inlineTasks; }
 
 void zvSetImageTaskCount(int n)
 {
-    // One count for everything: operation tasks, pyramid workers, the long jobs
-    // and what else runs on the global pool.
+    // One count for everything: operation tasks, pyramid workers, the long jobs, the
+    // windows' background work and what else runs on the global pool.
     setCpuCountOverride(n);
     const int threads = n > 0 ? n : QThread::idealThreadCount();
     zvImageThreadPool->setMaxThreadCount(threads);
     zvJobThreadPool->setMaxThreadCount(threads);
+    zvJobPool(ZvJobKind::Background)->setMaxThreadCount(threads);
     QThreadPool::globalInstance()->setMaxThreadCount(threads);
 }

@@ -21,8 +21,8 @@ extern QThreadPool *const zvJobThreadPool;
 // test or benchmark fixes with zvSetImageTaskCount.
 int zvImageTaskCount();
 // Fixes the task count of every image operation, pyramid build, reader and
-// writer, and the size of the pools they run on (the global pool too); n <= 0
-// returns to the processor count.
+// writer, and the size of the pools they run on (the Background pool of core/zvrun.h and the
+// global pool too); n <= 0 returns to the processor count.
 void zvSetImageTaskCount(int n);
 
 // While one lives, the image operations started on the creating thread run

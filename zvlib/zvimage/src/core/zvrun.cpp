@@ -44,12 +44,22 @@ QThreadPool *tilePool()
 }
 } // namespace
 
+void zvEndWindowJobs()
+{
+    idlePool()->clear();
+    tilePool()->clear();
+    idlePool()->waitForDone();
+    tilePool()->waitForDone();
+    backgroundPool()->waitForDone();
+}
+
 QThreadPool *zvJobPool(ZvJobKind kind)
 {
     switch (kind) {
     case ZvJobKind::Blocks: return zvImageThreadPool;
     case ZvJobKind::Long: return zvJobThreadPool;
     case ZvJobKind::Background: return backgroundPool();
+    case ZvJobKind::Idle: return idlePool();
     case ZvJobKind::Tiles: return tilePool();
     }
     Q_UNREACHABLE();

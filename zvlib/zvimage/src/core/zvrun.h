@@ -38,6 +38,11 @@ enum class ZvJobKind { Blocks, Long, Background, Idle, Tiles };
 // The pool of a kind. Each is created on first use and never destroyed.
 QThreadPool *zvJobPool(ZvJobKind kind);
 
+// Waits for every job of Background, after dropping what Idle and Tiles still have queued and
+// waiting for what they run. For the application object's destructor, while what the jobs report
+// to still exists; without it the pools are ended as the application object goes.
+void zvEndWindowJobs();
+
 // Where a job runs: the pool of a kind, or one its caller owns for its lifetime (and waits for
 // when it goes), and its place in the pool's queue (a higher priority starts first).
 struct ZvJobPlace

@@ -1,11 +1,10 @@
 #include "tiled/zvimagepainter.h"
 
 #include <QPainter>
-#include <QtConcurrent>
 
 #include <cmath>
 
-#include "system/zvtsan.h"
+#include "core/zvrun.h"
 #include "tiled/zvtiledimage.h"
 
 namespace {
@@ -120,17 +119,14 @@ void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRe
                     QSharedPointer<ZvTiledImage> keep = tiled;
                     QSharedPointer<ZvImageTile> keepTile = tiled->getTileSPtr(tile->index());
                     QSharedPointer<Loads> loads = m_loads;
-                    // zv-wait: To be given a pool of its own: on the job pool the loads would wait behind a
-                    // whole export level, and on the image pool they could wait for their own nested image
-                    // work.
-                    (void)QtConcurrent::run(zvTsanPooled([keep, keepTile, loads]() {
+                    (void)zvRun(ZvJobKind::Tiles, [keep, keepTile, loads]() {
                         keep->loadTile(keepTile.data(), false, false);
                         loads->pending.deref();
                         // The lock keeps the painter from being destroyed during the signal.
                         std::lock_guard<std::recursive_mutex> locker(loads->mutex);
                         if (loads->painter)
                             emit loads->painter->update();
-                    }));
+                    });
                 }
             }
         }
