@@ -8,6 +8,7 @@
 #include "skin/elements/skinelementtext.h"
 #include "skin/elements/zvskinimage.h"
 #include "skin/resources/skinsound.h"
+#include "skineditor/controller/zvskinpoolwait.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -349,6 +350,8 @@ private slots:
         f.press(QPoint(73, 46));
         f.move(QPoint(200, 150));
         f.release(QPoint(10, 10));
+        // Pictures are decoded on a pool; the element comes once they are in.
+        QTRY_COMPARE(zvSkinPoolRunsPending(), 0);
         QCOMPARE(reset.size(), 1);
         QCOMPARE(f.stack()->count(), 1);
         const auto placed = f.model->root->children.value(0);
