@@ -118,21 +118,9 @@ private:
 
 } // namespace
 
-DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> editorProject,
-                                     QSharedPointer<SkinModel2> model)
-    : ZvDialog(parent)
-    , project(editorProject)
-    , skinModel(model)
+// The content box: the busy row, the three thumbnail tabs, the category text and the zoom slider.
+void DialogSkinWidgets::buildContent()
 {
-    m_library = new ComponentLibrary(this);
-    m_pictures = new ComponentPictureQueue(this);
-
-    auto *mainLayout = new QVBoxLayout(this);
-    mainSplitter = new QSplitter(Qt::Horizontal, this);
-    mainSplitter->setHandleWidth(5);
-    mainSplitter->setChildrenCollapsible(false);
-    mainLayout->addWidget(mainSplitter);
-
     auto *contentBox = new QGroupBox(tr("Content"), mainSplitter);
     auto *contentLayout = new QVBoxLayout(contentBox);
     busyPanel = new QWidget(contentBox);
@@ -187,7 +175,11 @@ DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> 
     mainSplitter->addWidget(contentBox);
     mainSplitter->setStretchFactor(0, 2);
     cellSizeChanged(thumbSizeSlider->value());
+}
 
+// The side splitter with its categories and filter boxes.
+void DialogSkinWidgets::buildCategoriesAndFilter()
+{
     sideSplitter = new QSplitter(Qt::Vertical, mainSplitter);
     sideSplitter->setChildrenCollapsible(false);
     mainSplitter->addWidget(sideSplitter);
@@ -232,7 +224,11 @@ DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> 
     resetRow->addStretch();
     filterGrid->addLayout(resetRow, 2, 1);
     sideSplitter->addWidget(filterBox);
+}
 
+// The information and preview boxes under the filter.
+void DialogSkinWidgets::buildInformationAndPreview()
+{
     informationBox = new QGroupBox(tr("Information"), sideSplitter);
     auto *infoLayout = new QVBoxLayout(informationBox);
     auto *infoGrid = new QGridLayout;
@@ -263,32 +259,11 @@ DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> 
     previewLayout->addWidget(previewWidget);
     sideSplitter->addWidget(previewBox);
     sideSplitter->setStretchFactor(3, 2);
+}
 
-    QSettings settings;
-    if (!mainSplitter->restoreState(settings.value(setting("hsplittervalue")).toByteArray()))
-        mainSplitter->setSizes({ 800, 400 });
-    if (!sideSplitter->restoreState(settings.value(setting("vsplittervalue")).toByteArray()))
-        sideSplitter->setSizes({ 300, 120, 260, 220 });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cancelButton = new QPushButton(tr("Cancel"), this);
-    closeButton = new QPushButton(tr("Close"), this);
-    for (QPushButton *button : { cancelButton, closeButton }) {
-        button->setDefault(false);
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    cancelButton->hide();
-    mainLayout->addLayout(buttons);
-
-    setWindowTitle(tr("Components Toolbox"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    setFocusPolicy(Qt::StrongFocus);
-
-    clearInfoFields();
-
+// The views' and fields' signals.
+void DialogSkinWidgets::connectViews()
+{
     connect(tabWidget, &QTabWidget::currentChanged, this, &DialogSkinWidgets::currentTabChanged);
     connect(thumbSizeSlider, &QSlider::valueChanged, this, &DialogSkinWidgets::cellSizeChanged);
     connect(widgetsView, &WidgetsThumbnailView::activeWidgetChanged, this, &DialogSkinWidgets::setActiveWidget);
@@ -321,7 +296,11 @@ DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> 
     connect(previewWidget, &PreviewWidget::imageChanged, this, &DialogSkinWidgets::previewImageChanged);
     connect(cancelButton, &QPushButton::pressed, this, &DialogSkinWidgets::reject);
     connect(closeButton, &QPushButton::pressed, this, &DialogSkinWidgets::accept);
+}
 
+// What the library reports: scan progress and every change of its records.
+void DialogSkinWidgets::connectLibrary()
+{
     connect(busyCancelButton, &QPushButton::clicked, m_library, &ComponentLibrary::cancelScan);
     connect(m_library, &ComponentLibrary::scanProgress, this, [this](int done, int total) {
         // A progress bar repaints at once on every new value; the scan reports many, so the
@@ -386,6 +365,54 @@ DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> 
         setActiveCategories({ m_library->openingCategory() });
     });
     connect(m_pictures, &ComponentPictureQueue::pictureReady, this, &DialogSkinWidgets::stripReady);
+}
+
+DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> editorProject,
+                                     QSharedPointer<SkinModel2> model)
+    : ZvDialog(parent)
+    , project(editorProject)
+    , skinModel(model)
+{
+    m_library = new ComponentLibrary(this);
+    m_pictures = new ComponentPictureQueue(this);
+
+    auto *mainLayout = new QVBoxLayout(this);
+    mainSplitter = new QSplitter(Qt::Horizontal, this);
+    mainSplitter->setHandleWidth(5);
+    mainSplitter->setChildrenCollapsible(false);
+    mainLayout->addWidget(mainSplitter);
+
+    buildContent();
+    buildCategoriesAndFilter();
+    buildInformationAndPreview();
+
+    QSettings settings;
+    if (!mainSplitter->restoreState(settings.value(setting("hsplittervalue")).toByteArray()))
+        mainSplitter->setSizes({ 800, 400 });
+    if (!sideSplitter->restoreState(settings.value(setting("vsplittervalue")).toByteArray()))
+        sideSplitter->setSizes({ 300, 120, 260, 220 });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cancelButton = new QPushButton(tr("Cancel"), this);
+    closeButton = new QPushButton(tr("Close"), this);
+    for (QPushButton *button : { cancelButton, closeButton }) {
+        button->setDefault(false);
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    cancelButton->hide();
+    mainLayout->addLayout(buttons);
+
+    setWindowTitle(tr("Components Toolbox"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    setFocusPolicy(Qt::StrongFocus);
+
+    clearInfoFields();
+
+    connectViews();
+    connectLibrary();
 
     readSettings();
     setActiveCategories(QSettings().value(setting("activecategories"), QStringList{ QString() }).toStringList());

@@ -159,6 +159,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The constructor's steps.
+    void buildContent();
+    void buildCategoriesAndFilter();
+    void buildInformationAndPreview();
+    void connectViews();
+    void connectLibrary();
     // The library's questions and failures, put to the user here: it owns no widgets.
     bool ask(const QString &question);
     void warn(const QString &text);
