@@ -716,7 +716,9 @@ void TestZvTurntableControl::watchdogStopsScheduledCode()
     QFETCH(QByteArray, script);
     QFETCH(QString, expected);
     ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
-    watchdog->setLimit(1000);
+    // The memory row must meet the memory limit first: on a loaded machine the doubling can take
+    // longer than the time limit the other rows test.
+    watchdog->setLimit(expected.contains(QLatin1String("memory")) ? 20000 : 1000);
     watchdog->setWaitLimit(2000);
     watchdog->setMemoryLimit(qint64(256) << 20);
     ZvTurntableControl host;
