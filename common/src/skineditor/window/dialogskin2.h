@@ -297,6 +297,13 @@ protected:
 
 private:
     void createActions();
+    // createActions' steps.
+    void createFileActions();
+    void createEditActions();
+    void createFindActions();
+    void createArrangeActions();
+    void createViewActions();
+    void createToolActions();
     void createMenus();
     void createToolbar();
     void assignStandardKeys();

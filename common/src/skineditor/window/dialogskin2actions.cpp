@@ -38,6 +38,24 @@ QKeySequence registryKey(const char *id)
 // Actions that take the platform's standard key once every registry key is known.
 const char *const standardKeyProperty = "zvStandardKey";
 
+QAction *makeAction(QObject *owner, const QString &text, const char *id, const char *icon, const QString &tip)
+{
+    auto *action = new QAction(text, owner);
+    action->setMenuRole(QAction::NoRole);
+    if (icon)
+        action->setIcon(QIcon(QString::fromLatin1(icon)));
+    if (id)
+        action->setShortcut(registryKey(id));
+    if (!tip.isEmpty())
+        action->setStatusTip(tip);
+    return action;
+}
+
+void setStandardKey(QAction *action, QKeySequence::StandardKey key)
+{
+    action->setProperty(standardKeyProperty, int(key));
+}
+
 } // namespace
 
 QStringList DialogSkin2::groupLabelTexts()
@@ -45,45 +63,37 @@ QStringList DialogSkin2::groupLabelTexts()
     return { tr("Select:"), tr("Basic:"), tr("Images:"), tr("Advanced:"), tr("Tools:") };
 }
 
-void DialogSkin2::createActions()
+// The file and window commands.
+void DialogSkin2::createFileActions()
 {
-    const auto make = [this](const QString &text, const char *id, const char *icon, const QString &tip) {
-        auto *action = new QAction(text, this);
-        action->setMenuRole(QAction::NoRole);
-        if (icon)
-            action->setIcon(QIcon(QString::fromLatin1(icon)));
-        if (id)
-            action->setShortcut(registryKey(id));
-        if (!tip.isEmpty())
-            action->setStatusTip(tip);
-        return action;
-    };
-    const auto standard = [](QAction *action, QKeySequence::StandardKey key) {
-        action->setProperty(standardKeyProperty, int(key));
-    };
-
-    newAction = make(tr("&New"), "SkinEditor_NewFile", ":/images/filenew.png", tr("Create a new Skin."));
+    newAction = makeAction(this, tr("&New"), "SkinEditor_NewFile", ":/images/filenew.png", tr("Create a new Skin."));
     connect(newAction, &QAction::triggered, this, &DialogSkin2::newFile);
-    openAction = make(tr("&Open..."), "SkinEditor_OpenFile", ":/images/fileopen.png", tr("Import Skin..."));
+    openAction = makeAction(this, tr("&Open..."), "SkinEditor_OpenFile", ":/images/fileopen.png", tr("Import Skin..."));
     connect(openAction, &QAction::triggered, this, &DialogSkin2::openFile);
-    saveAction = make(tr("&Save"), "SkinEditor_SaveFile", ":/images/filesave.png", tr("Save Skin"));
+    saveAction = makeAction(this, tr("&Save"), "SkinEditor_SaveFile", ":/images/filesave.png", tr("Save Skin"));
     connect(saveAction, &QAction::triggered, this, &DialogSkin2::saveFile);
-    saveAsAction = make(tr("Save as..."), "SkinEditor_SaveAsFile", ":/images/filesaveas.png", tr("Export Skin as..."));
+    saveAsAction =
+        makeAction(this, tr("Save as..."), "SkinEditor_SaveAsFile", ":/images/filesaveas.png", tr("Export Skin as..."));
     connect(saveAsAction, &QAction::triggered, this, &DialogSkin2::saveAsFile);
-    closeWindowAction = make(tr("Close Window"), "SkinEditor_CloseWindow", nullptr, tr("Close Skin Editor Window."));
+    closeWindowAction =
+        makeAction(this, tr("Close Window"), "SkinEditor_CloseWindow", nullptr, tr("Close Skin Editor Window."));
     connect(closeWindowAction, &QAction::triggered, this, &DialogSkin2::accept);
-    newWindowAction =
-        make(tr("New Window"), "SkinEditor_NewWindow", ":/images/filenew.png", tr("Open New Skin Editor Window."));
+    newWindowAction = makeAction(this, tr("New Window"), "SkinEditor_NewWindow", ":/images/filenew.png",
+                                 tr("Open New Skin Editor Window."));
     connect(newWindowAction, &QAction::triggered, this, &DialogSkin2::slotEmitNewWindow);
     newWindowAction->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&ZvSkinEditorWindowBase::signalNewWindow)));
+}
 
+// Undo, redo and the clipboard.
+void DialogSkin2::createEditActions()
+{
     undoAction = undoStack->createUndoAction(this, QString());
     undoAction->setIcon(QIcon(QStringLiteral(":/images/actions/undo.png")));
-    standard(undoAction, QKeySequence::Undo);
+    setStandardKey(undoAction, QKeySequence::Undo);
     connect(undoAction, &QAction::triggered, this, &DialogSkin2::slotUndoRedo);
     redoAction = undoStack->createRedoAction(this, QString());
     redoAction->setIcon(QIcon(QStringLiteral(":/images/actions/redo.png")));
-    standard(redoAction, QKeySequence::Redo);
+    setStandardKey(redoAction, QKeySequence::Redo);
     connect(redoAction, &QAction::triggered, this, &DialogSkin2::slotUndoRedo);
     // The texts name the command alone ('Move Element "r1"'); the stack's own update runs first.
     const auto plainText = [](QAction *action, const QString &idle) {
@@ -94,50 +104,58 @@ void DialogSkin2::createActions()
     plainText(undoAction, tr("Undo"))(undoStack->undoText());
     plainText(redoAction, tr("Redo"))(undoStack->redoText());
 
-    cutAction =
-        make(tr("Cut"), nullptr, ":/images/cut.png", tr("Cut the current selection's contents to the clipboard."));
-    standard(cutAction, QKeySequence::Cut);
+    cutAction = makeAction(this, tr("Cut"), nullptr, ":/images/cut.png",
+                           tr("Cut the current selection's contents to the clipboard."));
+    setStandardKey(cutAction, QKeySequence::Cut);
     cutAction->setEnabled(false);
     connect(cutAction, &QAction::triggered, this, &DialogSkin2::cut);
-    copyAction =
-        make(tr("Copy"), nullptr, ":/images/copy.png", tr("Copy the current selection's contents to the clipboard."));
-    standard(copyAction, QKeySequence::Copy);
+    copyAction = makeAction(this, tr("Copy"), nullptr, ":/images/copy.png",
+                            tr("Copy the current selection's contents to the clipboard."));
+    setStandardKey(copyAction, QKeySequence::Copy);
     copyAction->setEnabled(false);
     connect(copyAction, &QAction::triggered, this, &DialogSkin2::copy);
-    pasteAction = make(tr("Paste"), nullptr, ":/images/paste.png",
-                       tr("Paste the clipboard's contents into the current selection."));
-    standard(pasteAction, QKeySequence::Paste);
+    pasteAction = makeAction(this, tr("Paste"), nullptr, ":/images/paste.png",
+                             tr("Paste the clipboard's contents into the current selection."));
+    setStandardKey(pasteAction, QKeySequence::Paste);
     // A paste replaces the selection: the controller deselects first.
     connect(pasteAction, &QAction::triggered, this, [this] { controller->slotPaste(false); });
+}
 
-    findAction =
-        make(tr("Find..."), "SkinEditor_Find", ":/images/actions/search.png", tr("Find elements in the skin."));
+// Finding, renaming, hiding, locking and revealing elements.
+void DialogSkin2::createFindActions()
+{
+    findAction = makeAction(this, tr("Find..."), "SkinEditor_Find", ":/images/actions/search.png",
+                            tr("Find elements in the skin."));
     connect(findAction, &QAction::triggered, this, &DialogSkin2::findElements);
-    findWarningsAction = make(tr("Find Warnings..."), "SkinEditor_FindWarnings", ":/images/warning.png",
-                              tr("Find warnings in the skin."));
+    findWarningsAction = makeAction(this, tr("Find Warnings..."), "SkinEditor_FindWarnings", ":/images/warning.png",
+                                    tr("Find warnings in the skin."));
     connect(findWarningsAction, &QAction::triggered, this, &DialogSkin2::findWarnings);
-    findElementUsageAction = make(tr("Find Element Usage..."), "SkinEditor_FindElementUsage",
-                                  ":/images/actions/search.png", tr("Find element usage in the skin."));
+    findElementUsageAction = makeAction(this, tr("Find Element Usage..."), "SkinEditor_FindElementUsage",
+                                        ":/images/actions/search.png", tr("Find element usage in the skin."));
     connect(findElementUsageAction, &QAction::triggered, this, [this] { findElementUsage(false); });
-    renameElementAction = make(tr("Rename Element..."), "SkinEditor_RenameElement", ":/images/actions/edit.png",
-                               tr("Find element usage in the skin."));
+    renameElementAction = makeAction(this, tr("Rename Element..."), "SkinEditor_RenameElement",
+                                     ":/images/actions/edit.png", tr("Find element usage in the skin."));
     connect(renameElementAction, &QAction::triggered, this, &DialogSkin2::renameElement);
-    hideInCanvasAction = make(tr("Hide in Canvas"), "SkinEditor_HideCanvas", ":/images/visible_color.png",
-                              tr("Hide/Unhide selected items in the editor."));
+    hideInCanvasAction = makeAction(this, tr("Hide in Canvas"), "SkinEditor_HideCanvas", ":/images/visible_color.png",
+                                    tr("Hide/Unhide selected items in the editor."));
     connect(hideInCanvasAction, &QAction::triggered, this, &DialogSkin2::hideElements);
-    lockInCanvasAction = make(tr("Lock in Canvas"), "SkinEditor_LockCanvas", ":/images/lock.png",
-                              tr("Lock/Unlock selected items in the editor."));
+    lockInCanvasAction = makeAction(this, tr("Lock in Canvas"), "SkinEditor_LockCanvas", ":/images/lock.png",
+                                    tr("Lock/Unlock selected items in the editor."));
     connect(lockInCanvasAction, &QAction::triggered, this, &DialogSkin2::lockElements);
-    revealInCanvasAction = make(tr("Reveal in Canvas"), "SkinEditor_RevealCanvas", nullptr,
-                                tr("Reveal the active element in the canvas."));
+    revealInCanvasAction = makeAction(this, tr("Reveal in Canvas"), "SkinEditor_RevealCanvas", nullptr,
+                                      tr("Reveal the active element in the canvas."));
     connect(revealInCanvasAction, &QAction::triggered, this, &DialogSkin2::revealInCanvas);
-    revealInTreeAction =
-        make(tr("Reveal in Tree"), "SkinEditor_RevealTree", nullptr, tr("Reveal the active element in the tree view."));
+    revealInTreeAction = makeAction(this, tr("Reveal in Tree"), "SkinEditor_RevealTree", nullptr,
+                                    tr("Reveal the active element in the tree view."));
     connect(revealInTreeAction, &QAction::triggered, this, &DialogSkin2::revealInTree);
-    expandElementAction = make(tr("Expand Element"), "SkinEditor_ExpandElement", ":/images/expand.png",
-                               tr("Expands the active element in the canvas."));
+    expandElementAction = makeAction(this, tr("Expand Element"), "SkinEditor_ExpandElement", ":/images/expand.png",
+                                     tr("Expands the active element in the canvas."));
     connect(expandElementAction, &QAction::triggered, this, &DialogSkin2::expandElement);
+}
 
+// Align, distribute, centre and match size, then the component and selection commands.
+void DialogSkin2::createArrangeActions()
+{
     // Top, vertical centre, bottom, left, horizontal centre, right: as the menus list them.
     struct Edge
     {
@@ -162,53 +180,61 @@ void DialogSkin2::createActions()
           ":/images/distribute_right.png" },
     };
     for (const Edge &edge : edges) {
-        QAction *align = make(tr(edge.text), edge.align, edge.alignIcon, QString());
+        QAction *align = makeAction(this, tr(edge.text), edge.align, edge.alignIcon, QString());
         connect(align, &QAction::triggered, this, &DialogSkin2::slotAlignElements);
         alignActions.append(align);
     }
     for (const Edge &edge : edges) {
-        QAction *distribute = make(tr(edge.text), edge.distribute, edge.distributeIcon, QString());
+        QAction *distribute = makeAction(this, tr(edge.text), edge.distribute, edge.distributeIcon, QString());
         connect(distribute, &QAction::triggered, this, &DialogSkin2::slotDistributeElements);
         distributeActions.append(distribute);
     }
-    centerActions = { make(tr("Horizontal"), "SkinEditor_CenterHorizontal", ":/images/center_hor.png", QString()),
-                      make(tr("Vertical"), "SkinEditor_CenterVertical", ":/images/center_vert.png", QString()) };
+    centerActions = {
+        makeAction(this, tr("Horizontal"), "SkinEditor_CenterHorizontal", ":/images/center_hor.png", QString()),
+        makeAction(this, tr("Vertical"), "SkinEditor_CenterVertical", ":/images/center_vert.png", QString())
+    };
     for (QAction *action : qAsConst(centerActions))
         connect(action, &QAction::triggered, this, &DialogSkin2::slotCenterElements);
-    matchSizeActions = { make(tr("Width"), "SkinEditor_MatchWidth", ":/images/resize_width.png", QString()),
-                         make(tr("Height"), "SkinEditor_MatchHeight", ":/images/resize_height.png", QString()),
-                         make(tr("Both"), "SkinEditor_MatchBoth", ":/images/resize_both.png", QString()) };
+    matchSizeActions = { makeAction(this, tr("Width"), "SkinEditor_MatchWidth", ":/images/resize_width.png", QString()),
+                         makeAction(this, tr("Height"), "SkinEditor_MatchHeight", ":/images/resize_height.png",
+                                    QString()),
+                         makeAction(this, tr("Both"), "SkinEditor_MatchBoth", ":/images/resize_both.png", QString()) };
     for (QAction *action : qAsConst(matchSizeActions))
         connect(action, &QAction::triggered, this, &DialogSkin2::slotMatchSize);
 
-    componentFromSkinAction = make(tr("Create Component from Skin"), "SkinEditor_ComponentSkin", nullptr, QString());
+    componentFromSkinAction =
+        makeAction(this, tr("Create Component from Skin"), "SkinEditor_ComponentSkin", nullptr, QString());
     connect(componentFromSkinAction, &QAction::triggered, this, &DialogSkin2::widgetFromSkin);
     componentFromSelectionAction =
-        make(tr("Create Component from Selection"), "SkinEditor_ComponentSelection", nullptr, QString());
+        makeAction(this, tr("Create Component from Selection"), "SkinEditor_ComponentSelection", nullptr, QString());
     componentFromSelectionAction->setEnabled(false);
     connect(componentFromSelectionAction, &QAction::triggered, this, &DialogSkin2::widgetFromSelection);
-    selectAllAction = make(tr("Select All"), nullptr, nullptr, QString());
-    standard(selectAllAction, QKeySequence::SelectAll);
+    selectAllAction = makeAction(this, tr("Select All"), nullptr, nullptr, QString());
+    setStandardKey(selectAllAction, QKeySequence::SelectAll);
     connect(selectAllAction, &QAction::triggered, this, &DialogSkin2::selectAll);
-    deselectAction = make(tr("Deselect"), nullptr, nullptr, QString());
-    standard(deselectAction, QKeySequence::Deselect);
+    deselectAction = makeAction(this, tr("Deselect"), nullptr, nullptr, QString());
+    setStandardKey(deselectAction, QKeySequence::Deselect);
     connect(deselectAction, &QAction::triggered, this, &DialogSkin2::deselect);
+}
 
-    zoomInAction = make(tr("Zoom In"), "SkinEditor_ZoomIn", ":/images/zoomin.png", QString());
+// Zoom, snapping and the panes.
+void DialogSkin2::createViewActions()
+{
+    zoomInAction = makeAction(this, tr("Zoom In"), "SkinEditor_ZoomIn", ":/images/zoomin.png", QString());
     connect(zoomInAction, &QAction::triggered, this, &DialogSkin2::slotZoomIn);
-    zoomOutAction = make(tr("Zoom Out"), "SkinEditor_ZoomOut", ":/images/zoomout.png", QString());
+    zoomOutAction = makeAction(this, tr("Zoom Out"), "SkinEditor_ZoomOut", ":/images/zoomout.png", QString());
     connect(zoomOutAction, &QAction::triggered, this, &DialogSkin2::slotZoomOut);
-    zoomFitAction = make(tr("Zoom Fit"), "SkinEditor_ZoomFit", nullptr, QString());
+    zoomFitAction = makeAction(this, tr("Zoom Fit"), "SkinEditor_ZoomFit", nullptr, QString());
     connect(zoomFitAction, &QAction::triggered, this, &DialogSkin2::slotZoomFit);
-    zoom100Action = make(tr("Zoom 100%"), "SkinEditor_Zoom100", nullptr, QString());
+    zoom100Action = makeAction(this, tr("Zoom 100%"), "SkinEditor_Zoom100", nullptr, QString());
     connect(zoom100Action, &QAction::triggered, this, &DialogSkin2::slotZoom100);
-    offCanvasAction = make(tr("Show Off-Canvas Elements"), "SkinEditor_OffCanvas", nullptr, QString());
+    offCanvasAction = makeAction(this, tr("Show Off-Canvas Elements"), "SkinEditor_OffCanvas", nullptr, QString());
     offCanvasAction->setCheckable(true);
     connect(offCanvasAction, &QAction::triggered, this, &DialogSkin2::slotShowOffCanvasElements);
-    snapGridAction = make(tr("Snap to Grid"), "SkinEditor_SnapGrid", nullptr, QString());
+    snapGridAction = makeAction(this, tr("Snap to Grid"), "SkinEditor_SnapGrid", nullptr, QString());
     snapGridAction->setCheckable(true);
     connect(snapGridAction, &QAction::triggered, this, &DialogSkin2::slotSnapping);
-    snapGuidesAction = make(tr("Snap to Guides"), "SkinEditor_SnapGuides", nullptr, QString());
+    snapGuidesAction = makeAction(this, tr("Snap to Guides"), "SkinEditor_SnapGuides", nullptr, QString());
     snapGuidesAction->setCheckable(true);
     connect(snapGuidesAction, &QAction::triggered, this, &DialogSkin2::slotSnapping);
 
@@ -217,64 +243,89 @@ void DialogSkin2::createActions()
     toggleToolbarAction->setMenuRole(QAction::NoRole);
     toggleToolbarAction->setShortcut(registryKey("SkinEditor_ToggleToolbar"));
 
-    detachTreeAction = make(treeFloating ? tr("Reattach Tree View") : tr("Detach Tree View"), "SkinEditor_DetachTree",
-                            nullptr, QString());
+    detachTreeAction = makeAction(this, treeFloating ? tr("Reattach Tree View") : tr("Detach Tree View"),
+                                  "SkinEditor_DetachTree", nullptr, QString());
     connect(detachTreeAction, &QAction::triggered, this, &DialogSkin2::slotDetachTree);
-    detachPropertiesAction = make(propertiesFloating ? tr("Reattach Properties View") : tr("Detach Properties View"),
-                                  "SkinEditor_DetachProperties", nullptr, QString());
+    detachPropertiesAction =
+        makeAction(this, propertiesFloating ? tr("Reattach Properties View") : tr("Detach Properties View"),
+                   "SkinEditor_DetachProperties", nullptr, QString());
     connect(detachPropertiesAction, &QAction::triggered, this, &DialogSkin2::slotDetachProperties);
-    togglePropertiesAction = make(tr("Toggle Properties View"), "SkinEditor_ToggleProperties", nullptr, QString());
+    togglePropertiesAction =
+        makeAction(this, tr("Toggle Properties View"), "SkinEditor_ToggleProperties", nullptr, QString());
     connect(togglePropertiesAction, &QAction::triggered, this, &DialogSkin2::slotMaximizeCanvas);
-    toggleTreeAction = make(tr("Toggle Properties View && Tree View"), "SkinEditor_ToggleTree", nullptr, QString());
+    toggleTreeAction =
+        makeAction(this, tr("Toggle Properties View && Tree View"), "SkinEditor_ToggleTree", nullptr, QString());
     connect(toggleTreeAction, &QAction::triggered, this, &DialogSkin2::slotMaximizeCanvas);
-    compactTreeAction = make(tr("Compact Tree View"), "SkinEditor_CompactTree", nullptr, QString());
+    compactTreeAction = makeAction(this, tr("Compact Tree View"), "SkinEditor_CompactTree", nullptr, QString());
     compactTreeAction->setCheckable(true);
     connect(compactTreeAction, &QAction::toggled, tree, &SkinTree::setCompactMode);
-    propertiesSoloAction = make(tr("Properties Solo Mode"), "SkinEditor_PropertiesSolo", nullptr, QString());
+    propertiesSoloAction =
+        makeAction(this, tr("Properties Solo Mode"), "SkinEditor_PropertiesSolo", nullptr, QString());
     propertiesSoloAction->setCheckable(true);
     connect(propertiesSoloAction, &QAction::toggled, properties, &SkinProperties::setSoloMode);
-    showActionsAction = make(tr("Show Actions"), "SkinEditor_ShowActions", nullptr, QString());
+    showActionsAction = makeAction(this, tr("Show Actions"), "SkinEditor_ShowActions", nullptr, QString());
     showActionsAction->setEnabled(false);
     connect(showActionsAction, &QAction::triggered, properties, &SkinProperties::slotShowActions);
-    showModifiersAction = make(tr("Show Modifiers"), "SkinEditor_ShowModifiers", nullptr, QString());
+    showModifiersAction = makeAction(this, tr("Show Modifiers"), "SkinEditor_ShowModifiers", nullptr, QString());
     showModifiersAction->setEnabled(false);
     connect(showModifiersAction, &QAction::triggered, properties, &SkinProperties::slotShowModifiers);
+}
 
-    stateNormalAction = make(tr("Normal"), "SkinEditor_StateNormal", ":/images/skinstate_normal.png", QString());
+// The preview states, live preview, the tools and output.
+void DialogSkin2::createToolActions()
+{
+    stateNormalAction =
+        makeAction(this, tr("Normal"), "SkinEditor_StateNormal", ":/images/skinstate_normal.png", QString());
     connect(stateNormalAction, &QAction::triggered, this, &DialogSkin2::slotStateNormal);
-    stateHoverAction = make(tr("Mouse Over"), "SkinEditor_StateHover", ":/images/skinstate_mouseover.png", QString());
+    stateHoverAction =
+        makeAction(this, tr("Mouse Over"), "SkinEditor_StateHover", ":/images/skinstate_mouseover.png", QString());
     connect(stateHoverAction, &QAction::triggered, this, &DialogSkin2::slotStateMouseOver);
     stateActiveAction =
-        make(tr("Mouse Pressed"), "SkinEditor_StateActive", ":/images/skinstate_selected.png", QString());
+        makeAction(this, tr("Mouse Pressed"), "SkinEditor_StateActive", ":/images/skinstate_selected.png", QString());
     connect(stateActiveAction, &QAction::triggered, this, &DialogSkin2::slotStateSelected);
-    liveUpdateOnSaveAction = make(tr("Live Update On Save Only"), "SkinEditor_LiveUpdateOnSave", nullptr, QString());
+    liveUpdateOnSaveAction =
+        makeAction(this, tr("Live Update On Save Only"), "SkinEditor_LiveUpdateOnSave", nullptr, QString());
     liveUpdateOnSaveAction->setCheckable(true);
-    raiseMainWindowAction = make(tr("Bring Main Window Forward"), "SkinEditor_RaiseMainWindow", nullptr, QString());
+    raiseMainWindowAction =
+        makeAction(this, tr("Bring Main Window Forward"), "SkinEditor_RaiseMainWindow", nullptr, QString());
     connect(raiseMainWindowAction, &QAction::triggered, this, &DialogSkin2::slotRaiseMainWindow);
-    canvasBgActions = { make(tr("White"), "SkinEditor_BgWhite", nullptr, QString()),
-                        make(tr("Black"), "SkinEditor_BgBlack", nullptr, QString()),
-                        make(tr("Gray"), "SkinEditor_BgGray", nullptr, QString()),
-                        make(tr("Custom"), "SkinEditor_BgCustom", nullptr, QString()) };
+    canvasBgActions = { makeAction(this, tr("White"), "SkinEditor_BgWhite", nullptr, QString()),
+                        makeAction(this, tr("Black"), "SkinEditor_BgBlack", nullptr, QString()),
+                        makeAction(this, tr("Gray"), "SkinEditor_BgGray", nullptr, QString()),
+                        makeAction(this, tr("Custom"), "SkinEditor_BgCustom", nullptr, QString()) };
     for (QAction *action : qAsConst(canvasBgActions))
         connect(action, &QAction::triggered, this, &DialogSkin2::slotCanvasBgColor);
-    livePreviewAction = make(tr("Live Preview"), "SkinEditor_LivePreview", ":/images/preview.png", QString());
+    livePreviewAction =
+        makeAction(this, tr("Live Preview"), "SkinEditor_LivePreview", ":/images/preview.png", QString());
     connect(livePreviewAction, &QAction::triggered, this, &DialogSkin2::slotLivePreview);
-    helpAction = make(tr("Online &Help"), nullptr, ":/images/help.png", QString());
-    standard(helpAction, QKeySequence::HelpContents);
+    helpAction = makeAction(this, tr("Online &Help"), nullptr, ":/images/help.png", QString());
+    setStandardKey(helpAction, QKeySequence::HelpContents);
     connect(helpAction, &QAction::triggered, this, &DialogSkin2::slotOpenOnlineHelp);
-    colorToolAction = make(tr("Color Tool"), "SkinEditor_ColorTool", ":/images/skin_colors.png", QString());
+    colorToolAction = makeAction(this, tr("Color Tool"), "SkinEditor_ColorTool", ":/images/skin_colors.png", QString());
     connect(colorToolAction, &QAction::triggered, this, &DialogSkin2::slotSkinColors);
-    translationsAction =
-        make(tr("Generate Translations Template"), "SkinEditor_Translations", ":/images/translate.png", QString());
+    translationsAction = makeAction(this, tr("Generate Translations Template"), "SkinEditor_Translations",
+                                    ":/images/translate.png", QString());
     connect(translationsAction, &QAction::triggered, this, &DialogSkin2::slotSkinTranslations);
-    componentsAction = make(tr("Components Toolbox"), "SkinEditor_Components", ":/images/skin_widgets.png", QString());
+    componentsAction =
+        makeAction(this, tr("Components Toolbox"), "SkinEditor_Components", ":/images/skin_widgets.png", QString());
     connect(componentsAction, &QAction::triggered, this, [this] { slotWidgetsToolbox(false); });
-    reloadLinkedAction = make(tr("Reload Linked Images"), nullptr, ":/images/actions/refresh.png", QString());
+    reloadLinkedAction =
+        makeAction(this, tr("Reload Linked Images"), nullptr, ":/images/actions/refresh.png", QString());
     connect(reloadLinkedAction, &QAction::triggered, this, &DialogSkin2::slotRefreshLinkedAssets);
     generateOutputAction =
-        make(tr("Generate Output"), "SkinEditor_GenerateOutput", ":/images/actions/gears.png", QString());
+        makeAction(this, tr("Generate Output"), "SkinEditor_GenerateOutput", ":/images/actions/gears.png", QString());
     generateOutputAction->setEnabled(generateOutputEnabled);
     connect(generateOutputAction, &QAction::triggered, this, &DialogSkin2::slotEmitGenerateOutput);
+}
+
+void DialogSkin2::createActions()
+{
+    createFileActions();
+    createEditActions();
+    createFindActions();
+    createArrangeActions();
+    createViewActions();
+    createToolActions();
 
     connect(undoStack, &QUndoStack::cleanChanged, this, &DialogSkin2::setSkinEditorTitle);
     connect(undoStack, &QUndoStack::indexChanged, this, &DialogSkin2::slotUndoStackChanged);
