@@ -28,6 +28,9 @@
 #include <QWeakPointer>
 
 #include <array>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 class ActionsTable;
 class CustomPropertiesTable;
@@ -45,6 +48,7 @@ class QToolButton;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLayout;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +58,7 @@ class QStringListModel;
 class QTemporaryFile;
 class QToolButton;
 class ResetLabel;
+class SkinFieldGroup;
 class SkinElementResizable;
 class SkinModel2;
 class ExternalFilesTable;
@@ -200,6 +205,18 @@ public:
 
     // Adds the variables as one undo step (they pass to the controller).
     void addCustomPropertyVariables(const QList<SkinVariable *> &variables);
+
+    // A field of the panel changed: its edit goes to the controller.
+    void propertyModified(QWidget *source);
+    // For the groups' builders: a row of widgets (and a stretch), and a caption box (caption,
+    // stretch, logic-block button, its warning icon, 5 pixels).
+    static QHBoxLayout *fieldRow(std::initializer_list<QWidget *> widgets, bool stretch = true);
+    QLayout *captionBox(QLabel *caption, SkinElementLogicProperty property, QPushButton **button);
+    // A combo box of (text, data) items.
+    static QComboBox *fieldCombo(const QList<QPair<QString, int>> &items);
+    // A file field (with its warning icon, when asked) in row; its edits reach the panel.
+    ZvFileLabelEdit *fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning, QLayout *row);
+    QSharedPointer<SkinModel2> document() const { return model.toStrongRef(); }
 
     // Fields, for the window and for tests.
     QLineEdit *idEdit = nullptr;
@@ -542,18 +559,10 @@ private:
     void createSoundProperties();
     void createRectangleProperties();
     void createTextProperties();
-    void createPdfProperties();
-    void createExternalProperties();
     void createScrollAreaProperties();
     void createClonerProperties();
-    void createTimerProperties();
-    void createHotspotProperties();
-    void createMarkerProperties();
     void createVideoProperties();
-    void createSeekbarProperties();
-    void createAccessibilityProperties();
     void createAdvancedProperties();
-    ZvFileLabelEdit *fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning, QLayout *row);
     void sendSoundField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller);
     // The fields of the element-kind groups; false when sender is none of them.
     bool sendKindField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
@@ -567,8 +576,6 @@ private:
     // A chosen or dropped path as the skin stores it.
     QString storedPath(ZvFileLabelEdit *field) const;
     QPushButton *getLogicBlockButton();
-    // A caption box: caption, stretch, logic-block button, its warning icon, 5 pixels.
-    QLayout *captionBox(QLabel *caption, SkinElementLogicProperty property, QPushButton **button);
     void resetPosition();
     void resetScaling();
     void applyGroupMask(quint64 mask, bool skinWide);
@@ -584,6 +591,12 @@ private:
     QWeakPointer<ZvSkinController> controller;
     QWeakPointer<SkinModel2> model;
     ZvSkinEditorWindowBase *editorWindow = nullptr;
+
+    // The groups whose fields are one table each.
+    std::vector<std::unique_ptr<SkinFieldGroup>> fieldGroups;
+    template <typename FieldGroup> void addFieldGroup(Group group);
+    // Sends the edit of source when it is a field of a table group; false when it is none.
+    bool sendGroupField(QWidget *source, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
 
     std::array<ZvCollapseHeader *, GroupCount> headers{};
     std::array<QWidget *, GroupCount> contents{};

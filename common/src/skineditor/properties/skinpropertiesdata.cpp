@@ -21,6 +21,7 @@
 #include "skin/resources/skinsound.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/editors/logic/logiceditor.h"
+#include "skineditor/properties/skinfieldtable.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/tables/actionstable.h"
 #include "skineditor/tables/externalfilestable.h"
@@ -222,18 +223,17 @@ void SkinProperties::setAspectRatioForModElement(SkinElementResizable *modifiedE
         modifiedElement->aspectRatio = active->aspectRatio;
 }
 
-void SkinProperties::slotPropertyModified()
+void SkinProperties::slotPropertyModified() { propertyModified(qobject_cast<QWidget *>(sender())); }
+
+void SkinProperties::propertyModified(QWidget *source)
 {
-    if (updatingUI)
+    if (updatingUI || !source)
         return;
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     if (!document)
         return;
     const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
     if (!control)
-        return;
-    auto *source = qobject_cast<QWidget *>(sender());
-    if (!source)
         return;
 
     if (document->selection.isEmpty()) {
@@ -394,10 +394,22 @@ void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvS
         send(value, ElementMask);
         return;
     }
-    if (sendMediaField(source, active))
+    if (sendMediaField(source, active) || sendGroupField(source, control, active))
         return;
     // The fields of the other groups dispatch here by the active element's kind as they come.
     sendKindField(source, control, active);
+}
+
+bool SkinProperties::sendGroupField(QWidget *source, ZvSkinController &control,
+                                    const QSharedPointer<SkinElement> &active)
+{
+    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
+        control.slotModifySelectedElements(value, code);
+    };
+    const QSharedPointer<Skin> skin = model.toStrongRef().staticCast<Skin>();
+    return std::any_of(fieldGroups.cbegin(), fieldGroups.cend(), [&](const std::unique_ptr<SkinFieldGroup> &group) {
+        return group->table().send(source, *active, skin, send);
+    });
 }
 
 void SkinProperties::applyElementId(SkinModel2 &document, ZvSkinController &control,
@@ -794,6 +806,8 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     fillMediaGroups(elements);
     // The groups of the other element kinds fill their fields here as they come.
     fillKindGroups(elements);
+    for (const std::unique_ptr<SkinFieldGroup> &group : fieldGroups)
+        group->show(elements);
     updatingUI = false;
 }
 

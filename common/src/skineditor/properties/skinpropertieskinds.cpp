@@ -37,6 +37,16 @@
 
 using namespace SkinPropertyCodes;
 
+QHBoxLayout *SkinProperties::fieldRow(std::initializer_list<QWidget *> widgets, bool stretch)
+{
+    auto *box = new QHBoxLayout();
+    for (QWidget *w : widgets)
+        box->addWidget(w);
+    if (stretch)
+        box->addStretch(1);
+    return box;
+}
+
 namespace {
 
 // The preview player on Qt Multimedia; without an audio device the play fails quietly.
@@ -66,16 +76,6 @@ private:
     QMediaPlayer player;
 };
 
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretch = true)
-{
-    auto *box = new QHBoxLayout();
-    for (QWidget *w : widgets)
-        box->addWidget(w);
-    if (stretch)
-        box->addStretch(1);
-    return box;
-}
-
 QPushButton *plainButton(const QIcon &icon, const QString &text)
 {
     auto *button = new QPushButton(icon, text);
@@ -84,17 +84,17 @@ QPushButton *plainButton(const QIcon &icon, const QString &text)
     return button;
 }
 
-QComboBox *combo(const QList<QPair<QString, int>> &items)
+} // namespace
+
+SkinSoundPlayer *newMediaSoundPlayer(QObject *parent) { return new MediaSoundPlayer(parent); }
+
+QComboBox *SkinProperties::fieldCombo(const QList<QPair<QString, int>> &items)
 {
     auto *box = new QComboBox();
     for (const auto &item : items)
         box->addItem(item.first, item.second);
     return box;
 }
-
-} // namespace
-
-SkinSoundPlayer *newMediaSoundPlayer(QObject *parent) { return new MediaSoundPlayer(parent); }
 
 ZvFileLabelEdit *SkinProperties::fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning,
                                            QLayout *box)
@@ -130,7 +130,7 @@ void SkinProperties::createSoundProperties()
     auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupSound]);
     grid->addWidget(new QLabel(tr("ID:")), 0, 0);
     soundIdEdit = new QLineEdit();
-    grid->addLayout(row({ soundIdEdit }), 0, 1, 1, -1);
+    grid->addLayout(fieldRow({ soundIdEdit }), 0, 1, 1, -1);
     connect(soundIdEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Level:")), 1, 0);
@@ -138,7 +138,7 @@ void SkinProperties::createSoundProperties()
     soundLevelSpin->setRange(0, 1);
     soundLevelSpin->setDecimals(3);
     soundLevelSpin->setSingleStep(0.1);
-    grid->addLayout(row({ soundLevelSpin }), 1, 1, 1, -1);
+    grid->addLayout(fieldRow({ soundLevelSpin }), 1, 1, 1, -1);
     connect(soundLevelSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     // The player on Qt Multimedia is made at the first preview: most panels never play a sound.
@@ -146,8 +146,9 @@ void SkinProperties::createSoundProperties()
     grid->addWidget(new QLabel(tr("Loop:")), 2, 0);
     soundLoopSpin = new QSpinBox();
     soundLoopSpin->setRange(-1, 1000);
-    grid->addLayout(row({ soundLoopSpin, new ZvInfoIcon(tr("Use 0 for endless and -1 to avoid automatic start.")) }), 2,
-                    1, 1, -1);
+    grid->addLayout(
+        fieldRow({ soundLoopSpin, new ZvInfoIcon(tr("Use 0 for endless and -1 to avoid automatic start.")) }), 2, 1, 1,
+        -1);
     connect(soundLoopSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Preview:")), 3, 0);
@@ -267,7 +268,7 @@ void SkinProperties::createTextProperties()
     placeholderButton->setMenu(placeholdersMenu);
     connect(placeholdersMenu, &QMenu::aboutToShow, placeholdersMenu, &PlaceholdersMenu::initVariablesPlaceholders);
     connect(placeholdersMenu, &PlaceholdersMenu::insertPlaceholder, this, &SkinProperties::slotInsertPlaceholder);
-    grid->addLayout(row({ placeholderButton }), 1, 1, 1, 3);
+    grid->addLayout(fieldRow({ placeholderButton }), 1, 1, 1, 3);
 
     grid->addLayout(captionBox(new QLabel(tr("Color:")), LogicPropertyTextColor, nullptr), 2, 0, Qt::AlignTop);
     textColorButton = new ZvColorButton();
@@ -287,7 +288,7 @@ void SkinProperties::createTextProperties()
     fontSizeSpin->setEnabled(false);
     fontSizeSpin->setSuffix(QStringLiteral("px"));
     fontSizeSpin->setRange(5, 500);
-    grid->addLayout(row({ fontSizeSpin }), 4, 2, 1, 2);
+    grid->addLayout(fieldRow({ fontSizeSpin }), 4, 2, 1, 2);
     connect(fontSizeSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     fontWeightLabel = new QLabel(tr("Weight:"));
@@ -298,15 +299,15 @@ void SkinProperties::createTextProperties()
     // The keywords themselves: they are CSS values, not words to translate.
     for (auto it = elementTextWeightMap.cbegin(); it != elementTextWeightMap.cend(); ++it)
         fontWeightCombo->addItem(it.value(), int(it.key()));
-    grid->addLayout(row({ fontWeightCombo }), 5, 2, 1, 2);
+    grid->addLayout(fieldRow({ fontWeightCombo }), 5, 2, 1, 2);
     connect(fontWeightCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Align:")), 6, 0);
     grid->addWidget(new QLabel(tr("Horizontal:")), 6, 1);
-    textAlignCombo = combo({ { tr("Left"), 0 }, { tr("Center"), 1 }, { tr("Right"), 2 }, { tr("Justify"), 3 } });
+    textAlignCombo = fieldCombo({ { tr("Left"), 0 }, { tr("Center"), 1 }, { tr("Right"), 2 }, { tr("Justify"), 3 } });
     grid->addWidget(textAlignCombo, 6, 2, Qt::AlignLeft);
     grid->addWidget(new QLabel(tr("Vertical:")), 7, 1);
-    textAlignVertCombo = combo({ { tr("Top"), 0 }, { tr("Center"), 1 }, { tr("Bottom"), 2 } });
+    textAlignVertCombo = fieldCombo({ { tr("Top"), 0 }, { tr("Center"), 1 }, { tr("Bottom"), 2 } });
     grid->addWidget(textAlignVertCombo, 7, 2, Qt::AlignLeft);
     for (QComboBox *box : { textAlignCombo, textAlignVertCombo })
         connect(box, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
@@ -332,87 +333,6 @@ void SkinProperties::createTextProperties()
     connect(paddingSplit, &SplitValuesWidget::splitValueChanged, this, &SkinProperties::slotPropertyModified);
     connect(paddingLabel, &ResetLabel::doubleClicked, this, [this]() { splitReset(ElementSplitPadding); });
     grid->setColumnStretch(2, 100);
-}
-
-void SkinProperties::createPdfProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupPdf]);
-    grid->addLayout(captionBox(new QLabel(tr("File:")), LogicPropertyPdfFile, nullptr), 0, 0);
-    auto *fileRow = new QHBoxLayout();
-    pdfFileEdit = fileField(tr("PDF File"), QStringLiteral("*.pdf"), &pdfFileWarning, fileRow);
-    fileRow->addStretch();
-    grid->addLayout(fileRow, 0, 1, 1, 3);
-
-    grid->addWidget(new QLabel(tr("Toolbar:")), 1, 0);
-    grid->addWidget(new QLabel(tr("Enabled:")), 1, 1);
-    pdfToolbarCheck = new QCheckBox();
-    grid->addWidget(pdfToolbarCheck, 1, 2);
-    connect(pdfToolbarCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    connect(pdfToolbarCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPdfToolbarChanged);
-    int r = 2;
-    for (const QString &text : { tr("Sidebar:"), tr("Text Search:"), tr("Allow Fullscreen:"), tr("Allow Printing:"),
-                                 tr("Allow Download:"), tr("Additional Tools:") }) {
-        auto *label = new QLabel(text);
-        auto *box = new QCheckBox();
-        grid->addWidget(label, r, 1);
-        grid->addWidget(box, r, 2);
-        ++r;
-        pdfToolbarOptionLabels << label;
-        pdfToolbarOptions << box;
-        connect(box, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    }
-    grid->addWidget(new QLabel(tr("External Links:")), 8, 0);
-    grid->addWidget(new QLabel(tr("Enabled:")), 8, 1);
-    pdfLinksCheck = new QCheckBox();
-    grid->addWidget(pdfLinksCheck, 8, 2);
-    connect(pdfLinksCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Start Page:")), 9, 0);
-    pdfStartPageSpin = new QSpinBox();
-    pdfStartPageSpin->setRange(1, 999);
-    grid->addLayout(row({ pdfStartPageSpin }), 9, 1);
-    connect(pdfStartPageSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Loading:")), 10, 0);
-    pdfUnloadCheck = new QCheckBox(tr("Unload PDF document on hide"));
-    grid->addWidget(pdfUnloadCheck, 10, 1, 1, 2);
-    connect(pdfUnloadCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    grid->setColumnStretch(2, 10);
-}
-
-void SkinProperties::createExternalProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupExternal]);
-    grid->addLayout(captionBox(new QLabel(tr("External URL:")), LogicPropertyExternalUrl, nullptr), 0, 0);
-    externalUrlEdit = new UrlDropLineEdit();
-    grid->addWidget(externalUrlEdit, 0, 1, 1, -1);
-    connect(externalUrlEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Loading:")), 1, 0);
-    externalUnloadCheck = new QCheckBox(tr("Unload content on hide"));
-    grid->addLayout(row({ externalUnloadCheck }), 1, 1, 1, -1);
-    grid->addWidget(new QLabel(tr("Content Scaling:")), 2, 0);
-    externalScalingCombo = combo({ { tr("None"), 0 },
-                                   { tr("Min"), 1 },
-                                   { tr("Max"), 2 },
-                                   { tr("Horizontal"), 3 },
-                                   { tr("Vertical"), 4 },
-                                   { tr("Fill"), 5 } });
-    externalScalingCombo->setCurrentIndex(0);
-    grid->addLayout(row({ externalScalingCombo }), 2, 1, 1, 2);
-    externalEnlargeCheck = new QCheckBox(tr("Never enlarge"));
-    grid->addWidget(externalEnlargeCheck, 3, 1, 1, 2);
-    externalClipCheck = new QCheckBox(tr("Clip content"));
-    externalScrollbarsCheck = new QCheckBox(tr("Scrollbars"));
-    grid->addLayout(row({ externalClipCheck, externalScrollbarsCheck }), 4, 1, 1, 2);
-    externalAlignmentWidget = new ZvAnchorWidget();
-    grid->addLayout(row({ new QLabel(tr("Alignment:")), externalAlignmentWidget }), 5, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("Alternative Text:")), 6, 0);
-    externalAltTextEdit = new QLineEdit();
-    grid->addWidget(externalAltTextEdit, 6, 1, 1, -1);
-    for (QCheckBox *box : { externalUnloadCheck, externalEnlargeCheck, externalClipCheck, externalScrollbarsCheck })
-        connect(box, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    connect(externalScalingCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    connect(externalAlignmentWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
-    connect(externalAltTextEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-    grid->setColumnStretch(1, 10);
 }
 
 void SkinProperties::createScrollAreaProperties()
@@ -441,10 +361,10 @@ void SkinProperties::createScrollAreaProperties()
     grid->addLayout(sizeRow(innerHeightSpin, innerHeightCssEdit, innerHeightUnitCombo), 1, 2);
     grid->addWidget(new QLabel(tr("Alignment:")), 2, 1);
     scrollAlignmentWidget = new ZvAnchorWidget();
-    grid->addLayout(row({ scrollAlignmentWidget,
-                          new ZvInfoIcon(tr("The alignment setting will only affect the final output or the live "
-                                            "preview window.\nIt will not show in the canvas!")) },
-                        false),
+    grid->addLayout(fieldRow({ scrollAlignmentWidget,
+                               new ZvInfoIcon(tr("The alignment setting will only affect the final output or the live "
+                                                 "preview window.\nIt will not show in the canvas!")) },
+                             false),
                     2, 2);
     connect(scrollAlignmentWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
     grid->addItem(new QSpacerItem(5, 5, QSizePolicy::Minimum, QSizePolicy::Minimum), 3, 0);
@@ -454,9 +374,9 @@ void SkinProperties::createScrollAreaProperties()
     vertScrollbarCombo = new QComboBox();
     for (QComboBox *box : { horScrollbarCombo, vertScrollbarCombo })
         box->addItems({ tr("No"), tr("Yes"), tr("Auto") });
-    grid->addLayout(row({ horScrollbarCombo }), 4, 2);
+    grid->addLayout(fieldRow({ horScrollbarCombo }), 4, 2);
     grid->addWidget(new QLabel(tr("Vertical:")), 5, 1);
-    grid->addLayout(row({ vertScrollbarCombo }), 5, 2);
+    grid->addLayout(fieldRow({ vertScrollbarCombo }), 5, 2);
     for (QComboBox *box : { horScrollbarCombo, vertScrollbarCombo })
         connect(box, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
     scrollbarForegroundButton = new ZvColorButton();
@@ -473,7 +393,7 @@ void SkinProperties::createScrollAreaProperties()
     grid->addWidget(new QLabel(tr("Width:")), 9, 1);
     scrollbarWidthSpin = new QSpinBox();
     scrollbarWidthSpin->setRange(0, 50);
-    grid->addLayout(row({ scrollbarWidthSpin }), 9, 2);
+    grid->addLayout(fieldRow({ scrollbarWidthSpin }), 9, 2);
     connect(scrollbarWidthSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 }
 
@@ -481,10 +401,10 @@ void SkinProperties::createClonerProperties()
 {
     auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupCloner]);
     grid->addWidget(new QLabel(tr("Clone Direction:")), 0, 0);
-    clonerDirectionCombo = combo({ { tr("Horizontal"), int(ElementDirectionHorizontal) },
-                                   { tr("Vertical"), int(ElementDirectionVertical) },
-                                   { tr("Single Row"), int(ElementDirectionSingleRow) },
-                                   { tr("Single Column"), int(ElementDirectionSingleColumn) } });
+    clonerDirectionCombo = fieldCombo({ { tr("Horizontal"), int(ElementDirectionHorizontal) },
+                                        { tr("Vertical"), int(ElementDirectionVertical) },
+                                        { tr("Single Row"), int(ElementDirectionSingleRow) },
+                                        { tr("Single Column"), int(ElementDirectionSingleColumn) } });
     grid->addWidget(clonerDirectionCombo, 0, 1);
     clonerInvertCheck = new QCheckBox(tr("Invert"));
     grid->addWidget(clonerInvertCheck, 0, 2);
@@ -503,7 +423,7 @@ void SkinProperties::createClonerProperties()
     clonerRepeatSpin->setRange(1, 999);
     clonerRepeatSpin->setDecimals(0);
     grid->addWidget(clonerRepeatSpin, 3, 1);
-    clonerRepeatUnitCombo = combo(
+    clonerRepeatUnitCombo = fieldCombo(
         { { tr("Rows"), int(ElementUnitRows) }, { tr("Percent"), int(ElementUnitPercent) }, { tr("Pixels"), 0 } });
     grid->addWidget(clonerRepeatUnitCombo, 3, 2);
     connect(clonerRepeatSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
@@ -514,7 +434,7 @@ void SkinProperties::createClonerProperties()
     clonerSourceCombo = new QComboBox();
     for (SkinElementClonerSource source : { ElementClonerSourceHotspots, ElementClonerSourceTranslations })
         clonerSourceCombo->addItem(elementClonerSourceName.value(source), int(source));
-    grid->addLayout(row({ clonerSourceCombo }), 4, 1, 1, -1);
+    grid->addLayout(fieldRow({ clonerSourceCombo }), 4, 1, 1, -1);
     connect(clonerSourceCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotClonerSourceChanged);
     connect(clonerSourceCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
 
@@ -536,66 +456,6 @@ void SkinProperties::createClonerProperties()
     connect(clonerSkipEmptyCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 }
 
-void SkinProperties::createTimerProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupTimer]);
-    grid->addWidget(new QLabel(tr("Type:")), 0, 0);
-    timerTypeCombo =
-        combo({ { tr("Images Ready"), 0 }, { tr("Start"), 1 }, { tr("Player Inactive"), 2 }, { tr("Manual"), 3 } });
-    grid->addWidget(timerTypeCombo, 0, 1);
-    connect(timerTypeCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotTimerTypeChanged);
-    connect(timerTypeCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Timeout:")), 1, 0);
-    timerTimeoutSpin = new ZvDoubleSpinBox();
-    timerTimeoutSpin->setRange(0, 600);
-    timerTimeoutSpin->setDecimals(3);
-    grid->addLayout(row({ timerTimeoutSpin, new QLabel(tr("seconds")) }, false), 1, 1);
-    connect(timerTimeoutSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Repeat:")), 2, 0);
-    timerRepeatCombo = combo({ { tr("One Time"), 0 }, { tr("Toggle"), 1 } });
-    grid->addWidget(timerRepeatCombo, 2, 1);
-    connect(timerRepeatCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-}
-
-void SkinProperties::createHotspotProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupHotspot]);
-    grid->addWidget(new QLabel(tr("3D Distortion:")), 0, 0);
-    distortCheck = new QCheckBox(tr("Enabled"));
-    grid->addLayout(row({ distortCheck }), 0, 1, 1, -1);
-    connect(distortCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("3D Distance:")), 1, 0);
-    distortDistanceSpin = new ZvDoubleSpinBox();
-    distortDistanceSpin->setRange(1, 10000);
-    distortDistanceSpin->setDecimals(1);
-    grid->addLayout(row({ distortDistanceSpin, new QLabel(tr("px")) }), 1, 1, 1, -1);
-    connect(distortDistanceSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    addCustomImageButton = new QPushButton(tr("Add Custom Image Element"));
-    grid->addLayout(row({ addCustomImageButton }), 2, 1, 1, -1);
-    connect(addCustomImageButton, &QPushButton::clicked, this, &SkinProperties::addHotspotCustImgElement);
-}
-
-void SkinProperties::createMarkerProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupMarker]);
-    grid->addWidget(new QLabel(tr("Tour Node/Tag:")), 0, 0);
-    markerNodeIdCombo = new QComboBox();
-    markerNodeIdCombo->setEditable(true);
-    grid->addLayout(row({ markerNodeIdCombo }), 0, 1, 1, -1);
-    connect(markerNodeIdCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    const auto cloneRow = [this, grid](int r, const QString &caption, QComboBox *&box, ZvWarningIcon *&warning) {
-        grid->addWidget(new QLabel(caption), r, 0);
-        box = new QComboBox();
-        box->setEditable(true);
-        warning = new ZvWarningIcon(tr("The skin does not contain an element with the given ID!"), QString());
-        grid->addLayout(row({ box, warning }), r, 1, 1, -1);
-        connect(box, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-        connect(box, &QComboBox::editTextChanged, this, &SkinProperties::slotPropertyModified);
-    };
-    cloneRow(1, tr("Clone as Normal:"), markerNormalCloneCombo, markerNormalCloneWarning);
-    cloneRow(2, tr("Clone as Active:"), markerActiveCloneCombo, markerActiveCloneWarning);
-}
-
 void SkinProperties::createVideoProperties()
 {
     auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupVideo]);
@@ -604,7 +464,7 @@ void SkinProperties::createVideoProperties()
     for (SkinElementVideoType type :
          { ElementVideoTypeFile, ElementVideoTypeUrl, ElementVideoTypeYoutube, ElementVideoTypeVimeo })
         videoTypeCombo->addItem(elementVideoTypeName.value(type), int(type));
-    grid->addLayout(row({ videoTypeCombo }), 0, 1);
+    grid->addLayout(fieldRow({ videoTypeCombo }), 0, 1);
     connect(videoTypeCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotVideoTypeChanged);
     connect(videoTypeCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
 
@@ -661,84 +521,6 @@ void SkinProperties::createVideoProperties()
     slotVideoTypeChanged();
 }
 
-void SkinProperties::createSeekbarProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupSeekbar]);
-    grid->addWidget(new QLabel(tr("Playback Progress:")), 0, 0);
-    playbackProgressButton = new ZvColorButton();
-    grid->addWidget(playbackProgressButton, 0, 1);
-    grid->addWidget(new QLabel(tr("Download Progress:")), 1, 0);
-    downloadProgressButton = new ZvColorButton();
-    grid->addWidget(downloadProgressButton, 1, 1);
-    grid->addWidget(new QLabel(tr("Playhead:")), 2, 0);
-    grid->addWidget(new QLabel(tr("Enabled:")), 2, 1);
-    playheadCheck = new QCheckBox();
-    grid->addWidget(playheadCheck, 2, 2);
-    connect(playheadCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    playheadColorLabel = new QLabel(tr("Color:"));
-    grid->addWidget(playheadColorLabel, 3, 1);
-    playheadColorButton = new ZvColorButton();
-    playheadColorButton->setUseAlpha(false);
-    grid->addWidget(playheadColorButton, 3, 2);
-    for (ZvColorButton *button : { playbackProgressButton, downloadProgressButton, playheadColorButton })
-        connect(button, &ZvColorButton::signalColorChanged, this, &SkinProperties::slotPropertyModified);
-    playheadSizeLabel = new QLabel(tr("Size:"));
-    grid->addWidget(playheadSizeLabel, 4, 1);
-    playheadSizeSpin = new QSpinBox();
-    playheadSizeSpin->setSpecialValueText(tr("inside"));
-    grid->addLayout(row({ playheadSizeSpin }), 4, 2);
-    connect(playheadSizeSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Media Element:")), 5, 0);
-    mediaElementModel = new QStringListModel(this);
-    mediaElementCombo = new QComboBox();
-    mediaElementCombo->setModel(mediaElementModel);
-    grid->addLayout(row({ mediaElementCombo,
-                          new ZvInfoIcon(tr("Select any audio or video element from the skin or project.\nYouTube or "
-                                            "Vimeo videos cannot be controlled with a seekbar.")) }),
-                    5, 1, 1, 2);
-    connect(mediaElementCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    connect(mediaElementCombo, &QComboBox::editTextChanged, this, &SkinProperties::slotPropertyModified);
-    mediaElementCombo->setEditable(true);
-}
-
-void SkinProperties::createAccessibilityProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupAccessibility]);
-    grid->addLayout(captionBox(new QLabel(tr("Tab Index:")), LogicPropertyTabIndex, nullptr), 0, 0, Qt::AlignTop);
-    tabIndexSpin = new QSpinBox();
-    tabIndexSpin->setRange(-1, 99);
-    grid->addLayout(row({ tabIndexSpin }), 0, 1);
-    connect(tabIndexSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("ARIA Label:")), 1, 0);
-    ariaLabelEdit = new QLineEdit();
-    grid->addWidget(ariaLabelEdit, 1, 1, 1, -1);
-    grid->addWidget(new QLabel(tr("ARIA Description:")), 2, 0);
-    ariaDescriptionEdit = new QLineEdit();
-    grid->addWidget(ariaDescriptionEdit, 2, 1, 1, -1);
-    for (QLineEdit *edit : { ariaLabelEdit, ariaDescriptionEdit })
-        connect(edit, &QLineEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("ARIA Details:")), 3, 0, Qt::AlignTop);
-    ariaDetailsEdit = new SkinPropsTextEdit();
-    ariaDetailsEdit->setMaximumHeight(50);
-    grid->addWidget(ariaDetailsEdit, 3, 1, 1, -1);
-    connect(ariaDetailsEdit, &SkinPropsTextEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("ARIA Role:")), 4, 0);
-    ariaRoleCombo = new QComboBox();
-    ariaRoleCombo->setEditable(true);
-    ariaRoleCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ariaRoleCombo->addItems({ QString(), QStringLiteral("banner"), QStringLiteral("button"), QStringLiteral("combobox"),
-                              QStringLiteral("contentinfo"), QStringLiteral("dialog"), QStringLiteral("list"),
-                              QStringLiteral("listbox"), QStringLiteral("listitem"), QStringLiteral("main"),
-                              QStringLiteral("navigation"), QStringLiteral("option"), QStringLiteral("region"),
-                              QStringLiteral("status"), QStringLiteral("toolbar"), QStringLiteral("tooltip") });
-    grid->addLayout(row({ ariaRoleCombo }), 4, 1, 1, -1);
-    connect(ariaRoleCombo, &QComboBox::currentTextChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("ARIA Hidden:")), 5, 0);
-    ariaHiddenCheck = new QCheckBox();
-    grid->addWidget(ariaHiddenCheck, 5, 1);
-    connect(ariaHiddenCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-}
-
 void SkinProperties::createAdvancedProperties()
 {
     auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupAdvanced]);
@@ -747,7 +529,7 @@ void SkinProperties::createAdvancedProperties()
     zIndexSpin->setRange(-10000, 9999);
     zIndexSpin->setSpecialValueText(tr("default"));
     zIndexDefaultCheck = new QCheckBox(tr("default"));
-    grid->addLayout(row({ zIndexSpin, zIndexDefaultCheck }), 0, 1);
+    grid->addLayout(fieldRow({ zIndexSpin, zIndexDefaultCheck }), 0, 1);
     connect(zIndexSpin, &ZvEnableSpinBox::signalEnable, this, &SkinProperties::slotEnableZIndex);
     connect(zIndexSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
     connect(zIndexDefaultCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotDisableZIndex);
@@ -765,7 +547,7 @@ void SkinProperties::createAdvancedProperties()
         grid->addLayout(caption, r, 0, Qt::AlignTop);
         edit = new QLineEdit();
         button = plainButton(QIcon(QStringLiteral(":/images/actions/edit.png")), QString());
-        grid->addLayout(row({ edit, button }, false), r, 1, 1, -1);
+        grid->addLayout(fieldRow({ edit, button }, false), r, 1, 1, -1);
         connect(edit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
         connect(button, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
     };

@@ -345,36 +345,6 @@ bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
             value->noTranslation = fullyChecked(noTranslationCheck);
             return send(value, ElementNoTranslation);
         }
-        if (source == tabIndexSpin) {
-            value->tabIndex = tabIndexSpin->value();
-            return send(value, ElementTabIndex);
-        }
-        if (source == ariaLabelEdit) {
-            if (ariaLabelEdit->text() == active->ariaLabel)
-                return true;
-            value->ariaLabel = ariaLabelEdit->text();
-            return send(value, ElementAriaLabel);
-        }
-        if (source == ariaDescriptionEdit) {
-            if (ariaDescriptionEdit->text() == active->ariaDescription)
-                return true;
-            value->ariaDescription = ariaDescriptionEdit->text();
-            return send(value, ElementAriaDescription);
-        }
-        if (source == ariaDetailsEdit) {
-            if (ariaDetailsEdit->toPlainText() == active->ariaDetails)
-                return true;
-            value->ariaDetails = ariaDetailsEdit->toPlainText();
-            return send(value, ElementAriaDetails);
-        }
-        if (source == ariaRoleCombo) {
-            value->ariaRole = ariaRoleCombo->currentText();
-            return send(value, ElementAriaRole);
-        }
-        if (source == ariaHiddenCheck) {
-            value->ariaHidden = fullyChecked(ariaHiddenCheck);
-            return send(value, ElementAriaHidden);
-        }
     }
     if (source == imageBorderRadiusSplit) {
         sendSplitValues(imageBorderRadiusSplit, control, active);
@@ -505,95 +475,6 @@ bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
     }
 
     switch (type) {
-    case ElementTypeTimer: {
-        auto value = carrier<SkinElementTimer>(doc);
-        if (source == timerTimeoutSpin) {
-            // The nearest whole millisecond: cutting would lose one of a three-decimal value.
-            value->timeout = qRound(timerTimeoutSpin->value() * 1000);
-            return send(value, ElementTimerTimeout);
-        }
-        if (source == timerTypeCombo) {
-            if (timerTypeCombo->currentIndex() < 0)
-                return true;
-            value->timerType = SkinElementTimerType(timerTypeCombo->currentData().toInt());
-            return send(value, ElementTimerType);
-        }
-        if (source == timerRepeatCombo) {
-            if (timerRepeatCombo->currentIndex() < 0)
-                return true;
-            value->timerRepeat = SkinElementTimerRepeat(timerRepeatCombo->currentData().toInt());
-            return send(value, ElementTimerRepeat);
-        }
-        break;
-    }
-    case ElementTypeHotspot: {
-        auto value = carrier<SkinElementHotspot>(doc);
-        if (source == distortCheck) {
-            value->distort = fullyChecked(distortCheck);
-            return send(value, ElementHotspotDistort);
-        }
-        if (source == distortDistanceSpin) {
-            value->distortDistance = float(distortDistanceSpin->value());
-            return send(value, ElementHotspotDistortDistance);
-        }
-        break;
-    }
-    case ElementTypeExternal: {
-        auto value = carrier<SkinElementExternal>(doc);
-        if (source == externalUrlEdit) {
-            value->url = externalUrlEdit->text();
-            return send(value, ElementExternalUrl);
-        }
-        if (source == externalScalingCombo) {
-            if (externalScalingCombo->currentIndex() < 0)
-                return true;
-            value->externalScaling = SkinElementScaling(externalScalingCombo->currentIndex());
-            return send(value, ElementExternalScaling);
-        }
-        if (source == externalEnlargeCheck) {
-            value->externalEnlarge = fullyChecked(externalEnlargeCheck);
-            return send(value, ElementExternalEnlarge);
-        }
-        if (source == externalClipCheck) {
-            value->externalClip = fullyChecked(externalClipCheck);
-            return send(value, ElementExternalClip);
-        }
-        if (source == externalScrollbarsCheck) {
-            value->externalScrollbars = fullyChecked(externalScrollbarsCheck);
-            return send(value, ElementExternalScrollbars);
-        }
-        if (source == externalAlignmentWidget) {
-            value->externalAlignment = externalAlignmentWidget->currentId();
-            return send(value, ElementExternalAlignment);
-        }
-        if (source == externalAltTextEdit) {
-            value->altText = externalAltTextEdit->text();
-            return send(value, ElementExternalAltText);
-        }
-        if (source == externalUnloadCheck) {
-            value->unloadOnHide = fullyChecked(externalUnloadCheck);
-            return send(value, ElementExternalUnloadOnHide);
-        }
-        break;
-    }
-    case ElementTypeMark: {
-        auto value = carrier<SkinElementMarker>(doc);
-        if (source == markerNodeIdCombo) {
-            if (markerNodeIdCombo->currentIndex() < 0)
-                return true;
-            value->nodeId = markerNodeIdCombo->currentText();
-            return send(value, ElementMarkerNodeId);
-        }
-        if (source == markerNormalCloneCombo) {
-            value->normalCloneId = markerNormalCloneCombo->lineEdit()->text();
-            return send(value, ElementMarkerNormalCloneId);
-        }
-        if (source == markerActiveCloneCombo) {
-            value->activeCloneId = markerActiveCloneCombo->lineEdit()->text();
-            return send(value, ElementMarkerActiveCloneId);
-        }
-        break;
-    }
     case ElementTypeCloner: {
         auto value = carrier<SkinElementCloner>(doc);
         if (source == clonerDirectionCombo) {
@@ -676,70 +557,6 @@ bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
                 (*value).*check.field = fullyChecked(check.box);
                 return send(value, check.code);
             }
-        }
-        break;
-    }
-    case ElementTypeSeekbar: {
-        auto value = carrier<SkinElementSeekbar>(doc);
-        if (source == downloadProgressButton) {
-            value->downloadProgressColor = downloadProgressButton->color();
-            return send(value, ElementDownloadProgressColor);
-        }
-        if (source == playbackProgressButton) {
-            value->playbackProgressColor = playbackProgressButton->color();
-            return send(value, ElementPlaybackProgressColor);
-        }
-        if (source == playheadCheck) {
-            value->playheadEnabled = fullyChecked(playheadCheck);
-            return send(value, ElementPlayheadEnabled);
-        }
-        if (source == playheadColorButton) {
-            QColor colour = playheadColorButton->color();
-            colour.setAlpha(255);
-            value->playheadColor = colour;
-            return send(value, ElementPlayheadColor);
-        }
-        if (source == playheadSizeSpin) {
-            value->playheadSize = playheadSizeSpin->value();
-            return send(value, ElementPlayheadSize);
-        }
-        if (source == mediaElementCombo) {
-            value->mediaElement = mediaElementCombo->lineEdit()->text();
-            return send(value, ElementMediaElement);
-        }
-        break;
-    }
-    case ElementTypePdf: {
-        auto value = carrier<SkinElementPdf>(doc);
-        if (source == pdfFileEdit) {
-            value->pdfFile = storedPath(pdfFileEdit);
-            return send(value, ElementPdfFile);
-        }
-        if (source == pdfStartPageSpin) {
-            value->pdfStartPage = pdfStartPageSpin->value();
-            return send(value, ElementPdfStartPage);
-        }
-        bool SkinElementPdf::*const options[] = {
-            &SkinElementPdf::pdfSidebar,       &SkinElementPdf::pdfTextSearch,    &SkinElementPdf::pdfAllowFullscreen,
-            &SkinElementPdf::pdfAllowPrinting, &SkinElementPdf::pdfAllowDownload, &SkinElementPdf::pdfTools
-        };
-        for (int i = 0; i < pdfToolbarOptions.size(); ++i) {
-            if (source == pdfToolbarOptions.at(i)) {
-                (*value).*options[i] = fullyChecked(pdfToolbarOptions.at(i));
-                return send(value, PropertiesElements(ElementPdfSidebar + i));
-            }
-        }
-        if (source == pdfToolbarCheck) {
-            value->pdfToolbar = fullyChecked(pdfToolbarCheck);
-            return send(value, ElementPdfToolbar);
-        }
-        if (source == pdfLinksCheck) {
-            value->pdfEnableLinks = fullyChecked(pdfLinksCheck);
-            return send(value, ElementPdfEnableLinks);
-        }
-        if (source == pdfUnloadCheck) {
-            value->unloadOnHide = fullyChecked(pdfUnloadCheck);
-            return send(value, ElementPdfUnloadOnHide);
         }
         break;
     }
@@ -921,19 +738,6 @@ void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &el
             keyCodeEdit->setKey(-1, QString(), false);
         checkB(noTranslationCheck, agree(elements, ref, [](const SkinElement &e) { return e.noTranslation; }),
                ref.noTranslation);
-        showSpin(tabIndexSpin, agree(elements, ref, [](const SkinElement &e) { return e.tabIndex; }), ref.tabIndex);
-        showTextIf(ariaLabelEdit, agree(elements, ref, [](const SkinElement &e) { return e.ariaLabel; }),
-                   ref.ariaLabel);
-        showTextIf(ariaDescriptionEdit, agree(elements, ref, [](const SkinElement &e) { return e.ariaDescription; }),
-                   ref.ariaDescription);
-        const QString details =
-            agree(elements, ref, [](const SkinElement &e) { return e.ariaDetails; }) ? ref.ariaDetails : QString();
-        if (ariaDetailsEdit->toPlainText() != details)
-            ariaDetailsEdit->setPlainText(details);
-        ariaRoleCombo->setEditText(agree(elements, ref, [](const SkinElement &e) { return e.ariaRole; }) ? ref.ariaRole
-                                                                                                         : QString());
-        checkB(ariaHiddenCheck, agree(elements, ref, [](const SkinElement &e) { return e.ariaHidden; }),
-               ref.ariaHidden);
     }
 
     // The image border radius: every reference, compared among the kinds with a size.
@@ -1085,55 +889,6 @@ void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &el
             clonerFilterCombo->setCurrentIndex(-1);
         checkA(clonerSkipEmptyCheck, agree(elements, cloner, [](const C &e) { return e.clonerSkipEmpty; }),
                cloner.clonerSkipEmpty);
-    } else if (type == ElementTypeTimer) {
-        using T = SkinElementTimer;
-        const auto &timer = static_cast<const T &>(ref);
-        showDouble(timerTimeoutSpin, agree(elements, timer, [](const T &e) { return e.timeout; }),
-                   timer.timeout / 1000.0);
-        showByData(timerTypeCombo, agree(elements, timer, [](const T &e) { return e.timerType; }),
-                   int(timer.timerType));
-        slotTimerTypeChanged();
-        showByData(timerRepeatCombo, agree(elements, timer, [](const T &e) { return e.timerRepeat; }),
-                   int(timer.timerRepeat));
-    } else if (type == ElementTypeHotspot) {
-        using H = SkinElementHotspot;
-        const auto &hotspot = static_cast<const H &>(ref);
-        checkA(distortCheck, agree(elements, hotspot, [](const H &e) { return e.distort; }), hotspot.distort);
-        showDouble(distortDistanceSpin, agree(elements, hotspot, [](const H &e) { return e.distortDistance; }),
-                   hotspot.distortDistance);
-    } else if (type == ElementTypeMark) {
-        using M = SkinElementMarker;
-        const auto &marker = static_cast<const M &>(ref);
-        markerNodeIdCombo->setCurrentIndex(
-            agree(elements, marker, [](const M &e) { return e.nodeId; })
-                ? markerNodeIdCombo->findText(marker.nodeId, Qt::MatchExactly | Qt::MatchCaseSensitive)
-                : -1);
-        const bool normal = agree(elements, marker, [](const M &e) { return e.normalCloneId; });
-        markerNormalCloneCombo->setEditText(normal ? marker.normalCloneId : QString());
-        markerNormalCloneWarning->setVisible(normal && warnings.contains(ElementWarningInvalidCloneNormal));
-        const bool active = agree(elements, marker, [](const M &e) { return e.activeCloneId; });
-        markerActiveCloneCombo->setEditText(active ? marker.activeCloneId : QString());
-        markerActiveCloneWarning->setVisible(active && warnings.contains(ElementWarningInvalidCloneActive));
-    } else if (type == ElementTypeExternal) {
-        using X = SkinElementExternal;
-        const auto &external = static_cast<const X &>(ref);
-        checkA(externalUnloadCheck, agree(elements, external, [](const X &e) { return e.unloadOnHide; }),
-               external.unloadOnHide);
-        showTextIf(externalUrlEdit, agree(elements, external, [](const X &e) { return e.url; }), external.url);
-        showByIndex(externalScalingCombo, agree(elements, external, [](const X &e) { return e.externalScaling; }),
-                    int(external.externalScaling));
-        checkA(externalEnlargeCheck, agree(elements, external, [](const X &e) { return e.externalEnlarge; }),
-               external.externalEnlarge);
-        checkA(externalClipCheck, agree(elements, external, [](const X &e) { return e.externalClip; }),
-               external.externalClip);
-        externalScrollbarsCheck->setEnabled(external.externalClip);
-        checkB(externalScrollbarsCheck, agree(elements, external, [](const X &e) { return e.externalScrollbars; }),
-               external.externalScrollbars);
-        externalAlignmentWidget->setCurrentId(agree(elements, external, [](const X &e) { return e.externalAlignment; })
-                                                  ? external.externalAlignment
-                                                  : -1);
-        showTextIf(externalAltTextEdit, agree(elements, external, [](const X &e) { return e.altText; }),
-                   external.altText);
     } else if (type == ElementTypeVideo) {
         using V = SkinElementVideo;
         const auto &video = static_cast<const V &>(ref);
@@ -1168,45 +923,6 @@ void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &el
         checkB(videoLoopCheck, agree(elements, video, [](const V &e) { return e.loop; }), video.loop);
         checkB(videoMuteCheck, agree(elements, video, [](const V &e) { return e.muted; }), video.muted);
         checkB(videoUnloadCheck, agree(elements, video, [](const V &e) { return e.unloadOnHide; }), video.unloadOnHide);
-    } else if (type == ElementTypeSeekbar) {
-        using B = SkinElementSeekbar;
-        const auto &bar = static_cast<const B &>(ref);
-        showColour(playbackProgressButton, agree(elements, bar, [](const B &e) { return e.playbackProgressColor; }),
-                   bar.playbackProgressColor);
-        showColour(downloadProgressButton, agree(elements, bar, [](const B &e) { return e.downloadProgressColor; }),
-                   bar.downloadProgressColor);
-        checkA(playheadCheck, agree(elements, bar, [](const B &e) { return e.playheadEnabled; }), bar.playheadEnabled);
-        showColour(playheadColorButton, agree(elements, bar, [](const B &e) { return e.playheadColor; }),
-                   bar.playheadColor);
-        showSpin(playheadSizeSpin, agree(elements, bar, [](const B &e) { return e.playheadSize; }), bar.playheadSize);
-        playheadSizeSpin->setRange(int(bar.h()), 99);
-        const QString media =
-            agree(elements, bar, [](const B &e) { return e.mediaElement; }) ? bar.mediaElement : QString();
-        if (mediaElementCombo->currentText() != media)
-            mediaElementCombo->setEditText(media);
-        for (QWidget *w : { static_cast<QWidget *>(playheadColorLabel), static_cast<QWidget *>(playheadColorButton),
-                            static_cast<QWidget *>(playheadSizeLabel), static_cast<QWidget *>(playheadSizeSpin) })
-            w->setEnabled(bar.playheadEnabled);
-    } else if (type == ElementTypePdf) {
-        using P = SkinElementPdf;
-        const auto &pdf = static_cast<const P &>(ref);
-        const bool file = agree(elements, pdf, [](const P &e) { return e.pdfFile; });
-        if (file)
-            pdfFileEdit->setText(pdf.pdfFile);
-        else
-            pdfFileEdit->clear();
-        pdfFileWarning->setVisible(file && warnings.contains(ElementWarningMissingPdfFile));
-        checkB(pdfToolbarCheck, agree(elements, pdf, [](const P &e) { return e.pdfToolbar; }), pdf.pdfToolbar);
-        slotPdfToolbarChanged();
-        bool P::*const options[] = { &P::pdfSidebar,       &P::pdfTextSearch,    &P::pdfAllowFullscreen,
-                                     &P::pdfAllowPrinting, &P::pdfAllowDownload, &P::pdfTools };
-        for (int i = 0; i < pdfToolbarOptions.size(); ++i) {
-            bool P::*field = options[i];
-            checkB(pdfToolbarOptions.at(i), agree(elements, pdf, [field](const P &e) { return e.*field; }), pdf.*field);
-        }
-        checkB(pdfLinksCheck, agree(elements, pdf, [](const P &e) { return e.pdfEnableLinks; }), pdf.pdfEnableLinks);
-        showSpin(pdfStartPageSpin, agree(elements, pdf, [](const P &e) { return e.pdfStartPage; }), pdf.pdfStartPage);
-        checkB(pdfUnloadCheck, agree(elements, pdf, [](const P &e) { return e.unloadOnHide; }), pdf.unloadOnHide);
     }
 }
 

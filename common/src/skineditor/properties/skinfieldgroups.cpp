@@ -1,0 +1,427 @@
+#include "skineditor/properties/skinfieldgroups.h"
+
+#include "skin/elements/skinelementexternal.h"
+#include "skin/elements/skinelementmarker.h"
+#include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementseekbar.h"
+#include "skin/model/skinmodel2.h"
+#include "skineditor/properties/skinproperties.h"
+#include "skineditor/variables/skinpropstextedit.h"
+#include "skineditor/variables/urldroplineedit.h"
+#include "widgets/zvanchorwidget.h"
+#include "widgets/zvcolorbutton.h"
+#include "widgets/zvdoublespinbox.h"
+#include "widgets/zvfilelabeledit.h"
+#include "widgets/zvinfoicon.h"
+#include "widgets/zvwarningicon.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringListModel>
+
+using namespace SkinPropertyCodes;
+
+using Mixed = SkinFieldTable::Mixed;
+using Sends = SkinFieldTable::Sends;
+using Item = SkinFieldTable::Item;
+
+namespace {
+
+// The element warnings of what the panel shows: the active element's, else the first shown one's.
+QList<SkinElementWarning> shownWarnings(const SkinProperties &panel, const QList<SkinElementSPtr> &elements)
+{
+    const QSharedPointer<SkinModel2> document = panel.document();
+    if (!document)
+        return {};
+    return document->elementWarnings.value(document->activeElement ? document->activeElement : elements.first());
+}
+
+// A file field's path as the skin stores it; the field connects its own edits.
+void addFileField(SkinFieldTable &fields, ZvFileLabelEdit *field, SkinPropertyCodes::PropertiesElements code)
+{
+    fields.add(SkinFieldTable::Field{ field, skinMemberRow(code), [field]() { return QVariant(field->text()); },
+                                      [field](bool agree, const QVariant &value) {
+                                          if (agree)
+                                              field->setText(value.toString());
+                                          else
+                                              field->clear();
+                                      } });
+}
+
+// An editable combo box whose line is the value, changed by a pick or by typing.
+void addLineCombo(SkinFieldTable &fields, QComboBox *combo, SkinPropertyCodes::PropertiesElements code)
+{
+    fields.wire(combo, &QComboBox::currentIndexChanged);
+    fields.wire(combo, &QComboBox::editTextChanged);
+    fields.add(SkinFieldTable::Field{ combo, skinMemberRow(code),
+                                      [combo]() { return QVariant(combo->lineEdit()->text()); },
+                                      [combo](bool agree, const QVariant &value) {
+                                          const QString shown = agree ? value.toString() : QString();
+                                          if (combo->currentText() != shown)
+                                              combo->setEditText(shown);
+                                      } });
+}
+
+} // namespace
+
+AccessibilityGroup::AccessibilityGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    const auto caption = [grid](const QString &text, int row) { grid->addWidget(new QLabel(text), row, 0); };
+    grid->addLayout(panel->captionBox(new QLabel(SkinProperties::tr("Tab Index:")), LogicPropertyTabIndex, nullptr), 0,
+                    0, Qt::AlignTop);
+    auto *tabIndex = new QSpinBox();
+    tabIndex->setRange(-1, 99);
+    grid->addLayout(SkinProperties::fieldRow({ tabIndex }), 0, 1);
+
+    caption(SkinProperties::tr("ARIA Label:"), 1);
+    auto *label = new QLineEdit();
+    grid->addWidget(label, 1, 1, 1, -1);
+    caption(SkinProperties::tr("ARIA Description:"), 2);
+    auto *description = new QLineEdit();
+    grid->addWidget(description, 2, 1, 1, -1);
+
+    grid->addWidget(new QLabel(SkinProperties::tr("ARIA Details:")), 3, 0, Qt::AlignTop);
+    auto *details = new SkinPropsTextEdit();
+    details->setMaximumHeight(50);
+    grid->addWidget(details, 3, 1, 1, -1);
+
+    caption(SkinProperties::tr("ARIA Role:"), 4);
+    auto *role = new QComboBox();
+    role->setEditable(true);
+    role->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    role->addItems({ QString(), QStringLiteral("banner"), QStringLiteral("button"), QStringLiteral("combobox"),
+                     QStringLiteral("contentinfo"), QStringLiteral("dialog"), QStringLiteral("list"),
+                     QStringLiteral("listbox"), QStringLiteral("listitem"), QStringLiteral("main"),
+                     QStringLiteral("navigation"), QStringLiteral("option"), QStringLiteral("region"),
+                     QStringLiteral("status"), QStringLiteral("toolbar"), QStringLiteral("tooltip") });
+    grid->addLayout(SkinProperties::fieldRow({ role }), 4, 1, 1, -1);
+
+    caption(SkinProperties::tr("ARIA Hidden:"), 5);
+    auto *hidden = new QCheckBox();
+    grid->addWidget(hidden, 5, 1);
+
+    fields.add(tabIndex, &QSpinBox::valueChanged, ElementTabIndex);
+    fields.add(label, &QLineEdit::editingFinished, ElementAriaLabel, Sends::Changes);
+    fields.add(description, &QLineEdit::editingFinished, ElementAriaDescription, Sends::Changes);
+    fields.add(details, &SkinPropsTextEdit::editingFinished, ElementAriaDetails, Sends::Changes);
+    fields.add(role, &QComboBox::currentTextChanged, ElementAriaRole, Item::Text);
+    fields.add(hidden, &QCheckBox::stateChanged, ElementAriaHidden, Mixed::PartlyChecked);
+
+    panel->tabIndexSpin = tabIndex;
+    panel->ariaLabelEdit = label;
+    panel->ariaDescriptionEdit = description;
+    panel->ariaDetailsEdit = details;
+    panel->ariaRoleCombo = role;
+    panel->ariaHiddenCheck = hidden;
+}
+
+TimerGroup::TimerGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addWidget(new QLabel(SkinProperties::tr("Type:")), 0, 0);
+    auto *type = SkinProperties::fieldCombo({ { SkinProperties::tr("Images Ready"), 0 },
+                                              { SkinProperties::tr("Start"), 1 },
+                                              { SkinProperties::tr("Player Inactive"), 2 },
+                                              { SkinProperties::tr("Manual"), 3 } });
+    grid->addWidget(type, 0, 1);
+    QObject::connect(type, &QComboBox::currentIndexChanged, panel, &SkinProperties::slotTimerTypeChanged);
+    fields.add(type, &QComboBox::currentIndexChanged, ElementTimerType, Item::Data);
+    grid->addWidget(new QLabel(SkinProperties::tr("Timeout:")), 1, 0);
+    auto *timeout = new ZvDoubleSpinBox();
+    timeout->setRange(0, 600);
+    timeout->setDecimals(3);
+    grid->addLayout(SkinProperties::fieldRow({ timeout, new QLabel(SkinProperties::tr("seconds")) }, false), 1, 1);
+    fields.wire(timeout, &QDoubleSpinBox::valueChanged);
+    // The nearest whole millisecond: cutting would lose one of a three-decimal value.
+    fields.add(SkinFieldTable::Field{ timeout, skinMemberRow(ElementTimerTimeout),
+                                      [timeout]() { return QVariant(qRound(timeout->value() * 1000)); },
+                                      [timeout](bool agree, const QVariant &value) {
+                                          SkinFieldTable::showNumber(timeout, agree, value.toInt() / 1000.0);
+                                      } });
+    grid->addWidget(new QLabel(SkinProperties::tr("Repeat:")), 2, 0);
+    auto *repeat =
+        SkinProperties::fieldCombo({ { SkinProperties::tr("One Time"), 0 }, { SkinProperties::tr("Toggle"), 1 } });
+    grid->addWidget(repeat, 2, 1);
+    fields.add(repeat, &QComboBox::currentIndexChanged, ElementTimerRepeat, Item::Data);
+
+    panel->timerTypeCombo = type;
+    panel->timerTimeoutSpin = timeout;
+    panel->timerRepeatCombo = repeat;
+}
+
+void TimerGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    fields.show(elements);
+    panel->slotTimerTypeChanged();
+}
+
+HotspotGroup::HotspotGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addWidget(new QLabel(SkinProperties::tr("3D Distortion:")), 0, 0);
+    auto *distort = new QCheckBox(SkinProperties::tr("Enabled"));
+    grid->addLayout(SkinProperties::fieldRow({ distort }), 0, 1, 1, -1);
+    fields.add(distort, &QCheckBox::stateChanged, ElementHotspotDistort, Mixed::Tristate);
+    grid->addWidget(new QLabel(SkinProperties::tr("3D Distance:")), 1, 0);
+    auto *distance = new ZvDoubleSpinBox();
+    distance->setRange(1, 10000);
+    distance->setDecimals(1);
+    grid->addLayout(SkinProperties::fieldRow({ distance, new QLabel(SkinProperties::tr("px")) }), 1, 1, 1, -1);
+    fields.add(distance, &QDoubleSpinBox::valueChanged, ElementHotspotDistortDistance);
+    auto *customImage = new QPushButton(SkinProperties::tr("Add Custom Image Element"));
+    grid->addLayout(SkinProperties::fieldRow({ customImage }), 2, 1, 1, -1);
+    QObject::connect(customImage, &QPushButton::clicked, panel, &SkinProperties::addHotspotCustImgElement);
+
+    panel->distortCheck = distort;
+    panel->distortDistanceSpin = distance;
+    panel->addCustomImageButton = customImage;
+}
+
+ExternalGroup::ExternalGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addLayout(
+        panel->captionBox(new QLabel(SkinProperties::tr("External URL:")), LogicPropertyExternalUrl, nullptr), 0, 0);
+    auto *url = new UrlDropLineEdit();
+    grid->addWidget(url, 0, 1, 1, -1);
+    grid->addWidget(new QLabel(SkinProperties::tr("Loading:")), 1, 0);
+    auto *unload = new QCheckBox(SkinProperties::tr("Unload content on hide"));
+    grid->addLayout(SkinProperties::fieldRow({ unload }), 1, 1, 1, -1);
+    grid->addWidget(new QLabel(SkinProperties::tr("Content Scaling:")), 2, 0);
+    auto *scaling = SkinProperties::fieldCombo({ { SkinProperties::tr("None"), 0 },
+                                                 { SkinProperties::tr("Min"), 1 },
+                                                 { SkinProperties::tr("Max"), 2 },
+                                                 { SkinProperties::tr("Horizontal"), 3 },
+                                                 { SkinProperties::tr("Vertical"), 4 },
+                                                 { SkinProperties::tr("Fill"), 5 } });
+    scaling->setCurrentIndex(0);
+    grid->addLayout(SkinProperties::fieldRow({ scaling }), 2, 1, 1, 2);
+    auto *enlarge = new QCheckBox(SkinProperties::tr("Never enlarge"));
+    grid->addWidget(enlarge, 3, 1, 1, 2);
+    auto *clip = new QCheckBox(SkinProperties::tr("Clip content"));
+    auto *scrollbars = new QCheckBox(SkinProperties::tr("Scrollbars"));
+    grid->addLayout(SkinProperties::fieldRow({ clip, scrollbars }), 4, 1, 1, 2);
+    auto *alignment = new ZvAnchorWidget();
+    grid->addLayout(SkinProperties::fieldRow({ new QLabel(SkinProperties::tr("Alignment:")), alignment }), 5, 1, 1, 2);
+    grid->addWidget(new QLabel(SkinProperties::tr("Alternative Text:")), 6, 0);
+    auto *altText = new QLineEdit();
+    grid->addWidget(altText, 6, 1, 1, -1);
+    grid->setColumnStretch(1, 10);
+
+    fields.add(url, &QLineEdit::textEdited, ElementExternalUrl);
+    fields.add(unload, &QCheckBox::stateChanged, ElementExternalUnloadOnHide, Mixed::Tristate);
+    fields.add(scaling, &QComboBox::currentIndexChanged, ElementExternalScaling, Item::Index);
+    fields.add(enlarge, &QCheckBox::stateChanged, ElementExternalEnlarge, Mixed::Tristate);
+    fields.add(clip, &QCheckBox::stateChanged, ElementExternalClip, Mixed::Tristate);
+    fields.add(scrollbars, &QCheckBox::stateChanged, ElementExternalScrollbars, Mixed::PartlyChecked);
+    fields.add(alignment, &ZvAnchorWidget::idChanged, ElementExternalAlignment);
+    fields.add(altText, &QLineEdit::textEdited, ElementExternalAltText);
+
+    panel->externalUrlEdit = url;
+    panel->externalUnloadCheck = unload;
+    panel->externalScalingCombo = scaling;
+    panel->externalEnlargeCheck = enlarge;
+    panel->externalClipCheck = clip;
+    panel->externalScrollbarsCheck = scrollbars;
+    panel->externalAlignmentWidget = alignment;
+    panel->externalAltTextEdit = altText;
+}
+
+void ExternalGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    fields.show(elements);
+    if (const auto *external = reference<SkinElementExternal>(elements))
+        panel->externalScrollbarsCheck->setEnabled(external->externalClip);
+}
+
+PdfGroup::PdfGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addLayout(panel->captionBox(new QLabel(SkinProperties::tr("File:")), LogicPropertyPdfFile, nullptr), 0, 0);
+    auto *fileRow = new QHBoxLayout();
+    ZvFileLabelEdit *file =
+        panel->fileField(SkinProperties::tr("PDF File"), QStringLiteral("*.pdf"), &panel->pdfFileWarning, fileRow);
+    fileRow->addStretch();
+    grid->addLayout(fileRow, 0, 1, 1, 3);
+    addFileField(fields, file, ElementPdfFile);
+
+    grid->addWidget(new QLabel(SkinProperties::tr("Toolbar:")), 1, 0);
+    grid->addWidget(new QLabel(SkinProperties::tr("Enabled:")), 1, 1);
+    auto *toolbar = new QCheckBox();
+    grid->addWidget(toolbar, 1, 2);
+    fields.add(toolbar, &QCheckBox::stateChanged, ElementPdfToolbar, Mixed::PartlyChecked);
+    QObject::connect(toolbar, &QCheckBox::stateChanged, panel, &SkinProperties::slotPdfToolbarChanged);
+    const std::pair<const char *, PropertiesElements> options[] = {
+        { QT_TRANSLATE_NOOP("SkinProperties", "Sidebar:"), ElementPdfSidebar },
+        { QT_TRANSLATE_NOOP("SkinProperties", "Text Search:"), ElementPdfTextSearch },
+        { QT_TRANSLATE_NOOP("SkinProperties", "Allow Fullscreen:"), ElementPdfAllowFullscreen },
+        { QT_TRANSLATE_NOOP("SkinProperties", "Allow Printing:"), ElementPdfAllowPrinting },
+        { QT_TRANSLATE_NOOP("SkinProperties", "Allow Download:"), ElementPdfAllowDownload },
+        { QT_TRANSLATE_NOOP("SkinProperties", "Additional Tools:"), ElementPdfTools }
+    };
+    int r = 2;
+    for (const auto &option : options) {
+        auto *label = new QLabel(SkinProperties::tr(option.first));
+        auto *box = new QCheckBox();
+        grid->addWidget(label, r, 1);
+        grid->addWidget(box, r, 2);
+        ++r;
+        panel->pdfToolbarOptionLabels << label;
+        panel->pdfToolbarOptions << box;
+        fields.add(box, &QCheckBox::stateChanged, option.second, Mixed::PartlyChecked);
+    }
+    grid->addWidget(new QLabel(SkinProperties::tr("External Links:")), 8, 0);
+    grid->addWidget(new QLabel(SkinProperties::tr("Enabled:")), 8, 1);
+    auto *links = new QCheckBox();
+    grid->addWidget(links, 8, 2);
+    fields.add(links, &QCheckBox::stateChanged, ElementPdfEnableLinks, Mixed::PartlyChecked);
+    grid->addWidget(new QLabel(SkinProperties::tr("Start Page:")), 9, 0);
+    auto *startPage = new QSpinBox();
+    startPage->setRange(1, 999);
+    grid->addLayout(SkinProperties::fieldRow({ startPage }), 9, 1);
+    fields.add(startPage, &QSpinBox::valueChanged, ElementPdfStartPage);
+    grid->addWidget(new QLabel(SkinProperties::tr("Loading:")), 10, 0);
+    auto *unload = new QCheckBox(SkinProperties::tr("Unload PDF document on hide"));
+    grid->addWidget(unload, 10, 1, 1, 2);
+    fields.add(unload, &QCheckBox::stateChanged, ElementPdfUnloadOnHide, Mixed::PartlyChecked);
+    grid->setColumnStretch(2, 10);
+
+    panel->pdfFileEdit = file;
+    panel->pdfToolbarCheck = toolbar;
+    panel->pdfLinksCheck = links;
+    panel->pdfStartPageSpin = startPage;
+    panel->pdfUnloadCheck = unload;
+}
+
+void PdfGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    fields.show(elements);
+    if (!reference<SkinElementPdf>(elements))
+        return;
+    panel->slotPdfToolbarChanged();
+    panel->pdfFileWarning->setVisible(SkinFieldTable::agree(elements, ElementPdfFile) &&
+                                      shownWarnings(*panel, elements).contains(ElementWarningMissingPdfFile));
+}
+
+MarkerGroup::MarkerGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addWidget(new QLabel(SkinProperties::tr("Tour Node/Tag:")), 0, 0);
+    auto *node = new QComboBox();
+    node->setEditable(true);
+    grid->addLayout(SkinProperties::fieldRow({ node }), 0, 1, 1, -1);
+    fields.wire(node, &QComboBox::currentIndexChanged);
+    fields.add(SkinFieldTable::Field{
+        node, skinMemberRow(ElementMarkerNodeId),
+        [node]() { return node->currentIndex() < 0 ? QVariant() : QVariant(node->currentText()); },
+        [node](bool agree, const QVariant &value) {
+            node->setCurrentIndex(agree ? node->findText(value.toString(), Qt::MatchExactly | Qt::MatchCaseSensitive)
+                                        : -1);
+        } });
+    const auto cloneRow = [this, grid](int r, const QString &caption, PropertiesElements code, QComboBox *&box,
+                                       ZvWarningIcon *&warning) {
+        grid->addWidget(new QLabel(caption), r, 0);
+        box = new QComboBox();
+        box->setEditable(true);
+        warning =
+            new ZvWarningIcon(SkinProperties::tr("The skin does not contain an element with the given ID!"), QString());
+        grid->addLayout(SkinProperties::fieldRow({ box, warning }), r, 1, 1, -1);
+        addLineCombo(fields, box, code);
+    };
+    cloneRow(1, SkinProperties::tr("Clone as Normal:"), ElementMarkerNormalCloneId, panel->markerNormalCloneCombo,
+             panel->markerNormalCloneWarning);
+    cloneRow(2, SkinProperties::tr("Clone as Active:"), ElementMarkerActiveCloneId, panel->markerActiveCloneCombo,
+             panel->markerActiveCloneWarning);
+    panel->markerNodeIdCombo = node;
+}
+
+void MarkerGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    fields.show(elements);
+    if (!reference<SkinElementMarker>(elements))
+        return;
+    const QList<SkinElementWarning> warnings = shownWarnings(*panel, elements);
+    panel->markerNormalCloneWarning->setVisible(SkinFieldTable::agree(elements, ElementMarkerNormalCloneId) &&
+                                                warnings.contains(ElementWarningInvalidCloneNormal));
+    panel->markerActiveCloneWarning->setVisible(SkinFieldTable::agree(elements, ElementMarkerActiveCloneId) &&
+                                                warnings.contains(ElementWarningInvalidCloneActive));
+}
+
+SeekbarGroup::SeekbarGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addWidget(new QLabel(SkinProperties::tr("Playback Progress:")), 0, 0);
+    auto *playback = new ZvColorButton();
+    grid->addWidget(playback, 0, 1);
+    grid->addWidget(new QLabel(SkinProperties::tr("Download Progress:")), 1, 0);
+    auto *download = new ZvColorButton();
+    grid->addWidget(download, 1, 1);
+    grid->addWidget(new QLabel(SkinProperties::tr("Playhead:")), 2, 0);
+    grid->addWidget(new QLabel(SkinProperties::tr("Enabled:")), 2, 1);
+    auto *playhead = new QCheckBox();
+    grid->addWidget(playhead, 2, 2);
+    panel->playheadColorLabel = new QLabel(SkinProperties::tr("Color:"));
+    grid->addWidget(panel->playheadColorLabel, 3, 1);
+    auto *playheadColour = new ZvColorButton();
+    playheadColour->setUseAlpha(false);
+    grid->addWidget(playheadColour, 3, 2);
+    panel->playheadSizeLabel = new QLabel(SkinProperties::tr("Size:"));
+    grid->addWidget(panel->playheadSizeLabel, 4, 1);
+    auto *size = new QSpinBox();
+    size->setSpecialValueText(SkinProperties::tr("inside"));
+    grid->addLayout(SkinProperties::fieldRow({ size }), 4, 2);
+    grid->addWidget(new QLabel(SkinProperties::tr("Media Element:")), 5, 0);
+    panel->mediaElementModel = new QStringListModel(panel);
+    auto *media = new QComboBox();
+    media->setModel(panel->mediaElementModel);
+    grid->addLayout(
+        SkinProperties::fieldRow({ media, new ZvInfoIcon(SkinProperties::tr(
+                                              "Select any audio or video element from the skin or project.\nYouTube or "
+                                              "Vimeo videos cannot be controlled with a seekbar.")) }),
+        5, 1, 1, 2);
+
+    fields.add(playback, &ZvColorButton::signalColorChanged, ElementPlaybackProgressColor);
+    fields.add(download, &ZvColorButton::signalColorChanged, ElementDownloadProgressColor);
+    fields.add(playhead, &QCheckBox::stateChanged, ElementPlayheadEnabled, Mixed::Tristate);
+    // The playhead is drawn opaque.
+    fields.wire(playheadColour, &ZvColorButton::signalColorChanged);
+    fields.add(SkinFieldTable::Field{ playheadColour, skinMemberRow(ElementPlayheadColor),
+                                      [playheadColour]() {
+                                          QColor colour = playheadColour->color();
+                                          colour.setAlpha(255);
+                                          return QVariant(colour);
+                                      },
+                                      [playheadColour](bool agree, const QVariant &value) {
+                                          playheadColour->setColor(agree ? value.value<QColor>() : QColor(), !agree);
+                                      } });
+    fields.add(size, &QSpinBox::valueChanged, ElementPlayheadSize);
+    addLineCombo(fields, media, ElementMediaElement);
+    media->setEditable(true);
+
+    panel->playbackProgressButton = playback;
+    panel->downloadProgressButton = download;
+    panel->playheadCheck = playhead;
+    panel->playheadColorButton = playheadColour;
+    panel->playheadSizeSpin = size;
+    panel->mediaElementCombo = media;
+}
+
+void SeekbarGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    fields.show(elements);
+    const auto *bar = reference<SkinElementSeekbar>(elements);
+    if (!bar)
+        return;
+    panel->playheadSizeSpin->setRange(int(bar->h()), 99);
+    for (QWidget *w :
+         { static_cast<QWidget *>(panel->playheadColorLabel), static_cast<QWidget *>(panel->playheadColorButton),
+           static_cast<QWidget *>(panel->playheadSizeLabel), static_cast<QWidget *>(panel->playheadSizeSpin) })
+        w->setEnabled(bar->playheadEnabled);
+}

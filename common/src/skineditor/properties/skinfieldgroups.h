@@ -1,0 +1,62 @@
+#pragma once
+
+#include "skineditor/properties/skinfieldtable.h"
+
+class QGridLayout;
+
+// The groups of the panel whose fields are one table each; each builds its widgets into the
+// group's grid and publishes them as the panel's fields.
+
+// "Accessibility": tab index and the ARIA fields, for every kind.
+class AccessibilityGroup : public SkinFieldGroup
+{
+public:
+    AccessibilityGroup(SkinProperties *panel, QGridLayout *grid);
+};
+
+// "Timer": type, timeout (shown in seconds, kept in milliseconds) and repeat.
+class TimerGroup : public SkinFieldGroup
+{
+public:
+    TimerGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};
+
+// "Hotspot Template": the 3D distortion and the custom image button.
+class HotspotGroup : public SkinFieldGroup
+{
+public:
+    HotspotGroup(SkinProperties *panel, QGridLayout *grid);
+};
+
+// "External Content".
+class ExternalGroup : public SkinFieldGroup
+{
+public:
+    ExternalGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};
+
+// "PDF": the file, the toolbar and its options, links, start page, loading.
+class PdfGroup : public SkinFieldGroup
+{
+public:
+    PdfGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};
+
+// "Node Marker": the node or tag and the two clones, with their warnings.
+class MarkerGroup : public SkinFieldGroup
+{
+public:
+    MarkerGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};
+
+// "Seekbar": the progress colours, the playhead and the media element.
+class SeekbarGroup : public SkinFieldGroup
+{
+public:
+    SeekbarGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};
