@@ -1,9 +1,13 @@
 #include "skineditor/properties/skinfieldgroups.h"
 
+#include "config/zvelementvocabulary.h"
+#include "media/video/zvvideofile.h"
+#include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementexternal.h"
 #include "skin/elements/skinelementmarker.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementseekbar.h"
+#include "skin/elements/skinelementvideo.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/variables/skinpropstextedit.h"
@@ -13,6 +17,7 @@
 #include "widgets/zvdoublespinbox.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvinfoicon.h"
+#include "widgets/zvvideoidedit.h"
 #include "widgets/zvwarningicon.h"
 
 #include <QCheckBox>
@@ -45,7 +50,7 @@ QList<SkinElementWarning> shownWarnings(const SkinProperties &panel, const QList
 // A file field's path as the skin stores it; the field connects its own edits.
 void addFileField(SkinFieldTable &fields, ZvFileLabelEdit *field, SkinPropertyCodes::PropertiesElements code)
 {
-    fields.add(SkinFieldTable::Field{ field, skinMemberRow(code), [field]() { return QVariant(field->text()); },
+    fields.add(SkinFieldTable::Field{ field, code, [field]() { return QVariant(field->text()); },
                                       [field](bool agree, const QVariant &value) {
                                           if (agree)
                                               field->setText(value.toString());
@@ -59,8 +64,7 @@ void addLineCombo(SkinFieldTable &fields, QComboBox *combo, SkinPropertyCodes::P
 {
     fields.wire(combo, &QComboBox::currentIndexChanged);
     fields.wire(combo, &QComboBox::editTextChanged);
-    fields.add(SkinFieldTable::Field{ combo, skinMemberRow(code),
-                                      [combo]() { return QVariant(combo->lineEdit()->text()); },
+    fields.add(SkinFieldTable::Field{ combo, code, [combo]() { return QVariant(combo->lineEdit()->text()); },
                                       [combo](bool agree, const QVariant &value) {
                                           const QString shown = agree ? value.toString() : QString();
                                           if (combo->currentText() != shown)
@@ -140,7 +144,7 @@ TimerGroup::TimerGroup(SkinProperties *panel, QGridLayout *grid)
     grid->addLayout(SkinProperties::fieldRow({ timeout, new QLabel(SkinProperties::tr("seconds")) }, false), 1, 1);
     fields.wire(timeout, &QDoubleSpinBox::valueChanged);
     // The nearest whole millisecond: cutting would lose one of a three-decimal value.
-    fields.add(SkinFieldTable::Field{ timeout, skinMemberRow(ElementTimerTimeout),
+    fields.add(SkinFieldTable::Field{ timeout, ElementTimerTimeout,
                                       [timeout]() { return QVariant(qRound(timeout->value() * 1000)); },
                                       [timeout](bool agree, const QVariant &value) {
                                           SkinFieldTable::showNumber(timeout, agree, value.toInt() / 1000.0);
@@ -319,7 +323,7 @@ MarkerGroup::MarkerGroup(SkinProperties *panel, QGridLayout *grid)
     grid->addLayout(SkinProperties::fieldRow({ node }), 0, 1, 1, -1);
     fields.wire(node, &QComboBox::currentIndexChanged);
     fields.add(SkinFieldTable::Field{
-        node, skinMemberRow(ElementMarkerNodeId),
+        node, ElementMarkerNodeId,
         [node]() { return node->currentIndex() < 0 ? QVariant() : QVariant(node->currentText()); },
         [node](bool agree, const QVariant &value) {
             node->setCurrentIndex(agree ? node->findText(value.toString(), Qt::MatchExactly | Qt::MatchCaseSensitive)
@@ -392,7 +396,7 @@ SeekbarGroup::SeekbarGroup(SkinProperties *panel, QGridLayout *grid)
     fields.add(playhead, &QCheckBox::stateChanged, ElementPlayheadEnabled, Mixed::Tristate);
     // The playhead is drawn opaque.
     fields.wire(playheadColour, &ZvColorButton::signalColorChanged);
-    fields.add(SkinFieldTable::Field{ playheadColour, skinMemberRow(ElementPlayheadColor),
+    fields.add(SkinFieldTable::Field{ playheadColour, ElementPlayheadColor,
                                       [playheadColour]() {
                                           QColor colour = playheadColour->color();
                                           colour.setAlpha(255);
@@ -424,4 +428,238 @@ void SeekbarGroup::show(const QList<SkinElementSPtr> &elements)
          { static_cast<QWidget *>(panel->playheadColorLabel), static_cast<QWidget *>(panel->playheadColorButton),
            static_cast<QWidget *>(panel->playheadSizeLabel), static_cast<QWidget *>(panel->playheadSizeSpin) })
         w->setEnabled(bar->playheadEnabled);
+}
+
+ClonerGroup::ClonerGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addWidget(new QLabel(SkinProperties::tr("Clone Direction:")), 0, 0);
+    auto *direction =
+        SkinProperties::fieldCombo({ { SkinProperties::tr("Horizontal"), int(ElementDirectionHorizontal) },
+                                     { SkinProperties::tr("Vertical"), int(ElementDirectionVertical) },
+                                     { SkinProperties::tr("Single Row"), int(ElementDirectionSingleRow) },
+                                     { SkinProperties::tr("Single Column"), int(ElementDirectionSingleColumn) } });
+    grid->addWidget(direction, 0, 1);
+    auto *invert = new QCheckBox(SkinProperties::tr("Invert"));
+    grid->addWidget(invert, 0, 2);
+    auto *invertOrder = new QCheckBox(SkinProperties::tr("Invert clone order"));
+    invertOrder->setEnabled(invert->isChecked());
+    grid->addWidget(invertOrder, 1, 1, 1, -1);
+    auto *center = new QCheckBox(SkinProperties::tr("Center in Parent"));
+    grid->addWidget(center, 2, 1);
+    fields.add(direction, &QComboBox::currentIndexChanged, ElementClonerDirection, Item::Data);
+    fields.add(invert, &QCheckBox::stateChanged, ElementClonerInvert, Mixed::PartlyChecked);
+    fields.add(invertOrder, &QCheckBox::stateChanged, ElementClonerInvertOrder, Mixed::PartlyChecked);
+    fields.add(center, &QCheckBox::stateChanged, ElementClonerCenter, Mixed::PartlyChecked);
+
+    panel->clonerRepeatLabel = new QLabel(SkinProperties::tr("Vertical:"));
+    grid->addLayout(
+        panel->captionBox(panel->clonerRepeatLabel, LogicPropertyClonerRepeat, &panel->clonerRepeatLogicButton), 3, 0);
+    auto *repeat = new ZvDoubleSpinBox();
+    repeat->setRange(1, 999);
+    repeat->setDecimals(0);
+    grid->addWidget(repeat, 3, 1);
+    auto *unit = SkinProperties::fieldCombo({ { SkinProperties::tr("Rows"), int(ElementUnitRows) },
+                                              { SkinProperties::tr("Percent"), int(ElementUnitPercent) },
+                                              { SkinProperties::tr("Pixels"), 0 } });
+    grid->addWidget(unit, 3, 2);
+    fields.add(unit, &QComboBox::currentIndexChanged, ElementClonerRepeatUnit, Item::Data);
+    fields.add(repeat, &QDoubleSpinBox::valueChanged, ElementClonerRepeat);
+    repeatRow = { panel->clonerRepeatLabel, repeat, unit, panel->clonerRepeatLogicButton };
+
+    grid->addWidget(new QLabel(SkinProperties::tr("Source:")), 4, 0);
+    auto *source = new QComboBox();
+    for (SkinElementClonerSource kind : { ElementClonerSourceHotspots, ElementClonerSourceTranslations })
+        source->addItem(elementClonerSourceName.value(kind), int(kind));
+    grid->addLayout(SkinProperties::fieldRow({ source }), 4, 1, 1, -1);
+    QObject::connect(source, &QComboBox::currentIndexChanged, panel, &SkinProperties::slotClonerSourceChanged);
+    fields.add(source, &QComboBox::currentIndexChanged, ElementClonerSource, Item::Data);
+
+    panel->clonerFilterLabel = new QLabel(SkinProperties::tr("Filter:"));
+    grid->addWidget(panel->clonerFilterLabel, 5, 0, Qt::AlignVCenter);
+    panel->clonerTagsLabel = new QLabel(SkinProperties::tr("Tags:"));
+    auto *filter = new QComboBox();
+    filter->setEditable(true);
+    auto *filterRow = new QHBoxLayout();
+    filterRow->addWidget(panel->clonerTagsLabel, 0, Qt::AlignVCenter);
+    filterRow->addWidget(filter);
+    filterRow->addStretch(1);
+    grid->addLayout(filterRow, 5, 1, 1, -1);
+    fields.wire(filter, &QComboBox::currentIndexChanged);
+    fields.wire(filter, &QComboBox::currentTextChanged);
+    fields.add(SkinFieldTable::Field{ filter, ElementClonerFilterHsSkinId,
+                                      [filter]() { return QVariant(filter->currentText()); },
+                                      [filter](bool agree, const QVariant &value) {
+                                          if (agree)
+                                              filter->setCurrentText(value.toString());
+                                          else
+                                              filter->setCurrentIndex(-1);
+                                      } });
+    auto *skipEmpty = new QCheckBox(SkinProperties::tr("Skip empty entries"));
+    skipEmpty->hide();
+    grid->addWidget(skipEmpty, 6, 1, 1, -1);
+    fields.add(skipEmpty, &QCheckBox::stateChanged, ElementClonerSkipEmpty, Mixed::Tristate);
+
+    panel->clonerDirectionCombo = direction;
+    panel->clonerInvertCheck = invert;
+    panel->clonerInvertOrderCheck = invertOrder;
+    panel->clonerCenterCheck = center;
+    panel->clonerRepeatSpin = repeat;
+    panel->clonerRepeatUnitCombo = unit;
+    panel->clonerSourceCombo = source;
+    panel->clonerFilterCombo = filter;
+    panel->clonerSkipEmptyCheck = skipEmpty;
+}
+
+void ClonerGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    const auto *cloner = reference<SkinElementCloner>(elements);
+    if (!cloner) {
+        fields.show(elements);
+        return;
+    }
+    // The repeat row counts columns or rows as the direction runs; a single row or column has none.
+    if (SkinFieldTable::agree(elements, ElementClonerDirection)) {
+        const bool columns = cloner->clonerDirection == ElementDirectionVertical ||
+                             cloner->clonerDirection == ElementDirectionSingleColumn;
+        panel->clonerRepeatLabel->setText(columns ? SkinProperties::tr("Horizontal:")
+                                                  : SkinProperties::tr("Vertical:"));
+        QComboBox *unit = panel->clonerRepeatUnitCombo;
+        unit->clear();
+        unit->addItem(columns ? SkinProperties::tr("Columns") : SkinProperties::tr("Rows"),
+                      int(columns ? ElementUnitColumns : ElementUnitRows));
+        unit->addItem(SkinProperties::tr("Percent"), int(ElementUnitPercent));
+        unit->addItem(SkinProperties::tr("Pixels"), int(ElementUnitPixels));
+        const bool single = cloner->clonerDirection == ElementDirectionSingleRow ||
+                            cloner->clonerDirection == ElementDirectionSingleColumn;
+        for (QWidget *w : std::as_const(repeatRow))
+            w->setEnabled(!single);
+        panel->clonerCenterCheck->setEnabled(single);
+    } else {
+        for (QWidget *w : std::as_const(repeatRow))
+            w->setEnabled(false);
+    }
+    const bool percent =
+        SkinFieldTable::agree(elements, ElementClonerRepeatUnit) && cloner->clonerRepeatUnit == ElementUnitPercent;
+    panel->clonerRepeatSpin->setDecimals(percent ? 2 : 0);
+    fields.show(elements);
+    panel->slotClonerInvertControls();
+    panel->slotClonerSourceChanged();
+}
+
+VideoGroup::VideoGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addWidget(new QLabel(SkinProperties::tr("Video Source:")), 0, 0);
+    auto *type = new QComboBox();
+    for (SkinElementVideoType kind :
+         { ElementVideoTypeFile, ElementVideoTypeUrl, ElementVideoTypeYoutube, ElementVideoTypeVimeo })
+        type->addItem(elementVideoTypeName.value(kind), int(kind));
+    grid->addLayout(SkinProperties::fieldRow({ type }), 0, 1);
+    QObject::connect(type, &QComboBox::currentIndexChanged, panel, &SkinProperties::slotVideoTypeChanged);
+    fields.add(type, &QComboBox::currentIndexChanged, ElementVideoType, Item::Data);
+    panel->videoTypeCombo = type;
+
+    panel->videoFileLabel = new QLabel(SkinProperties::tr("File:"));
+    grid->addWidget(panel->videoFileLabel, 1, 0);
+    auto *fileRow = new QHBoxLayout();
+    ZvFileLabelEdit *file = panel->fileField(SkinProperties::tr("Video File"), ZvVideoFile::webVideoFilterPlusAll(),
+                                             &panel->videoFileWarning, fileRow);
+    fileRow->addStretch();
+    grid->addLayout(fileRow, 1, 1);
+    addFileField(fields, file, ElementVideoFileOrUrl);
+    panel->videoFileEdit = file;
+    panel->videoFileRow = { panel->videoFileLabel, file, file->browseButton };
+
+    panel->videoUrlLabel = new QLabel(SkinProperties::tr("URL:"));
+    grid->addWidget(panel->videoUrlLabel, 2, 0);
+    auto *url = new QLineEdit();
+    grid->addWidget(url, 2, 1, 1, 2);
+    fields.add(url, &QLineEdit::textEdited, ElementVideoFileOrUrl);
+    panel->videoUrlEdit = url;
+    panel->videoUrlRow = { panel->videoUrlLabel, url };
+
+    panel->videoIdLabel = new QLabel();
+    grid->addWidget(panel->videoIdLabel, 3, 0);
+    auto *id = new ZvVideoIdEdit();
+    grid->addWidget(id, 3, 1, 1, 3);
+    fields.wire(id, &ZvVideoIdEdit::editingFinished);
+    // The id and the URL it came from; shown by show(), which compares the ids alone.
+    SkinFieldTable::Field idField{ id, ElementVideoId, {}, {} };
+    idField.fill = [id](SkinElement &carrier) {
+        auto &video = static_cast<SkinElementVideo &>(carrier);
+        video.fileOrUrl = id->getVideoUrl();
+        video.videoId = id->getVideoId();
+    };
+    fields.add(idField);
+    panel->videoIdEdit = id;
+    panel->videoIdRow = { panel->videoIdLabel, id };
+
+    panel->posterFileLabel = new QLabel(SkinProperties::tr("Poster Frame File:"));
+    grid->addWidget(panel->posterFileLabel, 4, 0);
+    auto *posterRow = new QHBoxLayout();
+    ZvFileLabelEdit *poster =
+        panel->fileField(SkinProperties::tr("Poster Frame File"),
+                         SkinProperties::tr("Image Files (*.jpg *.jpeg *.png)"), &panel->posterFileWarning, posterRow);
+    posterRow->addStretch();
+    grid->addLayout(posterRow, 4, 1);
+    addFileField(fields, poster, ElementVideoPosterFile);
+    panel->posterFileEdit = poster;
+    panel->posterFileRow = { panel->posterFileLabel, poster, poster->browseButton };
+
+    panel->posterUrlLabel = new QLabel(SkinProperties::tr("Poster Frame URL:"));
+    grid->addWidget(panel->posterUrlLabel, 5, 0);
+    auto *posterUrl = new QLineEdit();
+    grid->addWidget(posterUrl, 5, 1, 1, 2);
+    fields.add(posterUrl, &QLineEdit::textEdited, ElementVideoPosterFile);
+    panel->posterUrlEdit = posterUrl;
+    panel->posterUrlRow = { panel->posterUrlLabel, posterUrl };
+
+    const struct
+    {
+        const char *text;
+        PropertiesElements code;
+        Mixed mixed;
+        QCheckBox *SkinProperties::*box;
+    } checks[] = { { QT_TRANSLATE_NOOP("SkinProperties", "Autoplay"), ElementVideoAutoplay, Mixed::Tristate,
+                     &SkinProperties::videoAutoplayCheck },
+                   { QT_TRANSLATE_NOOP("SkinProperties", "Controls"), ElementVideoControls, Mixed::Tristate,
+                     &SkinProperties::videoControlsCheck },
+                   { QT_TRANSLATE_NOOP("SkinProperties", "Loop"), ElementVideoLoop, Mixed::PartlyChecked,
+                     &SkinProperties::videoLoopCheck },
+                   { QT_TRANSLATE_NOOP("SkinProperties", "Mute"), ElementVideoMuted, Mixed::PartlyChecked,
+                     &SkinProperties::videoMuteCheck } };
+    int r = 6;
+    for (const auto &check : checks) {
+        auto *box = new QCheckBox(SkinProperties::tr(check.text));
+        grid->addWidget(box, r++, 1);
+        fields.add(box, &QCheckBox::stateChanged, check.code, check.mixed);
+        panel->*check.box = box;
+    }
+    grid->addWidget(new QLabel(SkinProperties::tr("Loading:")), 10, 0);
+    auto *unload = new QCheckBox(SkinProperties::tr("Unload video on hide"));
+    grid->addWidget(unload, 10, 1);
+    fields.add(unload, &QCheckBox::stateChanged, ElementVideoUnloadOnHide, Mixed::PartlyChecked);
+    panel->videoUnloadCheck = unload;
+    panel->slotVideoTypeChanged();
+}
+
+void VideoGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    fields.show(elements);
+    const auto *video = reference<SkinElementVideo>(elements);
+    if (!video)
+        return;
+    panel->slotVideoTypeChanged();
+    const bool file = SkinFieldTable::agree(elements, ElementVideoFileOrUrl);
+    panel->videoIdEdit->setVideoUrl(file ? video->fileOrUrl : QString());
+    const bool id = std::all_of(elements.cbegin(), elements.cend(), [video](const SkinElementSPtr &e) {
+        const auto *other = dynamic_cast<const SkinElementVideo *>(e.data());
+        return !other || other->videoId == video->videoId;
+    });
+    panel->videoIdEdit->setVideoId(id ? video->videoId : QString());
+    const QList<SkinElementWarning> warnings = shownWarnings(*panel, elements);
+    panel->videoFileWarning->setVisible(file && warnings.contains(ElementWarningMissingVideoFile));
+    panel->posterFileWarning->setVisible(SkinFieldTable::agree(elements, ElementVideoPosterFile) &&
+                                         warnings.contains(ElementWarningMissingPosterframeFile));
 }

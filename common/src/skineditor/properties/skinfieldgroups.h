@@ -2,7 +2,10 @@
 
 #include "skineditor/properties/skinfieldtable.h"
 
+#include <QList>
+
 class QGridLayout;
+class QWidget;
 
 // The groups of the panel whose fields are one table each; each builds its widgets into the
 // group's grid and publishes them as the panel's fields.
@@ -58,5 +61,25 @@ class SeekbarGroup : public SkinFieldGroup
 {
 public:
     SeekbarGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};
+
+// "Cloner": direction, inversion, centring, the repeat row (its unit's items follow the
+// direction), the source and its filter.
+class ClonerGroup : public SkinFieldGroup
+{
+public:
+    ClonerGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+
+private:
+    QList<QWidget *> repeatRow;
+};
+
+// "Video": the source type and the rows it shows, the poster frame and the playback switches.
+class VideoGroup : public SkinFieldGroup
+{
+public:
+    VideoGroup(SkinProperties *panel, QGridLayout *grid);
     void show(const QList<SkinElementSPtr> &elements) override;
 };

@@ -15,6 +15,16 @@
 
 #include <algorithm>
 
+SkinFieldTable::Field::Field(QObject *widget, Code code, std::function<QVariant()> take,
+                             std::function<void(bool, const QVariant &)> show, Sends sends)
+    : widget(widget)
+    , row(skinMemberRow(code))
+    , take(std::move(take))
+    , show(std::move(show))
+    , sends(sends)
+{
+}
+
 SkinFieldTable::SkinFieldTable(SkinProperties *panel)
     : m_panel(panel)
     , m_context(panel)
@@ -32,7 +42,7 @@ void SkinFieldTable::add(Field field)
 void SkinFieldTable::add(QObject *widget, Code code, std::function<QVariant()> take,
                          std::function<void(bool, const QVariant &)> show, Sends sends)
 {
-    add(Field{ widget, skinMemberRow(code), std::move(take), std::move(show), sends });
+    add(Field{ widget, code, std::move(take), std::move(show), sends });
 }
 
 namespace {
@@ -66,11 +76,15 @@ bool SkinFieldTable::send(const QObject *widget, const SkinElement &active, cons
     const SkinMemberRow &row = *field->row;
     if (!row.holds(active))
         return true;
-    const QVariant value = field->take();
-    if (!value.isValid())
-        return true;
     const SkinElementSPtr carrier = row.carrier(skin);
-    row.write(*carrier, value);
+    if (field->fill) {
+        field->fill(*carrier);
+    } else {
+        const QVariant value = field->take();
+        if (!value.isValid())
+            return true;
+        row.write(*carrier, value);
+    }
     if (field->sends == Sends::Changes && row.same(active, *carrier))
         return true;
     send(carrier, row.code);
@@ -86,7 +100,8 @@ void SkinFieldTable::show(const QList<SkinElementSPtr> &elements) const
         const SkinMemberRow &row = *field.row;
         if (!row.holds(ref))
             continue;
-        field.show(agreeOn(row, elements), row.read(ref));
+        if (field.show)
+            field.show(agreeOn(row, elements), row.read(ref));
     }
 }
 

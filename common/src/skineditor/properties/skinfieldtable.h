@@ -39,14 +39,21 @@ public:
 
     struct Field
     {
+        Field(QObject *widget, Code code, std::function<QVariant()> take,
+              std::function<void(bool, const QVariant &)> show, Sends sends = Sends::Always);
+
         QObject *widget = nullptr;
         const SkinMemberRow *row = nullptr;
         // The widget's value as the member takes it; invalid while the widget holds none
         // (a combo box without a current item): nothing is sent.
         std::function<QVariant()> take;
-        // Shows the reference's value; agree false: the selected elements differ.
+        // Shows the reference's value; agree false: the selected elements differ. Empty: the
+        // group shows it.
         std::function<void(bool agree, const QVariant &value)> show;
         Sends sends = Sends::Always;
+        // Writes the widget's value into the carrier itself (a field of several members), in
+        // place of take.
+        std::function<void(SkinElement &carrier)> fill;
     };
 
     explicit SkinFieldTable(SkinProperties *panel);

@@ -156,11 +156,11 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     addFieldGroup<PdfGroup>(GroupPdf);
     addFieldGroup<ExternalGroup>(GroupExternal);
     createScrollAreaProperties();
-    createClonerProperties();
+    addFieldGroup<ClonerGroup>(GroupCloner);
     addFieldGroup<TimerGroup>(GroupTimer);
     addFieldGroup<HotspotGroup>(GroupHotspot);
     addFieldGroup<MarkerGroup>(GroupMarker);
-    createVideoProperties();
+    addFieldGroup<VideoGroup>(GroupVideo);
     addFieldGroup<SeekbarGroup>(GroupSeekbar);
     addFieldGroup<AccessibilityGroup>(GroupAccessibility);
     createAdvancedProperties();

@@ -397,7 +397,12 @@ public:
     ZvWarningIcon *markerNormalCloneWarning = nullptr;
     ZvWarningIcon *markerActiveCloneWarning = nullptr;
 
-    // Video
+    // Video; the rows the video type shows.
+    QList<QWidget *> videoFileRow;
+    QList<QWidget *> videoUrlRow;
+    QList<QWidget *> videoIdRow;
+    QList<QWidget *> posterFileRow;
+    QList<QWidget *> posterUrlRow;
     QComboBox *videoTypeCombo = nullptr;
     QLabel *videoFileLabel = nullptr;
     ZvFileLabelEdit *videoFileEdit = nullptr;
@@ -560,8 +565,6 @@ private:
     void createRectangleProperties();
     void createTextProperties();
     void createScrollAreaProperties();
-    void createClonerProperties();
-    void createVideoProperties();
     void createAdvancedProperties();
     void sendSoundField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller);
     // The fields of the element-kind groups; false when sender is none of them.
@@ -738,12 +741,6 @@ private:
     QList<QWidget *> borderRows;
     QList<QWidget *> borderRadiusRow;
     QList<QWidget *> imageBorderRow;
-    QList<QWidget *> clonerRepeatRow;
-    QList<QWidget *> videoFileRow;
-    QList<QWidget *> videoUrlRow;
-    QList<QWidget *> videoIdRow;
-    QList<QWidget *> posterFileRow;
-    QList<QWidget *> posterUrlRow;
 
     SkinSoundPlayer *m_soundPlayer = nullptr;
     QTemporaryFile *m_soundFile = nullptr;
