@@ -3,6 +3,7 @@
 #include "config/zvelementvocabulary.h"
 #include "media/video/zvvideofile.h"
 #include "skin/elements/skinelementcloner.h"
+#include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementexternal.h"
 #include "skin/elements/skinelementmarker.h"
 #include "skin/elements/skinelementpdf.h"
@@ -10,11 +11,13 @@
 #include "skin/elements/skinelementvideo.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/properties/skinproperties.h"
+#include "skineditor/variables/keycodelineedit.h"
 #include "skineditor/variables/skinpropstextedit.h"
 #include "skineditor/variables/urldroplineedit.h"
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvdoublespinbox.h"
+#include "widgets/zvenablespinbox.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvinfoicon.h"
 #include "widgets/zvvideoidedit.h"
@@ -70,6 +73,42 @@ void addLineCombo(SkinFieldTable &fields, QComboBox *combo, SkinPropertyCodes::P
                                           if (combo->currentText() != shown)
                                               combo->setEditText(shown);
                                       } });
+}
+
+// A source given as a file (row r) or as a URL (row r + 1): two fields of one member.
+struct SourceTexts
+{
+    QString fileCaption;
+    QString dialogCaption;
+    QString filter;
+    QString urlCaption;
+};
+
+struct SourceRows
+{
+    QLabel *fileLabel;
+    ZvFileLabelEdit *file;
+    QLabel *urlLabel;
+    QLineEdit *url;
+};
+
+SourceRows addSourceRows(SkinProperties &panel, SkinFieldTable &fields, QGridLayout *grid, int r,
+                         const SourceTexts &texts, ZvWarningIcon **warning, SkinPropertyCodes::PropertiesElements code)
+{
+    SourceRows rows{};
+    rows.fileLabel = new QLabel(texts.fileCaption);
+    grid->addWidget(rows.fileLabel, r, 0);
+    auto *fileRow = new QHBoxLayout();
+    rows.file = panel.fileField(texts.dialogCaption, texts.filter, warning, fileRow);
+    fileRow->addStretch();
+    grid->addLayout(fileRow, r, 1);
+    addFileField(fields, rows.file, code);
+    rows.urlLabel = new QLabel(texts.urlCaption);
+    grid->addWidget(rows.urlLabel, r + 1, 0);
+    rows.url = new QLineEdit();
+    grid->addWidget(rows.url, r + 1, 1, 1, 2);
+    fields.add(rows.url, &QLineEdit::textEdited, code);
+    return rows;
 }
 
 } // namespace
@@ -560,24 +599,16 @@ VideoGroup::VideoGroup(SkinProperties *panel, QGridLayout *grid)
     fields.add(type, &QComboBox::currentIndexChanged, ElementVideoType, Item::Data);
     panel->videoTypeCombo = type;
 
-    panel->videoFileLabel = new QLabel(SkinProperties::tr("File:"));
-    grid->addWidget(panel->videoFileLabel, 1, 0);
-    auto *fileRow = new QHBoxLayout();
-    ZvFileLabelEdit *file = panel->fileField(SkinProperties::tr("Video File"), ZvVideoFile::webVideoFilterPlusAll(),
-                                             &panel->videoFileWarning, fileRow);
-    fileRow->addStretch();
-    grid->addLayout(fileRow, 1, 1);
-    addFileField(fields, file, ElementVideoFileOrUrl);
-    panel->videoFileEdit = file;
-    panel->videoFileRow = { panel->videoFileLabel, file, file->browseButton };
-
-    panel->videoUrlLabel = new QLabel(SkinProperties::tr("URL:"));
-    grid->addWidget(panel->videoUrlLabel, 2, 0);
-    auto *url = new QLineEdit();
-    grid->addWidget(url, 2, 1, 1, 2);
-    fields.add(url, &QLineEdit::textEdited, ElementVideoFileOrUrl);
-    panel->videoUrlEdit = url;
-    panel->videoUrlRow = { panel->videoUrlLabel, url };
+    const SourceRows video = addSourceRows(*panel, fields, grid, 1,
+                                           { SkinProperties::tr("File:"), SkinProperties::tr("Video File"),
+                                             ZvVideoFile::webVideoFilterPlusAll(), SkinProperties::tr("URL:") },
+                                           &panel->videoFileWarning, ElementVideoFileOrUrl);
+    panel->videoFileLabel = video.fileLabel;
+    panel->videoFileEdit = video.file;
+    panel->videoFileRow = { video.fileLabel, video.file, video.file->browseButton };
+    panel->videoUrlLabel = video.urlLabel;
+    panel->videoUrlEdit = video.url;
+    panel->videoUrlRow = { video.urlLabel, video.url };
 
     panel->videoIdLabel = new QLabel();
     grid->addWidget(panel->videoIdLabel, 3, 0);
@@ -595,25 +626,17 @@ VideoGroup::VideoGroup(SkinProperties *panel, QGridLayout *grid)
     panel->videoIdEdit = id;
     panel->videoIdRow = { panel->videoIdLabel, id };
 
-    panel->posterFileLabel = new QLabel(SkinProperties::tr("Poster Frame File:"));
-    grid->addWidget(panel->posterFileLabel, 4, 0);
-    auto *posterRow = new QHBoxLayout();
-    ZvFileLabelEdit *poster =
-        panel->fileField(SkinProperties::tr("Poster Frame File"),
-                         SkinProperties::tr("Image Files (*.jpg *.jpeg *.png)"), &panel->posterFileWarning, posterRow);
-    posterRow->addStretch();
-    grid->addLayout(posterRow, 4, 1);
-    addFileField(fields, poster, ElementVideoPosterFile);
-    panel->posterFileEdit = poster;
-    panel->posterFileRow = { panel->posterFileLabel, poster, poster->browseButton };
-
-    panel->posterUrlLabel = new QLabel(SkinProperties::tr("Poster Frame URL:"));
-    grid->addWidget(panel->posterUrlLabel, 5, 0);
-    auto *posterUrl = new QLineEdit();
-    grid->addWidget(posterUrl, 5, 1, 1, 2);
-    fields.add(posterUrl, &QLineEdit::textEdited, ElementVideoPosterFile);
-    panel->posterUrlEdit = posterUrl;
-    panel->posterUrlRow = { panel->posterUrlLabel, posterUrl };
+    const SourceRows poster = addSourceRows(
+        *panel, fields, grid, 4,
+        { SkinProperties::tr("Poster Frame File:"), SkinProperties::tr("Poster Frame File"),
+          SkinProperties::tr("Image Files (*.jpg *.jpeg *.png)"), SkinProperties::tr("Poster Frame URL:") },
+        &panel->posterFileWarning, ElementVideoPosterFile);
+    panel->posterFileLabel = poster.fileLabel;
+    panel->posterFileEdit = poster.file;
+    panel->posterFileRow = { poster.fileLabel, poster.file, poster.file->browseButton };
+    panel->posterUrlLabel = poster.urlLabel;
+    panel->posterUrlEdit = poster.url;
+    panel->posterUrlRow = { poster.urlLabel, poster.url };
 
     const struct
     {
@@ -662,4 +685,99 @@ void VideoGroup::show(const QList<SkinElementSPtr> &elements)
     panel->videoFileWarning->setVisible(file && warnings.contains(ElementWarningMissingVideoFile));
     panel->posterFileWarning->setVisible(SkinFieldTable::agree(elements, ElementVideoPosterFile) &&
                                          warnings.contains(ElementWarningMissingPosterframeFile));
+}
+
+AdvancedGroup::AdvancedGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addWidget(new QLabel(SkinProperties::tr("Z-Index:")), 0, 0);
+    auto *zIndex = new ZvEnableSpinBox();
+    zIndex->setRange(-10000, 9999);
+    zIndex->setSpecialValueText(SkinProperties::tr("default"));
+    auto *zDefault = new QCheckBox(SkinProperties::tr("default"));
+    grid->addLayout(SkinProperties::fieldRow({ zIndex, zDefault }), 0, 1);
+    QObject::connect(zIndex, &ZvEnableSpinBox::signalEnable, panel, &SkinProperties::slotEnableZIndex);
+    fields.add(zIndex, &QSpinBox::valueChanged, ElementZIndex);
+    QObject::connect(zDefault, &QCheckBox::stateChanged, panel, &SkinProperties::slotDisableZIndex);
+    panel->zIndexSpin = zIndex;
+    panel->zIndexDefaultCheck = zDefault;
+
+    grid->addWidget(new QLabel(SkinProperties::tr("Permeable:")), 1, 0);
+    panel->permeableCheck = new QCheckBox();
+    grid->addWidget(panel->permeableCheck, 1, 1);
+    fields.add(panel->permeableCheck, &QCheckBox::stateChanged, ElementPermeable, Mixed::Tristate);
+    grid->addWidget(new QLabel(SkinProperties::tr("Hotspot Proxy ID:")), 2, 0);
+    panel->hotspotProxyEdit = new QLineEdit();
+    grid->addWidget(panel->hotspotProxyEdit, 2, 1, 1, -1);
+    fields.add(panel->hotspotProxyEdit, &QLineEdit::textEdited, ElementHotspotProxy);
+
+    const auto cssRow = [this, panel, grid](int r, QLayout *caption, PropertiesElements code, QLineEdit *&edit,
+                                            QPushButton *&button) {
+        grid->addLayout(caption, r, 0, Qt::AlignTop);
+        edit = new QLineEdit();
+        button = SkinProperties::fieldButton(QIcon(QStringLiteral(":/images/actions/edit.png")), QString());
+        grid->addLayout(SkinProperties::fieldRow({ edit, button }, false), r, 1, 1, -1);
+        fields.add(edit, &QLineEdit::textEdited, code);
+        QObject::connect(button, &QPushButton::clicked, panel, &SkinProperties::slotValueEditor);
+    };
+    const auto plainCaption = [](QLabel *label) {
+        auto *box = new QHBoxLayout();
+        box->addWidget(label);
+        return box;
+    };
+    cssRow(3, panel->captionBox(new QLabel(SkinProperties::tr("CSS Classes:")), LogicPropertyCssClasses, nullptr),
+           ElementCssClasses, panel->cssClassesEdit, panel->cssClassesButton);
+    panel->cssStylesLabel = new QLabel(SkinProperties::tr("CSS Styles:"));
+    cssRow(4, plainCaption(panel->cssStylesLabel), ElementCssStyles, panel->cssStylesEdit, panel->cssStylesButton);
+    panel->cssStylesInnerLabel = new QLabel(SkinProperties::tr("CSS Styles Inner Element:"));
+    cssRow(5, plainCaption(panel->cssStylesInnerLabel), ElementCssStylesInner, panel->cssStylesInnerEdit,
+           panel->cssStylesInnerButton);
+
+    grid->addWidget(new QLabel(SkinProperties::tr("Keyboard Shortcut:")), 6, 0);
+    auto *key = new KeycodeLineEdit();
+    key->setFixedWidth(60);
+    panel->keyCodeClearButton = SkinProperties::fieldButton(QIcon(), SkinProperties::tr("Clear"));
+    auto *keyRow = new QHBoxLayout();
+    keyRow->addWidget(key);
+    keyRow->addWidget(panel->keyCodeClearButton);
+    keyRow->addStretch(10);
+    grid->addLayout(keyRow, 6, 1);
+    fields.wire(key, &KeycodeLineEdit::keyEdited);
+    // The code and the text it shows travel together; show() compares the codes alone.
+    SkinFieldTable::Field keyField{ key, ElementKeyCode, {}, {} };
+    keyField.fill = [key](SkinElement &carrier) {
+        carrier.keyCode = key->keyCode();
+        carrier.keyText = key->keyText();
+    };
+    fields.add(keyField);
+    QObject::connect(panel->keyCodeClearButton, &QPushButton::clicked, panel, &SkinProperties::slotClearKeyCode);
+    panel->keyCodeEdit = key;
+
+    grid->addWidget(new QLabel(SkinProperties::tr("Exclude from Translation:")), 7, 0);
+    panel->noTranslationCheck = new QCheckBox();
+    grid->addWidget(panel->noTranslationCheck, 7, 1);
+    fields.add(panel->noTranslationCheck, &QCheckBox::stateChanged, ElementNoTranslation, Mixed::PartlyChecked);
+    panel->safeAreaLabel = new QLabel(SkinProperties::tr("Safe Area:"));
+    grid->addWidget(panel->safeAreaLabel, 8, 0);
+    panel->safeAreaCheck = new QCheckBox(SkinProperties::tr("Use Safe Area for Position and Size"));
+    // Its own row: beside the captions it would be wider than the panel.
+    grid->addWidget(panel->safeAreaCheck, 9, 0, 1, -1);
+    fields.add(panel->safeAreaCheck, &QCheckBox::stateChanged, ElementUseSafeArea, Mixed::Tristate);
+}
+
+void AdvancedGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    const SkinElement &ref = *elements.first();
+    const bool zAgree = SkinFieldTable::agree(elements, ElementZIndex);
+    if (zAgree) {
+        panel->zIndexDefaultCheck->setChecked(ref.zIndex == -10000);
+        panel->zIndexSpin->setEnabled(ref.zIndex != -10000);
+    }
+    fields.show(elements);
+    const bool keyAgree = std::all_of(elements.cbegin(), elements.cend(),
+                                      [&ref](const SkinElementSPtr &e) { return e->keyCode == ref.keyCode; });
+    if (keyAgree)
+        panel->keyCodeEdit->setKey(ref.keyCode, ref.keyText, false);
+    else
+        panel->keyCodeEdit->setKey(-1, QString(), false);
 }

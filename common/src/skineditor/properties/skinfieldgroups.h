@@ -83,3 +83,12 @@ public:
     VideoGroup(SkinProperties *panel, QGridLayout *grid);
     void show(const QList<SkinElementSPtr> &elements) override;
 };
+
+// "Advanced": z-index (or the default), permeable, hotspot proxy, the CSS fields, the keyboard
+// shortcut, translation and, for containers, the safe area.
+class AdvancedGroup : public SkinFieldGroup
+{
+public:
+    AdvancedGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};

@@ -163,7 +163,7 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     addFieldGroup<VideoGroup>(GroupVideo);
     addFieldGroup<SeekbarGroup>(GroupSeekbar);
     addFieldGroup<AccessibilityGroup>(GroupAccessibility);
-    createAdvancedProperties();
+    addFieldGroup<AdvancedGroup>(GroupAdvanced);
 
     for (ZvWarningIcon *icon : std::as_const(logicWarningIcons)) {
         icon->hide();

@@ -212,6 +212,8 @@ public:
     // stretch, logic-block button, its warning icon, 5 pixels).
     static QHBoxLayout *fieldRow(std::initializer_list<QWidget *> widgets, bool stretch = true);
     QLayout *captionBox(QLabel *caption, SkinElementLogicProperty property, QPushButton **button);
+    // A push button that is never the default one.
+    static QPushButton *fieldButton(const QIcon &icon, const QString &text);
     // A combo box of (text, data) items.
     static QComboBox *fieldCombo(const QList<QPair<QString, int>> &items);
     // A file field (with its warning icon, when asked) in row; its edits reach the panel.
@@ -565,7 +567,6 @@ private:
     void createRectangleProperties();
     void createTextProperties();
     void createScrollAreaProperties();
-    void createAdvancedProperties();
     void sendSoundField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller);
     // The fields of the element-kind groups; false when sender is none of them.
     bool sendKindField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);

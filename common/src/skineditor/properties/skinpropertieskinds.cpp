@@ -76,17 +76,17 @@ private:
     QMediaPlayer player;
 };
 
-QPushButton *plainButton(const QIcon &icon, const QString &text)
+} // namespace
+
+SkinSoundPlayer *newMediaSoundPlayer(QObject *parent) { return new MediaSoundPlayer(parent); }
+
+QPushButton *SkinProperties::fieldButton(const QIcon &icon, const QString &text)
 {
     auto *button = new QPushButton(icon, text);
     button->setDefault(false);
     button->setAutoDefault(false);
     return button;
 }
-
-} // namespace
-
-SkinSoundPlayer *newMediaSoundPlayer(QObject *parent) { return new MediaSoundPlayer(parent); }
 
 QComboBox *SkinProperties::fieldCombo(const QList<QPair<QString, int>> &items)
 {
@@ -152,7 +152,7 @@ void SkinProperties::createSoundProperties()
     connect(soundLoopSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Preview:")), 3, 0);
-    soundPlayButton = plainButton(QIcon(QStringLiteral(":/images/media_play.png")), QString());
+    soundPlayButton = fieldButton(QIcon(QStringLiteral(":/images/media_play.png")), QString());
     grid->addWidget(soundPlayButton, 3, 1);
     connect(soundPlayButton, &QPushButton::clicked, this, &SkinProperties::slotPlayStopSkinSound);
 }
@@ -395,69 +395,4 @@ void SkinProperties::createScrollAreaProperties()
     scrollbarWidthSpin->setRange(0, 50);
     grid->addLayout(fieldRow({ scrollbarWidthSpin }), 9, 2);
     connect(scrollbarWidthSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-}
-
-void SkinProperties::createAdvancedProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupAdvanced]);
-    grid->addWidget(new QLabel(tr("Z-Index:")), 0, 0);
-    zIndexSpin = new ZvEnableSpinBox();
-    zIndexSpin->setRange(-10000, 9999);
-    zIndexSpin->setSpecialValueText(tr("default"));
-    zIndexDefaultCheck = new QCheckBox(tr("default"));
-    grid->addLayout(fieldRow({ zIndexSpin, zIndexDefaultCheck }), 0, 1);
-    connect(zIndexSpin, &ZvEnableSpinBox::signalEnable, this, &SkinProperties::slotEnableZIndex);
-    connect(zIndexSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    connect(zIndexDefaultCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotDisableZIndex);
-
-    grid->addWidget(new QLabel(tr("Permeable:")), 1, 0);
-    permeableCheck = new QCheckBox();
-    grid->addWidget(permeableCheck, 1, 1);
-    connect(permeableCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Hotspot Proxy ID:")), 2, 0);
-    hotspotProxyEdit = new QLineEdit();
-    grid->addWidget(hotspotProxyEdit, 2, 1, 1, -1);
-    connect(hotspotProxyEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-
-    const auto cssRow = [this, grid](int r, QLayout *caption, QLineEdit *&edit, QPushButton *&button) {
-        grid->addLayout(caption, r, 0, Qt::AlignTop);
-        edit = new QLineEdit();
-        button = plainButton(QIcon(QStringLiteral(":/images/actions/edit.png")), QString());
-        grid->addLayout(fieldRow({ edit, button }, false), r, 1, 1, -1);
-        connect(edit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-        connect(button, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
-    };
-    cssRow(3, captionBox(new QLabel(tr("CSS Classes:")), LogicPropertyCssClasses, nullptr), cssClassesEdit,
-           cssClassesButton);
-    cssStylesLabel = new QLabel(tr("CSS Styles:"));
-    auto *stylesCaption = new QHBoxLayout();
-    stylesCaption->addWidget(cssStylesLabel);
-    cssRow(4, stylesCaption, cssStylesEdit, cssStylesButton);
-    cssStylesInnerLabel = new QLabel(tr("CSS Styles Inner Element:"));
-    auto *innerCaption = new QHBoxLayout();
-    innerCaption->addWidget(cssStylesInnerLabel);
-    cssRow(5, innerCaption, cssStylesInnerEdit, cssStylesInnerButton);
-
-    grid->addWidget(new QLabel(tr("Keyboard Shortcut:")), 6, 0);
-    keyCodeEdit = new KeycodeLineEdit();
-    keyCodeEdit->setFixedWidth(60);
-    keyCodeClearButton = plainButton(QIcon(), tr("Clear"));
-    auto *keyRow = new QHBoxLayout();
-    keyRow->addWidget(keyCodeEdit);
-    keyRow->addWidget(keyCodeClearButton);
-    keyRow->addStretch(10);
-    grid->addLayout(keyRow, 6, 1);
-    connect(keyCodeEdit, &KeycodeLineEdit::keyEdited, this, &SkinProperties::slotPropertyModified);
-    connect(keyCodeClearButton, &QPushButton::clicked, this, &SkinProperties::slotClearKeyCode);
-
-    grid->addWidget(new QLabel(tr("Exclude from Translation:")), 7, 0);
-    noTranslationCheck = new QCheckBox();
-    grid->addWidget(noTranslationCheck, 7, 1);
-    connect(noTranslationCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    safeAreaLabel = new QLabel(tr("Safe Area:"));
-    grid->addWidget(safeAreaLabel, 8, 0);
-    safeAreaCheck = new QCheckBox(tr("Use Safe Area for Position and Size"));
-    // Its own row: beside the captions it would be wider than the panel.
-    grid->addWidget(safeAreaCheck, 9, 0, 1, -1);
-    connect(safeAreaCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 }

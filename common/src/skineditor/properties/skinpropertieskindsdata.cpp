@@ -159,14 +159,6 @@ void checkA(QCheckBox *box, bool agrees, bool checked)
     }
 }
 
-void checkB(QCheckBox *box, bool agrees, bool checked)
-{
-    if (agrees)
-        box->setChecked(checked);
-    else
-        box->setCheckState(Qt::PartiallyChecked);
-}
-
 void showColour(ZvColorButton *button, bool agrees, const QColor &colour)
 {
     if (agrees)
@@ -309,53 +301,9 @@ bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
     };
     const int type = int(active->elementType());
 
-    // Advanced and accessibility: every kind.
-    {
-        auto value = carrier<SkinElement>(doc);
-        if (source == zIndexSpin) {
-            value->zIndex = zIndexSpin->value();
-            return send(value, ElementZIndex);
-        }
-        if (source == permeableCheck) {
-            value->permeable = fullyChecked(permeableCheck);
-            return send(value, ElementPermeable);
-        }
-        if (source == hotspotProxyEdit) {
-            value->hotspotProxy = hotspotProxyEdit->text();
-            return send(value, ElementHotspotProxy);
-        }
-        if (source == cssClassesEdit) {
-            value->cssClasses = cssClassesEdit->text();
-            return send(value, ElementCssClasses);
-        }
-        if (source == cssStylesEdit) {
-            value->cssStyles = cssStylesEdit->text();
-            return send(value, ElementCssStyles);
-        }
-        if (source == cssStylesInnerEdit) {
-            value->cssStylesInner = cssStylesInnerEdit->text();
-            return send(value, ElementCssStylesInner);
-        }
-        if (source == keyCodeEdit) {
-            value->keyCode = keyCodeEdit->keyCode();
-            value->keyText = keyCodeEdit->keyText();
-            return send(value, ElementKeyCode);
-        }
-        if (source == noTranslationCheck) {
-            value->noTranslation = fullyChecked(noTranslationCheck);
-            return send(value, ElementNoTranslation);
-        }
-    }
     if (source == imageBorderRadiusSplit) {
         sendSplitValues(imageBorderRadiusSplit, control, active);
         return true;
-    }
-    if (source == safeAreaCheck) {
-        if (!dynamic_cast<SkinElementContainer *>(active.data()))
-            return true;
-        auto value = carrier<SkinElementContainer>(doc);
-        value->useSafeArea = fullyChecked(safeAreaCheck);
-        return send(value, ElementUseSafeArea);
     }
     if (dynamic_cast<SkinElementAbstractRectangle *>(active.data())) {
         auto value = carrier<SkinElementAbstractRectangle>(doc);
@@ -626,31 +574,6 @@ void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &el
     const QList<SkinElementWarning> warnings =
         document->elementWarnings.value(document->activeElement ? document->activeElement : elements.first());
 
-    // Advanced and accessibility.
-    {
-        const bool zAgree = agree(elements, ref, [](const SkinElement &e) { return e.zIndex; });
-        if (zAgree) {
-            zIndexDefaultCheck->setChecked(ref.zIndex == -10000);
-            zIndexSpin->setEnabled(ref.zIndex != -10000);
-        }
-        showSpin(zIndexSpin, zAgree, ref.zIndex);
-        checkA(permeableCheck, agree(elements, ref, [](const SkinElement &e) { return e.permeable; }), ref.permeable);
-        showTextIf(hotspotProxyEdit, agree(elements, ref, [](const SkinElement &e) { return e.hotspotProxy; }),
-                   ref.hotspotProxy);
-        showTextIf(cssClassesEdit, agree(elements, ref, [](const SkinElement &e) { return e.cssClasses; }),
-                   ref.cssClasses);
-        showTextIf(cssStylesEdit, agree(elements, ref, [](const SkinElement &e) { return e.cssStyles; }),
-                   ref.cssStyles);
-        showTextIf(cssStylesInnerEdit, agree(elements, ref, [](const SkinElement &e) { return e.cssStylesInner; }),
-                   ref.cssStylesInner);
-        if (agree(elements, ref, [](const SkinElement &e) { return e.keyCode; }))
-            keyCodeEdit->setKey(ref.keyCode, ref.keyText, false);
-        else
-            keyCodeEdit->setKey(-1, QString(), false);
-        checkB(noTranslationCheck, agree(elements, ref, [](const SkinElement &e) { return e.noTranslation; }),
-               ref.noTranslation);
-    }
-
     // The image border radius: every reference, compared among the kinds with a size.
     if (const auto *sized = dynamic_cast<const SkinElementResizable *>(&ref)) {
         fillSplit(imageBorderRadiusSplit,
@@ -662,10 +585,6 @@ void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &el
     } else {
         fillSplit(imageBorderRadiusSplit, true, 0, false, { 0, 0, 0, 0 }, {});
     }
-
-    if (const auto *container = dynamic_cast<const SkinElementContainer *>(&ref))
-        checkA(safeAreaCheck, agree(elements, *container, [](const SkinElementContainer &e) { return e.useSafeArea; }),
-               container->useSafeArea);
 
     if (const auto *rect = dynamic_cast<const SkinElementAbstractRectangle *>(&ref)) {
         using R = SkinElementAbstractRectangle;
