@@ -7,6 +7,7 @@
 #include "skin/elements/skinelementexternal.h"
 #include "skin/elements/skinelementmarker.h"
 #include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementscrollarea.h"
 #include "skin/elements/skinelementseekbar.h"
 #include "skin/elements/skinelementvideo.h"
 #include "skin/model/skinmodel2.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QStringListModel>
 
@@ -780,4 +782,112 @@ void AdvancedGroup::show(const QList<SkinElementSPtr> &elements)
         panel->keyCodeEdit->setKey(ref.keyCode, ref.keyText, false);
     else
         panel->keyCodeEdit->setKey(-1, QString(), false);
+}
+
+ScrollAreaGroup::ScrollAreaGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addWidget(new QLabel(SkinProperties::tr("Inner Size:")), 0, 0, Qt::AlignTop);
+    const auto sizeRow = [this, panel](ZvDoubleSpinBox *&spin, QLineEdit *&css, QComboBox *&unit,
+                                       PropertiesElements sizeCode, PropertiesElements cssCode,
+                                       PropertiesElements unitCode) {
+        spin = new ZvDoubleSpinBox();
+        spin->setDecimals(0);
+        spin->setRange(1, 10000);
+        css = new QLineEdit();
+        unit = new QComboBox();
+        SkinProperties::addUnitItems(unit, true);
+        auto *box = new QHBoxLayout();
+        box->addWidget(spin);
+        box->addWidget(css, 2);
+        box->addWidget(unit);
+        QObject::connect(unit, &QComboBox::currentIndexChanged, panel, &SkinProperties::slotUnitChanged);
+        fields.addShown(unit, unitCode, Item::Data);
+        fields.add(spin, &QDoubleSpinBox::valueChanged, sizeCode);
+        fields.add(css, &QLineEdit::textEdited, cssCode);
+        return box;
+    };
+    grid->addWidget(new QLabel(SkinProperties::tr("Width:")), 0, 1);
+    grid->addLayout(sizeRow(panel->innerWidthSpin, panel->innerWidthCssEdit, panel->innerWidthUnitCombo,
+                            ElementInnerWidth, ElementInnerWidthCss, ElementInnerWidthUnit),
+                    0, 2);
+    grid->addWidget(new QLabel(SkinProperties::tr("Height:")), 1, 1);
+    grid->addLayout(sizeRow(panel->innerHeightSpin, panel->innerHeightCssEdit, panel->innerHeightUnitCombo,
+                            ElementInnerHeight, ElementInnerHeightCss, ElementInnerHeightUnit),
+                    1, 2);
+    grid->addWidget(new QLabel(SkinProperties::tr("Alignment:")), 2, 1);
+    auto *alignment = new ZvAnchorWidget();
+    grid->addLayout(
+        SkinProperties::fieldRow({ alignment, new ZvInfoIcon(SkinProperties::tr(
+                                                  "The alignment setting will only affect the final output or the live "
+                                                  "preview window.\nIt will not show in the canvas!")) },
+                                 false),
+        2, 2);
+    fields.add(alignment, &ZvAnchorWidget::idChanged, ElementScrollareaAlignment);
+    grid->addItem(new QSpacerItem(5, 5, QSizePolicy::Minimum, QSizePolicy::Minimum), 3, 0);
+    grid->addWidget(new QLabel(SkinProperties::tr("Scrollbars:")), 4, 0);
+    grid->addWidget(new QLabel(SkinProperties::tr("Horizontal:")), 4, 1);
+    auto *horizontal = new QComboBox();
+    auto *vertical = new QComboBox();
+    for (QComboBox *box : { horizontal, vertical })
+        box->addItems({ SkinProperties::tr("No"), SkinProperties::tr("Yes"), SkinProperties::tr("Auto") });
+    grid->addLayout(SkinProperties::fieldRow({ horizontal }), 4, 2);
+    grid->addWidget(new QLabel(SkinProperties::tr("Vertical:")), 5, 1);
+    grid->addLayout(SkinProperties::fieldRow({ vertical }), 5, 2);
+    fields.add(horizontal, &QComboBox::currentIndexChanged, ElementHorScrollbar, Item::Index);
+    fields.add(vertical, &QComboBox::currentIndexChanged, ElementVertScrollbar, Item::Index);
+    const struct
+    {
+        const char *text;
+        PropertiesElements code;
+        ZvColorButton *SkinProperties::*button;
+    } colours[] = { { QT_TRANSLATE_NOOP("SkinProperties", "Foreground:"), ElementScrollbarForeground,
+                      &SkinProperties::scrollbarForegroundButton },
+                    { QT_TRANSLATE_NOOP("SkinProperties", "Background:"), ElementScrollbarBackground,
+                      &SkinProperties::scrollbarBackgroundButton },
+                    { QT_TRANSLATE_NOOP("SkinProperties", "Corner:"), ElementScrollbarsCorner,
+                      &SkinProperties::scrollbarCornerButton } };
+    int r = 6;
+    for (const auto &colour : colours) {
+        auto *button = new ZvColorButton();
+        grid->addWidget(new QLabel(SkinProperties::tr(colour.text)), r, 1);
+        grid->addWidget(button, r, 2);
+        fields.add(button, &ZvColorButton::signalColorChanged, colour.code);
+        panel->*colour.button = button;
+        ++r;
+    }
+    grid->addWidget(new QLabel(SkinProperties::tr("Width:")), 9, 1);
+    auto *width = new QSpinBox();
+    width->setRange(0, 50);
+    grid->addLayout(SkinProperties::fieldRow({ width }), 9, 2);
+    fields.add(width, &QSpinBox::valueChanged, ElementScrollbarsWidth);
+
+    panel->scrollAlignmentWidget = alignment;
+    panel->horScrollbarCombo = horizontal;
+    panel->vertScrollbarCombo = vertical;
+    panel->scrollbarWidthSpin = width;
+}
+
+void ScrollAreaGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    const auto *area = reference<SkinElementScrollarea>(elements);
+    const auto sides = [this, area](auto each) {
+        each(panel->innerWidthSpin, panel->innerWidthCssEdit, area->innerWidthUnit, ElementInnerWidthUnit);
+        each(panel->innerHeightSpin, panel->innerHeightCssEdit, area->innerHeightUnit, ElementInnerHeightUnit);
+    };
+    // The decimals follow the unit before the size shows.
+    if (area) {
+        sides([&elements](ZvDoubleSpinBox *spin, QLineEdit *, SkinElementUnit unit, PropertiesElements unitCode) {
+            if (SkinFieldTable::agree(elements, unitCode))
+                spin->setDecimals(unit == ElementUnitPixels ? 0 : 2);
+        });
+    }
+    fields.show(elements);
+    if (!area)
+        return;
+    sides([](ZvDoubleSpinBox *spin, QLineEdit *css, SkinElementUnit unit, PropertiesElements) {
+        css->setVisible(unit == ElementUnitRawCss);
+        spin->setVisible(unit != ElementUnitRawCss);
+        spin->setEnabled(unit != ElementUnitAuto);
+    });
 }

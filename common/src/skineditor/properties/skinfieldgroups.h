@@ -92,3 +92,12 @@ public:
     AdvancedGroup(SkinProperties *panel, QGridLayout *grid);
     void show(const QList<SkinElementSPtr> &elements) override;
 };
+
+// "Scroll Area": the inner size (its units go through the panel's unit change), alignment and
+// the scrollbars.
+class ScrollAreaGroup : public SkinFieldGroup
+{
+public:
+    ScrollAreaGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};

@@ -74,6 +74,13 @@ public:
         addField(widget, code, how...);
     }
 
+    // A field the table shows but does not send: its edits go through a rule of the group
+    // (a unit change that converts values).
+    template <typename Widget, typename... How> void addShown(Widget *widget, Code code, How... how)
+    {
+        addField(widget, code, how...);
+    }
+
     // Connects a widget's change signal to the panel's field handling.
     template <typename Widget, typename Signal> void wire(Widget *widget, Signal signal) const
     {

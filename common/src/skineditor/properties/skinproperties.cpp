@@ -155,7 +155,7 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     createTextProperties();
     addFieldGroup<PdfGroup>(GroupPdf);
     addFieldGroup<ExternalGroup>(GroupExternal);
-    createScrollAreaProperties();
+    addFieldGroup<ScrollAreaGroup>(GroupScrollArea);
     addFieldGroup<ClonerGroup>(GroupCloner);
     addFieldGroup<TimerGroup>(GroupTimer);
     addFieldGroup<HotspotGroup>(GroupHotspot);

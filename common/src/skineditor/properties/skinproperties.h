@@ -566,7 +566,6 @@ private:
     void createSoundProperties();
     void createRectangleProperties();
     void createTextProperties();
-    void createScrollAreaProperties();
     void sendSoundField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller);
     // The fields of the element-kind groups; false when sender is none of them.
     bool sendKindField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);

@@ -131,23 +131,6 @@ void showSpin(QSpinBox *spin, bool agrees, int value)
     }
 }
 
-void showDouble(QDoubleSpinBox *spin, bool agrees, double value)
-{
-    if (!agrees) {
-        spin->stepUp();
-        spin->clear();
-    } else if (spin->text().isEmpty() || spin->value() != value) {
-        spin->QDoubleSpinBox::setValue(value);
-    }
-}
-
-void showTextIf(QLineEdit *edit, bool agrees, const QString &text)
-{
-    const QString shown = agrees ? text : QString();
-    if (edit->text() != shown)
-        edit->setText(shown);
-}
-
 void checkA(QCheckBox *box, bool agrees, bool checked)
 {
     if (agrees) {
@@ -374,52 +357,6 @@ bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
             sendSplitValues(paddingSplit, control, active);
             return true;
         }
-    } else if (type == ElementTypeScrollArea) {
-        auto value = carrier<SkinElementScrollarea>(doc);
-        if (source == innerWidthSpin) {
-            value->innerWidth = float(innerWidthSpin->value());
-            return send(value, ElementInnerWidth);
-        }
-        if (source == innerHeightSpin) {
-            value->innerHeight = float(innerHeightSpin->value());
-            return send(value, ElementInnerHeight);
-        }
-        if (source == innerWidthCssEdit) {
-            value->innerWidthCss = innerWidthCssEdit->text();
-            return send(value, ElementInnerWidthCss);
-        }
-        if (source == innerHeightCssEdit) {
-            value->innerHeightCss = innerHeightCssEdit->text();
-            return send(value, ElementInnerHeightCss);
-        }
-        if (source == scrollAlignmentWidget) {
-            value->alignment = scrollAlignmentWidget->currentId();
-            return send(value, ElementScrollareaAlignment);
-        }
-        if (source == horScrollbarCombo || source == vertScrollbarCombo) {
-            auto *box = static_cast<QComboBox *>(source);
-            if (box->currentIndex() < 0)
-                return true;
-            (box == horScrollbarCombo ? value->horScrollbar : value->vertScrollbar) =
-                SkinElementScrollbar(box->currentIndex());
-            return send(value, box == horScrollbarCombo ? ElementHorScrollbar : ElementVertScrollbar);
-        }
-        if (source == scrollbarForegroundButton) {
-            value->scrollbarForeground = scrollbarForegroundButton->color();
-            return send(value, ElementScrollbarForeground);
-        }
-        if (source == scrollbarBackgroundButton) {
-            value->scrollbarBackground = scrollbarBackgroundButton->color();
-            return send(value, ElementScrollbarBackground);
-        }
-        if (source == scrollbarCornerButton) {
-            value->scrollbarsCorner = scrollbarCornerButton->color();
-            return send(value, ElementScrollbarsCorner);
-        }
-        if (source == scrollbarWidthSpin) {
-            value->scrollbarsWidth = scrollbarWidthSpin->value();
-            return send(value, ElementScrollbarsWidth);
-        }
     }
     return false;
 }
@@ -639,42 +576,6 @@ void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &el
             paddingSplit, agree(elements, text, [](const T &e) { return e.padding; }), text.padding, text.splitPadding,
             text.paddingSplitValues,
             differingSplits<T>(elements, text.paddingSplitValues, [](const T &e) { return e.paddingSplitValues; }));
-    } else if (type == ElementTypeScrollArea) {
-        using S = SkinElementScrollarea;
-        const auto &area = static_cast<const S &>(ref);
-        const auto innerRow = [&](QComboBox *unitCombo, ZvDoubleSpinBox *spin, QLineEdit *css, bool unitAgree, int unit,
-                                  bool sizeAgree, float size, bool cssAgree, const QString &cssText) {
-            showByData(unitCombo, unitAgree, unit);
-            if (unitAgree)
-                spin->setDecimals(unit == ElementUnitPixels ? 0 : 2);
-            showDouble(spin, sizeAgree, size);
-            showTextIf(css, cssAgree, cssText);
-            css->setVisible(unit == ElementUnitRawCss);
-            spin->setVisible(unit != ElementUnitRawCss);
-            spin->setEnabled(unit != ElementUnitAuto);
-        };
-        innerRow(innerWidthUnitCombo, innerWidthSpin, innerWidthCssEdit,
-                 agree(elements, area, [](const S &e) { return e.innerWidthUnit; }), int(area.innerWidthUnit),
-                 agree(elements, area, [](const S &e) { return e.innerWidth; }), area.innerWidth,
-                 agree(elements, area, [](const S &e) { return e.innerWidthCss; }), area.innerWidthCss);
-        innerRow(innerHeightUnitCombo, innerHeightSpin, innerHeightCssEdit,
-                 agree(elements, area, [](const S &e) { return e.innerHeightUnit; }), int(area.innerHeightUnit),
-                 agree(elements, area, [](const S &e) { return e.innerHeight; }), area.innerHeight,
-                 agree(elements, area, [](const S &e) { return e.innerHeightCss; }), area.innerHeightCss);
-        scrollAlignmentWidget->setCurrentId(
-            agree(elements, area, [](const S &e) { return e.alignment; }) ? area.alignment : -1);
-        showByIndex(horScrollbarCombo, agree(elements, area, [](const S &e) { return e.horScrollbar; }),
-                    int(area.horScrollbar));
-        showByIndex(vertScrollbarCombo, agree(elements, area, [](const S &e) { return e.vertScrollbar; }),
-                    int(area.vertScrollbar));
-        showColour(scrollbarForegroundButton, agree(elements, area, [](const S &e) { return e.scrollbarForeground; }),
-                   area.scrollbarForeground);
-        showColour(scrollbarBackgroundButton, agree(elements, area, [](const S &e) { return e.scrollbarBackground; }),
-                   area.scrollbarBackground);
-        showColour(scrollbarCornerButton, agree(elements, area, [](const S &e) { return e.scrollbarsCorner; }),
-                   area.scrollbarsCorner);
-        showSpin(scrollbarWidthSpin, agree(elements, area, [](const S &e) { return e.scrollbarsWidth; }),
-                 area.scrollbarsWidth);
     }
 }
 
