@@ -9,18 +9,23 @@
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementscrollarea.h"
 #include "skin/elements/skinelementseekbar.h"
+#include "skin/elements/skinelementtext.h"
 #include "skin/elements/skinelementvideo.h"
 #include "skin/model/skinmodel2.h"
+#include "skineditor/editors/logic/splitvalueswidget.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/variables/keycodelineedit.h"
+#include "skineditor/variables/resetlabel.h"
 #include "skineditor/variables/skinpropstextedit.h"
 #include "skineditor/variables/urldroplineedit.h"
+#include "widgets/placeholdersmenu.h"
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvdoublespinbox.h"
 #include "widgets/zvenablespinbox.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvinfoicon.h"
+#include "widgets/zvmarkdownhtmllineedit.h"
 #include "widgets/zvvideoidedit.h"
 #include "widgets/zvwarningicon.h"
 
@@ -34,6 +39,7 @@
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QStringListModel>
+#include <QToolButton>
 
 using namespace SkinPropertyCodes;
 
@@ -890,4 +896,130 @@ void ScrollAreaGroup::show(const QList<SkinElementSPtr> &elements)
         spin->setVisible(unit != ElementUnitRawCss);
         spin->setEnabled(unit != ElementUnitAuto);
     });
+}
+
+TextGroup::TextGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    grid->addLayout(panel->captionBox(new QLabel(SkinProperties::tr("Text:")), LogicPropertyText, nullptr), 0, 0,
+                    Qt::AlignTop);
+    auto *text = new ZvMarkdownHtmlLineEdit(SkinProperties::tr("Text"), false, QString(), true);
+    text->addPlaceholdersMenuButton(panel->document());
+    text->setMinimumWidth(100);
+    grid->addWidget(text, 0, 1, 1, 3);
+    fields.wire(text, &ZvMarkdownHtmlLineEdit::textChanged);
+    fields.add(SkinFieldTable::Field{ text, ElementText, [text]() { return QVariant(text->text()); },
+                                      [text](bool agree, const QVariant &value) {
+                                          const QString shown = agree ? value.toString() : QString();
+                                          if (text->text() != shown)
+                                              text->setText(shown);
+                                      } });
+    panel->textEdit = text;
+
+    auto *placeholder = new QToolButton();
+    placeholder->setIcon(QIcon(QStringLiteral(":/images/placeholder.png")));
+    placeholder->setToolTip(SkinProperties::tr("Insert Placeholder"));
+    placeholder->setPopupMode(QToolButton::InstantPopup);
+    panel->placeholdersMenu = new PlaceholdersMenu(panel->document(), placeholder);
+    placeholder->setMenu(panel->placeholdersMenu);
+    QObject::connect(panel->placeholdersMenu, &QMenu::aboutToShow, panel->placeholdersMenu,
+                     &PlaceholdersMenu::initVariablesPlaceholders);
+    QObject::connect(panel->placeholdersMenu, &PlaceholdersMenu::insertPlaceholder, panel,
+                     &SkinProperties::slotInsertPlaceholder);
+    grid->addLayout(SkinProperties::fieldRow({ placeholder }), 1, 1, 1, 3);
+    panel->placeholderButton = placeholder;
+
+    grid->addLayout(panel->captionBox(new QLabel(SkinProperties::tr("Color:")), LogicPropertyTextColor, nullptr), 2, 0,
+                    Qt::AlignTop);
+    panel->textColorButton = new ZvColorButton();
+    grid->addWidget(panel->textColorButton, 2, 1, 1, 2);
+    fields.add(panel->textColorButton, &ZvColorButton::signalColorChanged, ElementTextColor);
+
+    grid->addWidget(new QLabel(SkinProperties::tr("Font:")), 3, 0);
+    auto *defaultFont = new QCheckBox(SkinProperties::tr("Default"));
+    grid->addWidget(defaultFont, 3, 1, 1, 2);
+    QObject::connect(defaultFont, &QCheckBox::stateChanged, panel, &SkinProperties::slotDefaultFontChanged);
+    fields.add(defaultFont, &QCheckBox::stateChanged, ElementDefaultFont, Mixed::Tristate);
+    panel->defaultFontCheck = defaultFont;
+
+    panel->fontSizeLabel = new QLabel(SkinProperties::tr("Size:"));
+    panel->fontSizeLabel->setEnabled(false);
+    grid->addWidget(panel->fontSizeLabel, 4, 1);
+    auto *size = new QSpinBox();
+    size->setEnabled(false);
+    size->setSuffix(QStringLiteral("px"));
+    size->setRange(5, 500);
+    grid->addLayout(SkinProperties::fieldRow({ size }), 4, 2, 1, 2);
+    fields.add(size, &QSpinBox::valueChanged, ElementFontSize);
+    panel->fontSizeSpin = size;
+
+    panel->fontWeightLabel = new QLabel(SkinProperties::tr("Weight:"));
+    panel->fontWeightLabel->setEnabled(false);
+    grid->addWidget(panel->fontWeightLabel, 5, 1);
+    auto *weight = new QComboBox();
+    weight->setEnabled(false);
+    // The keywords themselves: they are CSS values, not words to translate.
+    for (auto it = elementTextWeightMap.cbegin(); it != elementTextWeightMap.cend(); ++it)
+        weight->addItem(it.value(), int(it.key()));
+    grid->addLayout(SkinProperties::fieldRow({ weight }), 5, 2, 1, 2);
+    fields.add(weight, &QComboBox::currentIndexChanged, ElementFontWeight, Item::Data);
+    panel->fontWeightCombo = weight;
+
+    grid->addWidget(new QLabel(SkinProperties::tr("Align:")), 6, 0);
+    grid->addWidget(new QLabel(SkinProperties::tr("Horizontal:")), 6, 1);
+    panel->textAlignCombo = SkinProperties::fieldCombo({ { SkinProperties::tr("Left"), 0 },
+                                                         { SkinProperties::tr("Center"), 1 },
+                                                         { SkinProperties::tr("Right"), 2 },
+                                                         { SkinProperties::tr("Justify"), 3 } });
+    grid->addWidget(panel->textAlignCombo, 6, 2, Qt::AlignLeft);
+    grid->addWidget(new QLabel(SkinProperties::tr("Vertical:")), 7, 1);
+    panel->textAlignVertCombo = SkinProperties::fieldCombo(
+        { { SkinProperties::tr("Top"), 0 }, { SkinProperties::tr("Center"), 1 }, { SkinProperties::tr("Bottom"), 2 } });
+    grid->addWidget(panel->textAlignVertCombo, 7, 2, Qt::AlignLeft);
+    fields.add(panel->textAlignCombo, &QComboBox::currentIndexChanged, ElementTextAlign, Item::Index);
+    fields.add(panel->textAlignVertCombo, &QComboBox::currentIndexChanged, ElementTextAlignVert, Item::Index);
+
+    grid->addWidget(new QLabel(SkinProperties::tr("Formatting:")), 8, 0);
+    const struct
+    {
+        const char *text;
+        PropertiesElements code;
+        QCheckBox *SkinProperties::*box;
+    } checks[] = {
+        { QT_TRANSLATE_NOOP("SkinProperties", "Word wrap"), ElementWordWrap, &SkinProperties::wordWrapCheck },
+        { QT_TRANSLATE_NOOP("SkinProperties", "Auto size"), ElementAutoSize, &SkinProperties::autoSizeCheck },
+        { QT_TRANSLATE_NOOP("SkinProperties", "Scroll bar"), ElementScrollbar, &SkinProperties::scrollBarCheck },
+        { QT_TRANSLATE_NOOP("SkinProperties", "Enable trailing ellipses"), ElementElide, &SkinProperties::elideCheck }
+    };
+    int r = 8;
+    for (const auto &check : checks) {
+        auto *box = new QCheckBox(SkinProperties::tr(check.text));
+        grid->addWidget(box, r++, 1, 1, 2);
+        fields.add(box, &QCheckBox::stateChanged, check.code, Mixed::Tristate);
+        panel->*check.box = box;
+    }
+
+    panel->paddingLabel = new ResetLabel(SkinProperties::tr("Padding:"));
+    grid->addWidget(panel->paddingLabel, 12, 0);
+    auto *padding = new SplitValuesWidget(SplitValuesWidget::IntegerValue, SplitValuesWidget::SideSplit);
+    padding->setRange(0, 999);
+    grid->addWidget(padding, 12, 1, 1, 2);
+    QObject::connect(padding, &SplitValuesWidget::valueModeChanged, panel, &SkinProperties::slotPropertyModified);
+    QObject::connect(padding, &SplitValuesWidget::singleValueChanged, panel, &SkinProperties::slotPropertyModified);
+    QObject::connect(padding, &SplitValuesWidget::splitValueChanged, panel, &SkinProperties::slotPropertyModified);
+    QObject::connect(panel->paddingLabel, &ResetLabel::doubleClicked, panel,
+                     [panel]() { panel->splitReset(ElementSplitPadding); });
+    grid->setColumnStretch(2, 100);
+    panel->paddingSplit = padding;
+}
+
+void TextGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    fields.show(elements);
+    const auto *text = reference<SkinElementText>(elements);
+    if (!text)
+        return;
+    panel->placeholderButton->setVisible(!text->text.startsWith(QStringLiteral("<!-- /")));
+    panel->slotDefaultFontChanged();
+    panel->elideCheck->setEnabled(!text->wordWrap && !text->autoSize);
 }

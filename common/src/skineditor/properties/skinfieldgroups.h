@@ -101,3 +101,12 @@ public:
     ScrollAreaGroup(SkinProperties *panel, QGridLayout *grid);
     void show(const QList<SkinElementSPtr> &elements) override;
 };
+
+// "Text": the text and its placeholders, colour, font, alignment and formatting; the padding is
+// a split row, sent and shown by the panel's split handling.
+class TextGroup : public SkinFieldGroup
+{
+public:
+    TextGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};

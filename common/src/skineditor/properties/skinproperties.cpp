@@ -152,7 +152,7 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     createAppearanceProperties();
     createMediaCodeProperties();
     createRectangleProperties();
-    createTextProperties();
+    addFieldGroup<TextGroup>(GroupText);
     addFieldGroup<PdfGroup>(GroupPdf);
     addFieldGroup<ExternalGroup>(GroupExternal);
     addFieldGroup<ScrollAreaGroup>(GroupScrollArea);

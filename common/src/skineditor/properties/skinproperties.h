@@ -219,6 +219,8 @@ public:
     // A file field (with its warning icon, when asked) in row; its edits reach the panel.
     ZvFileLabelEdit *fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning, QLayout *row);
     QSharedPointer<SkinModel2> document() const { return model.toStrongRef(); }
+    // A double click on a split row's caption: the row goes back to one default value.
+    void splitReset(PropertiesElements splitCode);
 
     // Fields, for the window and for tests.
     QLineEdit *idEdit = nullptr;
@@ -565,7 +567,6 @@ private:
     void createAppearanceProperties();
     void createSoundProperties();
     void createRectangleProperties();
-    void createTextProperties();
     void sendSoundField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller);
     // The fields of the element-kind groups; false when sender is none of them.
     bool sendKindField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
@@ -574,7 +575,6 @@ private:
     void fillKindGroups(const QList<QSharedPointer<SkinElement>> &elements);
     void applyKindRows(quint64 mask);
     void refillLists(const SkinModel2 &document);
-    void splitReset(PropertiesElements splitCode);
     void innerUnitChanged(QComboBox *combo, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
     // A chosen or dropped path as the skin stores it.
     QString storedPath(ZvFileLabelEdit *field) const;

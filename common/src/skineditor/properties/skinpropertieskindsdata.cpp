@@ -121,16 +121,6 @@ void fillColourSplit(SplitValuesWidget *widget, bool singleAgrees, const QColor 
     }
 }
 
-void showSpin(QSpinBox *spin, bool agrees, int value)
-{
-    if (!agrees) {
-        spin->stepUp();
-        spin->clear();
-    } else if (spin->text().isEmpty() || spin->value() != value) {
-        spin->QSpinBox::setValue(value);
-    }
-}
-
 void checkA(QCheckBox *box, bool agrees, bool checked)
 {
     if (agrees) {
@@ -148,16 +138,6 @@ void showColour(ZvColorButton *button, bool agrees, const QColor &colour)
         button->setColor(colour, false);
     else
         button->setColor(QColor(), true);
-}
-
-void showByData(QComboBox *combo, bool agrees, int value)
-{
-    combo->setCurrentIndex(agrees ? combo->findData(value) : -1);
-}
-
-void showByIndex(QComboBox *combo, bool agrees, int index)
-{
-    combo->setCurrentIndex(agrees && index >= 0 && index < combo->count() ? index : -1);
 }
 
 // A partly checked box counts as unchecked for what is sent.
@@ -308,51 +288,6 @@ bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
         return true;
     }
     if (type == ElementTypeText) {
-        auto value = carrier<SkinElementText>(doc);
-        if (source == textEdit) {
-            value->text = textEdit->text();
-            return send(value, ElementText);
-        }
-        if (source == textColorButton) {
-            value->textColor = textColorButton->color();
-            return send(value, ElementTextColor);
-        }
-        if (source == defaultFontCheck) {
-            value->defaultFont = fullyChecked(defaultFontCheck);
-            return send(value, ElementDefaultFont);
-        }
-        if (source == fontSizeSpin) {
-            value->fontSize = fontSizeSpin->value();
-            return send(value, ElementFontSize);
-        }
-        if (source == fontWeightCombo) {
-            if (fontWeightCombo->currentIndex() < 0)
-                return true;
-            value->fontWeight = SkinElementTextWeight(fontWeightCombo->currentData().toInt());
-            return send(value, ElementFontWeight);
-        }
-        if (source == textAlignCombo || source == textAlignVertCombo) {
-            auto *box = static_cast<QComboBox *>(source);
-            if (box->currentIndex() < 0)
-                return true;
-            (box == textAlignCombo ? value->textAlign : value->textAlignVert) = box->currentIndex();
-            return send(value, box == textAlignCombo ? ElementTextAlign : ElementTextAlignVert);
-        }
-        const struct
-        {
-            QCheckBox *box;
-            bool SkinElementText::*field;
-            PropertiesElements code;
-        } checks[] = { { wordWrapCheck, &SkinElementText::wordWrap, ElementWordWrap },
-                       { autoSizeCheck, &SkinElementText::autoSize, ElementAutoSize },
-                       { scrollBarCheck, &SkinElementText::scrollBar, ElementScrollbar },
-                       { elideCheck, &SkinElementText::elide, ElementElide } };
-        for (const auto &check : checks) {
-            if (source == check.box) {
-                (*value).*check.field = fullyChecked(check.box);
-                return send(value, check.code);
-            }
-        }
         if (source == paddingSplit) {
             sendSplitValues(paddingSplit, control, active);
             return true;
@@ -554,24 +489,6 @@ void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &el
     if (type == ElementTypeText) {
         using T = SkinElementText;
         const auto &text = static_cast<const T &>(ref);
-        const QString shown = agree(elements, text, [](const T &e) { return e.text; }) ? text.text : QString();
-        if (textEdit->text() != shown)
-            textEdit->setText(shown);
-        placeholderButton->setVisible(!text.text.startsWith(QStringLiteral("<!-- /")));
-        showColour(textColorButton, agree(elements, text, [](const T &e) { return e.textColor; }), text.textColor);
-        checkA(defaultFontCheck, agree(elements, text, [](const T &e) { return e.defaultFont; }), text.defaultFont);
-        slotDefaultFontChanged();
-        showSpin(fontSizeSpin, agree(elements, text, [](const T &e) { return e.fontSize; }), text.fontSize);
-        showByData(fontWeightCombo, agree(elements, text, [](const T &e) { return e.fontWeight; }),
-                   int(text.fontWeight));
-        showByIndex(textAlignCombo, agree(elements, text, [](const T &e) { return e.textAlign; }), text.textAlign);
-        showByIndex(textAlignVertCombo, agree(elements, text, [](const T &e) { return e.textAlignVert; }),
-                    text.textAlignVert);
-        checkA(wordWrapCheck, agree(elements, text, [](const T &e) { return e.wordWrap; }), text.wordWrap);
-        checkA(autoSizeCheck, agree(elements, text, [](const T &e) { return e.autoSize; }), text.autoSize);
-        checkA(scrollBarCheck, agree(elements, text, [](const T &e) { return e.scrollBar; }), text.scrollBar);
-        checkA(elideCheck, agree(elements, text, [](const T &e) { return e.elide; }), text.elide);
-        elideCheck->setEnabled(!text.wordWrap && !text.autoSize);
         fillSplit(
             paddingSplit, agree(elements, text, [](const T &e) { return e.padding; }), text.padding, text.splitPadding,
             text.paddingSplitValues,
