@@ -58,7 +58,12 @@ template <typename T> SkinMemberRow kindRow(Code code, int flags)
     SkinMemberRow row;
     row.code = code;
     row.flags = flags;
-    row.holds = [](const SkinElement &e) { return dynamic_cast<const T *>(&e) != nullptr; };
+    row.holds = [](const SkinElement &e) {
+        if constexpr (std::is_same_v<T, SkinElement>)
+            return true;
+        else
+            return dynamic_cast<const T *>(&e) != nullptr;
+    };
     row.carrier = [](const QSharedPointer<Skin> &skin) { return SkinElementSPtr(new T(skin)); };
     return row;
 }
@@ -315,14 +320,9 @@ using Co = SkinElementCode;
 using H = SkinElementHotspot;
 using Mk = SkinElementMarker;
 
-std::vector<SkinMemberRow> buildRows()
+// The members every element has, its size and its place.
+std::vector<SkinMemberRow> elementRows()
 {
-    const auto copying = [](SkinMemberRow row) {
-        return [copy = row.copy](SkinModel2 &, SkinElement &to, const SkinElement &from) { copy(to, from); };
-    };
-    const Apply borderWidth = keepingOffsets(copying(member<AR>(ElementBorderWidth, 0, &AR::m_borderWidth)));
-    const Apply borderWidthValues =
-        keepingOffsets(copying(member<AR>(ElementBorderWidthSplitValues, 0, &AR::borderWidthSplitValues)));
     return {
         member<E>(ElementId, M | W, &E::id),
         member<E>(ElementHighlightColor, 0, &E::highlightColor),
@@ -377,6 +377,19 @@ std::vector<SkinMemberRow> buildRows()
         member<E>(ElementAriaRole, 0, &E::ariaRole),
         member<E>(ElementAriaHidden, 0, &E::ariaHidden),
         member<E>(ElementNotes, 0, &E::notes),
+    };
+}
+
+// Rectangles and texts.
+std::vector<SkinMemberRow> rectangleTextRows()
+{
+    const auto copying = [](SkinMemberRow row) {
+        return [copy = row.copy](SkinModel2 &, SkinElement &to, const SkinElement &from) { copy(to, from); };
+    };
+    const Apply borderWidth = keepingOffsets(copying(member<AR>(ElementBorderWidth, 0, &AR::m_borderWidth)));
+    const Apply borderWidthValues =
+        keepingOffsets(copying(member<AR>(ElementBorderWidthSplitValues, 0, &AR::borderWidthSplitValues)));
+    return {
         member<AR>(ElementBackgroundEnabled, M, &AR::backgroundEnabled),
         member<AR>(ElementBackgroundColor, M, &AR::backgroundColor),
         member<AR>(ElementBorderWidth, M, borderWidth, &AR::m_borderWidth),
@@ -411,6 +424,13 @@ std::vector<SkinMemberRow> buildRows()
         member<T>(ElementSplitPadding, 0, splitSwitch<T, int>(&T::splitPadding, &T::padding, &T::paddingSplitValues),
                   &T::splitPadding),
         member<T>(ElementPaddingSplitValues, M, &T::paddingSplitValues),
+    };
+}
+
+// Images, SVG images and external content.
+std::vector<SkinMemberRow> pictureRows()
+{
+    return {
         picture(ElementImageNormal, 0, 0, false),
         member<I>(ElementImageFirstFrame, M, &I::firstFrame),
         member<I>(ElementImageFormat, M, &I::imageFormat),
@@ -430,6 +450,13 @@ std::vector<SkinMemberRow> buildRows()
             splitSwitch<R, int>(&R::splitImageBorderRadius, &R::imageBorderRadius, &R::imageBorderRadiusSplitValues),
             &R::splitImageBorderRadius),
         member<R>(ElementImageBorderRadiusSplitValues, M, &R::imageBorderRadiusSplitValues),
+    };
+}
+
+// Hotspots, markers, scroll areas, cloners and the other kinds.
+std::vector<SkinMemberRow> contentRows()
+{
+    return {
         member<X>(ElementExternalUrl, M, &X::url),
         member<X>(ElementExternalScaling, M, &X::externalScaling),
         member<X>(ElementExternalEnlarge, M, &X::externalEnlarge),
@@ -474,6 +501,13 @@ std::vector<SkinMemberRow> buildRows()
         member<C>(ElementClonerInheritTags, 0, &C::clonerInheritTags),
         member<C>(ElementClonerSkipEmpty, 0, &C::clonerSkipEmpty),
         member<C>(ElementClonerScrollToView, 0, &C::clonerScrollToView),
+    };
+}
+
+// Timers, videos, seekbars, PDF, Lottie and code.
+std::vector<SkinMemberRow> mediaRows()
+{
+    return {
         member<Tm>(ElementTimerTimeout, M, &Tm::timeout),
         member<Tm>(ElementTimerType, M, &Tm::timerType),
         member<Tm>(ElementTimerRepeat, M, &Tm::timerRepeat),
@@ -519,6 +553,16 @@ std::vector<SkinMemberRow> buildRows()
         member<Co>(ElementCodeFromFile, 0, &Co::codeFromFile),
         member<Co>(ElementCodeProperties, 0, &Co::codeProps, &Co::codePropsTypes, &Co::codePropsDefaults),
     };
+}
+
+std::vector<SkinMemberRow> buildRows()
+{
+    std::vector<SkinMemberRow> rows;
+    for (auto part : { elementRows, rectangleTextRows, pictureRows, contentRows, mediaRows }) {
+        std::vector<SkinMemberRow> more = part();
+        rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return rows;
 }
 
 // The rows by code.
