@@ -1023,3 +1023,127 @@ void TextGroup::show(const QList<SkinElementSPtr> &elements)
     panel->slotDefaultFontChanged();
     panel->elideCheck->setEnabled(!text->wordWrap && !text->autoSize);
 }
+
+AppearanceGroup::AppearanceGroup(SkinProperties *panel, QGridLayout *grid)
+    : SkinFieldGroup(panel)
+{
+    const auto percentSpin = []() {
+        auto *spin = new ZvDoubleSpinBox();
+        spin->setDecimals(0);
+        spin->setSuffix(QStringLiteral("%"));
+        spin->setRange(0, 10000);
+        spin->setSingleStep(1);
+        return spin;
+    };
+    // A scale is kept as a factor and shown in percent.
+    const auto addScale = [this](ZvDoubleSpinBox *spin, PropertiesElements code) {
+        fields.wire(spin, &QDoubleSpinBox::valueChanged);
+        fields.add(SkinFieldTable::Field{ spin, code, [spin]() { return QVariant(float(spin->value() / 100.0)); },
+                                          [spin](bool agree, const QVariant &value) {
+                                              SkinFieldTable::showNumber(spin, agree, double(value.toFloat()) * 100);
+                                          } });
+    };
+
+    panel->scalingLabel = new ResetLabel(SkinProperties::tr("Scaling:"));
+    grid->addLayout(panel->captionBox(panel->scalingLabel, LogicPropertyScaling, nullptr), 0, 0);
+    grid->addWidget(new QLabel(SkinProperties::tr("X:")), 0, 1);
+    auto *scaleX = percentSpin();
+    grid->addWidget(scaleX, 0, 2);
+    auto *centerRow = new QHBoxLayout();
+    centerRow->addWidget(new QLabel(SkinProperties::tr("Center:")));
+    auto *center = new ZvAnchorWidget();
+    centerRow->addWidget(center);
+    centerRow->addStretch(1);
+    grid->addLayout(centerRow, 0, 3, 1, -1);
+    QObject::connect(panel->scalingLabel, &ResetLabel::doubleClicked, panel, &SkinProperties::resetScaling);
+    fields.add(center, &ZvAnchorWidget::idChanged, ElementCenter);
+    grid->addWidget(new QLabel(SkinProperties::tr("Y:")), 1, 1);
+    auto *scaleY = percentSpin();
+    grid->addWidget(scaleY, 1, 2);
+    addScale(scaleX, ElementScaleX);
+    addScale(scaleY, ElementScaleY);
+
+    panel->angleLabel = new ResetLabel(SkinProperties::tr("Angle:"));
+    grid->addLayout(panel->captionBox(panel->angleLabel, LogicPropertyAngle, nullptr), 2, 0);
+    auto *angle = new ZvDoubleSpinBox();
+    angle->setDecimals(1);
+    angle->setRange(-360, 360);
+    angle->setSingleStep(5);
+    grid->addWidget(angle, 2, 2);
+    QObject::connect(panel->angleLabel, &ResetLabel::doubleClicked, panel, [angle]() { angle->setValue(0); });
+    fields.add(angle, &QDoubleSpinBox::valueChanged, ElementAngle);
+
+    grid->addLayout(panel->captionBox(new QLabel(SkinProperties::tr("Visible:")), LogicPropertyVisible, nullptr), 3, 0);
+    auto *visible = new QCheckBox();
+    grid->addWidget(visible, 3, 2);
+    fields.add(visible, &QCheckBox::stateChanged, ElementVisible, Mixed::Tristate);
+
+    panel->alphaLabel = new ResetLabel(SkinProperties::tr("Alpha:"));
+    grid->addLayout(panel->captionBox(panel->alphaLabel, LogicPropertyAlpha, nullptr), 4, 0);
+    auto *alpha = new ZvDoubleSpinBox();
+    alpha->setDecimals(3);
+    alpha->setRange(0, 1);
+    alpha->setSingleStep(0.10001);
+    grid->addWidget(alpha, 4, 2);
+    QObject::connect(panel->alphaLabel, &ResetLabel::doubleClicked, panel, [alpha]() { alpha->setValue(1); });
+    fields.add(alpha, &QDoubleSpinBox::valueChanged, ElementAlpha);
+
+    panel->cursorLabel = new QLabel(SkinProperties::tr("Cursor:"));
+    grid->addWidget(panel->cursorLabel, 5, 0);
+    auto *cursor = new QComboBox();
+    for (SkinElementCursor kind : { ElementCursorInherit, ElementCursorPointer, ElementCursorDefault })
+        cursor->addItem(elementCursorName.value(kind), int(kind));
+    grid->addWidget(cursor, 5, 2);
+    fields.wire(cursor, &QComboBox::currentIndexChanged);
+    // The pointer cursor is the hand cursor too; show() compares the cursors alone.
+    SkinFieldTable::Field cursorField{
+        cursor, ElementCursor, [cursor]() { return cursor->currentIndex() < 0 ? QVariant() : QVariant(true); }, {}
+    };
+    cursorField.fill = [cursor](SkinElement &carrier) {
+        carrier.cursor = SkinElementCursor(cursor->currentData().toInt());
+        carrier.handCursor = carrier.cursor == ElementCursorPointer;
+    };
+    fields.add(cursorField);
+
+    panel->maskLabel = new QLabel(SkinProperties::tr("Masking:"));
+    grid->addWidget(panel->maskLabel, 6, 0);
+    auto *mask = new QCheckBox(SkinProperties::tr("Enabled"));
+    grid->addWidget(mask, 6, 2, 1, -1);
+    fields.wire(mask, &QCheckBox::stateChanged);
+    // Only the kinds that clip their children mask.
+    SkinFieldTable::Field maskField{
+        mask, ElementMask, [mask]() { return QVariant(mask->checkState() == Qt::Checked); }, {}
+    };
+    maskField.accepts = [](const SkinElement &active) {
+        const int type = int(active.elementType());
+        return type == ElementTypeRectangle || type == ElementTypeContainer || type == ElementTypeCloner;
+    };
+    fields.add(maskField);
+
+    panel->scaleXSpin = scaleX;
+    panel->scaleYSpin = scaleY;
+    panel->centerWidget = center;
+    panel->angleSpin = angle;
+    panel->visibleCheck = visible;
+    panel->alphaSpin = alpha;
+    panel->cursorCombo = cursor;
+    panel->maskCheck = mask;
+}
+
+void AppearanceGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    fields.show(elements);
+    const SkinElement &ref = *elements.first();
+    const bool cursor = std::all_of(elements.cbegin(), elements.cend(),
+                                    [&ref](const SkinElementSPtr &e) { return e->cursor == ref.cursor; });
+    panel->cursorCombo->setCurrentIndex(cursor ? panel->cursorCombo->findData(int(ref.cursor)) : -1);
+    // Masking shows unchecked for the kinds without a size.
+    const auto *sized = reference<SkinElementResizable>(elements);
+    QCheckBox *mask = panel->maskCheck;
+    const bool agree = !sized || SkinFieldTable::agree(elements, ElementMask);
+    mask->setTristate(!agree);
+    if (agree)
+        mask->setChecked(sized && sized->mask);
+    else
+        mask->setCheckState(Qt::PartiallyChecked);
+}

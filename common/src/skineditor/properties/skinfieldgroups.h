@@ -110,3 +110,11 @@ public:
     TextGroup(SkinProperties *panel, QGridLayout *grid);
     void show(const QList<SkinElementSPtr> &elements) override;
 };
+
+// "Appearance": scaling, angle, visibility, alpha, cursor and masking.
+class AppearanceGroup : public SkinFieldGroup
+{
+public:
+    AppearanceGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};

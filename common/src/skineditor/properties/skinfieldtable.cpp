@@ -74,17 +74,16 @@ bool SkinFieldTable::send(const QObject *widget, const SkinElement &active, cons
     if (field == m_fields.cend())
         return false;
     const SkinMemberRow &row = *field->row;
-    if (!row.holds(active))
+    if (!row.holds(active) || (field->accepts && !field->accepts(active)))
         return true;
     const SkinElementSPtr carrier = row.carrier(skin);
-    if (field->fill) {
+    const QVariant value = field->take ? field->take() : QVariant(true);
+    if (!value.isValid())
+        return true;
+    if (field->fill)
         field->fill(*carrier);
-    } else {
-        const QVariant value = field->take();
-        if (!value.isValid())
-            return true;
+    else
         row.write(*carrier, value);
-    }
     if (field->sends == Sends::Changes && row.same(active, *carrier))
         return true;
     send(carrier, row.code);

@@ -52,8 +52,11 @@ public:
         std::function<void(bool agree, const QVariant &value)> show;
         Sends sends = Sends::Always;
         // Writes the widget's value into the carrier itself (a field of several members), in
-        // place of take.
+        // place of writing what take gives (which then only says whether there is a value).
         std::function<void(SkinElement &carrier)> fill;
+        // Whether the active element takes an edit of the field beyond being of the member's
+        // kind; empty: it does.
+        std::function<bool(const SkinElement &active)> accepts;
     };
 
     explicit SkinFieldTable(SkinProperties *panel);

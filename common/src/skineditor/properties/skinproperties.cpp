@@ -149,7 +149,7 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     createSkinProperties(scrollArea);
     createSoundProperties();
     createPositionProperties();
-    createAppearanceProperties();
+    addFieldGroup<AppearanceGroup>(GroupAppearance);
     createMediaCodeProperties();
     createRectangleProperties();
     addFieldGroup<TextGroup>(GroupText);

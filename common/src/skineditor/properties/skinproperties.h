@@ -219,6 +219,8 @@ public:
     // A file field (with its warning icon, when asked) in row; its edits reach the panel.
     ZvFileLabelEdit *fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning, QLayout *row);
     QSharedPointer<SkinModel2> document() const { return model.toStrongRef(); }
+    // A double click on the scaling caption: both scales back to 100 %.
+    void resetScaling();
     // A double click on a split row's caption: the row goes back to one default value.
     void splitReset(PropertiesElements splitCode);
 
@@ -564,7 +566,6 @@ public slots:
 private:
     void createSkinProperties(QAbstractScrollArea *scrollArea);
     void createPositionProperties();
-    void createAppearanceProperties();
     void createSoundProperties();
     void createRectangleProperties();
     void sendSoundField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller);
@@ -580,7 +581,6 @@ private:
     QString storedPath(ZvFileLabelEdit *field) const;
     QPushButton *getLogicBlockButton();
     void resetPosition();
-    void resetScaling();
     void applyGroupMask(quint64 mask, bool skinWide);
     void fillSkinSettings();
     void fillElements(const QList<QSharedPointer<SkinElement>> &elements);

@@ -92,18 +92,6 @@ void showMixed(QAbstractSpinBox *spin)
 
 void showItem(QComboBox *combo, int data) { combo->setCurrentIndex(combo->findData(data)); }
 
-// Two-state when the values agree, partly checked when they differ.
-void showCheckA(QCheckBox *box, bool agree, bool checked)
-{
-    if (agree) {
-        box->setTristate(false);
-        box->setChecked(checked);
-    } else {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-    }
-}
-
 void showText(QLineEdit *edit, const QString &text)
 {
     if (edit->text() != text)
@@ -337,61 +325,10 @@ void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvS
         send(value, source == widthCssEdit ? ElementWidthCss : ElementHeightCss);
         return;
     }
-    if (source == scaleXSpin || source == scaleYSpin) {
-        auto value = carrier<SkinElement>(doc);
-        const float scale = float(static_cast<QDoubleSpinBox *>(source)->value() / 100.0);
-        if (source == scaleXSpin)
-            value->scaleX = scale;
-        else
-            value->scaleY = scale;
-        send(value, source == scaleXSpin ? ElementScaleX : ElementScaleY);
-        return;
-    }
-    if (source == centerWidget) {
-        auto value = carrier<SkinElement>(doc);
-        value->center = centerWidget->currentId();
-        send(value, ElementCenter);
-        return;
-    }
-    if (source == angleSpin) {
-        auto value = carrier<SkinElement>(doc);
-        value->angle = float(angleSpin->value());
-        send(value, ElementAngle);
-        return;
-    }
-    if (source == visibleCheck) {
-        auto value = carrier<SkinElement>(doc);
-        value->visible = visibleCheck->checkState() == Qt::Checked;
-        send(value, ElementVisible);
-        return;
-    }
-    if (source == alphaSpin) {
-        auto value = carrier<SkinElement>(doc);
-        value->alpha = float(alphaSpin->value());
-        send(value, ElementAlpha);
-        return;
-    }
-    if (source == cursorCombo) {
-        if (cursorCombo->currentIndex() < 0)
-            return;
-        auto value = carrier<SkinElement>(doc);
-        value->cursor = SkinElementCursor(cursorCombo->currentData().toInt());
-        value->handCursor = value->cursor == ElementCursorPointer;
-        send(value, ElementCursor);
-        return;
-    }
     if (source == notesEdit) {
         auto value = carrier<SkinElement>(doc);
         value->notes = notesEdit->toPlainText();
         send(value, ElementNotes);
-        return;
-    }
-    const int type = int(active->elementType());
-    if (source == maskCheck &&
-        (type == ElementTypeRectangle || type == ElementTypeContainer || type == ElementTypeCloner)) {
-        auto value = carrier<SkinElementResizable>(doc);
-        value->mask = maskCheck->checkState() == Qt::Checked;
-        send(value, ElementMask);
         return;
     }
     if (sendMediaField(source, active) || sendGroupField(source, control, active))
@@ -645,8 +582,7 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
          useYCss = true, anchor = true, column = true, row = true;
     bool wUnit = true, hUnit = true, width = true, height = true, widthCss = true, heightCss = true, useWidthCss = true,
          useHeightCss = true;
-    bool scaleX = true, scaleY = true, center = true, angle = true, visible = true, alpha = true, cursor = true,
-         mask = true, notes = true, safeArea = true;
+    bool notes = true, safeArea = true;
     for (int i = 1; i < elements.size(); ++i) {
         const SkinElement &e = *elements.at(i);
         id &= e.id == ref.id;
@@ -661,13 +597,6 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
         anchor &= e.anchor == ref.anchor;
         column &= e.anchor % 3 == ref.anchor % 3;
         row &= e.anchor / 3 == ref.anchor / 3;
-        scaleX &= e.scaleX == ref.scaleX;
-        scaleY &= e.scaleY == ref.scaleY;
-        center &= e.center == ref.center;
-        angle &= e.angle == ref.angle;
-        visible &= e.visible == ref.visible;
-        alpha &= e.alpha == ref.alpha;
-        cursor &= e.cursor == ref.cursor;
         notes &= e.notes == ref.notes;
         if (const auto *sized = dynamic_cast<const SkinElementResizable *>(&e); sized && refSized) {
             wUnit &= sized->wUnit == refSized->wUnit;
@@ -678,7 +607,6 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
             heightCss &= sized->heightCSS == refSized->heightCSS;
             useWidthCss &= sized->useWidthCSS == refSized->useWidthCSS;
             useHeightCss &= sized->useHeightCSS == refSized->useHeightCSS;
-            mask &= sized->mask == refSized->mask;
         }
         if (const auto *container = dynamic_cast<const SkinElementContainer *>(&e); container && refContainer)
             safeArea &= container->useSafeArea == refContainer->useSafeArea;
@@ -770,18 +698,6 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
         heightCssEdit->clear();
     }
     setVisibilityPositionDimensionFields();
-
-    number(scaleXSpin, scaleX, double(ref.scaleX) * 100);
-    number(scaleYSpin, scaleY, double(ref.scaleY) * 100);
-    centerWidget->setCurrentId(center ? ref.center : -1);
-    number(angleSpin, angle, ref.angle);
-    showCheckA(visibleCheck, visible, ref.visible);
-    number(alphaSpin, alpha, ref.alpha);
-    if (cursor)
-        showItem(cursorCombo, int(ref.cursor));
-    else
-        cursorCombo->setCurrentIndex(-1);
-    showCheckA(maskCheck, mask, refSized && refSized->mask);
 
     if (notes)
         showPlainText(notesEdit, ref.notes);
