@@ -48,6 +48,7 @@ class QToolButton;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QJsonObject;
 class QHBoxLayout;
 class QLayout;
 class QLineEdit;
@@ -59,6 +60,7 @@ class QTemporaryFile;
 class QToolButton;
 class ResetLabel;
 class SkinFieldGroup;
+class SkinElementCode;
 class SkinElementResizable;
 class SkinModel2;
 class ExternalFilesTable;
@@ -565,6 +567,7 @@ public slots:
 
 private:
     void createSkinProperties(QAbstractScrollArea *scrollArea);
+    void createMarginProperties(const SkinModel2 &document);
     void createPositionProperties();
     void createSoundProperties();
     void createRectangleProperties();
@@ -584,6 +587,7 @@ private:
     void applyGroupMask(quint64 mask, bool skinWide);
     void fillSkinSettings();
     void fillElements(const QList<QSharedPointer<SkinElement>> &elements);
+    void showAnchorPictures(const SkinElement &ref, bool column, bool row);
     void sendSkinSetting(QWidget *sender, ZvSkinController &controller);
     void sendElementField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller,
                           const QSharedPointer<SkinElement> &active);
@@ -732,6 +736,8 @@ private:
     void fillCodeGroup(const QList<QSharedPointer<SkinElement>> &elements);
     bool sendMediaField(QWidget *source, const QSharedPointer<SkinElement> &active);
     bool codeValueEditor(QObject *source);
+    QWidget *newCodePropField(const QString &type, const QJsonObject &entry, const QVariant &defaultValue, bool &boxed);
+    void adoptCodePropDefinition(const SkinElementCode &active);
     void watchCodeFile(const QString &path);
     void unwatchCodeFile(const QString &path);
     void codeFolderChanged(const QString &folder);

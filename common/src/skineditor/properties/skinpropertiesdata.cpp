@@ -659,24 +659,7 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     anchorWidget->setCenterRowEnabled(!ref.useYPosCSS());
     anchorWidget->update();
     anchorWidget->setCurrentId(anchor ? ref.anchor : -1);
-    const int refColumn = ref.anchor % 3;
-    const int refRow = ref.anchor / 3;
-    if (column) {
-        const char *path = refColumn == 2                        ? ":/images/posX_fromRight.png"
-                           : refColumn == 1 && !ref.useXPosCSS() ? ":/images/posX_fromCenter.png"
-                                                                 : ":/images/posX_fromLeft.png";
-        xAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
-    } else {
-        xAnchorPicture->setPixmap(QPixmap());
-    }
-    if (row) {
-        const char *path = refRow == 2                        ? ":/images/posY_fromBottom.png"
-                           : refRow == 1 && !ref.useYPosCSS() ? ":/images/posY_fromCenter.png"
-                                                              : ":/images/posY_fromTop.png";
-        yAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
-    } else {
-        yAnchorPicture->setPixmap(QPixmap());
-    }
+    showAnchorPictures(ref, column, row);
 
     if (refSized) {
         unitRow(widthUnitCombo, widthSpin, wUnit, int(refSized->wUnit));
@@ -725,6 +708,30 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     for (const std::unique_ptr<SkinFieldGroup> &group : fieldGroups)
         group->show(elements);
     updatingUI = false;
+}
+
+// The pictures beside "X:" and "Y:": from which side the offset counts, none while the
+// selected elements differ in that direction.
+void SkinProperties::showAnchorPictures(const SkinElement &ref, bool column, bool row)
+{
+    const int refColumn = ref.anchor % 3;
+    const int refRow = ref.anchor / 3;
+    if (column) {
+        const char *path = refColumn == 2                        ? ":/images/posX_fromRight.png"
+                           : refColumn == 1 && !ref.useXPosCSS() ? ":/images/posX_fromCenter.png"
+                                                                 : ":/images/posX_fromLeft.png";
+        xAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
+    } else {
+        xAnchorPicture->setPixmap(QPixmap());
+    }
+    if (row) {
+        const char *path = refRow == 2                        ? ":/images/posY_fromBottom.png"
+                           : refRow == 1 && !ref.useYPosCSS() ? ":/images/posY_fromCenter.png"
+                                                              : ":/images/posY_fromTop.png";
+        yAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
+    } else {
+        yAnchorPicture->setPixmap(QPixmap());
+    }
 }
 
 void SkinProperties::setVisibilityPositionDimensionFields()

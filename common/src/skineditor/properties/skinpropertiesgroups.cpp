@@ -67,6 +67,45 @@ QLayout *SkinProperties::captionBox(QLabel *caption, SkinElementLogicProperty pr
     return box;
 }
 
+// "Margins": a cross of top, left and right, bottom.
+void SkinProperties::createMarginProperties(const SkinModel2 &document)
+{
+    auto *margins = static_cast<QGridLayout *>(contentLayouts[GroupMargins]);
+    const auto marginSpin = []() {
+        auto *spin = new QSpinBox();
+        spin->setRange(0, 9999);
+        spin->setSingleStep(10);
+        return spin;
+    };
+    marginTopSpin = marginSpin();
+    marginLeftSpin = marginSpin();
+    marginRightSpin = marginSpin();
+    marginBottomSpin = marginSpin();
+    const auto rightAligned = [](const QString &text) {
+        auto *box = new QHBoxLayout();
+        box->addStretch();
+        box->addWidget(new QLabel(text));
+        return box;
+    };
+    margins->addLayout(rightAligned(tr("Top:")), 0, 0);
+    margins->addWidget(marginTopSpin, 0, 1, Qt::AlignLeft);
+    auto *leftBox = new QHBoxLayout();
+    leftBox->addWidget(new QLabel(tr("Left:")));
+    leftBox->addWidget(marginLeftSpin);
+    leftBox->addStretch();
+    margins->addLayout(leftBox, 1, 0);
+    margins->addLayout(rightAligned(tr("Right:")), 1, 1);
+    margins->addWidget(marginRightSpin, 1, 2, Qt::AlignLeft);
+    margins->addLayout(rightAligned(tr("Bottom:")), 2, 0);
+    margins->addWidget(marginBottomSpin, 2, 1, Qt::AlignLeft);
+    marginLeftSpin->setValue(document.marginLeft);
+    marginRightSpin->setValue(document.marginRight);
+    marginTopSpin->setValue(document.marginTop);
+    marginBottomSpin->setValue(document.marginBottom);
+    for (QSpinBox *spin : { marginTopSpin, marginLeftSpin, marginRightSpin, marginBottomSpin })
+        connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+}
+
 void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
 {
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
@@ -125,41 +164,7 @@ void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
     connect(stylesheetEdit, &QLineEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
     connect(stylesheetButton, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
 
-    // Margins: a cross of top, left and right, bottom.
-    auto *margins = static_cast<QGridLayout *>(contentLayouts[GroupMargins]);
-    const auto marginSpin = []() {
-        auto *spin = new QSpinBox();
-        spin->setRange(0, 9999);
-        spin->setSingleStep(10);
-        return spin;
-    };
-    marginTopSpin = marginSpin();
-    marginLeftSpin = marginSpin();
-    marginRightSpin = marginSpin();
-    marginBottomSpin = marginSpin();
-    const auto rightAligned = [](const QString &text) {
-        auto *box = new QHBoxLayout();
-        box->addStretch();
-        box->addWidget(new QLabel(text));
-        return box;
-    };
-    margins->addLayout(rightAligned(tr("Top:")), 0, 0);
-    margins->addWidget(marginTopSpin, 0, 1, Qt::AlignLeft);
-    auto *leftBox = new QHBoxLayout();
-    leftBox->addWidget(new QLabel(tr("Left:")));
-    leftBox->addWidget(marginLeftSpin);
-    leftBox->addStretch();
-    margins->addLayout(leftBox, 1, 0);
-    margins->addLayout(rightAligned(tr("Right:")), 1, 1);
-    margins->addWidget(marginRightSpin, 1, 2, Qt::AlignLeft);
-    margins->addLayout(rightAligned(tr("Bottom:")), 2, 0);
-    margins->addWidget(marginBottomSpin, 2, 1, Qt::AlignLeft);
-    marginLeftSpin->setValue(document->marginLeft);
-    marginRightSpin->setValue(document->marginRight);
-    marginTopSpin->setValue(document->marginTop);
-    marginBottomSpin->setValue(document->marginBottom);
-    for (QSpinBox *spin : { marginTopSpin, marginLeftSpin, marginRightSpin, marginBottomSpin })
-        connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+    createMarginProperties(*document);
 
     auto *variables = static_cast<QVBoxLayout *>(contentLayouts[GroupVariables]);
     variablesTable = new VariablesTable(document, editorWindow, scrollArea);
