@@ -572,11 +572,13 @@ private:
     void createSoundProperties();
     void createRectangleProperties();
     void sendSoundField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller);
-    // The fields of the element-kind groups; false when sender is none of them.
-    bool sendKindField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
+    // The rectangle's background and the split rows (border width, radius and colour, padding,
+    // image border radius), which are not group tables; false when sender is none of them.
+    bool sendRectangleField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
     void sendSplitValues(SplitValuesWidget *split, ZvSkinController &controller,
                          const QSharedPointer<SkinElement> &active);
-    void fillKindGroups(const QList<QSharedPointer<SkinElement>> &elements);
+    // Fills those rows, the file fields' folder and the hotspot's custom image button.
+    void fillRectangleRows(const QList<QSharedPointer<SkinElement>> &elements);
     void applyKindRows(quint64 mask);
     void refillLists(const SkinModel2 &document);
     void innerUnitChanged(QComboBox *combo, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);

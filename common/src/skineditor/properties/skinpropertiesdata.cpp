@@ -333,8 +333,8 @@ void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvS
     }
     if (sendMediaField(source, active) || sendGroupField(source, control, active))
         return;
-    // The fields of the other groups dispatch here by the active element's kind as they come.
-    sendKindField(source, control, active);
+    // The rectangle's background and the split rows.
+    sendRectangleField(source, control, active);
 }
 
 bool SkinProperties::sendGroupField(QWidget *source, ZvSkinController &control,
@@ -703,8 +703,8 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
         w->setEnabled(!placed);
 
     fillMediaGroups(elements);
-    // The groups of the other element kinds fill their fields here as they come.
-    fillKindGroups(elements);
+    // The rectangle's background, the split rows, then the groups with field tables.
+    fillRectangleRows(elements);
     for (const std::unique_ptr<SkinFieldGroup> &group : fieldGroups)
         group->show(elements);
     updatingUI = false;

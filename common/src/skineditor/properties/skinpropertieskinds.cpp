@@ -1,5 +1,5 @@
-// The groups of the element kinds, the sound, accessibility and advanced settings: built once,
-// every field wired to the panel's change handling.
+// The sound and rectangle groups, built once with every field wired to the panel's change
+// handling, and the builders' helpers the groups share.
 
 #include "config/zvelementvocabulary.h"
 #include "media/video/zvvideofile.h"

@@ -1,5 +1,5 @@
-// The element-kind groups, the sound, accessibility and advanced settings: what each field
-// sends, how the selection's values fill them, and the rules that enable or show their rows.
+// The sound, the rectangle's background and the split rows: what each field sends and how the
+// selection's values fill them; and the rules that enable or show rows of the groups.
 
 #include "config/zvprojectvocabulary.h"
 #include "skin/elements/skinelementcloner.h"
@@ -254,8 +254,8 @@ void SkinProperties::sendSplitValues(SplitValuesWidget *split, ZvSkinController 
     }
 }
 
-bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
-                                   const QSharedPointer<SkinElement> &active)
+bool SkinProperties::sendRectangleField(QWidget *source, ZvSkinController &control,
+                                        const QSharedPointer<SkinElement> &active)
 {
     const QSharedPointer<SkinModel2> doc = model.toStrongRef();
     const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
@@ -423,7 +423,7 @@ void SkinProperties::applyKindRows(quint64 mask)
     show({ safeAreaLabel, safeAreaCheck }, has(34));
 }
 
-void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &elements)
+void SkinProperties::fillRectangleRows(const QList<QSharedPointer<SkinElement>> &elements)
 {
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     const SkinElement &ref = *elements.first();
