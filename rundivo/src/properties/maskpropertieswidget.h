@@ -2,8 +2,8 @@
 
 #include "docks/zvobjectwidget.h"
 #include "properties/eyedropper.h"
-#include "properties/fieldtable.h"
 #include "properties/stepheader.h"
+#include "widgets/fieldtable.h"
 
 #include <QColor>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "project/config/rdvconfigobjectoutputitem.h"
-#include "properties/fieldtable.h"
 #include "properties/propspanel.h"
+#include "widgets/fieldtable.h"
 
 #include <QDateTime>
 #include <QHash>

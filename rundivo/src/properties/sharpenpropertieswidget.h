@@ -1,8 +1,8 @@
 #pragma once
 
 #include "docks/zvobjectwidget.h"
-#include "properties/fieldtable.h"
 #include "properties/stepheader.h"
+#include "widgets/fieldtable.h"
 
 class QDoubleSpinBox;
 class QSlider;

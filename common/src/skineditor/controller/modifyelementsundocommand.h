@@ -42,10 +42,9 @@ private:
         QString to;
     };
 
-    // Applies the code to one target; a target or copy of another kind is left alone.
+    // Applies the code's member to one target; a target or copy of another kind is left alone.
     void applyCode(SkinModel2 &document, const SkinElementSPtr &target) const;
-    void applySplitSwitch(SkinElement &to, const SkinElement &copy) const;
-    void copyValue(SkinElement &to, const SkinElement &copy) const;
+    bool warningsFollow() const;
     void renameInExposedColours(SkinModel2 &document, const QString &from, const QString &to);
     void renameBack(SkinModel2 &document);
 

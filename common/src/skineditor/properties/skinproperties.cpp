@@ -2,6 +2,7 @@
 
 #include "skin/model/skinmodel2.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/properties/skinfieldgroups.h"
 #include "skineditor/tables/actionstable.h"
 #include "skineditor/tables/modifierstable.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
@@ -76,6 +77,11 @@ QString SkinProperties::groupSettingsKey(Group group)
     return QStringLiteral("skineditor/") + QLatin1String(groupInfos[group].key);
 }
 
+template <typename FieldGroup> void SkinProperties::addFieldGroup(Group group)
+{
+    fieldGroups.push_back(std::make_unique<FieldGroup>(this, static_cast<QGridLayout *>(contentLayouts[group])));
+}
+
 SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSharedPointer<SkinModel2> model,
                                ZvSkinEditorWindowBase *editorWindow, QAbstractScrollArea *scrollArea)
     : ZvPropsPanel(editorWindow)
@@ -143,21 +149,21 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     createSkinProperties(scrollArea);
     createSoundProperties();
     createPositionProperties();
-    createAppearanceProperties();
+    addFieldGroup<AppearanceGroup>(GroupAppearance);
     createMediaCodeProperties();
     createRectangleProperties();
-    createTextProperties();
-    createPdfProperties();
-    createExternalProperties();
-    createScrollAreaProperties();
-    createClonerProperties();
-    createTimerProperties();
-    createHotspotProperties();
-    createMarkerProperties();
-    createVideoProperties();
-    createSeekbarProperties();
-    createAccessibilityProperties();
-    createAdvancedProperties();
+    addFieldGroup<TextGroup>(GroupText);
+    addFieldGroup<PdfGroup>(GroupPdf);
+    addFieldGroup<ExternalGroup>(GroupExternal);
+    addFieldGroup<ScrollAreaGroup>(GroupScrollArea);
+    addFieldGroup<ClonerGroup>(GroupCloner);
+    addFieldGroup<TimerGroup>(GroupTimer);
+    addFieldGroup<HotspotGroup>(GroupHotspot);
+    addFieldGroup<MarkerGroup>(GroupMarker);
+    addFieldGroup<VideoGroup>(GroupVideo);
+    addFieldGroup<SeekbarGroup>(GroupSeekbar);
+    addFieldGroup<AccessibilityGroup>(GroupAccessibility);
+    addFieldGroup<AdvancedGroup>(GroupAdvanced);
 
     for (ZvWarningIcon *icon : std::as_const(logicWarningIcons)) {
         icon->hide();

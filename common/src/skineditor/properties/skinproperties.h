@@ -28,6 +28,9 @@
 #include <QWeakPointer>
 
 #include <array>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 class ActionsTable;
 class CustomPropertiesTable;
@@ -45,6 +48,8 @@ class QToolButton;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QJsonObject;
+class QHBoxLayout;
 class QLayout;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +59,8 @@ class QStringListModel;
 class QTemporaryFile;
 class QToolButton;
 class ResetLabel;
+class SkinFieldGroup;
+class SkinElementCode;
 class SkinElementResizable;
 class SkinModel2;
 class ExternalFilesTable;
@@ -200,6 +207,24 @@ public:
 
     // Adds the variables as one undo step (they pass to the controller).
     void addCustomPropertyVariables(const QList<SkinVariable *> &variables);
+
+    // A field of the panel changed: its edit goes to the controller.
+    void propertyModified(QWidget *source);
+    // For the groups' builders: a row of widgets (and a stretch), and a caption box (caption,
+    // stretch, logic-block button, its warning icon, 5 pixels).
+    static QHBoxLayout *fieldRow(std::initializer_list<QWidget *> widgets, bool stretch = true);
+    QLayout *captionBox(QLabel *caption, SkinElementLogicProperty property, QPushButton **button);
+    // A push button that is never the default one.
+    static QPushButton *fieldButton(const QIcon &icon, const QString &text);
+    // A combo box of (text, data) items.
+    static QComboBox *fieldCombo(const QList<QPair<QString, int>> &items);
+    // A file field (with its warning icon, when asked) in row; its edits reach the panel.
+    ZvFileLabelEdit *fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning, QLayout *row);
+    QSharedPointer<SkinModel2> document() const { return model.toStrongRef(); }
+    // A double click on the scaling caption: both scales back to 100 %.
+    void resetScaling();
+    // A double click on a split row's caption: the row goes back to one default value.
+    void splitReset(PropertiesElements splitCode);
 
     // Fields, for the window and for tests.
     QLineEdit *idEdit = nullptr;
@@ -380,7 +405,12 @@ public:
     ZvWarningIcon *markerNormalCloneWarning = nullptr;
     ZvWarningIcon *markerActiveCloneWarning = nullptr;
 
-    // Video
+    // Video; the rows the video type shows.
+    QList<QWidget *> videoFileRow;
+    QList<QWidget *> videoUrlRow;
+    QList<QWidget *> videoIdRow;
+    QList<QWidget *> posterFileRow;
+    QList<QWidget *> posterUrlRow;
     QComboBox *videoTypeCombo = nullptr;
     QLabel *videoFileLabel = nullptr;
     ZvFileLabelEdit *videoFileEdit = nullptr;
@@ -537,43 +567,29 @@ public slots:
 
 private:
     void createSkinProperties(QAbstractScrollArea *scrollArea);
+    void createMarginProperties(const SkinModel2 &document);
     void createPositionProperties();
-    void createAppearanceProperties();
     void createSoundProperties();
     void createRectangleProperties();
-    void createTextProperties();
-    void createPdfProperties();
-    void createExternalProperties();
-    void createScrollAreaProperties();
-    void createClonerProperties();
-    void createTimerProperties();
-    void createHotspotProperties();
-    void createMarkerProperties();
-    void createVideoProperties();
-    void createSeekbarProperties();
-    void createAccessibilityProperties();
-    void createAdvancedProperties();
-    ZvFileLabelEdit *fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning, QLayout *row);
     void sendSoundField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller);
-    // The fields of the element-kind groups; false when sender is none of them.
-    bool sendKindField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
+    // The rectangle's background and the split rows (border width, radius and colour, padding,
+    // image border radius), which are not group tables; false when sender is none of them.
+    bool sendRectangleField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
     void sendSplitValues(SplitValuesWidget *split, ZvSkinController &controller,
                          const QSharedPointer<SkinElement> &active);
-    void fillKindGroups(const QList<QSharedPointer<SkinElement>> &elements);
+    // Fills those rows, the file fields' folder and the hotspot's custom image button.
+    void fillRectangleRows(const QList<QSharedPointer<SkinElement>> &elements);
     void applyKindRows(quint64 mask);
     void refillLists(const SkinModel2 &document);
-    void splitReset(PropertiesElements splitCode);
     void innerUnitChanged(QComboBox *combo, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
     // A chosen or dropped path as the skin stores it.
     QString storedPath(ZvFileLabelEdit *field) const;
     QPushButton *getLogicBlockButton();
-    // A caption box: caption, stretch, logic-block button, its warning icon, 5 pixels.
-    QLayout *captionBox(QLabel *caption, SkinElementLogicProperty property, QPushButton **button);
     void resetPosition();
-    void resetScaling();
     void applyGroupMask(quint64 mask, bool skinWide);
     void fillSkinSettings();
     void fillElements(const QList<QSharedPointer<SkinElement>> &elements);
+    void showAnchorPictures(const SkinElement &ref, bool column, bool row);
     void sendSkinSetting(QWidget *sender, ZvSkinController &controller);
     void sendElementField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller,
                           const QSharedPointer<SkinElement> &active);
@@ -584,6 +600,12 @@ private:
     QWeakPointer<ZvSkinController> controller;
     QWeakPointer<SkinModel2> model;
     ZvSkinEditorWindowBase *editorWindow = nullptr;
+
+    // The groups whose fields are one table each.
+    std::vector<std::unique_ptr<SkinFieldGroup>> fieldGroups;
+    template <typename FieldGroup> void addFieldGroup(Group group);
+    // Sends the edit of source when it is a field of a table group; false when it is none.
+    bool sendGroupField(QWidget *source, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
 
     std::array<ZvCollapseHeader *, GroupCount> headers{};
     std::array<QWidget *, GroupCount> contents{};
@@ -716,6 +738,8 @@ private:
     void fillCodeGroup(const QList<QSharedPointer<SkinElement>> &elements);
     bool sendMediaField(QWidget *source, const QSharedPointer<SkinElement> &active);
     bool codeValueEditor(QObject *source);
+    QWidget *newCodePropField(const QString &type, const QJsonObject &entry, const QVariant &defaultValue, bool &boxed);
+    void adoptCodePropDefinition(const SkinElementCode &active);
     void watchCodeFile(const QString &path);
     void unwatchCodeFile(const QString &path);
     void codeFolderChanged(const QString &folder);
@@ -725,12 +749,6 @@ private:
     QList<QWidget *> borderRows;
     QList<QWidget *> borderRadiusRow;
     QList<QWidget *> imageBorderRow;
-    QList<QWidget *> clonerRepeatRow;
-    QList<QWidget *> videoFileRow;
-    QList<QWidget *> videoUrlRow;
-    QList<QWidget *> videoIdRow;
-    QList<QWidget *> posterFileRow;
-    QList<QWidget *> posterUrlRow;
 
     SkinSoundPlayer *m_soundPlayer = nullptr;
     QTemporaryFile *m_soundFile = nullptr;

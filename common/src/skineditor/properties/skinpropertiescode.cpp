@@ -414,6 +414,57 @@ void SkinProperties::slotSaveCode()
     control->slotEndUndoMacro();
 }
 
+// The field of one custom property: a check box, text, number, colour or a choice of values;
+// boxed: it keeps its own width beside a stretch.
+QWidget *SkinProperties::newCodePropField(const QString &type, const QJsonObject &entry, const QVariant &defaultValue,
+                                          bool &boxed)
+{
+    QWidget *field = nullptr;
+    if (type == QLatin1String("checkbox")) {
+        auto *box = new QCheckBox();
+        box->setChecked(defaultValue.toBool());
+        connect(box, &QCheckBox::stateChanged, this, &SkinProperties::slotCodePropModified);
+        field = box;
+    } else if (type == QLatin1String("text")) {
+        auto *edit = new QLineEdit(defaultValue.toString());
+        connect(edit, &QLineEdit::editingFinished, this, &SkinProperties::slotCodePropModified);
+        field = edit;
+    } else if (type == QLatin1String("spinbox")) {
+        auto *spin = new QSpinBox();
+        spin->setValue(defaultValue.toInt());
+        connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotCodePropModified);
+        field = spin;
+        boxed = true;
+    } else if (type == QLatin1String("doublespinbox")) {
+        auto *spin = new QDoubleSpinBox();
+        spin->setDecimals(4);
+        spin->setValue(defaultValue.toDouble());
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotCodePropModified);
+        field = spin;
+        boxed = true;
+    } else if (type == QLatin1String("color")) {
+        auto *button = new ZvColorButton();
+        button->setUseAlpha(false);
+        button->setColor(QColor(defaultValue.toString()), false);
+        connect(button, &ZvColorButton::signalColorChanged, this, &SkinProperties::slotCodePropModified);
+        field = button;
+    } else {
+        auto *combo = new QComboBox();
+        const QJsonArray choices = entry.value(QStringLiteral("values")).toArray();
+        for (const QJsonValue &choiceValue : choices) {
+            const QJsonObject choice = choiceValue.toObject();
+            if (!choice.contains(QStringLiteral("label")) || !choice.contains(QStringLiteral("value")))
+                continue;
+            combo->addItem(choice.value(QStringLiteral("label")).toString(),
+                           choice.value(QStringLiteral("value")).toString());
+        }
+        connect(combo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotCodePropModified);
+        field = combo;
+        boxed = true;
+    }
+    return field;
+}
+
 void SkinProperties::slotParseCodeProperties(QString code)
 {
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
@@ -461,50 +512,8 @@ void SkinProperties::slotParseCodeProperties(QString code)
                 auto *label = new QLabel(entry.value(QStringLiteral("label")).toString() + QLatin1Char(':'));
                 label->setTextFormat(Qt::PlainText);
                 grid->addWidget(label, row, 0);
-                QWidget *field = nullptr;
                 bool boxed = false;
-                if (type == QLatin1String("checkbox")) {
-                    auto *box = new QCheckBox();
-                    box->setChecked(defaultValue.toBool());
-                    connect(box, &QCheckBox::stateChanged, this, &SkinProperties::slotCodePropModified);
-                    field = box;
-                } else if (type == QLatin1String("text")) {
-                    auto *edit = new QLineEdit(defaultValue.toString());
-                    connect(edit, &QLineEdit::editingFinished, this, &SkinProperties::slotCodePropModified);
-                    field = edit;
-                } else if (type == QLatin1String("spinbox")) {
-                    auto *spin = new QSpinBox();
-                    spin->setValue(defaultValue.toInt());
-                    connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotCodePropModified);
-                    field = spin;
-                    boxed = true;
-                } else if (type == QLatin1String("doublespinbox")) {
-                    auto *spin = new QDoubleSpinBox();
-                    spin->setDecimals(4);
-                    spin->setValue(defaultValue.toDouble());
-                    connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotCodePropModified);
-                    field = spin;
-                    boxed = true;
-                } else if (type == QLatin1String("color")) {
-                    auto *button = new ZvColorButton();
-                    button->setUseAlpha(false);
-                    button->setColor(QColor(defaultValue.toString()), false);
-                    connect(button, &ZvColorButton::signalColorChanged, this, &SkinProperties::slotCodePropModified);
-                    field = button;
-                } else {
-                    auto *combo = new QComboBox();
-                    const QJsonArray choices = entry.value(QStringLiteral("values")).toArray();
-                    for (const QJsonValue &choiceValue : choices) {
-                        const QJsonObject choice = choiceValue.toObject();
-                        if (!choice.contains(QStringLiteral("label")) || !choice.contains(QStringLiteral("value")))
-                            continue;
-                        combo->addItem(choice.value(QStringLiteral("label")).toString(),
-                                       choice.value(QStringLiteral("value")).toString());
-                    }
-                    connect(combo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotCodePropModified);
-                    field = combo;
-                    boxed = true;
-                }
+                QWidget *field = newCodePropField(type, entry, defaultValue, boxed);
                 if (boxed) {
                     auto *box = new QHBoxLayout();
                     box->addWidget(field);
@@ -538,44 +547,9 @@ void SkinProperties::slotParseCodeProperties(QString code)
     if (!active)
         return;
     slotSetCodePropFields(active->codeProps);
-
     // A definition that does not parse declares nothing: the stored values wait for one that does.
-    if (!parsed || active->codeProps.keys() == definedIds || updatingUI)
-        return;
-    QVariantMap values = active->codeProps;
-    QVariantMap types = active->codePropsTypes;
-    QVariantMap defaults = active->codePropsDefaults;
-    for (QVariantMap *map : { &values, &types, &defaults }) {
-        for (const QString &id : map->keys())
-            if (!codePropTypes.contains(id))
-                map->remove(id);
-    }
-    for (auto it = codePropTypes.cbegin(); it != codePropTypes.cend(); ++it) {
-        if (values.contains(it.key()))
-            continue;
-        values.insert(it.key(), codePropDefaults.value(it.key()));
-        defaults.insert(it.key(), codePropDefaults.value(it.key()));
-        types.insert(it.key(), it.value());
-    }
-    if (values == active->codeProps && types == active->codePropsTypes && defaults == codePropDefaults)
-        return;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const QVariant newDefault = codePropDefaults.value(it.key());
-        if (defaults.value(it.key()) == newDefault)
-            continue;
-        // A value the author never changed follows its changed default.
-        if (it.value() == defaults.value(it.key()))
-            it.value() = newDefault;
-        defaults.insert(it.key(), newDefault);
-    }
-    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
-    if (!control)
-        return;
-    QSharedPointer<SkinElementCode> value(new SkinElementCode(document.staticCast<Skin>()));
-    value->codeProps = values;
-    value->codePropsTypes = types;
-    value->codePropsDefaults = defaults;
-    control->slotModifySelectedElements(value, ElementCodeProperties);
+    if (parsed && active->codeProps.keys() != definedIds && !updatingUI)
+        adoptCodePropDefinition(*active);
 }
 
 void SkinProperties::slotSetCodePropFields(QMap<QString, QVariant> values)
@@ -713,4 +687,45 @@ void SkinProperties::fillCodeGroup(const QList<QSharedPointer<SkinElement>> &ele
                                                       : static_cast<ExternalFilesTable::SharedList *>(nullptr));
     codeLocalFilesTable->setList(codes.size() == 1 ? &ref->localFiles
                                                    : static_cast<LocalFilesTable::SharedList *>(nullptr));
+}
+
+// The active element's stored values follow a changed definition: properties it no longer has
+// go, new ones start from their default, and unchanged values follow a changed default.
+void SkinProperties::adoptCodePropDefinition(const SkinElementCode &active)
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    QVariantMap values = active.codeProps;
+    QVariantMap types = active.codePropsTypes;
+    QVariantMap defaults = active.codePropsDefaults;
+    for (QVariantMap *map : { &values, &types, &defaults }) {
+        for (const QString &id : map->keys())
+            if (!codePropTypes.contains(id))
+                map->remove(id);
+    }
+    for (auto it = codePropTypes.cbegin(); it != codePropTypes.cend(); ++it) {
+        if (values.contains(it.key()))
+            continue;
+        values.insert(it.key(), codePropDefaults.value(it.key()));
+        defaults.insert(it.key(), codePropDefaults.value(it.key()));
+        types.insert(it.key(), it.value());
+    }
+    if (values == active.codeProps && types == active.codePropsTypes && defaults == codePropDefaults)
+        return;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QVariant newDefault = codePropDefaults.value(it.key());
+        if (defaults.value(it.key()) == newDefault)
+            continue;
+        // A value the author never changed follows its changed default.
+        if (it.value() == defaults.value(it.key()))
+            it.value() = newDefault;
+        defaults.insert(it.key(), newDefault);
+    }
+    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
+    if (!control)
+        return;
+    QSharedPointer<SkinElementCode> value(new SkinElementCode(document.staticCast<Skin>()));
+    value->codeProps = values;
+    value->codePropsTypes = types;
+    value->codePropsDefaults = defaults;
+    control->slotModifySelectedElements(value, ElementCodeProperties);
 }

@@ -21,6 +21,7 @@
 #include "skin/resources/skinsound.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/editors/logic/logiceditor.h"
+#include "skineditor/properties/skinfieldtable.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/tables/actionstable.h"
 #include "skineditor/tables/externalfilestable.h"
@@ -90,18 +91,6 @@ void showMixed(QAbstractSpinBox *spin)
 }
 
 void showItem(QComboBox *combo, int data) { combo->setCurrentIndex(combo->findData(data)); }
-
-// Two-state when the values agree, partly checked when they differ.
-void showCheckA(QCheckBox *box, bool agree, bool checked)
-{
-    if (agree) {
-        box->setTristate(false);
-        box->setChecked(checked);
-    } else {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-    }
-}
 
 void showText(QLineEdit *edit, const QString &text)
 {
@@ -222,18 +211,17 @@ void SkinProperties::setAspectRatioForModElement(SkinElementResizable *modifiedE
         modifiedElement->aspectRatio = active->aspectRatio;
 }
 
-void SkinProperties::slotPropertyModified()
+void SkinProperties::slotPropertyModified() { propertyModified(qobject_cast<QWidget *>(sender())); }
+
+void SkinProperties::propertyModified(QWidget *source)
 {
-    if (updatingUI)
+    if (updatingUI || !source)
         return;
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     if (!document)
         return;
     const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
     if (!control)
-        return;
-    auto *source = qobject_cast<QWidget *>(sender());
-    if (!source)
         return;
 
     if (document->selection.isEmpty()) {
@@ -337,67 +325,28 @@ void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvS
         send(value, source == widthCssEdit ? ElementWidthCss : ElementHeightCss);
         return;
     }
-    if (source == scaleXSpin || source == scaleYSpin) {
-        auto value = carrier<SkinElement>(doc);
-        const float scale = float(static_cast<QDoubleSpinBox *>(source)->value() / 100.0);
-        if (source == scaleXSpin)
-            value->scaleX = scale;
-        else
-            value->scaleY = scale;
-        send(value, source == scaleXSpin ? ElementScaleX : ElementScaleY);
-        return;
-    }
-    if (source == centerWidget) {
-        auto value = carrier<SkinElement>(doc);
-        value->center = centerWidget->currentId();
-        send(value, ElementCenter);
-        return;
-    }
-    if (source == angleSpin) {
-        auto value = carrier<SkinElement>(doc);
-        value->angle = float(angleSpin->value());
-        send(value, ElementAngle);
-        return;
-    }
-    if (source == visibleCheck) {
-        auto value = carrier<SkinElement>(doc);
-        value->visible = visibleCheck->checkState() == Qt::Checked;
-        send(value, ElementVisible);
-        return;
-    }
-    if (source == alphaSpin) {
-        auto value = carrier<SkinElement>(doc);
-        value->alpha = float(alphaSpin->value());
-        send(value, ElementAlpha);
-        return;
-    }
-    if (source == cursorCombo) {
-        if (cursorCombo->currentIndex() < 0)
-            return;
-        auto value = carrier<SkinElement>(doc);
-        value->cursor = SkinElementCursor(cursorCombo->currentData().toInt());
-        value->handCursor = value->cursor == ElementCursorPointer;
-        send(value, ElementCursor);
-        return;
-    }
     if (source == notesEdit) {
         auto value = carrier<SkinElement>(doc);
         value->notes = notesEdit->toPlainText();
         send(value, ElementNotes);
         return;
     }
-    const int type = int(active->elementType());
-    if (source == maskCheck &&
-        (type == ElementTypeRectangle || type == ElementTypeContainer || type == ElementTypeCloner)) {
-        auto value = carrier<SkinElementResizable>(doc);
-        value->mask = maskCheck->checkState() == Qt::Checked;
-        send(value, ElementMask);
+    if (sendMediaField(source, active) || sendGroupField(source, control, active))
         return;
-    }
-    if (sendMediaField(source, active))
-        return;
-    // The fields of the other groups dispatch here by the active element's kind as they come.
-    sendKindField(source, control, active);
+    // The rectangle's background and the split rows.
+    sendRectangleField(source, control, active);
+}
+
+bool SkinProperties::sendGroupField(QWidget *source, ZvSkinController &control,
+                                    const QSharedPointer<SkinElement> &active)
+{
+    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
+        control.slotModifySelectedElements(value, code);
+    };
+    const QSharedPointer<Skin> skin = model.toStrongRef().staticCast<Skin>();
+    return std::any_of(fieldGroups.cbegin(), fieldGroups.cend(), [&](const std::unique_ptr<SkinFieldGroup> &group) {
+        return group->table().send(source, *active, skin, send);
+    });
 }
 
 void SkinProperties::applyElementId(SkinModel2 &document, ZvSkinController &control,
@@ -633,8 +582,7 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
          useYCss = true, anchor = true, column = true, row = true;
     bool wUnit = true, hUnit = true, width = true, height = true, widthCss = true, heightCss = true, useWidthCss = true,
          useHeightCss = true;
-    bool scaleX = true, scaleY = true, center = true, angle = true, visible = true, alpha = true, cursor = true,
-         mask = true, notes = true, safeArea = true;
+    bool notes = true, safeArea = true;
     for (int i = 1; i < elements.size(); ++i) {
         const SkinElement &e = *elements.at(i);
         id &= e.id == ref.id;
@@ -649,13 +597,6 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
         anchor &= e.anchor == ref.anchor;
         column &= e.anchor % 3 == ref.anchor % 3;
         row &= e.anchor / 3 == ref.anchor / 3;
-        scaleX &= e.scaleX == ref.scaleX;
-        scaleY &= e.scaleY == ref.scaleY;
-        center &= e.center == ref.center;
-        angle &= e.angle == ref.angle;
-        visible &= e.visible == ref.visible;
-        alpha &= e.alpha == ref.alpha;
-        cursor &= e.cursor == ref.cursor;
         notes &= e.notes == ref.notes;
         if (const auto *sized = dynamic_cast<const SkinElementResizable *>(&e); sized && refSized) {
             wUnit &= sized->wUnit == refSized->wUnit;
@@ -666,7 +607,6 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
             heightCss &= sized->heightCSS == refSized->heightCSS;
             useWidthCss &= sized->useWidthCSS == refSized->useWidthCSS;
             useHeightCss &= sized->useHeightCSS == refSized->useHeightCSS;
-            mask &= sized->mask == refSized->mask;
         }
         if (const auto *container = dynamic_cast<const SkinElementContainer *>(&e); container && refContainer)
             safeArea &= container->useSafeArea == refContainer->useSafeArea;
@@ -719,24 +659,7 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     anchorWidget->setCenterRowEnabled(!ref.useYPosCSS());
     anchorWidget->update();
     anchorWidget->setCurrentId(anchor ? ref.anchor : -1);
-    const int refColumn = ref.anchor % 3;
-    const int refRow = ref.anchor / 3;
-    if (column) {
-        const char *path = refColumn == 2                        ? ":/images/posX_fromRight.png"
-                           : refColumn == 1 && !ref.useXPosCSS() ? ":/images/posX_fromCenter.png"
-                                                                 : ":/images/posX_fromLeft.png";
-        xAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
-    } else {
-        xAnchorPicture->setPixmap(QPixmap());
-    }
-    if (row) {
-        const char *path = refRow == 2                        ? ":/images/posY_fromBottom.png"
-                           : refRow == 1 && !ref.useYPosCSS() ? ":/images/posY_fromCenter.png"
-                                                              : ":/images/posY_fromTop.png";
-        yAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
-    } else {
-        yAnchorPicture->setPixmap(QPixmap());
-    }
+    showAnchorPictures(ref, column, row);
 
     if (refSized) {
         unitRow(widthUnitCombo, widthSpin, wUnit, int(refSized->wUnit));
@@ -759,18 +682,6 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     }
     setVisibilityPositionDimensionFields();
 
-    number(scaleXSpin, scaleX, double(ref.scaleX) * 100);
-    number(scaleYSpin, scaleY, double(ref.scaleY) * 100);
-    centerWidget->setCurrentId(center ? ref.center : -1);
-    number(angleSpin, angle, ref.angle);
-    showCheckA(visibleCheck, visible, ref.visible);
-    number(alphaSpin, alpha, ref.alpha);
-    if (cursor)
-        showItem(cursorCombo, int(ref.cursor));
-    else
-        cursorCombo->setCurrentIndex(-1);
-    showCheckA(maskCheck, mask, refSized && refSized->mask);
-
     if (notes)
         showPlainText(notesEdit, ref.notes);
     else
@@ -792,9 +703,35 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
         w->setEnabled(!placed);
 
     fillMediaGroups(elements);
-    // The groups of the other element kinds fill their fields here as they come.
-    fillKindGroups(elements);
+    // The rectangle's background, the split rows, then the groups with field tables.
+    fillRectangleRows(elements);
+    for (const std::unique_ptr<SkinFieldGroup> &group : fieldGroups)
+        group->show(elements);
     updatingUI = false;
+}
+
+// The pictures beside "X:" and "Y:": from which side the offset counts, none while the
+// selected elements differ in that direction.
+void SkinProperties::showAnchorPictures(const SkinElement &ref, bool column, bool row)
+{
+    const int refColumn = ref.anchor % 3;
+    const int refRow = ref.anchor / 3;
+    if (column) {
+        const char *path = refColumn == 2                        ? ":/images/posX_fromRight.png"
+                           : refColumn == 1 && !ref.useXPosCSS() ? ":/images/posX_fromCenter.png"
+                                                                 : ":/images/posX_fromLeft.png";
+        xAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
+    } else {
+        xAnchorPicture->setPixmap(QPixmap());
+    }
+    if (row) {
+        const char *path = refRow == 2                        ? ":/images/posY_fromBottom.png"
+                           : refRow == 1 && !ref.useYPosCSS() ? ":/images/posY_fromCenter.png"
+                                                              : ":/images/posY_fromTop.png";
+        yAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
+    } else {
+        yAnchorPicture->setPixmap(QPixmap());
+    }
 }
 
 void SkinProperties::setVisibilityPositionDimensionFields()

@@ -67,6 +67,45 @@ QLayout *SkinProperties::captionBox(QLabel *caption, SkinElementLogicProperty pr
     return box;
 }
 
+// "Margins": a cross of top, left and right, bottom.
+void SkinProperties::createMarginProperties(const SkinModel2 &document)
+{
+    auto *margins = static_cast<QGridLayout *>(contentLayouts[GroupMargins]);
+    const auto marginSpin = []() {
+        auto *spin = new QSpinBox();
+        spin->setRange(0, 9999);
+        spin->setSingleStep(10);
+        return spin;
+    };
+    marginTopSpin = marginSpin();
+    marginLeftSpin = marginSpin();
+    marginRightSpin = marginSpin();
+    marginBottomSpin = marginSpin();
+    const auto rightAligned = [](const QString &text) {
+        auto *box = new QHBoxLayout();
+        box->addStretch();
+        box->addWidget(new QLabel(text));
+        return box;
+    };
+    margins->addLayout(rightAligned(tr("Top:")), 0, 0);
+    margins->addWidget(marginTopSpin, 0, 1, Qt::AlignLeft);
+    auto *leftBox = new QHBoxLayout();
+    leftBox->addWidget(new QLabel(tr("Left:")));
+    leftBox->addWidget(marginLeftSpin);
+    leftBox->addStretch();
+    margins->addLayout(leftBox, 1, 0);
+    margins->addLayout(rightAligned(tr("Right:")), 1, 1);
+    margins->addWidget(marginRightSpin, 1, 2, Qt::AlignLeft);
+    margins->addLayout(rightAligned(tr("Bottom:")), 2, 0);
+    margins->addWidget(marginBottomSpin, 2, 1, Qt::AlignLeft);
+    marginLeftSpin->setValue(document.marginLeft);
+    marginRightSpin->setValue(document.marginRight);
+    marginTopSpin->setValue(document.marginTop);
+    marginBottomSpin->setValue(document.marginBottom);
+    for (QSpinBox *spin : { marginTopSpin, marginLeftSpin, marginRightSpin, marginBottomSpin })
+        connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+}
+
 void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
 {
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
@@ -125,41 +164,7 @@ void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
     connect(stylesheetEdit, &QLineEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
     connect(stylesheetButton, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
 
-    // Margins: a cross of top, left and right, bottom.
-    auto *margins = static_cast<QGridLayout *>(contentLayouts[GroupMargins]);
-    const auto marginSpin = []() {
-        auto *spin = new QSpinBox();
-        spin->setRange(0, 9999);
-        spin->setSingleStep(10);
-        return spin;
-    };
-    marginTopSpin = marginSpin();
-    marginLeftSpin = marginSpin();
-    marginRightSpin = marginSpin();
-    marginBottomSpin = marginSpin();
-    const auto rightAligned = [](const QString &text) {
-        auto *box = new QHBoxLayout();
-        box->addStretch();
-        box->addWidget(new QLabel(text));
-        return box;
-    };
-    margins->addLayout(rightAligned(tr("Top:")), 0, 0);
-    margins->addWidget(marginTopSpin, 0, 1, Qt::AlignLeft);
-    auto *leftBox = new QHBoxLayout();
-    leftBox->addWidget(new QLabel(tr("Left:")));
-    leftBox->addWidget(marginLeftSpin);
-    leftBox->addStretch();
-    margins->addLayout(leftBox, 1, 0);
-    margins->addLayout(rightAligned(tr("Right:")), 1, 1);
-    margins->addWidget(marginRightSpin, 1, 2, Qt::AlignLeft);
-    margins->addLayout(rightAligned(tr("Bottom:")), 2, 0);
-    margins->addWidget(marginBottomSpin, 2, 1, Qt::AlignLeft);
-    marginLeftSpin->setValue(document->marginLeft);
-    marginRightSpin->setValue(document->marginRight);
-    marginTopSpin->setValue(document->marginTop);
-    marginBottomSpin->setValue(document->marginBottom);
-    for (QSpinBox *spin : { marginTopSpin, marginLeftSpin, marginRightSpin, marginBottomSpin })
-        connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+    createMarginProperties(*document);
 
     auto *variables = static_cast<QVBoxLayout *>(contentLayouts[GroupVariables]);
     variablesTable = new VariablesTable(document, editorWindow, scrollArea);
@@ -359,75 +364,4 @@ void SkinProperties::createPositionProperties()
     }
     resetRow->addStretch();
     grid->addLayout(resetRow, 8, 2, 1, 2);
-}
-
-void SkinProperties::createAppearanceProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupAppearance]);
-    const auto percentSpin = []() {
-        auto *spin = new ZvDoubleSpinBox();
-        spin->setDecimals(0);
-        spin->setSuffix(QStringLiteral("%"));
-        spin->setRange(0, 10000);
-        spin->setSingleStep(1);
-        return spin;
-    };
-
-    scalingLabel = new ResetLabel(tr("Scaling:"));
-    grid->addLayout(captionBox(scalingLabel, LogicPropertyScaling, nullptr), 0, 0);
-    grid->addWidget(new QLabel(tr("X:")), 0, 1);
-    scaleXSpin = percentSpin();
-    grid->addWidget(scaleXSpin, 0, 2);
-    auto *centerRow = new QHBoxLayout();
-    centerRow->addWidget(new QLabel(tr("Center:")));
-    centerWidget = new ZvAnchorWidget();
-    centerRow->addWidget(centerWidget);
-    centerRow->addStretch(1);
-    grid->addLayout(centerRow, 0, 3, 1, -1);
-    connect(scalingLabel, &ResetLabel::doubleClicked, this, &SkinProperties::resetScaling);
-    connect(centerWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Y:")), 1, 1);
-    scaleYSpin = percentSpin();
-    grid->addWidget(scaleYSpin, 1, 2);
-    for (ZvDoubleSpinBox *spin : { scaleXSpin, scaleYSpin })
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-
-    angleLabel = new ResetLabel(tr("Angle:"));
-    grid->addLayout(captionBox(angleLabel, LogicPropertyAngle, nullptr), 2, 0);
-    angleSpin = new ZvDoubleSpinBox();
-    angleSpin->setDecimals(1);
-    angleSpin->setRange(-360, 360);
-    angleSpin->setSingleStep(5);
-    grid->addWidget(angleSpin, 2, 2);
-    connect(angleLabel, &ResetLabel::doubleClicked, this, [this]() { angleSpin->setValue(0); });
-    connect(angleSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-
-    grid->addLayout(captionBox(new QLabel(tr("Visible:")), LogicPropertyVisible, nullptr), 3, 0);
-    visibleCheck = new QCheckBox();
-    grid->addWidget(visibleCheck, 3, 2);
-    connect(visibleCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-
-    alphaLabel = new ResetLabel(tr("Alpha:"));
-    grid->addLayout(captionBox(alphaLabel, LogicPropertyAlpha, nullptr), 4, 0);
-    alphaSpin = new ZvDoubleSpinBox();
-    alphaSpin->setDecimals(3);
-    alphaSpin->setRange(0, 1);
-    alphaSpin->setSingleStep(0.10001);
-    grid->addWidget(alphaSpin, 4, 2);
-    connect(alphaLabel, &ResetLabel::doubleClicked, this, [this]() { alphaSpin->setValue(1); });
-    connect(alphaSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-
-    cursorLabel = new QLabel(tr("Cursor:"));
-    grid->addWidget(cursorLabel, 5, 0);
-    cursorCombo = new QComboBox();
-    for (SkinElementCursor cursor : { ElementCursorInherit, ElementCursorPointer, ElementCursorDefault })
-        cursorCombo->addItem(elementCursorName.value(cursor), int(cursor));
-    grid->addWidget(cursorCombo, 5, 2);
-    connect(cursorCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-
-    maskLabel = new QLabel(tr("Masking:"));
-    grid->addWidget(maskLabel, 6, 0);
-    maskCheck = new QCheckBox(tr("Enabled"));
-    grid->addWidget(maskCheck, 6, 2, 1, -1);
-    connect(maskCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 }

@@ -1,5 +1,5 @@
-// The groups of the element kinds, the sound, accessibility and advanced settings: built once,
-// every field wired to the panel's change handling.
+// The sound and rectangle groups, built once with every field wired to the panel's change
+// handling, and the builders' helpers the groups share.
 
 #include "config/zvelementvocabulary.h"
 #include "media/video/zvvideofile.h"
@@ -37,6 +37,16 @@
 
 using namespace SkinPropertyCodes;
 
+QHBoxLayout *SkinProperties::fieldRow(std::initializer_list<QWidget *> widgets, bool stretch)
+{
+    auto *box = new QHBoxLayout();
+    for (QWidget *w : widgets)
+        box->addWidget(w);
+    if (stretch)
+        box->addStretch(1);
+    return box;
+}
+
 namespace {
 
 // The preview player on Qt Multimedia; without an audio device the play fails quietly.
@@ -66,17 +76,11 @@ private:
     QMediaPlayer player;
 };
 
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretch = true)
-{
-    auto *box = new QHBoxLayout();
-    for (QWidget *w : widgets)
-        box->addWidget(w);
-    if (stretch)
-        box->addStretch(1);
-    return box;
-}
+} // namespace
 
-QPushButton *plainButton(const QIcon &icon, const QString &text)
+SkinSoundPlayer *newMediaSoundPlayer(QObject *parent) { return new MediaSoundPlayer(parent); }
+
+QPushButton *SkinProperties::fieldButton(const QIcon &icon, const QString &text)
 {
     auto *button = new QPushButton(icon, text);
     button->setDefault(false);
@@ -84,17 +88,13 @@ QPushButton *plainButton(const QIcon &icon, const QString &text)
     return button;
 }
 
-QComboBox *combo(const QList<QPair<QString, int>> &items)
+QComboBox *SkinProperties::fieldCombo(const QList<QPair<QString, int>> &items)
 {
     auto *box = new QComboBox();
     for (const auto &item : items)
         box->addItem(item.first, item.second);
     return box;
 }
-
-} // namespace
-
-SkinSoundPlayer *newMediaSoundPlayer(QObject *parent) { return new MediaSoundPlayer(parent); }
 
 ZvFileLabelEdit *SkinProperties::fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning,
                                            QLayout *box)
@@ -130,7 +130,7 @@ void SkinProperties::createSoundProperties()
     auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupSound]);
     grid->addWidget(new QLabel(tr("ID:")), 0, 0);
     soundIdEdit = new QLineEdit();
-    grid->addLayout(row({ soundIdEdit }), 0, 1, 1, -1);
+    grid->addLayout(fieldRow({ soundIdEdit }), 0, 1, 1, -1);
     connect(soundIdEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Level:")), 1, 0);
@@ -138,7 +138,7 @@ void SkinProperties::createSoundProperties()
     soundLevelSpin->setRange(0, 1);
     soundLevelSpin->setDecimals(3);
     soundLevelSpin->setSingleStep(0.1);
-    grid->addLayout(row({ soundLevelSpin }), 1, 1, 1, -1);
+    grid->addLayout(fieldRow({ soundLevelSpin }), 1, 1, 1, -1);
     connect(soundLevelSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     // The player on Qt Multimedia is made at the first preview: most panels never play a sound.
@@ -146,12 +146,13 @@ void SkinProperties::createSoundProperties()
     grid->addWidget(new QLabel(tr("Loop:")), 2, 0);
     soundLoopSpin = new QSpinBox();
     soundLoopSpin->setRange(-1, 1000);
-    grid->addLayout(row({ soundLoopSpin, new ZvInfoIcon(tr("Use 0 for endless and -1 to avoid automatic start.")) }), 2,
-                    1, 1, -1);
+    grid->addLayout(
+        fieldRow({ soundLoopSpin, new ZvInfoIcon(tr("Use 0 for endless and -1 to avoid automatic start.")) }), 2, 1, 1,
+        -1);
     connect(soundLoopSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Preview:")), 3, 0);
-    soundPlayButton = plainButton(QIcon(QStringLiteral(":/images/media_play.png")), QString());
+    soundPlayButton = fieldButton(QIcon(QStringLiteral(":/images/media_play.png")), QString());
     grid->addWidget(soundPlayButton, 3, 1);
     connect(soundPlayButton, &QPushButton::clicked, this, &SkinProperties::slotPlayStopSkinSound);
 }
@@ -247,559 +248,4 @@ void SkinProperties::createRectangleProperties()
     grid->addWidget(imageBorderRadiusSplit, 5, 2, 1, 2);
     imageBorderRow = { imageBorderLabel, imageBorderRadiusLabel, imageLogic,
                        logicWarningIcons.value(LogicPropertyImageBorderRadius), imageBorderRadiusSplit };
-}
-
-void SkinProperties::createTextProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupText]);
-    grid->addLayout(captionBox(new QLabel(tr("Text:")), LogicPropertyText, nullptr), 0, 0, Qt::AlignTop);
-    textEdit = new ZvMarkdownHtmlLineEdit(tr("Text"), false, QString(), true);
-    textEdit->addPlaceholdersMenuButton(model.toStrongRef());
-    textEdit->setMinimumWidth(100);
-    grid->addWidget(textEdit, 0, 1, 1, 3);
-    connect(textEdit, &ZvMarkdownHtmlLineEdit::textChanged, this, &SkinProperties::slotPropertyModified);
-
-    placeholderButton = new QToolButton();
-    placeholderButton->setIcon(QIcon(QStringLiteral(":/images/placeholder.png")));
-    placeholderButton->setToolTip(tr("Insert Placeholder"));
-    placeholderButton->setPopupMode(QToolButton::InstantPopup);
-    placeholdersMenu = new PlaceholdersMenu(model.toStrongRef(), placeholderButton);
-    placeholderButton->setMenu(placeholdersMenu);
-    connect(placeholdersMenu, &QMenu::aboutToShow, placeholdersMenu, &PlaceholdersMenu::initVariablesPlaceholders);
-    connect(placeholdersMenu, &PlaceholdersMenu::insertPlaceholder, this, &SkinProperties::slotInsertPlaceholder);
-    grid->addLayout(row({ placeholderButton }), 1, 1, 1, 3);
-
-    grid->addLayout(captionBox(new QLabel(tr("Color:")), LogicPropertyTextColor, nullptr), 2, 0, Qt::AlignTop);
-    textColorButton = new ZvColorButton();
-    grid->addWidget(textColorButton, 2, 1, 1, 2);
-    connect(textColorButton, &ZvColorButton::signalColorChanged, this, &SkinProperties::slotPropertyModified);
-
-    grid->addWidget(new QLabel(tr("Font:")), 3, 0);
-    defaultFontCheck = new QCheckBox(tr("Default"));
-    grid->addWidget(defaultFontCheck, 3, 1, 1, 2);
-    connect(defaultFontCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotDefaultFontChanged);
-    connect(defaultFontCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-
-    fontSizeLabel = new QLabel(tr("Size:"));
-    fontSizeLabel->setEnabled(false);
-    grid->addWidget(fontSizeLabel, 4, 1);
-    fontSizeSpin = new QSpinBox();
-    fontSizeSpin->setEnabled(false);
-    fontSizeSpin->setSuffix(QStringLiteral("px"));
-    fontSizeSpin->setRange(5, 500);
-    grid->addLayout(row({ fontSizeSpin }), 4, 2, 1, 2);
-    connect(fontSizeSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-
-    fontWeightLabel = new QLabel(tr("Weight:"));
-    fontWeightLabel->setEnabled(false);
-    grid->addWidget(fontWeightLabel, 5, 1);
-    fontWeightCombo = new QComboBox();
-    fontWeightCombo->setEnabled(false);
-    // The keywords themselves: they are CSS values, not words to translate.
-    for (auto it = elementTextWeightMap.cbegin(); it != elementTextWeightMap.cend(); ++it)
-        fontWeightCombo->addItem(it.value(), int(it.key()));
-    grid->addLayout(row({ fontWeightCombo }), 5, 2, 1, 2);
-    connect(fontWeightCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-
-    grid->addWidget(new QLabel(tr("Align:")), 6, 0);
-    grid->addWidget(new QLabel(tr("Horizontal:")), 6, 1);
-    textAlignCombo = combo({ { tr("Left"), 0 }, { tr("Center"), 1 }, { tr("Right"), 2 }, { tr("Justify"), 3 } });
-    grid->addWidget(textAlignCombo, 6, 2, Qt::AlignLeft);
-    grid->addWidget(new QLabel(tr("Vertical:")), 7, 1);
-    textAlignVertCombo = combo({ { tr("Top"), 0 }, { tr("Center"), 1 }, { tr("Bottom"), 2 } });
-    grid->addWidget(textAlignVertCombo, 7, 2, Qt::AlignLeft);
-    for (QComboBox *box : { textAlignCombo, textAlignVertCombo })
-        connect(box, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-
-    grid->addWidget(new QLabel(tr("Formatting:")), 8, 0);
-    wordWrapCheck = new QCheckBox(tr("Word wrap"));
-    autoSizeCheck = new QCheckBox(tr("Auto size"));
-    scrollBarCheck = new QCheckBox(tr("Scroll bar"));
-    elideCheck = new QCheckBox(tr("Enable trailing ellipses"));
-    int r = 8;
-    for (QCheckBox *box : { wordWrapCheck, autoSizeCheck, scrollBarCheck, elideCheck }) {
-        grid->addWidget(box, r++, 1, 1, 2);
-        connect(box, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    }
-
-    paddingLabel = new ResetLabel(tr("Padding:"));
-    grid->addWidget(paddingLabel, 12, 0);
-    paddingSplit = new SplitValuesWidget(SplitValuesWidget::IntegerValue, SplitValuesWidget::SideSplit);
-    paddingSplit->setRange(0, 999);
-    grid->addWidget(paddingSplit, 12, 1, 1, 2);
-    connect(paddingSplit, &SplitValuesWidget::valueModeChanged, this, &SkinProperties::slotPropertyModified);
-    connect(paddingSplit, &SplitValuesWidget::singleValueChanged, this, &SkinProperties::slotPropertyModified);
-    connect(paddingSplit, &SplitValuesWidget::splitValueChanged, this, &SkinProperties::slotPropertyModified);
-    connect(paddingLabel, &ResetLabel::doubleClicked, this, [this]() { splitReset(ElementSplitPadding); });
-    grid->setColumnStretch(2, 100);
-}
-
-void SkinProperties::createPdfProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupPdf]);
-    grid->addLayout(captionBox(new QLabel(tr("File:")), LogicPropertyPdfFile, nullptr), 0, 0);
-    auto *fileRow = new QHBoxLayout();
-    pdfFileEdit = fileField(tr("PDF File"), QStringLiteral("*.pdf"), &pdfFileWarning, fileRow);
-    fileRow->addStretch();
-    grid->addLayout(fileRow, 0, 1, 1, 3);
-
-    grid->addWidget(new QLabel(tr("Toolbar:")), 1, 0);
-    grid->addWidget(new QLabel(tr("Enabled:")), 1, 1);
-    pdfToolbarCheck = new QCheckBox();
-    grid->addWidget(pdfToolbarCheck, 1, 2);
-    connect(pdfToolbarCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    connect(pdfToolbarCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPdfToolbarChanged);
-    int r = 2;
-    for (const QString &text : { tr("Sidebar:"), tr("Text Search:"), tr("Allow Fullscreen:"), tr("Allow Printing:"),
-                                 tr("Allow Download:"), tr("Additional Tools:") }) {
-        auto *label = new QLabel(text);
-        auto *box = new QCheckBox();
-        grid->addWidget(label, r, 1);
-        grid->addWidget(box, r, 2);
-        ++r;
-        pdfToolbarOptionLabels << label;
-        pdfToolbarOptions << box;
-        connect(box, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    }
-    grid->addWidget(new QLabel(tr("External Links:")), 8, 0);
-    grid->addWidget(new QLabel(tr("Enabled:")), 8, 1);
-    pdfLinksCheck = new QCheckBox();
-    grid->addWidget(pdfLinksCheck, 8, 2);
-    connect(pdfLinksCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Start Page:")), 9, 0);
-    pdfStartPageSpin = new QSpinBox();
-    pdfStartPageSpin->setRange(1, 999);
-    grid->addLayout(row({ pdfStartPageSpin }), 9, 1);
-    connect(pdfStartPageSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Loading:")), 10, 0);
-    pdfUnloadCheck = new QCheckBox(tr("Unload PDF document on hide"));
-    grid->addWidget(pdfUnloadCheck, 10, 1, 1, 2);
-    connect(pdfUnloadCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    grid->setColumnStretch(2, 10);
-}
-
-void SkinProperties::createExternalProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupExternal]);
-    grid->addLayout(captionBox(new QLabel(tr("External URL:")), LogicPropertyExternalUrl, nullptr), 0, 0);
-    externalUrlEdit = new UrlDropLineEdit();
-    grid->addWidget(externalUrlEdit, 0, 1, 1, -1);
-    connect(externalUrlEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Loading:")), 1, 0);
-    externalUnloadCheck = new QCheckBox(tr("Unload content on hide"));
-    grid->addLayout(row({ externalUnloadCheck }), 1, 1, 1, -1);
-    grid->addWidget(new QLabel(tr("Content Scaling:")), 2, 0);
-    externalScalingCombo = combo({ { tr("None"), 0 },
-                                   { tr("Min"), 1 },
-                                   { tr("Max"), 2 },
-                                   { tr("Horizontal"), 3 },
-                                   { tr("Vertical"), 4 },
-                                   { tr("Fill"), 5 } });
-    externalScalingCombo->setCurrentIndex(0);
-    grid->addLayout(row({ externalScalingCombo }), 2, 1, 1, 2);
-    externalEnlargeCheck = new QCheckBox(tr("Never enlarge"));
-    grid->addWidget(externalEnlargeCheck, 3, 1, 1, 2);
-    externalClipCheck = new QCheckBox(tr("Clip content"));
-    externalScrollbarsCheck = new QCheckBox(tr("Scrollbars"));
-    grid->addLayout(row({ externalClipCheck, externalScrollbarsCheck }), 4, 1, 1, 2);
-    externalAlignmentWidget = new ZvAnchorWidget();
-    grid->addLayout(row({ new QLabel(tr("Alignment:")), externalAlignmentWidget }), 5, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("Alternative Text:")), 6, 0);
-    externalAltTextEdit = new QLineEdit();
-    grid->addWidget(externalAltTextEdit, 6, 1, 1, -1);
-    for (QCheckBox *box : { externalUnloadCheck, externalEnlargeCheck, externalClipCheck, externalScrollbarsCheck })
-        connect(box, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    connect(externalScalingCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    connect(externalAlignmentWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
-    connect(externalAltTextEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-    grid->setColumnStretch(1, 10);
-}
-
-void SkinProperties::createScrollAreaProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupScrollArea]);
-    grid->addWidget(new QLabel(tr("Inner Size:")), 0, 0, Qt::AlignTop);
-    const auto sizeRow = [this](ZvDoubleSpinBox *&spin, QLineEdit *&css, QComboBox *&unit) {
-        spin = new ZvDoubleSpinBox();
-        spin->setDecimals(0);
-        spin->setRange(1, 10000);
-        css = new QLineEdit();
-        unit = new QComboBox();
-        addUnitItems(unit, true);
-        auto *box = new QHBoxLayout();
-        box->addWidget(spin);
-        box->addWidget(css, 2);
-        box->addWidget(unit);
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-        connect(css, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-        connect(unit, &QComboBox::currentIndexChanged, this, &SkinProperties::slotUnitChanged);
-        return box;
-    };
-    grid->addWidget(new QLabel(tr("Width:")), 0, 1);
-    grid->addLayout(sizeRow(innerWidthSpin, innerWidthCssEdit, innerWidthUnitCombo), 0, 2);
-    grid->addWidget(new QLabel(tr("Height:")), 1, 1);
-    grid->addLayout(sizeRow(innerHeightSpin, innerHeightCssEdit, innerHeightUnitCombo), 1, 2);
-    grid->addWidget(new QLabel(tr("Alignment:")), 2, 1);
-    scrollAlignmentWidget = new ZvAnchorWidget();
-    grid->addLayout(row({ scrollAlignmentWidget,
-                          new ZvInfoIcon(tr("The alignment setting will only affect the final output or the live "
-                                            "preview window.\nIt will not show in the canvas!")) },
-                        false),
-                    2, 2);
-    connect(scrollAlignmentWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addItem(new QSpacerItem(5, 5, QSizePolicy::Minimum, QSizePolicy::Minimum), 3, 0);
-    grid->addWidget(new QLabel(tr("Scrollbars:")), 4, 0);
-    grid->addWidget(new QLabel(tr("Horizontal:")), 4, 1);
-    horScrollbarCombo = new QComboBox();
-    vertScrollbarCombo = new QComboBox();
-    for (QComboBox *box : { horScrollbarCombo, vertScrollbarCombo })
-        box->addItems({ tr("No"), tr("Yes"), tr("Auto") });
-    grid->addLayout(row({ horScrollbarCombo }), 4, 2);
-    grid->addWidget(new QLabel(tr("Vertical:")), 5, 1);
-    grid->addLayout(row({ vertScrollbarCombo }), 5, 2);
-    for (QComboBox *box : { horScrollbarCombo, vertScrollbarCombo })
-        connect(box, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    scrollbarForegroundButton = new ZvColorButton();
-    scrollbarBackgroundButton = new ZvColorButton();
-    scrollbarCornerButton = new ZvColorButton();
-    int r = 6;
-    const QStringList colourLabels = { tr("Foreground:"), tr("Background:"), tr("Corner:") };
-    for (ZvColorButton *button : { scrollbarForegroundButton, scrollbarBackgroundButton, scrollbarCornerButton }) {
-        grid->addWidget(new QLabel(colourLabels.at(r - 6)), r, 1);
-        grid->addWidget(button, r, 2);
-        connect(button, &ZvColorButton::signalColorChanged, this, &SkinProperties::slotPropertyModified);
-        ++r;
-    }
-    grid->addWidget(new QLabel(tr("Width:")), 9, 1);
-    scrollbarWidthSpin = new QSpinBox();
-    scrollbarWidthSpin->setRange(0, 50);
-    grid->addLayout(row({ scrollbarWidthSpin }), 9, 2);
-    connect(scrollbarWidthSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-}
-
-void SkinProperties::createClonerProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupCloner]);
-    grid->addWidget(new QLabel(tr("Clone Direction:")), 0, 0);
-    clonerDirectionCombo = combo({ { tr("Horizontal"), int(ElementDirectionHorizontal) },
-                                   { tr("Vertical"), int(ElementDirectionVertical) },
-                                   { tr("Single Row"), int(ElementDirectionSingleRow) },
-                                   { tr("Single Column"), int(ElementDirectionSingleColumn) } });
-    grid->addWidget(clonerDirectionCombo, 0, 1);
-    clonerInvertCheck = new QCheckBox(tr("Invert"));
-    grid->addWidget(clonerInvertCheck, 0, 2);
-    clonerInvertOrderCheck = new QCheckBox(tr("Invert clone order"));
-    clonerInvertOrderCheck->setEnabled(clonerInvertCheck->isChecked());
-    grid->addWidget(clonerInvertOrderCheck, 1, 1, 1, -1);
-    clonerCenterCheck = new QCheckBox(tr("Center in Parent"));
-    grid->addWidget(clonerCenterCheck, 2, 1);
-    connect(clonerDirectionCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    for (QCheckBox *box : { clonerInvertCheck, clonerInvertOrderCheck, clonerCenterCheck })
-        connect(box, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-
-    clonerRepeatLabel = new QLabel(tr("Vertical:"));
-    grid->addLayout(captionBox(clonerRepeatLabel, LogicPropertyClonerRepeat, &clonerRepeatLogicButton), 3, 0);
-    clonerRepeatSpin = new ZvDoubleSpinBox();
-    clonerRepeatSpin->setRange(1, 999);
-    clonerRepeatSpin->setDecimals(0);
-    grid->addWidget(clonerRepeatSpin, 3, 1);
-    clonerRepeatUnitCombo = combo(
-        { { tr("Rows"), int(ElementUnitRows) }, { tr("Percent"), int(ElementUnitPercent) }, { tr("Pixels"), 0 } });
-    grid->addWidget(clonerRepeatUnitCombo, 3, 2);
-    connect(clonerRepeatSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    connect(clonerRepeatUnitCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    clonerRepeatRow = { clonerRepeatLabel, clonerRepeatSpin, clonerRepeatUnitCombo, clonerRepeatLogicButton };
-
-    grid->addWidget(new QLabel(tr("Source:")), 4, 0);
-    clonerSourceCombo = new QComboBox();
-    for (SkinElementClonerSource source : { ElementClonerSourceHotspots, ElementClonerSourceTranslations })
-        clonerSourceCombo->addItem(elementClonerSourceName.value(source), int(source));
-    grid->addLayout(row({ clonerSourceCombo }), 4, 1, 1, -1);
-    connect(clonerSourceCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotClonerSourceChanged);
-    connect(clonerSourceCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-
-    clonerFilterLabel = new QLabel(tr("Filter:"));
-    grid->addWidget(clonerFilterLabel, 5, 0, Qt::AlignVCenter);
-    clonerTagsLabel = new QLabel(tr("Tags:"));
-    clonerFilterCombo = new QComboBox();
-    clonerFilterCombo->setEditable(true);
-    auto *filterRow = new QHBoxLayout();
-    filterRow->addWidget(clonerTagsLabel, 0, Qt::AlignVCenter);
-    filterRow->addWidget(clonerFilterCombo);
-    filterRow->addStretch(1);
-    grid->addLayout(filterRow, 5, 1, 1, -1);
-    connect(clonerFilterCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    connect(clonerFilterCombo, &QComboBox::currentTextChanged, this, &SkinProperties::slotPropertyModified);
-    clonerSkipEmptyCheck = new QCheckBox(tr("Skip empty entries"));
-    clonerSkipEmptyCheck->hide();
-    grid->addWidget(clonerSkipEmptyCheck, 6, 1, 1, -1);
-    connect(clonerSkipEmptyCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-}
-
-void SkinProperties::createTimerProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupTimer]);
-    grid->addWidget(new QLabel(tr("Type:")), 0, 0);
-    timerTypeCombo =
-        combo({ { tr("Images Ready"), 0 }, { tr("Start"), 1 }, { tr("Player Inactive"), 2 }, { tr("Manual"), 3 } });
-    grid->addWidget(timerTypeCombo, 0, 1);
-    connect(timerTypeCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotTimerTypeChanged);
-    connect(timerTypeCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Timeout:")), 1, 0);
-    timerTimeoutSpin = new ZvDoubleSpinBox();
-    timerTimeoutSpin->setRange(0, 600);
-    timerTimeoutSpin->setDecimals(3);
-    grid->addLayout(row({ timerTimeoutSpin, new QLabel(tr("seconds")) }, false), 1, 1);
-    connect(timerTimeoutSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Repeat:")), 2, 0);
-    timerRepeatCombo = combo({ { tr("One Time"), 0 }, { tr("Toggle"), 1 } });
-    grid->addWidget(timerRepeatCombo, 2, 1);
-    connect(timerRepeatCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-}
-
-void SkinProperties::createHotspotProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupHotspot]);
-    grid->addWidget(new QLabel(tr("3D Distortion:")), 0, 0);
-    distortCheck = new QCheckBox(tr("Enabled"));
-    grid->addLayout(row({ distortCheck }), 0, 1, 1, -1);
-    connect(distortCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("3D Distance:")), 1, 0);
-    distortDistanceSpin = new ZvDoubleSpinBox();
-    distortDistanceSpin->setRange(1, 10000);
-    distortDistanceSpin->setDecimals(1);
-    grid->addLayout(row({ distortDistanceSpin, new QLabel(tr("px")) }), 1, 1, 1, -1);
-    connect(distortDistanceSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    addCustomImageButton = new QPushButton(tr("Add Custom Image Element"));
-    grid->addLayout(row({ addCustomImageButton }), 2, 1, 1, -1);
-    connect(addCustomImageButton, &QPushButton::clicked, this, &SkinProperties::addHotspotCustImgElement);
-}
-
-void SkinProperties::createMarkerProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupMarker]);
-    grid->addWidget(new QLabel(tr("Tour Node/Tag:")), 0, 0);
-    markerNodeIdCombo = new QComboBox();
-    markerNodeIdCombo->setEditable(true);
-    grid->addLayout(row({ markerNodeIdCombo }), 0, 1, 1, -1);
-    connect(markerNodeIdCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    const auto cloneRow = [this, grid](int r, const QString &caption, QComboBox *&box, ZvWarningIcon *&warning) {
-        grid->addWidget(new QLabel(caption), r, 0);
-        box = new QComboBox();
-        box->setEditable(true);
-        warning = new ZvWarningIcon(tr("The skin does not contain an element with the given ID!"), QString());
-        grid->addLayout(row({ box, warning }), r, 1, 1, -1);
-        connect(box, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-        connect(box, &QComboBox::editTextChanged, this, &SkinProperties::slotPropertyModified);
-    };
-    cloneRow(1, tr("Clone as Normal:"), markerNormalCloneCombo, markerNormalCloneWarning);
-    cloneRow(2, tr("Clone as Active:"), markerActiveCloneCombo, markerActiveCloneWarning);
-}
-
-void SkinProperties::createVideoProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupVideo]);
-    grid->addWidget(new QLabel(tr("Video Source:")), 0, 0);
-    videoTypeCombo = new QComboBox();
-    for (SkinElementVideoType type :
-         { ElementVideoTypeFile, ElementVideoTypeUrl, ElementVideoTypeYoutube, ElementVideoTypeVimeo })
-        videoTypeCombo->addItem(elementVideoTypeName.value(type), int(type));
-    grid->addLayout(row({ videoTypeCombo }), 0, 1);
-    connect(videoTypeCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotVideoTypeChanged);
-    connect(videoTypeCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-
-    videoFileLabel = new QLabel(tr("File:"));
-    grid->addWidget(videoFileLabel, 1, 0);
-    auto *fileRow = new QHBoxLayout();
-    videoFileEdit = fileField(tr("Video File"), ZvVideoFile::webVideoFilterPlusAll(), &videoFileWarning, fileRow);
-    fileRow->addStretch();
-    grid->addLayout(fileRow, 1, 1);
-    videoFileRow = { videoFileLabel, videoFileEdit, videoFileEdit->browseButton };
-
-    videoUrlLabel = new QLabel(tr("URL:"));
-    grid->addWidget(videoUrlLabel, 2, 0);
-    videoUrlEdit = new QLineEdit();
-    grid->addWidget(videoUrlEdit, 2, 1, 1, 2);
-    connect(videoUrlEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-    videoUrlRow = { videoUrlLabel, videoUrlEdit };
-
-    videoIdLabel = new QLabel();
-    grid->addWidget(videoIdLabel, 3, 0);
-    videoIdEdit = new ZvVideoIdEdit();
-    grid->addWidget(videoIdEdit, 3, 1, 1, 3);
-    connect(videoIdEdit, &ZvVideoIdEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
-    videoIdRow = { videoIdLabel, videoIdEdit };
-
-    posterFileLabel = new QLabel(tr("Poster Frame File:"));
-    grid->addWidget(posterFileLabel, 4, 0);
-    auto *posterRow = new QHBoxLayout();
-    posterFileEdit =
-        fileField(tr("Poster Frame File"), tr("Image Files (*.jpg *.jpeg *.png)"), &posterFileWarning, posterRow);
-    posterRow->addStretch();
-    grid->addLayout(posterRow, 4, 1);
-    posterFileRow = { posterFileLabel, posterFileEdit, posterFileEdit->browseButton };
-
-    posterUrlLabel = new QLabel(tr("Poster Frame URL:"));
-    grid->addWidget(posterUrlLabel, 5, 0);
-    posterUrlEdit = new QLineEdit();
-    grid->addWidget(posterUrlEdit, 5, 1, 1, 2);
-    connect(posterUrlEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-    posterUrlRow = { posterUrlLabel, posterUrlEdit };
-
-    videoAutoplayCheck = new QCheckBox(tr("Autoplay"));
-    videoControlsCheck = new QCheckBox(tr("Controls"));
-    videoLoopCheck = new QCheckBox(tr("Loop"));
-    videoMuteCheck = new QCheckBox(tr("Mute"));
-    int r = 6;
-    for (QCheckBox *box : { videoAutoplayCheck, videoControlsCheck, videoLoopCheck, videoMuteCheck })
-        grid->addWidget(box, r++, 1);
-    grid->addWidget(new QLabel(tr("Loading:")), 10, 0);
-    videoUnloadCheck = new QCheckBox(tr("Unload video on hide"));
-    grid->addWidget(videoUnloadCheck, 10, 1);
-    for (QCheckBox *box : { videoAutoplayCheck, videoControlsCheck, videoLoopCheck, videoMuteCheck, videoUnloadCheck })
-        connect(box, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    slotVideoTypeChanged();
-}
-
-void SkinProperties::createSeekbarProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupSeekbar]);
-    grid->addWidget(new QLabel(tr("Playback Progress:")), 0, 0);
-    playbackProgressButton = new ZvColorButton();
-    grid->addWidget(playbackProgressButton, 0, 1);
-    grid->addWidget(new QLabel(tr("Download Progress:")), 1, 0);
-    downloadProgressButton = new ZvColorButton();
-    grid->addWidget(downloadProgressButton, 1, 1);
-    grid->addWidget(new QLabel(tr("Playhead:")), 2, 0);
-    grid->addWidget(new QLabel(tr("Enabled:")), 2, 1);
-    playheadCheck = new QCheckBox();
-    grid->addWidget(playheadCheck, 2, 2);
-    connect(playheadCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    playheadColorLabel = new QLabel(tr("Color:"));
-    grid->addWidget(playheadColorLabel, 3, 1);
-    playheadColorButton = new ZvColorButton();
-    playheadColorButton->setUseAlpha(false);
-    grid->addWidget(playheadColorButton, 3, 2);
-    for (ZvColorButton *button : { playbackProgressButton, downloadProgressButton, playheadColorButton })
-        connect(button, &ZvColorButton::signalColorChanged, this, &SkinProperties::slotPropertyModified);
-    playheadSizeLabel = new QLabel(tr("Size:"));
-    grid->addWidget(playheadSizeLabel, 4, 1);
-    playheadSizeSpin = new QSpinBox();
-    playheadSizeSpin->setSpecialValueText(tr("inside"));
-    grid->addLayout(row({ playheadSizeSpin }), 4, 2);
-    connect(playheadSizeSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Media Element:")), 5, 0);
-    mediaElementModel = new QStringListModel(this);
-    mediaElementCombo = new QComboBox();
-    mediaElementCombo->setModel(mediaElementModel);
-    grid->addLayout(row({ mediaElementCombo,
-                          new ZvInfoIcon(tr("Select any audio or video element from the skin or project.\nYouTube or "
-                                            "Vimeo videos cannot be controlled with a seekbar.")) }),
-                    5, 1, 1, 2);
-    connect(mediaElementCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
-    connect(mediaElementCombo, &QComboBox::editTextChanged, this, &SkinProperties::slotPropertyModified);
-    mediaElementCombo->setEditable(true);
-}
-
-void SkinProperties::createAccessibilityProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupAccessibility]);
-    grid->addLayout(captionBox(new QLabel(tr("Tab Index:")), LogicPropertyTabIndex, nullptr), 0, 0, Qt::AlignTop);
-    tabIndexSpin = new QSpinBox();
-    tabIndexSpin->setRange(-1, 99);
-    grid->addLayout(row({ tabIndexSpin }), 0, 1);
-    connect(tabIndexSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("ARIA Label:")), 1, 0);
-    ariaLabelEdit = new QLineEdit();
-    grid->addWidget(ariaLabelEdit, 1, 1, 1, -1);
-    grid->addWidget(new QLabel(tr("ARIA Description:")), 2, 0);
-    ariaDescriptionEdit = new QLineEdit();
-    grid->addWidget(ariaDescriptionEdit, 2, 1, 1, -1);
-    for (QLineEdit *edit : { ariaLabelEdit, ariaDescriptionEdit })
-        connect(edit, &QLineEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("ARIA Details:")), 3, 0, Qt::AlignTop);
-    ariaDetailsEdit = new SkinPropsTextEdit();
-    ariaDetailsEdit->setMaximumHeight(50);
-    grid->addWidget(ariaDetailsEdit, 3, 1, 1, -1);
-    connect(ariaDetailsEdit, &SkinPropsTextEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("ARIA Role:")), 4, 0);
-    ariaRoleCombo = new QComboBox();
-    ariaRoleCombo->setEditable(true);
-    ariaRoleCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ariaRoleCombo->addItems({ QString(), QStringLiteral("banner"), QStringLiteral("button"), QStringLiteral("combobox"),
-                              QStringLiteral("contentinfo"), QStringLiteral("dialog"), QStringLiteral("list"),
-                              QStringLiteral("listbox"), QStringLiteral("listitem"), QStringLiteral("main"),
-                              QStringLiteral("navigation"), QStringLiteral("option"), QStringLiteral("region"),
-                              QStringLiteral("status"), QStringLiteral("toolbar"), QStringLiteral("tooltip") });
-    grid->addLayout(row({ ariaRoleCombo }), 4, 1, 1, -1);
-    connect(ariaRoleCombo, &QComboBox::currentTextChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("ARIA Hidden:")), 5, 0);
-    ariaHiddenCheck = new QCheckBox();
-    grid->addWidget(ariaHiddenCheck, 5, 1);
-    connect(ariaHiddenCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-}
-
-void SkinProperties::createAdvancedProperties()
-{
-    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupAdvanced]);
-    grid->addWidget(new QLabel(tr("Z-Index:")), 0, 0);
-    zIndexSpin = new ZvEnableSpinBox();
-    zIndexSpin->setRange(-10000, 9999);
-    zIndexSpin->setSpecialValueText(tr("default"));
-    zIndexDefaultCheck = new QCheckBox(tr("default"));
-    grid->addLayout(row({ zIndexSpin, zIndexDefaultCheck }), 0, 1);
-    connect(zIndexSpin, &ZvEnableSpinBox::signalEnable, this, &SkinProperties::slotEnableZIndex);
-    connect(zIndexSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    connect(zIndexDefaultCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotDisableZIndex);
-
-    grid->addWidget(new QLabel(tr("Permeable:")), 1, 0);
-    permeableCheck = new QCheckBox();
-    grid->addWidget(permeableCheck, 1, 1);
-    connect(permeableCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    grid->addWidget(new QLabel(tr("Hotspot Proxy ID:")), 2, 0);
-    hotspotProxyEdit = new QLineEdit();
-    grid->addWidget(hotspotProxyEdit, 2, 1, 1, -1);
-    connect(hotspotProxyEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-
-    const auto cssRow = [this, grid](int r, QLayout *caption, QLineEdit *&edit, QPushButton *&button) {
-        grid->addLayout(caption, r, 0, Qt::AlignTop);
-        edit = new QLineEdit();
-        button = plainButton(QIcon(QStringLiteral(":/images/actions/edit.png")), QString());
-        grid->addLayout(row({ edit, button }, false), r, 1, 1, -1);
-        connect(edit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
-        connect(button, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
-    };
-    cssRow(3, captionBox(new QLabel(tr("CSS Classes:")), LogicPropertyCssClasses, nullptr), cssClassesEdit,
-           cssClassesButton);
-    cssStylesLabel = new QLabel(tr("CSS Styles:"));
-    auto *stylesCaption = new QHBoxLayout();
-    stylesCaption->addWidget(cssStylesLabel);
-    cssRow(4, stylesCaption, cssStylesEdit, cssStylesButton);
-    cssStylesInnerLabel = new QLabel(tr("CSS Styles Inner Element:"));
-    auto *innerCaption = new QHBoxLayout();
-    innerCaption->addWidget(cssStylesInnerLabel);
-    cssRow(5, innerCaption, cssStylesInnerEdit, cssStylesInnerButton);
-
-    grid->addWidget(new QLabel(tr("Keyboard Shortcut:")), 6, 0);
-    keyCodeEdit = new KeycodeLineEdit();
-    keyCodeEdit->setFixedWidth(60);
-    keyCodeClearButton = plainButton(QIcon(), tr("Clear"));
-    auto *keyRow = new QHBoxLayout();
-    keyRow->addWidget(keyCodeEdit);
-    keyRow->addWidget(keyCodeClearButton);
-    keyRow->addStretch(10);
-    grid->addLayout(keyRow, 6, 1);
-    connect(keyCodeEdit, &KeycodeLineEdit::keyEdited, this, &SkinProperties::slotPropertyModified);
-    connect(keyCodeClearButton, &QPushButton::clicked, this, &SkinProperties::slotClearKeyCode);
-
-    grid->addWidget(new QLabel(tr("Exclude from Translation:")), 7, 0);
-    noTranslationCheck = new QCheckBox();
-    grid->addWidget(noTranslationCheck, 7, 1);
-    connect(noTranslationCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
-    safeAreaLabel = new QLabel(tr("Safe Area:"));
-    grid->addWidget(safeAreaLabel, 8, 0);
-    safeAreaCheck = new QCheckBox(tr("Use Safe Area for Position and Size"));
-    // Its own row: beside the captions it would be wider than the panel.
-    grid->addWidget(safeAreaCheck, 9, 0, 1, -1);
-    connect(safeAreaCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 }

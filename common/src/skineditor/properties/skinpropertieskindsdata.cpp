@@ -1,5 +1,5 @@
-// The element-kind groups, the sound, accessibility and advanced settings: what each field
-// sends, how the selection's values fill them, and the rules that enable or show their rows.
+// The sound, the rectangle's background and the split rows: what each field sends and how the
+// selection's values fill them; and the rules that enable or show rows of the groups.
 
 #include "config/zvprojectvocabulary.h"
 #include "skin/elements/skinelementcloner.h"
@@ -121,33 +121,6 @@ void fillColourSplit(SplitValuesWidget *widget, bool singleAgrees, const QColor 
     }
 }
 
-void showSpin(QSpinBox *spin, bool agrees, int value)
-{
-    if (!agrees) {
-        spin->stepUp();
-        spin->clear();
-    } else if (spin->text().isEmpty() || spin->value() != value) {
-        spin->QSpinBox::setValue(value);
-    }
-}
-
-void showDouble(QDoubleSpinBox *spin, bool agrees, double value)
-{
-    if (!agrees) {
-        spin->stepUp();
-        spin->clear();
-    } else if (spin->text().isEmpty() || spin->value() != value) {
-        spin->QDoubleSpinBox::setValue(value);
-    }
-}
-
-void showTextIf(QLineEdit *edit, bool agrees, const QString &text)
-{
-    const QString shown = agrees ? text : QString();
-    if (edit->text() != shown)
-        edit->setText(shown);
-}
-
 void checkA(QCheckBox *box, bool agrees, bool checked)
 {
     if (agrees) {
@@ -159,30 +132,12 @@ void checkA(QCheckBox *box, bool agrees, bool checked)
     }
 }
 
-void checkB(QCheckBox *box, bool agrees, bool checked)
-{
-    if (agrees)
-        box->setChecked(checked);
-    else
-        box->setCheckState(Qt::PartiallyChecked);
-}
-
 void showColour(ZvColorButton *button, bool agrees, const QColor &colour)
 {
     if (agrees)
         button->setColor(colour, false);
     else
         button->setColor(QColor(), true);
-}
-
-void showByData(QComboBox *combo, bool agrees, int value)
-{
-    combo->setCurrentIndex(agrees ? combo->findData(value) : -1);
-}
-
-void showByIndex(QComboBox *combo, bool agrees, int index)
-{
-    combo->setCurrentIndex(agrees && index >= 0 && index < combo->count() ? index : -1);
 }
 
 // A partly checked box counts as unchecked for what is sent.
@@ -299,8 +254,8 @@ void SkinProperties::sendSplitValues(SplitValuesWidget *split, ZvSkinController 
     }
 }
 
-bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
-                                   const QSharedPointer<SkinElement> &active)
+bool SkinProperties::sendRectangleField(QWidget *source, ZvSkinController &control,
+                                        const QSharedPointer<SkinElement> &active)
 {
     const QSharedPointer<SkinModel2> doc = model.toStrongRef();
     const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
@@ -309,83 +264,9 @@ bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
     };
     const int type = int(active->elementType());
 
-    // Advanced and accessibility: every kind.
-    {
-        auto value = carrier<SkinElement>(doc);
-        if (source == zIndexSpin) {
-            value->zIndex = zIndexSpin->value();
-            return send(value, ElementZIndex);
-        }
-        if (source == permeableCheck) {
-            value->permeable = fullyChecked(permeableCheck);
-            return send(value, ElementPermeable);
-        }
-        if (source == hotspotProxyEdit) {
-            value->hotspotProxy = hotspotProxyEdit->text();
-            return send(value, ElementHotspotProxy);
-        }
-        if (source == cssClassesEdit) {
-            value->cssClasses = cssClassesEdit->text();
-            return send(value, ElementCssClasses);
-        }
-        if (source == cssStylesEdit) {
-            value->cssStyles = cssStylesEdit->text();
-            return send(value, ElementCssStyles);
-        }
-        if (source == cssStylesInnerEdit) {
-            value->cssStylesInner = cssStylesInnerEdit->text();
-            return send(value, ElementCssStylesInner);
-        }
-        if (source == keyCodeEdit) {
-            value->keyCode = keyCodeEdit->keyCode();
-            value->keyText = keyCodeEdit->keyText();
-            return send(value, ElementKeyCode);
-        }
-        if (source == noTranslationCheck) {
-            value->noTranslation = fullyChecked(noTranslationCheck);
-            return send(value, ElementNoTranslation);
-        }
-        if (source == tabIndexSpin) {
-            value->tabIndex = tabIndexSpin->value();
-            return send(value, ElementTabIndex);
-        }
-        if (source == ariaLabelEdit) {
-            if (ariaLabelEdit->text() == active->ariaLabel)
-                return true;
-            value->ariaLabel = ariaLabelEdit->text();
-            return send(value, ElementAriaLabel);
-        }
-        if (source == ariaDescriptionEdit) {
-            if (ariaDescriptionEdit->text() == active->ariaDescription)
-                return true;
-            value->ariaDescription = ariaDescriptionEdit->text();
-            return send(value, ElementAriaDescription);
-        }
-        if (source == ariaDetailsEdit) {
-            if (ariaDetailsEdit->toPlainText() == active->ariaDetails)
-                return true;
-            value->ariaDetails = ariaDetailsEdit->toPlainText();
-            return send(value, ElementAriaDetails);
-        }
-        if (source == ariaRoleCombo) {
-            value->ariaRole = ariaRoleCombo->currentText();
-            return send(value, ElementAriaRole);
-        }
-        if (source == ariaHiddenCheck) {
-            value->ariaHidden = fullyChecked(ariaHiddenCheck);
-            return send(value, ElementAriaHidden);
-        }
-    }
     if (source == imageBorderRadiusSplit) {
         sendSplitValues(imageBorderRadiusSplit, control, active);
         return true;
-    }
-    if (source == safeAreaCheck) {
-        if (!dynamic_cast<SkinElementContainer *>(active.data()))
-            return true;
-        auto value = carrier<SkinElementContainer>(doc);
-        value->useSafeArea = fullyChecked(safeAreaCheck);
-        return send(value, ElementUseSafeArea);
     }
     if (dynamic_cast<SkinElementAbstractRectangle *>(active.data())) {
         auto value = carrier<SkinElementAbstractRectangle>(doc);
@@ -407,343 +288,10 @@ bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
         return true;
     }
     if (type == ElementTypeText) {
-        auto value = carrier<SkinElementText>(doc);
-        if (source == textEdit) {
-            value->text = textEdit->text();
-            return send(value, ElementText);
-        }
-        if (source == textColorButton) {
-            value->textColor = textColorButton->color();
-            return send(value, ElementTextColor);
-        }
-        if (source == defaultFontCheck) {
-            value->defaultFont = fullyChecked(defaultFontCheck);
-            return send(value, ElementDefaultFont);
-        }
-        if (source == fontSizeSpin) {
-            value->fontSize = fontSizeSpin->value();
-            return send(value, ElementFontSize);
-        }
-        if (source == fontWeightCombo) {
-            if (fontWeightCombo->currentIndex() < 0)
-                return true;
-            value->fontWeight = SkinElementTextWeight(fontWeightCombo->currentData().toInt());
-            return send(value, ElementFontWeight);
-        }
-        if (source == textAlignCombo || source == textAlignVertCombo) {
-            auto *box = static_cast<QComboBox *>(source);
-            if (box->currentIndex() < 0)
-                return true;
-            (box == textAlignCombo ? value->textAlign : value->textAlignVert) = box->currentIndex();
-            return send(value, box == textAlignCombo ? ElementTextAlign : ElementTextAlignVert);
-        }
-        const struct
-        {
-            QCheckBox *box;
-            bool SkinElementText::*field;
-            PropertiesElements code;
-        } checks[] = { { wordWrapCheck, &SkinElementText::wordWrap, ElementWordWrap },
-                       { autoSizeCheck, &SkinElementText::autoSize, ElementAutoSize },
-                       { scrollBarCheck, &SkinElementText::scrollBar, ElementScrollbar },
-                       { elideCheck, &SkinElementText::elide, ElementElide } };
-        for (const auto &check : checks) {
-            if (source == check.box) {
-                (*value).*check.field = fullyChecked(check.box);
-                return send(value, check.code);
-            }
-        }
         if (source == paddingSplit) {
             sendSplitValues(paddingSplit, control, active);
             return true;
         }
-    } else if (type == ElementTypeScrollArea) {
-        auto value = carrier<SkinElementScrollarea>(doc);
-        if (source == innerWidthSpin) {
-            value->innerWidth = float(innerWidthSpin->value());
-            return send(value, ElementInnerWidth);
-        }
-        if (source == innerHeightSpin) {
-            value->innerHeight = float(innerHeightSpin->value());
-            return send(value, ElementInnerHeight);
-        }
-        if (source == innerWidthCssEdit) {
-            value->innerWidthCss = innerWidthCssEdit->text();
-            return send(value, ElementInnerWidthCss);
-        }
-        if (source == innerHeightCssEdit) {
-            value->innerHeightCss = innerHeightCssEdit->text();
-            return send(value, ElementInnerHeightCss);
-        }
-        if (source == scrollAlignmentWidget) {
-            value->alignment = scrollAlignmentWidget->currentId();
-            return send(value, ElementScrollareaAlignment);
-        }
-        if (source == horScrollbarCombo || source == vertScrollbarCombo) {
-            auto *box = static_cast<QComboBox *>(source);
-            if (box->currentIndex() < 0)
-                return true;
-            (box == horScrollbarCombo ? value->horScrollbar : value->vertScrollbar) =
-                SkinElementScrollbar(box->currentIndex());
-            return send(value, box == horScrollbarCombo ? ElementHorScrollbar : ElementVertScrollbar);
-        }
-        if (source == scrollbarForegroundButton) {
-            value->scrollbarForeground = scrollbarForegroundButton->color();
-            return send(value, ElementScrollbarForeground);
-        }
-        if (source == scrollbarBackgroundButton) {
-            value->scrollbarBackground = scrollbarBackgroundButton->color();
-            return send(value, ElementScrollbarBackground);
-        }
-        if (source == scrollbarCornerButton) {
-            value->scrollbarsCorner = scrollbarCornerButton->color();
-            return send(value, ElementScrollbarsCorner);
-        }
-        if (source == scrollbarWidthSpin) {
-            value->scrollbarsWidth = scrollbarWidthSpin->value();
-            return send(value, ElementScrollbarsWidth);
-        }
-    }
-
-    switch (type) {
-    case ElementTypeTimer: {
-        auto value = carrier<SkinElementTimer>(doc);
-        if (source == timerTimeoutSpin) {
-            // The nearest whole millisecond: cutting would lose one of a three-decimal value.
-            value->timeout = qRound(timerTimeoutSpin->value() * 1000);
-            return send(value, ElementTimerTimeout);
-        }
-        if (source == timerTypeCombo) {
-            if (timerTypeCombo->currentIndex() < 0)
-                return true;
-            value->timerType = SkinElementTimerType(timerTypeCombo->currentData().toInt());
-            return send(value, ElementTimerType);
-        }
-        if (source == timerRepeatCombo) {
-            if (timerRepeatCombo->currentIndex() < 0)
-                return true;
-            value->timerRepeat = SkinElementTimerRepeat(timerRepeatCombo->currentData().toInt());
-            return send(value, ElementTimerRepeat);
-        }
-        break;
-    }
-    case ElementTypeHotspot: {
-        auto value = carrier<SkinElementHotspot>(doc);
-        if (source == distortCheck) {
-            value->distort = fullyChecked(distortCheck);
-            return send(value, ElementHotspotDistort);
-        }
-        if (source == distortDistanceSpin) {
-            value->distortDistance = float(distortDistanceSpin->value());
-            return send(value, ElementHotspotDistortDistance);
-        }
-        break;
-    }
-    case ElementTypeExternal: {
-        auto value = carrier<SkinElementExternal>(doc);
-        if (source == externalUrlEdit) {
-            value->url = externalUrlEdit->text();
-            return send(value, ElementExternalUrl);
-        }
-        if (source == externalScalingCombo) {
-            if (externalScalingCombo->currentIndex() < 0)
-                return true;
-            value->externalScaling = SkinElementScaling(externalScalingCombo->currentIndex());
-            return send(value, ElementExternalScaling);
-        }
-        if (source == externalEnlargeCheck) {
-            value->externalEnlarge = fullyChecked(externalEnlargeCheck);
-            return send(value, ElementExternalEnlarge);
-        }
-        if (source == externalClipCheck) {
-            value->externalClip = fullyChecked(externalClipCheck);
-            return send(value, ElementExternalClip);
-        }
-        if (source == externalScrollbarsCheck) {
-            value->externalScrollbars = fullyChecked(externalScrollbarsCheck);
-            return send(value, ElementExternalScrollbars);
-        }
-        if (source == externalAlignmentWidget) {
-            value->externalAlignment = externalAlignmentWidget->currentId();
-            return send(value, ElementExternalAlignment);
-        }
-        if (source == externalAltTextEdit) {
-            value->altText = externalAltTextEdit->text();
-            return send(value, ElementExternalAltText);
-        }
-        if (source == externalUnloadCheck) {
-            value->unloadOnHide = fullyChecked(externalUnloadCheck);
-            return send(value, ElementExternalUnloadOnHide);
-        }
-        break;
-    }
-    case ElementTypeMark: {
-        auto value = carrier<SkinElementMarker>(doc);
-        if (source == markerNodeIdCombo) {
-            if (markerNodeIdCombo->currentIndex() < 0)
-                return true;
-            value->nodeId = markerNodeIdCombo->currentText();
-            return send(value, ElementMarkerNodeId);
-        }
-        if (source == markerNormalCloneCombo) {
-            value->normalCloneId = markerNormalCloneCombo->lineEdit()->text();
-            return send(value, ElementMarkerNormalCloneId);
-        }
-        if (source == markerActiveCloneCombo) {
-            value->activeCloneId = markerActiveCloneCombo->lineEdit()->text();
-            return send(value, ElementMarkerActiveCloneId);
-        }
-        break;
-    }
-    case ElementTypeCloner: {
-        auto value = carrier<SkinElementCloner>(doc);
-        if (source == clonerDirectionCombo) {
-            if (clonerDirectionCombo->currentIndex() < 0)
-                return true;
-            value->clonerDirection = SkinElementDirection(clonerDirectionCombo->currentData().toInt());
-            return send(value, ElementClonerDirection);
-        }
-        if (source == clonerInvertCheck) {
-            value->clonerInvert = fullyChecked(clonerInvertCheck);
-            return send(value, ElementClonerInvert);
-        }
-        if (source == clonerInvertOrderCheck) {
-            value->clonerInvertOrder = fullyChecked(clonerInvertOrderCheck);
-            return send(value, ElementClonerInvertOrder);
-        }
-        if (source == clonerCenterCheck) {
-            value->clonerCenter = fullyChecked(clonerCenterCheck);
-            return send(value, ElementClonerCenter);
-        }
-        if (source == clonerRepeatSpin) {
-            value->clonerRepeat = float(clonerRepeatSpin->value());
-            return send(value, ElementClonerRepeat);
-        }
-        if (source == clonerRepeatUnitCombo) {
-            if (clonerRepeatUnitCombo->currentIndex() < 0)
-                return true;
-            value->clonerRepeatUnit = SkinElementUnit(clonerRepeatUnitCombo->currentData().toInt());
-            return send(value, ElementClonerRepeatUnit);
-        }
-        if (source == clonerSourceCombo) {
-            if (clonerSourceCombo->currentIndex() < 0)
-                return true;
-            value->clonerSource = SkinElementClonerSource(clonerSourceCombo->currentData().toInt());
-            return send(value, ElementClonerSource);
-        }
-        if (source == clonerFilterCombo) {
-            value->clonerFilterHsSkinId = clonerFilterCombo->currentText();
-            return send(value, ElementClonerFilterHsSkinId);
-        }
-        if (source == clonerSkipEmptyCheck) {
-            value->clonerSkipEmpty = fullyChecked(clonerSkipEmptyCheck);
-            return send(value, ElementClonerSkipEmpty);
-        }
-        break;
-    }
-    case ElementTypeVideo: {
-        auto value = carrier<SkinElementVideo>(doc);
-        if (source == videoTypeCombo) {
-            if (videoTypeCombo->currentIndex() < 0)
-                return true;
-            value->videoType = SkinElementVideoType(videoTypeCombo->currentData().toInt());
-            return send(value, ElementVideoType);
-        }
-        if (source == videoFileEdit || source == videoUrlEdit) {
-            value->fileOrUrl = source == videoFileEdit ? storedPath(videoFileEdit) : videoUrlEdit->text();
-            return send(value, ElementVideoFileOrUrl);
-        }
-        if (source == videoIdEdit) {
-            value->fileOrUrl = videoIdEdit->getVideoUrl();
-            value->videoId = videoIdEdit->getVideoId();
-            return send(value, ElementVideoId);
-        }
-        if (source == posterFileEdit || source == posterUrlEdit) {
-            value->posterFile = source == posterFileEdit ? storedPath(posterFileEdit) : posterUrlEdit->text();
-            return send(value, ElementVideoPosterFile);
-        }
-        const struct
-        {
-            QCheckBox *box;
-            bool SkinElementVideo::*field;
-            PropertiesElements code;
-        } checks[] = { { videoAutoplayCheck, &SkinElementVideo::autoplay, ElementVideoAutoplay },
-                       { videoControlsCheck, &SkinElementVideo::videoControls, ElementVideoControls },
-                       { videoLoopCheck, &SkinElementVideo::loop, ElementVideoLoop },
-                       { videoMuteCheck, &SkinElementVideo::muted, ElementVideoMuted },
-                       { videoUnloadCheck, &SkinElementVideo::unloadOnHide, ElementVideoUnloadOnHide } };
-        for (const auto &check : checks) {
-            if (source == check.box) {
-                (*value).*check.field = fullyChecked(check.box);
-                return send(value, check.code);
-            }
-        }
-        break;
-    }
-    case ElementTypeSeekbar: {
-        auto value = carrier<SkinElementSeekbar>(doc);
-        if (source == downloadProgressButton) {
-            value->downloadProgressColor = downloadProgressButton->color();
-            return send(value, ElementDownloadProgressColor);
-        }
-        if (source == playbackProgressButton) {
-            value->playbackProgressColor = playbackProgressButton->color();
-            return send(value, ElementPlaybackProgressColor);
-        }
-        if (source == playheadCheck) {
-            value->playheadEnabled = fullyChecked(playheadCheck);
-            return send(value, ElementPlayheadEnabled);
-        }
-        if (source == playheadColorButton) {
-            QColor colour = playheadColorButton->color();
-            colour.setAlpha(255);
-            value->playheadColor = colour;
-            return send(value, ElementPlayheadColor);
-        }
-        if (source == playheadSizeSpin) {
-            value->playheadSize = playheadSizeSpin->value();
-            return send(value, ElementPlayheadSize);
-        }
-        if (source == mediaElementCombo) {
-            value->mediaElement = mediaElementCombo->lineEdit()->text();
-            return send(value, ElementMediaElement);
-        }
-        break;
-    }
-    case ElementTypePdf: {
-        auto value = carrier<SkinElementPdf>(doc);
-        if (source == pdfFileEdit) {
-            value->pdfFile = storedPath(pdfFileEdit);
-            return send(value, ElementPdfFile);
-        }
-        if (source == pdfStartPageSpin) {
-            value->pdfStartPage = pdfStartPageSpin->value();
-            return send(value, ElementPdfStartPage);
-        }
-        bool SkinElementPdf::*const options[] = {
-            &SkinElementPdf::pdfSidebar,       &SkinElementPdf::pdfTextSearch,    &SkinElementPdf::pdfAllowFullscreen,
-            &SkinElementPdf::pdfAllowPrinting, &SkinElementPdf::pdfAllowDownload, &SkinElementPdf::pdfTools
-        };
-        for (int i = 0; i < pdfToolbarOptions.size(); ++i) {
-            if (source == pdfToolbarOptions.at(i)) {
-                (*value).*options[i] = fullyChecked(pdfToolbarOptions.at(i));
-                return send(value, PropertiesElements(ElementPdfSidebar + i));
-            }
-        }
-        if (source == pdfToolbarCheck) {
-            value->pdfToolbar = fullyChecked(pdfToolbarCheck);
-            return send(value, ElementPdfToolbar);
-        }
-        if (source == pdfLinksCheck) {
-            value->pdfEnableLinks = fullyChecked(pdfLinksCheck);
-            return send(value, ElementPdfEnableLinks);
-        }
-        if (source == pdfUnloadCheck) {
-            value->unloadOnHide = fullyChecked(pdfUnloadCheck);
-            return send(value, ElementPdfUnloadOnHide);
-        }
-        break;
-    }
-    default: break;
     }
     return false;
 }
@@ -875,7 +423,7 @@ void SkinProperties::applyKindRows(quint64 mask)
     show({ safeAreaLabel, safeAreaCheck }, has(34));
 }
 
-void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &elements)
+void SkinProperties::fillRectangleRows(const QList<QSharedPointer<SkinElement>> &elements)
 {
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     const SkinElement &ref = *elements.first();
@@ -898,44 +446,6 @@ void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &el
     const QList<SkinElementWarning> warnings =
         document->elementWarnings.value(document->activeElement ? document->activeElement : elements.first());
 
-    // Advanced and accessibility.
-    {
-        const bool zAgree = agree(elements, ref, [](const SkinElement &e) { return e.zIndex; });
-        if (zAgree) {
-            zIndexDefaultCheck->setChecked(ref.zIndex == -10000);
-            zIndexSpin->setEnabled(ref.zIndex != -10000);
-        }
-        showSpin(zIndexSpin, zAgree, ref.zIndex);
-        checkA(permeableCheck, agree(elements, ref, [](const SkinElement &e) { return e.permeable; }), ref.permeable);
-        showTextIf(hotspotProxyEdit, agree(elements, ref, [](const SkinElement &e) { return e.hotspotProxy; }),
-                   ref.hotspotProxy);
-        showTextIf(cssClassesEdit, agree(elements, ref, [](const SkinElement &e) { return e.cssClasses; }),
-                   ref.cssClasses);
-        showTextIf(cssStylesEdit, agree(elements, ref, [](const SkinElement &e) { return e.cssStyles; }),
-                   ref.cssStyles);
-        showTextIf(cssStylesInnerEdit, agree(elements, ref, [](const SkinElement &e) { return e.cssStylesInner; }),
-                   ref.cssStylesInner);
-        if (agree(elements, ref, [](const SkinElement &e) { return e.keyCode; }))
-            keyCodeEdit->setKey(ref.keyCode, ref.keyText, false);
-        else
-            keyCodeEdit->setKey(-1, QString(), false);
-        checkB(noTranslationCheck, agree(elements, ref, [](const SkinElement &e) { return e.noTranslation; }),
-               ref.noTranslation);
-        showSpin(tabIndexSpin, agree(elements, ref, [](const SkinElement &e) { return e.tabIndex; }), ref.tabIndex);
-        showTextIf(ariaLabelEdit, agree(elements, ref, [](const SkinElement &e) { return e.ariaLabel; }),
-                   ref.ariaLabel);
-        showTextIf(ariaDescriptionEdit, agree(elements, ref, [](const SkinElement &e) { return e.ariaDescription; }),
-                   ref.ariaDescription);
-        const QString details =
-            agree(elements, ref, [](const SkinElement &e) { return e.ariaDetails; }) ? ref.ariaDetails : QString();
-        if (ariaDetailsEdit->toPlainText() != details)
-            ariaDetailsEdit->setPlainText(details);
-        ariaRoleCombo->setEditText(agree(elements, ref, [](const SkinElement &e) { return e.ariaRole; }) ? ref.ariaRole
-                                                                                                         : QString());
-        checkB(ariaHiddenCheck, agree(elements, ref, [](const SkinElement &e) { return e.ariaHidden; }),
-               ref.ariaHidden);
-    }
-
     // The image border radius: every reference, compared among the kinds with a size.
     if (const auto *sized = dynamic_cast<const SkinElementResizable *>(&ref)) {
         fillSplit(imageBorderRadiusSplit,
@@ -947,10 +457,6 @@ void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &el
     } else {
         fillSplit(imageBorderRadiusSplit, true, 0, false, { 0, 0, 0, 0 }, {});
     }
-
-    if (const auto *container = dynamic_cast<const SkinElementContainer *>(&ref))
-        checkA(safeAreaCheck, agree(elements, *container, [](const SkinElementContainer &e) { return e.useSafeArea; }),
-               container->useSafeArea);
 
     if (const auto *rect = dynamic_cast<const SkinElementAbstractRectangle *>(&ref)) {
         using R = SkinElementAbstractRectangle;
@@ -983,230 +489,10 @@ void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &el
     if (type == ElementTypeText) {
         using T = SkinElementText;
         const auto &text = static_cast<const T &>(ref);
-        const QString shown = agree(elements, text, [](const T &e) { return e.text; }) ? text.text : QString();
-        if (textEdit->text() != shown)
-            textEdit->setText(shown);
-        placeholderButton->setVisible(!text.text.startsWith(QStringLiteral("<!-- /")));
-        showColour(textColorButton, agree(elements, text, [](const T &e) { return e.textColor; }), text.textColor);
-        checkA(defaultFontCheck, agree(elements, text, [](const T &e) { return e.defaultFont; }), text.defaultFont);
-        slotDefaultFontChanged();
-        showSpin(fontSizeSpin, agree(elements, text, [](const T &e) { return e.fontSize; }), text.fontSize);
-        showByData(fontWeightCombo, agree(elements, text, [](const T &e) { return e.fontWeight; }),
-                   int(text.fontWeight));
-        showByIndex(textAlignCombo, agree(elements, text, [](const T &e) { return e.textAlign; }), text.textAlign);
-        showByIndex(textAlignVertCombo, agree(elements, text, [](const T &e) { return e.textAlignVert; }),
-                    text.textAlignVert);
-        checkA(wordWrapCheck, agree(elements, text, [](const T &e) { return e.wordWrap; }), text.wordWrap);
-        checkA(autoSizeCheck, agree(elements, text, [](const T &e) { return e.autoSize; }), text.autoSize);
-        checkA(scrollBarCheck, agree(elements, text, [](const T &e) { return e.scrollBar; }), text.scrollBar);
-        checkA(elideCheck, agree(elements, text, [](const T &e) { return e.elide; }), text.elide);
-        elideCheck->setEnabled(!text.wordWrap && !text.autoSize);
         fillSplit(
             paddingSplit, agree(elements, text, [](const T &e) { return e.padding; }), text.padding, text.splitPadding,
             text.paddingSplitValues,
             differingSplits<T>(elements, text.paddingSplitValues, [](const T &e) { return e.paddingSplitValues; }));
-    } else if (type == ElementTypeScrollArea) {
-        using S = SkinElementScrollarea;
-        const auto &area = static_cast<const S &>(ref);
-        const auto innerRow = [&](QComboBox *unitCombo, ZvDoubleSpinBox *spin, QLineEdit *css, bool unitAgree, int unit,
-                                  bool sizeAgree, float size, bool cssAgree, const QString &cssText) {
-            showByData(unitCombo, unitAgree, unit);
-            if (unitAgree)
-                spin->setDecimals(unit == ElementUnitPixels ? 0 : 2);
-            showDouble(spin, sizeAgree, size);
-            showTextIf(css, cssAgree, cssText);
-            css->setVisible(unit == ElementUnitRawCss);
-            spin->setVisible(unit != ElementUnitRawCss);
-            spin->setEnabled(unit != ElementUnitAuto);
-        };
-        innerRow(innerWidthUnitCombo, innerWidthSpin, innerWidthCssEdit,
-                 agree(elements, area, [](const S &e) { return e.innerWidthUnit; }), int(area.innerWidthUnit),
-                 agree(elements, area, [](const S &e) { return e.innerWidth; }), area.innerWidth,
-                 agree(elements, area, [](const S &e) { return e.innerWidthCss; }), area.innerWidthCss);
-        innerRow(innerHeightUnitCombo, innerHeightSpin, innerHeightCssEdit,
-                 agree(elements, area, [](const S &e) { return e.innerHeightUnit; }), int(area.innerHeightUnit),
-                 agree(elements, area, [](const S &e) { return e.innerHeight; }), area.innerHeight,
-                 agree(elements, area, [](const S &e) { return e.innerHeightCss; }), area.innerHeightCss);
-        scrollAlignmentWidget->setCurrentId(
-            agree(elements, area, [](const S &e) { return e.alignment; }) ? area.alignment : -1);
-        showByIndex(horScrollbarCombo, agree(elements, area, [](const S &e) { return e.horScrollbar; }),
-                    int(area.horScrollbar));
-        showByIndex(vertScrollbarCombo, agree(elements, area, [](const S &e) { return e.vertScrollbar; }),
-                    int(area.vertScrollbar));
-        showColour(scrollbarForegroundButton, agree(elements, area, [](const S &e) { return e.scrollbarForeground; }),
-                   area.scrollbarForeground);
-        showColour(scrollbarBackgroundButton, agree(elements, area, [](const S &e) { return e.scrollbarBackground; }),
-                   area.scrollbarBackground);
-        showColour(scrollbarCornerButton, agree(elements, area, [](const S &e) { return e.scrollbarsCorner; }),
-                   area.scrollbarsCorner);
-        showSpin(scrollbarWidthSpin, agree(elements, area, [](const S &e) { return e.scrollbarsWidth; }),
-                 area.scrollbarsWidth);
-    } else if (type == ElementTypeCloner) {
-        using C = SkinElementCloner;
-        const auto &cloner = static_cast<const C &>(ref);
-        const bool direction = agree(elements, cloner, [](const C &e) { return e.clonerDirection; });
-        showByData(clonerDirectionCombo, direction, int(cloner.clonerDirection));
-        checkB(clonerInvertCheck, agree(elements, cloner, [](const C &e) { return e.clonerInvert; }),
-               cloner.clonerInvert);
-        slotClonerInvertControls();
-        checkB(clonerInvertOrderCheck, agree(elements, cloner, [](const C &e) { return e.clonerInvertOrder; }),
-               cloner.clonerInvertOrder);
-        checkB(clonerCenterCheck, agree(elements, cloner, [](const C &e) { return e.clonerCenter; }),
-               cloner.clonerCenter);
-        if (direction) {
-            const bool columns = cloner.clonerDirection == ElementDirectionVertical ||
-                                 cloner.clonerDirection == ElementDirectionSingleColumn;
-            clonerRepeatLabel->setText(columns ? tr("Horizontal:") : tr("Vertical:"));
-            clonerRepeatUnitCombo->clear();
-            clonerRepeatUnitCombo->addItem(columns ? tr("Columns") : tr("Rows"),
-                                           int(columns ? ElementUnitColumns : ElementUnitRows));
-            clonerRepeatUnitCombo->addItem(tr("Percent"), int(ElementUnitPercent));
-            clonerRepeatUnitCombo->addItem(tr("Pixels"), int(ElementUnitPixels));
-            const bool single = cloner.clonerDirection == ElementDirectionSingleRow ||
-                                cloner.clonerDirection == ElementDirectionSingleColumn;
-            for (QWidget *w : std::as_const(clonerRepeatRow))
-                w->setEnabled(!single);
-            clonerCenterCheck->setEnabled(single);
-        } else {
-            for (QWidget *w : std::as_const(clonerRepeatRow))
-                w->setEnabled(false);
-        }
-        const bool unit = agree(elements, cloner, [](const C &e) { return e.clonerRepeatUnit; });
-        showByData(clonerRepeatUnitCombo, unit, int(cloner.clonerRepeatUnit));
-        clonerRepeatSpin->setDecimals(unit && cloner.clonerRepeatUnit == ElementUnitPercent ? 2 : 0);
-        showDouble(clonerRepeatSpin, agree(elements, cloner, [](const C &e) { return e.clonerRepeat; }),
-                   cloner.clonerRepeat);
-        showByData(clonerSourceCombo, agree(elements, cloner, [](const C &e) { return e.clonerSource; }),
-                   int(cloner.clonerSource));
-        slotClonerSourceChanged();
-        if (agree(elements, cloner, [](const C &e) { return e.clonerFilterHsSkinId; }))
-            clonerFilterCombo->setCurrentText(cloner.clonerFilterHsSkinId);
-        else
-            clonerFilterCombo->setCurrentIndex(-1);
-        checkA(clonerSkipEmptyCheck, agree(elements, cloner, [](const C &e) { return e.clonerSkipEmpty; }),
-               cloner.clonerSkipEmpty);
-    } else if (type == ElementTypeTimer) {
-        using T = SkinElementTimer;
-        const auto &timer = static_cast<const T &>(ref);
-        showDouble(timerTimeoutSpin, agree(elements, timer, [](const T &e) { return e.timeout; }),
-                   timer.timeout / 1000.0);
-        showByData(timerTypeCombo, agree(elements, timer, [](const T &e) { return e.timerType; }),
-                   int(timer.timerType));
-        slotTimerTypeChanged();
-        showByData(timerRepeatCombo, agree(elements, timer, [](const T &e) { return e.timerRepeat; }),
-                   int(timer.timerRepeat));
-    } else if (type == ElementTypeHotspot) {
-        using H = SkinElementHotspot;
-        const auto &hotspot = static_cast<const H &>(ref);
-        checkA(distortCheck, agree(elements, hotspot, [](const H &e) { return e.distort; }), hotspot.distort);
-        showDouble(distortDistanceSpin, agree(elements, hotspot, [](const H &e) { return e.distortDistance; }),
-                   hotspot.distortDistance);
-    } else if (type == ElementTypeMark) {
-        using M = SkinElementMarker;
-        const auto &marker = static_cast<const M &>(ref);
-        markerNodeIdCombo->setCurrentIndex(
-            agree(elements, marker, [](const M &e) { return e.nodeId; })
-                ? markerNodeIdCombo->findText(marker.nodeId, Qt::MatchExactly | Qt::MatchCaseSensitive)
-                : -1);
-        const bool normal = agree(elements, marker, [](const M &e) { return e.normalCloneId; });
-        markerNormalCloneCombo->setEditText(normal ? marker.normalCloneId : QString());
-        markerNormalCloneWarning->setVisible(normal && warnings.contains(ElementWarningInvalidCloneNormal));
-        const bool active = agree(elements, marker, [](const M &e) { return e.activeCloneId; });
-        markerActiveCloneCombo->setEditText(active ? marker.activeCloneId : QString());
-        markerActiveCloneWarning->setVisible(active && warnings.contains(ElementWarningInvalidCloneActive));
-    } else if (type == ElementTypeExternal) {
-        using X = SkinElementExternal;
-        const auto &external = static_cast<const X &>(ref);
-        checkA(externalUnloadCheck, agree(elements, external, [](const X &e) { return e.unloadOnHide; }),
-               external.unloadOnHide);
-        showTextIf(externalUrlEdit, agree(elements, external, [](const X &e) { return e.url; }), external.url);
-        showByIndex(externalScalingCombo, agree(elements, external, [](const X &e) { return e.externalScaling; }),
-                    int(external.externalScaling));
-        checkA(externalEnlargeCheck, agree(elements, external, [](const X &e) { return e.externalEnlarge; }),
-               external.externalEnlarge);
-        checkA(externalClipCheck, agree(elements, external, [](const X &e) { return e.externalClip; }),
-               external.externalClip);
-        externalScrollbarsCheck->setEnabled(external.externalClip);
-        checkB(externalScrollbarsCheck, agree(elements, external, [](const X &e) { return e.externalScrollbars; }),
-               external.externalScrollbars);
-        externalAlignmentWidget->setCurrentId(agree(elements, external, [](const X &e) { return e.externalAlignment; })
-                                                  ? external.externalAlignment
-                                                  : -1);
-        showTextIf(externalAltTextEdit, agree(elements, external, [](const X &e) { return e.altText; }),
-                   external.altText);
-    } else if (type == ElementTypeVideo) {
-        using V = SkinElementVideo;
-        const auto &video = static_cast<const V &>(ref);
-        showByData(videoTypeCombo, agree(elements, video, [](const V &e) { return e.videoType; }),
-                   int(video.videoType));
-        slotVideoTypeChanged();
-        const bool file = agree(elements, video, [](const V &e) { return e.fileOrUrl; });
-        if (file) {
-            videoFileEdit->setText(video.fileOrUrl);
-            showTextIf(videoUrlEdit, true, video.fileOrUrl);
-            videoIdEdit->setVideoUrl(video.fileOrUrl);
-        } else {
-            videoFileEdit->clear();
-            videoUrlEdit->clear();
-            videoIdEdit->setVideoUrl(QString());
-        }
-        videoFileWarning->setVisible(file && warnings.contains(ElementWarningMissingVideoFile));
-        videoIdEdit->setVideoId(agree(elements, video, [](const V &e) { return e.videoId; }) ? video.videoId
-                                                                                             : QString());
-        const bool poster = agree(elements, video, [](const V &e) { return e.posterFile; });
-        if (poster) {
-            posterFileEdit->setText(video.posterFile);
-            showTextIf(posterUrlEdit, true, video.posterFile);
-        } else {
-            posterFileEdit->clear();
-            posterUrlEdit->clear();
-        }
-        posterFileWarning->setVisible(poster && warnings.contains(ElementWarningMissingPosterframeFile));
-        checkA(videoAutoplayCheck, agree(elements, video, [](const V &e) { return e.autoplay; }), video.autoplay);
-        checkA(videoControlsCheck, agree(elements, video, [](const V &e) { return e.videoControls; }),
-               video.videoControls);
-        checkB(videoLoopCheck, agree(elements, video, [](const V &e) { return e.loop; }), video.loop);
-        checkB(videoMuteCheck, agree(elements, video, [](const V &e) { return e.muted; }), video.muted);
-        checkB(videoUnloadCheck, agree(elements, video, [](const V &e) { return e.unloadOnHide; }), video.unloadOnHide);
-    } else if (type == ElementTypeSeekbar) {
-        using B = SkinElementSeekbar;
-        const auto &bar = static_cast<const B &>(ref);
-        showColour(playbackProgressButton, agree(elements, bar, [](const B &e) { return e.playbackProgressColor; }),
-                   bar.playbackProgressColor);
-        showColour(downloadProgressButton, agree(elements, bar, [](const B &e) { return e.downloadProgressColor; }),
-                   bar.downloadProgressColor);
-        checkA(playheadCheck, agree(elements, bar, [](const B &e) { return e.playheadEnabled; }), bar.playheadEnabled);
-        showColour(playheadColorButton, agree(elements, bar, [](const B &e) { return e.playheadColor; }),
-                   bar.playheadColor);
-        showSpin(playheadSizeSpin, agree(elements, bar, [](const B &e) { return e.playheadSize; }), bar.playheadSize);
-        playheadSizeSpin->setRange(int(bar.h()), 99);
-        const QString media =
-            agree(elements, bar, [](const B &e) { return e.mediaElement; }) ? bar.mediaElement : QString();
-        if (mediaElementCombo->currentText() != media)
-            mediaElementCombo->setEditText(media);
-        for (QWidget *w : { static_cast<QWidget *>(playheadColorLabel), static_cast<QWidget *>(playheadColorButton),
-                            static_cast<QWidget *>(playheadSizeLabel), static_cast<QWidget *>(playheadSizeSpin) })
-            w->setEnabled(bar.playheadEnabled);
-    } else if (type == ElementTypePdf) {
-        using P = SkinElementPdf;
-        const auto &pdf = static_cast<const P &>(ref);
-        const bool file = agree(elements, pdf, [](const P &e) { return e.pdfFile; });
-        if (file)
-            pdfFileEdit->setText(pdf.pdfFile);
-        else
-            pdfFileEdit->clear();
-        pdfFileWarning->setVisible(file && warnings.contains(ElementWarningMissingPdfFile));
-        checkB(pdfToolbarCheck, agree(elements, pdf, [](const P &e) { return e.pdfToolbar; }), pdf.pdfToolbar);
-        slotPdfToolbarChanged();
-        bool P::*const options[] = { &P::pdfSidebar,       &P::pdfTextSearch,    &P::pdfAllowFullscreen,
-                                     &P::pdfAllowPrinting, &P::pdfAllowDownload, &P::pdfTools };
-        for (int i = 0; i < pdfToolbarOptions.size(); ++i) {
-            bool P::*field = options[i];
-            checkB(pdfToolbarOptions.at(i), agree(elements, pdf, [field](const P &e) { return e.*field; }), pdf.*field);
-        }
-        checkB(pdfLinksCheck, agree(elements, pdf, [](const P &e) { return e.pdfEnableLinks; }), pdf.pdfEnableLinks);
-        showSpin(pdfStartPageSpin, agree(elements, pdf, [](const P &e) { return e.pdfStartPage; }), pdf.pdfStartPage);
-        checkB(pdfUnloadCheck, agree(elements, pdf, [](const P &e) { return e.unloadOnHide; }), pdf.unloadOnHide);
     }
 }
 

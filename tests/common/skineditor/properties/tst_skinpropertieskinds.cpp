@@ -1242,6 +1242,40 @@ private slots:
         QCOMPARE(reset.count(), 0);
     }
 
+    // A field of two members (shortcut code and text, video id and URL) shows its value when the
+    // selection agrees on that value alone; a text sent only on change stays quiet when retyped.
+    void fieldsOfTwoMembers()
+    {
+        PanelFixture f;
+        QList<QSharedPointer<SkinElement>> videos;
+        for (int i = 0; i < 2; ++i) {
+            const QSharedPointer<SkinElement> e = add<SkinElementVideo>(f.model, f.model->root, QString("v%1").arg(i));
+            auto *video = static_cast<SkinElementVideo *>(e.data());
+            video->videoType = ElementVideoTypeYoutube;
+            video->videoId = "abc";
+            video->fileOrUrl = QString("https://example.com/%1").arg(i);
+            e->keyCode = 65;
+            e->keyText = i == 0 ? "A" : "a";
+            e->ariaLabel = "same";
+            videos << e;
+        }
+        f.build();
+        f.select(videos);
+        SkinProperties *p = f.panel;
+        QCOMPARE(p->keyCodeEdit->keyCode(), 65);
+        QCOMPARE(p->videoIdEdit->getVideoId(), QString("abc"));
+        QCOMPARE(p->ariaLabelEdit->text(), QString("same"));
+        typeAndReturn(p->ariaLabelEdit, "same");
+        QCOMPARE(f.stack()->count(), 0);
+        // The shortcut sends its code and its text as one step.
+        p->keyCodeEdit->setKey(66, "B", true);
+        QCOMPARE(f.stack()->count(), 1);
+        for (const QSharedPointer<SkinElement> &e : videos) {
+            QCOMPARE(e->keyCode, 66);
+            QCOMPARE(e->keyText, p->keyCodeEdit->keyText());
+        }
+    }
+
     // The logic-block buttons: icon, question and one step over the selection.
     void logicButtons()
     {

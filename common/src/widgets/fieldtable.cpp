@@ -1,4 +1,4 @@
-#include "properties/fieldtable.h"
+#include "widgets/fieldtable.h"
 
 #include "widgets/zvcolorbutton.h"
 
