@@ -95,7 +95,7 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     QSharedPointer<SkinModel2> loaded(new SkinModel2(strong));
     loaded->setSkinWPtr(loaded);
     // Generating whatever a failed load left would ship a broken interface.
-    if (loaded->load(file, false) != 0) {
+    if (!loaded->load(file)) {
         addErrorMsg(trExport("Cannot load the skin '%1': %2").arg(file, loaded->loadError()));
         setMargins(0, 0, 0, 0);
         return;
