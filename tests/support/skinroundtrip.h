@@ -21,7 +21,7 @@ inline QMap<QString, QByteArray> savedSkinMembers(const QSharedPointer<SkinModel
     if (!dir.isValid())
         return members;
     const QString path = dir.filePath(QStringLiteral("roundtrip.zvsk"));
-    if (model->save(path, false) != 0)
+    if (!model->save(path, false))
         return members;
     ZipFile archive;
     if (archive.load(path) != 0)

@@ -53,12 +53,12 @@ inline SkinVariable *fixtureVariable(const QSharedPointer<Skin> &skin, const QSt
 inline QSharedPointer<Skin> throughFile(const QSharedPointer<Skin> &skin, const QString &dir, const QString &name)
 {
     const QString path = QDir(dir).filePath(name);
-    if (skin->save(path, true) != 0)
+    if (!skin->save(path, true))
         return QSharedPointer<Skin>();
     QSharedPointer<Skin> loaded(new Skin());
     loaded->selfRef = loaded;
     loaded->clear();
-    if (loaded->load(path, false) != 0)
+    if (!loaded->load(path))
         return QSharedPointer<Skin>();
     return loaded;
 }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -87,7 +88,8 @@ QString makeSkinFile(const QString &folder)
         }
     }
     const QString path = folder + QStringLiteral("/large.zvsk");
-    model->save(path, false);
+    if (!model->save(path, false))
+        return QString();
     return path;
 }
 
@@ -159,7 +161,7 @@ void BM_LoadSkin(benchmark::State &state)
     const long base = currentKiB();
     for (auto _ : state) {
         QSharedPointer<SkinModel2> model = newModel();
-        benchmark::DoNotOptimize(model->load(path, false));
+        benchmark::DoNotOptimize(model->load(path));
     }
     state.counters["peak_growth_KiB"] = double(peakKiB() - base);
 }
@@ -167,7 +169,10 @@ void BM_LoadSkin(benchmark::State &state)
 void BM_SaveSkin(benchmark::State &state)
 {
     QSharedPointer<SkinModel2> model = newModel();
-    model->load(skinFile(), false);
+    if (!model->load(skinFile())) {
+        state.SkipWithError("the skin does not open");
+        return;
+    }
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.zvsk"));
     resetPeak();
@@ -236,9 +241,11 @@ const GeneratedSkin &generated(int size)
     QSharedPointer<SkinModel2> model = size < 0 ? benchlarge::deepSkin(-size) : benchlarge::flatSkin(size);
     GeneratedSkin skin;
     skin.path = dir.filePath(QStringLiteral("generated%1.zvsk").arg(size));
-    if (model->save(skin.path, false) != 0)
+    if (!model->save(skin.path, false))
         skin.saveError = model->saveError();
     ZipFile archive;
+    // The floors read the whole XML, also where it is larger than the media budget.
+    archive.setInflateBudget(Skin::archiveLimits().budget + Skin::archiveLimits().xmlCap);
     archive.load(skin.path);
     skin.xml = archive.getFileData(QStringLiteral("skin.xml"));
     return made.emplace(size, skin).first->second;
@@ -253,13 +260,15 @@ void BM_OpenGenerated(benchmark::State &state)
     }
     for (auto _ : state) {
         QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
-        if (model->load(skin.path, false) != 0) {
+        if (!model->load(skin.path)) {
             state.SkipWithError(model->loadError().toUtf8().constData());
             break;
         }
         state.counters["elements"] = double(model->count());
     }
     state.counters["xml_KiB"] = double(skin.xml.size()) / 1024.0;
+    // How well the XML packs, against the ratio a large skin.xml may have.
+    state.counters["xml_per_file_byte"] = double(skin.xml.size()) / double(QFileInfo(skin.path).size());
 }
 
 // The floor of an open: the same XML read token by token.
@@ -290,11 +299,49 @@ void BM_BareDomParse(benchmark::State &state)
 void BM_SaveGenerated(benchmark::State &state)
 {
     QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
-    model->load(generated(int(state.range(0))).path, false);
+    if (!model->load(generated(int(state.range(0))).path)) {
+        state.SkipWithError("the skin does not open");
+        return;
+    }
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.zvsk"));
     for (auto _ : state)
         benchmark::DoNotOptimize(model->save(out, false));
+}
+
+// What the editor window's Save does on the GUI thread: the copy that the worker writes.
+void BM_SaveCopyGenerated(benchmark::State &state)
+{
+    QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
+    if (!model->load(generated(int(state.range(0))).path)) {
+        state.SkipWithError("the skin does not open");
+        return;
+    }
+    for (auto _ : state) {
+        QSharedPointer<Skin> copy(new Skin());
+        copy->selfRef = copy;
+        copy->clone(model.data());
+        benchmark::DoNotOptimize(copy->count());
+    }
+}
+
+// What the window's Open does on the GUI thread: taking over the skin read on the worker.
+void BM_OpenAdoptGenerated(benchmark::State &state)
+{
+    const QString path = generated(int(state.range(0))).path;
+    QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QSharedPointer<Skin> read(new Skin());
+        read->selfRef = read;
+        const bool opened = bool(read->load(path));
+        state.ResumeTiming();
+        if (!opened) {
+            state.SkipWithError("the skin does not open");
+            break;
+        }
+        model->adoptLoaded(*read);
+    }
 }
 
 // The floor of a save: the same XML written from a DOM into an archive.
@@ -311,6 +358,40 @@ void BM_BareWrite(benchmark::State &state)
     }
 }
 
+// One text element holding a text of that many MiB: the file stays small, the XML does not.
+const QString &longTextSkin(int mebibytes)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> made;
+    auto found = made.find(mebibytes);
+    if (found != made.end())
+        return found->second;
+    QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
+    auto *text = new SkinElementText(model);
+    text->text = QStringLiteral("All work and no play. ").repeated((mebibytes << 20) / 22);
+    benchlarge::add(text, model->root, QStringLiteral("long"));
+    const QString path = dir.filePath(QStringLiteral("text%1.zvsk").arg(mebibytes));
+    if (!model->save(path, false))
+        return made.emplace(mebibytes, QString()).first->second;
+    return made.emplace(mebibytes, path).first->second;
+}
+
+void BM_OpenLongText(benchmark::State &state)
+{
+    const QString &path = longTextSkin(int(state.range(0)));
+    resetPeak();
+    const long base = currentKiB();
+    for (auto _ : state) {
+        QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
+        if (!model->load(path)) {
+            state.SkipWithError("the skin does not open");
+            break;
+        }
+    }
+    state.counters["file_KiB"] = double(QFileInfo(path).size()) / 1024.0;
+    state.counters["peak_growth_MiB"] = double(peakKiB() - base) / 1024.0;
+}
+
 void generatedSizes(benchmark::internal::Benchmark *bench)
 {
     bench->Arg(5000)->Arg(20000)->Arg(-300)->Unit(benchmark::kMillisecond);
@@ -324,6 +405,9 @@ BENCHMARK(BM_BareStreamParse)->Apply(generatedSizes)->Arg(100000);
 BENCHMARK(BM_BareDomParse)->Apply(generatedSizes)->Arg(100000);
 BENCHMARK(BM_SaveGenerated)->Apply(generatedSizes);
 BENCHMARK(BM_BareWrite)->Apply(generatedSizes);
+BENCHMARK(BM_SaveCopyGenerated)->Apply(generatedSizes);
+BENCHMARK(BM_OpenAdoptGenerated)->Apply(generatedSizes);
+BENCHMARK(BM_OpenLongText)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FloorZipDomPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSkin)->Unit(benchmark::kMillisecond);

@@ -99,10 +99,16 @@ void BM_LoadFloor(benchmark::State &state)
     application();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("content.zvsk"));
-    contentSkin(int(state.range(0)))->save(path, false);
+    if (!contentSkin(int(state.range(0)))->save(path, false)) {
+        state.SkipWithError("the skin is not written");
+        return;
+    }
     for (auto _ : state) {
         QSharedPointer<SkinModel2> model = emptySkin();
-        model->load(path, false);
+        if (!model->load(path)) {
+            state.SkipWithError("the skin does not open");
+            break;
+        }
         benchmark::DoNotOptimize(model->root->children.size());
     }
 }

@@ -235,7 +235,8 @@ struct EditorWindow
     {
         QSharedPointer<SkinModel2> made = size < 0 ? benchlarge::deepSkin(-size) : benchlarge::flatSkin(size);
         const QString path = dir.filePath(QStringLiteral("skin.zvsk"));
-        made->save(path, false);
+        if (!made->save(path, false))
+            qFatal("the skin is not written");
         window.reset(new DialogSkin2(nullptr, QSharedPointer<ZvProject>(), true, false));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->resize(1600, 1000);

@@ -34,7 +34,8 @@ struct Fixture
             variable->propertyType = i % 2 ? VariablePropertyTypeUserData : VariablePropertyTypeHotspot;
             model->variables.append(variable);
         }
-        model->save(skin, false);
+        if (!model->save(skin, false))
+            qFatal("the skin is not written");
         size = QFileInfo(skin).size();
         project = ZvObjectProjectSPtr::create();
         (void)project->initFromConfigString(

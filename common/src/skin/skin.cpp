@@ -38,7 +38,7 @@
 #include "skin/resources/skinsound.h"
 #include "skin/resources/skinvariable.h"
 #include "skin/skinelement.h"
-#include "skin/skinmessages.h"
+#include "skin/skinfileprogress.h"
 #include "skin/skinxmlguard.h"
 #include "text/zvxmlattributeorder.h"
 
@@ -47,6 +47,7 @@
 #include <QQueue>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -398,17 +399,6 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     if (!parsed) {
         m_loadError =
             QCoreApplication::translate("Skin", "%1 in skin.xml, line %2, column %3").arg(error).arg(line).arg(column);
-        if (showMessages) {
-            const QString message = m_loadingPath.isEmpty()
-                                        ? QCoreApplication::translate("Skin", "Skin error: %1\nLine %2, Column %3")
-                                              .arg(error)
-                                              .arg(line)
-                                              .arg(column)
-                                        : QCoreApplication::translate("Skin", "Cannot load the skin '%1': %2")
-                                              .arg(m_loadingPath, m_loadError);
-            SkinMessages::show(SkinMessages::Level::Critical, QCoreApplication::translate("Skin", "Loading Skin"),
-                               message);
-        }
         return -2;
     }
 
@@ -436,8 +426,16 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     root.reset(new SkinElement(me));
     root->self = root;
     keepingUnknown = true;
-    root->load(node.rootElement, archive);
+    {
+        // The records, counted in the text (cheaper than in the tree), measure the progress.
+        const SkinFileProgress::Scope scope(m_progress, 40, 100, xml.count("<element>"));
+        root->load(node.rootElement, archive);
+    }
     keepingUnknown = false;
+    if (SkinFileProgress::isCancelled()) {
+        m_loadError = cancelledText();
+        return -3;
+    }
     // The root writes nothing of its own: whatever else "elements" holds is kept.
     root->kept.takeUnknown(node.rootElement->node, QSet<QByteArray>(), { QStringLiteral("element") });
 
@@ -489,29 +487,118 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     return 0;
 }
 
-int Skin::save(const QString &path, bool takeName)
+namespace {
+
+constexpr qint64 megabyte = qint64(1) << 20;
+
+// Our writer's XML of many small elements packs about 100 times; 100,000 elements take about
+// 300 MB. A deflate stream packs at most about 1,000 times.
+const Skin::ArchiveLimits defaultLimits{ ZipFile::defaultInflateBudget, qint64(512) << 20, 400 };
+std::optional<Skin::ArchiveLimits> testLimits;
+
+// What "skin.xml" may inflate to beyond the budget, from its own and its packed size.
+qint64 xmlAllowance(const Skin::ArchiveLimits &limits, qint64 size, qint64 packed)
 {
-    ZipFile archive;
-    const QByteArray xml = xmlString(&archive);
-    archive.addFile(xml, QStringLiteral("skin.xml"));
-    if (takeName)
-        fileName = path;
-    const int result = archive.save(path);
-    m_saveError = result == 0 ? QString() : archive.errorString();
-    return result;
+    return qMin(qMin(size, limits.xmlCap), packed * limits.xmlRatio);
 }
 
-int Skin::load(const QString &path, bool messages)
+// Why a "skin.xml" of size bytes (packed bytes in the archive) cannot be read; empty when it can.
+// Within the budget it shares the budget with the media, as it always did.
+QString xmlRefusal(const Skin::ArchiveLimits &limits, qint64 size, qint64 packed)
+{
+    if (size <= limits.budget)
+        return QString();
+    if (size > limits.xmlCap)
+        return QCoreApplication::translate("Skin", "it inflates to more than %1 MB").arg(limits.xmlCap / megabyte);
+    if (size > packed * limits.xmlRatio)
+        return QCoreApplication::translate("Skin", "it inflates to more than %1 times its packed size")
+            .arg(limits.xmlRatio);
+    return QString();
+}
+
+// The size of data deflated as the archive writer deflates it (stored when that is not smaller).
+qint64 packedSize(const QByteArray &data)
+{
+    // qCompress adds a 4-byte length, a 2-byte zlib header and a 4-byte checksum to the raw stream.
+    return qMin(qint64(data.size()), qint64(qCompress(data, 9).size()) - 10);
+}
+
+} // namespace
+
+Skin::ArchiveLimits Skin::archiveLimits() { return testLimits.value_or(defaultLimits); }
+
+void Skin::setArchiveLimitsForTesting(const ArchiveLimits *limits)
+{
+    testLimits = limits ? std::optional<ArchiveLimits>(*limits) : std::nullopt;
+}
+
+QString Skin::cancelledText() { return QCoreApplication::translate("Skin", "Cancelled"); }
+
+ZvResult<> Skin::save(const QString &path, bool takeName, SkinFileProgress *progress)
 {
     ZipFile archive;
+    QByteArray xml;
+    {
+        const SkinFileProgress::Scope scope(progress, 0, 70, count());
+        xml = xmlString(&archive);
+        if (SkinFileProgress::isCancelled()) {
+            m_saveError = cancelledText();
+            return ZvError(m_saveError);
+        }
+        // A file that Open would refuse is not written.
+        const ArchiveLimits limits = archiveLimits();
+        const qint64 packed = xml.size() > limits.budget ? packedSize(xml) : xml.size();
+        const QString refusal = xmlRefusal(limits, xml.size(), packed);
+        if (!refusal.isEmpty()) {
+            m_saveError =
+                QCoreApplication::translate("Skin", "The skin '%1' is not saved: it could not be opened again (%2).")
+                    .arg(QDir::toNativeSeparators(path), QStringLiteral("skin.xml: ") + refusal);
+            return ZvError(m_saveError);
+        }
+        SkinFileProgress::reach(70);
+    }
+    archive.addFile(xml, QStringLiteral("skin.xml"));
+    const int result = archive.save(path);
+    if (result != 0) {
+        m_saveError = archive.errorString();
+        if (m_saveError.isEmpty())
+            m_saveError =
+                QCoreApplication::translate("Skin", "Error writing file '%1'. Is the file write protected?").arg(path);
+        return ZvError(m_saveError);
+    }
+    if (progress)
+        progress->percent.store(100);
+    m_saveError.clear();
+    if (takeName)
+        fileName = path;
+    return {};
+}
+
+ZvResult<SkinOpened> Skin::load(const QString &path, SkinFileProgress *progress)
+{
+    m_warnings.clear();
+    if (progress)
+        progress->percent.store(0);
+    const ArchiveLimits limits = archiveLimits();
+    ZipFile archive;
+    archive.setInflateBudget(limits.budget);
     archive.load(path);
-    showMessages = messages;
     const QString xmlName = QStringLiteral("skin.xml");
     QString reason = archive.errorString();
+    const int xmlIndex = archive.findFile(xmlName);
+    if (reason.isEmpty() && xmlIndex >= 0) {
+        const ZipFileEntry &entry = archive.entries().at(xmlIndex);
+        const qint64 size = entry.uncompressedSize;
+        const qint64 packed = entry.method == 0 ? size : qint64(entry.compressedSize);
+        reason = xmlRefusal(limits, size, packed);
+        // A larger "skin.xml" (its size known from the directory) gets room of its own before
+        // anything is inflated; the media keep the budget.
+        archive.setInflateBudget(limits.budget + (size > limits.budget ? xmlAllowance(limits, size, packed) : 0));
+    }
     QByteArray xml;
     if (reason.isEmpty())
         xml = archive.getFileData(xmlName, &reason);
-    if (archive.errorString().isEmpty() && archive.findFile(xmlName) < 0 && archive.skippedReason(xmlName).isEmpty()) {
+    if (archive.errorString().isEmpty() && xmlIndex < 0 && archive.skippedReason(xmlName).isEmpty()) {
         // A member too large to follow ends the readable part: that is the reason, not the XML.
         reason = archive.cutOffReason().isEmpty()
                      ? QCoreApplication::translate("Skin", "no skin.xml in the file")
@@ -522,19 +609,72 @@ int Skin::load(const QString &path, bool messages)
     }
     if (!reason.isEmpty()) {
         m_loadError = reason;
-        if (showMessages) {
-            SkinMessages::show(SkinMessages::Level::Critical, QCoreApplication::translate("Skin", "Loading Skin"),
-                               QCoreApplication::translate("Skin", "Cannot load the skin '%1': %2").arg(path, reason));
-        }
-        return -2;
+        return ZvError(QCoreApplication::translate("Skin", "Cannot load the skin '%1': %2")
+                           .arg(QDir::toNativeSeparators(path), reason));
     }
-    m_loadingPath = path;
+    if (progress) {
+        progress->percent.store(10);
+        if (progress->cancelled.load()) {
+            m_loadError = cancelledText();
+            return ZvError(m_loadError);
+        }
+    }
+    m_progress = progress;
     const int result = loadXml(xml, &archive);
-    m_loadingPath.clear();
+    m_progress = nullptr;
+    if (result == -3)
+        return ZvError(m_loadError);
+    if (result != 0)
+        return ZvError(QCoreApplication::translate("Skin", "Cannot load the skin '%1': %2")
+                           .arg(QDir::toNativeSeparators(path), m_loadError));
     // A file that failed to read keeps the old name, so Save cannot overwrite it.
-    if (result == 0)
-        fileName = path;
-    return result;
+    fileName = path;
+    if (progress)
+        progress->percent.store(100);
+    return SkinOpened{ takeWarnings() };
+}
+
+void Skin::adopt(Skin &other)
+{
+    if (&other == this)
+        return;
+    QSharedPointer<Skin> me = selfRef.toStrongRef();
+    m_loadError = other.m_loadError;
+    m_warnings = std::exchange(other.m_warnings, QStringList());
+    m_windowWidth = other.m_windowWidth;
+    m_windowHeight = other.m_windowHeight;
+    marginLeft = other.marginLeft;
+    marginTop = other.marginTop;
+    marginRight = other.marginRight;
+    marginBottom = other.marginBottom;
+    language = other.language;
+    embeddedStylesheet = other.embeddedStylesheet;
+    skinNotes = other.skinNotes;
+    keptTop = std::move(other.keptTop);
+    fileName = other.fileName;
+    grid = other.grid;
+    version = other.version;
+    elementsDropped = other.elementsDropped;
+    keyTextsComplete = other.keyTextsComplete;
+    root = std::move(other.root);
+    if (root) {
+        QList<SkinElement *> stack{ root.data() };
+        while (!stack.isEmpty()) {
+            SkinElement *element = stack.takeLast();
+            element->skin = me;
+            for (const QSharedPointer<SkinElement> &child : qAsConst(element->children))
+                stack.append(child.data());
+        }
+    }
+    deleteRecords();
+    sounds = std::exchange(other.sounds, {});
+    for (SkinSound *sound : qAsConst(sounds))
+        sound->skin = me;
+    variables = std::exchange(other.variables, {});
+    externalFiles = std::exchange(other.externalFiles, {});
+    localFiles = std::exchange(other.localFiles, {});
+    externalizedColors = std::exchange(other.externalizedColors, {});
+    SkinGeometryPass::invalidate();
 }
 
 void Skin::clone(Skin *other)

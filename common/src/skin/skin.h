@@ -3,22 +3,33 @@
 #include "config/zvelementvocabulary.h"
 #include "skin/skingeometrypass.h"
 #include "skin/skinkeptxml.h"
+#include "system/zvresult.h"
 
 #include <QDir>
 #include <QList>
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QWeakPointer>
+
+#include <utility>
 
 class SkinElement;
 class SkinExternalFile;
 class SkinExternalizedColor;
+class SkinFileProgress;
 class SkinLocalFile;
 class SkinSound;
 class SkinVariable;
 class ZipFile;
 class ZvProject;
+
+// What an open found besides the skin: for the user, the parts it could not read or left out.
+struct SkinOpened
+{
+    QStringList warnings;
+};
 
 // One skin document: canvas settings, the element tree under root, and the
 // records of its sounds, variables, files and exposed colour groups.
@@ -31,12 +42,14 @@ public:
     Skin(const Skin &) = delete;
     Skin &operator=(const Skin &) = delete;
 
-    // Writes the ".zvsk" file (atomically); takeName makes path the fileName.
-    // 0 written, 1 cannot be opened, 2 incomplete write.
-    virtual int save(const QString &path, bool takeName);
-    // 0, or -2 when the file holds no readable "skin.xml"; then nothing changes
-    // and loadError() says why.
-    virtual int load(const QString &path, bool showMessages);
+    // Writes the ".zvsk" file (atomically); takeName makes path the fileName. Refused before
+    // anything is written when the file could not be opened again (see archiveLimits); a
+    // cancelled progress leaves the file as it was.
+    virtual ZvResult<> save(const QString &path, bool takeName, SkinFileProgress *progress = nullptr);
+    // Fails when the file holds no readable "skin.xml"; then nothing changes. A cancelled load
+    // fails with cancelledText() and leaves this skin read in part: load into a fresh one.
+    virtual ZvResult<SkinOpened> load(const QString &path, SkinFileProgress *progress = nullptr);
+    static QString cancelledText();
     // Makes this skin a copy of other, through its file form.
     virtual void clone(Skin *other);
 
@@ -48,6 +61,25 @@ public:
     QString loadError() const { return m_loadError; }
     // Why the last save failed, in the user's words (the file and the reason); empty after success.
     QString saveError() const { return m_saveError; }
+    // A part of the file that the reader could not read or leaves out, for the user.
+    void warn(const QString &text) { m_warnings.append(text); }
+    QStringList takeWarnings() { return std::exchange(m_warnings, QStringList()); }
+    // Makes this skin what other holds and leaves other empty (a skin read on a worker, taken
+    // over on the thread that shows it). Fast: nothing is copied.
+    void adopt(Skin &other);
+
+    // What a skin archive may inflate to: all members together budget bytes, and "skin.xml"
+    // beyond that its own size, up to xmlCap and to xmlRatio times its packed size. A skin of
+    // many elements needs far more XML than media; the ratio keeps a small bomb from passing.
+    struct ArchiveLimits
+    {
+        qint64 budget;
+        qint64 xmlCap;
+        int xmlRatio;
+    };
+    static ArchiveLimits archiveLimits();
+    // Tests lower the limits to reach them with small skins; null restores them.
+    static void setArchiveLimitsForTesting(const ArchiveLimits *limits);
 
     int windowWidth() const { return m_windowWidth; }
     int windowHeight() const { return m_windowHeight; }
@@ -102,7 +134,8 @@ public:
 private:
     QString m_loadError;
     QString m_saveError;
-    QString m_loadingPath; // the file load() reads, for its messages
+    QStringList m_warnings;
+    SkinFileProgress *m_progress = nullptr; // of the load under way
     int m_windowWidth = 640;
     int m_windowHeight = 480;
 
@@ -124,7 +157,6 @@ public:
     QString fileName;
     int grid = 1;
     int version = 5;
-    bool showMessages = false;
     bool elementsDropped = false;
     bool keyTextsComplete = true;
     QSharedPointer<SkinElement> root;

@@ -22,8 +22,8 @@
 #include "skin/elements/skinelementvideo.h"
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/skin.h"
+#include "skin/skinfileprogress.h"
 #include "skin/skingeometrypass.h"
-#include "skin/skinmessages.h"
 #include "skin/skinnumbers.h"
 
 #include <QCoreApplication>
@@ -492,6 +492,8 @@ void SkinElement::save(KlvConfigSkinElement *record, ZipFile *archive, int *coun
             block->saveCfg(record->addChildLogicBlock());
     }
     ++*counter;
+    if (!SkinFileProgress::step())
+        return;
     for (const QSharedPointer<SkinElement> &child : qAsConst(children)) {
         KlvConfigSkinElement *childRecord = record->addChildElement();
         child->save(childRecord, archive, counter);
@@ -695,14 +697,15 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
     record->setReadKeys(&read);
     const auto untrack = qScopeGuard([record] { record->setReadKeys(nullptr); });
     const SkinElementType type = record->effectiveElementType();
+    if (!SkinFileProgress::step())
+        return QSharedPointer<SkinElement>();
     if (type == ElementTypeSwf) {
-        if (owner->showMessages) {
-            SkinMessages::show(
-                SkinMessages::Level::Warning, QCoreApplication::translate("Skin", "Loading Skin"),
-                QCoreApplication::translate("Skin", "This skin contains SWF elements which are no longer supported.\n"
-                                                    "SWF elements will be removed from the skin when you save it."));
+        owner->warn(QCoreApplication::translate("Skin",
+                                                "This skin contains SWF elements which are no longer supported.\n"
+                                                "SWF elements will be removed from the skin when you save it."));
+        // Only a file read loses them on the next save; a paste just leaves them out.
+        if (owner->keepingUnknown)
             owner->elementsDropped = true;
-        }
         return QSharedPointer<SkinElement>();
     }
     SkinElement *made = makeElement(type, owner);

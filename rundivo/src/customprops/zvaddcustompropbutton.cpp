@@ -52,7 +52,7 @@ SkinRead readSkin(const QString &fileName)
     QSharedPointer<Skin> skin(new Skin);
     skin->selfRef = skin;
     skin->clear();
-    if (skin->load(fileName, false) == 0) {
+    if (skin->load(fileName)) {
         read.loaded = true;
         for (const SkinVariable *variable : std::as_const(skin->variables)) {
             SkinVariable copy = *variable;

@@ -143,7 +143,7 @@ ZvResult<QSharedPointer<SkinModel2>> ZvHtmlObject::loadSkin(const QString &file)
     QSharedPointer<SkinModel2> loaded(new SkinModel2(objectProject()));
     loaded->setSkinWPtr(loaded);
     // Generating whatever a failed load left would ship a broken interface.
-    if (loaded->load(file, false) != 0)
+    if (!loaded->load(file))
         return ZvError(trExport("Cannot load the skin '%1': %2").arg(file, loaded->loadError()));
     applySkinColors(loaded, item->skinColorsConfiguration());
     return loaded;

@@ -202,7 +202,7 @@ bool ZvOutputSkinWidget::skinHasConfiguration(const QString &path)
     QSharedPointer<Skin> skin(new Skin);
     skin->selfRef = skin;
     skin->clear();
-    if (skin->load(path, false) != 0)
+    if (!skin->load(path))
         return false;
     for (const SkinVariable *variable : std::as_const(skin->variables)) {
         if (variable->expose)
@@ -375,7 +375,7 @@ void ZvOutputSkinWidget::configureSkin()
     QSharedPointer<SkinModel2> skin(new SkinModel2(strong));
     skin->setSkinWPtr(skin);
     // An unreadable skin would show an empty dialog whose OK clears both maps.
-    if (skin->load(path, false) != 0)
+    if (!skin->load(path))
         return;
 
     QDialog dialog;

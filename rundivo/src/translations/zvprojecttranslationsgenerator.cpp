@@ -41,7 +41,7 @@ void ZvProjectTranslationsGenerator::generateSkinConfigTranslations(RdvConfigObj
         return;
     QString skinFile = item->skinFile();
     project->completeSkinFilename(skinFile, false);
-    if (skin->load(skinFile, false) != 0)
+    if (!skin->load(skinFile))
         return;
     const QMap<QString, QVariant> values = item->readValueMap("skinconfiguration");
     for (auto it = values.cbegin(); it != values.cend(); ++it) {

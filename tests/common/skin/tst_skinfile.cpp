@@ -8,7 +8,7 @@
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/resources/skinlocalfile.h"
 #include "skin/resources/skinsound.h"
-#include "skin/skinmessages.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvtsan.h"
 
 #include <QDomDocument>
@@ -122,7 +122,6 @@ class TestSkinFile : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void newSkinFrame();
     void emptiedStylesheet();
     void emptyAndForeignRoots();
@@ -136,6 +135,9 @@ private slots:
     void memberPastTheBudget();
     void deepSkinLoadsWithoutDeepStack();
     void saveFailureKeepsOldFile();
+    void saveToFullDisk();
+    void archiveLimits_data();
+    void archiveLimits();
     void hostileXml_data();
     void hostileXml();
     void zipBomb();
@@ -145,16 +147,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QStringList m_messages;
 };
-
-void TestSkinFile::init()
-{
-    m_messages.clear();
-    SkinMessages::setHook([this](SkinMessages::Level level, const QString &title, const QString &text) {
-        m_messages << QStringLiteral("%1|%2|%3").arg(int(level)).arg(title, text);
-    });
-}
 
 void TestSkinFile::newSkinFrame()
 {
@@ -165,10 +158,10 @@ void TestSkinFile::newSkinFrame()
              QStringList({ "elements=", "grid=1", "width=640", "height=480", "marginleft=0", "marginright=0",
                            "margintop=0", "marginbottom=0", "embeddedstylesheet=css", "version=5" }));
     const QString path = m_dir.filePath(QStringLiteral("new.zvsk"));
-    QCOMPARE(skin->save(path, false), 0);
+    QVERIFY(skin->save(path, false));
     QVERIFY(skin->fileName.isEmpty());
     QCOMPARE(unzipNames(path), QStringList({ "skin.xml" }));
-    QCOMPARE(skin->save(path, true), 0);
+    QVERIFY(skin->save(path, true));
     QCOMPARE(skin->fileName, path);
 }
 
@@ -234,7 +227,7 @@ void TestSkinFile::entriesCheckedByTools()
     }
     addNew<SkinElementText>(skin, skin->root, QStringLiteral("Logo 1"));
     const QString path = m_dir.filePath(QStringLiteral("entries.zvsk"));
-    QCOMPARE(skin->save(path, false), 0);
+    QVERIFY(skin->save(path, false));
     QCOMPARE(unzipNames(path), QStringList({ "snd_0.mp3", "snd_1.mp3", "__cb_2.css", "__cb_3.", "skin.xml" }));
     QVERIFY(!run(QStringLiteral("unzip"), { QStringLiteral("-tq"), path }).isNull());
     const QByteArray xml = run(QStringLiteral("unzip"), { QStringLiteral("-p"), path, QStringLiteral("skin.xml") });
@@ -245,7 +238,7 @@ void TestSkinFile::entriesCheckedByTools()
              skin->sounds.at(1)->data);
 
     QSharedPointer<Skin> back = newSkin();
-    QCOMPARE(back->load(path, false), 0);
+    QVERIFY(back->load(path));
     QCOMPARE(back->fileName, path);
     QCOMPARE(back->sounds.size(), 2);
     QCOMPARE(back->sounds.at(1)->data, skin->sounds.at(1)->data);
@@ -278,10 +271,10 @@ void TestSkinFile::byteIdenticalRoundTrip()
 
     const QString first = m_dir.filePath(QStringLiteral("first.zvsk"));
     const QString second = m_dir.filePath(QStringLiteral("second.zvsk"));
-    QCOMPARE(skin->save(first, false), 0);
+    QVERIFY(skin->save(first, false));
     QSharedPointer<Skin> back = newSkin();
-    QCOMPARE(back->load(first, false), 0);
-    QCOMPARE(back->save(second, false), 0);
+    QVERIFY(back->load(first));
+    QVERIFY(back->save(second, false));
     const QByteArray a = run(QStringLiteral("unzip"), { QStringLiteral("-p"), first, QStringLiteral("skin.xml") });
     const QByteArray b = run(QStringLiteral("unzip"), { QStringLiteral("-p"), second, QStringLiteral("skin.xml") });
     QVERIFY(!a.isEmpty());
@@ -359,13 +352,13 @@ void TestSkinFile::memberPastTheBudget()
     const QString path = m_dir.filePath(QStringLiteral("bomb.zvsk"));
     writeBytes(path, bytes);
     QSharedPointer<Skin> skin = newSkin();
-    const int result = skin->load(path, false);
+    const ZvResult<SkinOpened> result = skin->load(path);
     if (reason.isEmpty()) {
-        QCOMPARE(result, 0);
+        QVERIFY2(result, qPrintable(result.error()));
         QVERIFY2(skin->loadError().isEmpty(), qPrintable(skin->loadError()));
         QCOMPARE(skin->fileName, path);
     } else {
-        QCOMPARE(result, -2);
+        QVERIFY(!result);
         QVERIFY2(skin->loadError().contains(reason), qPrintable(skin->loadError()));
     }
 }
@@ -381,23 +374,17 @@ void TestSkinFile::failures()
     QFile::remove(path);
     if (exists)
         writeBytes(path, bytes);
-    for (const bool messages : { false, true }) {
-        QSharedPointer<Skin> skin = newSkin();
-        addNew<SkinElementText>(skin, skin->root, QStringLiteral("kept"));
-        skin->fileName = QStringLiteral("previous.zvsk");
-        skin->grid = 7;
-        m_messages.clear();
-        QCOMPARE(skin->load(path, messages), -2);
-        QCOMPARE(skin->count(), 2);
-        QCOMPARE(skin->grid, 7);
-        QCOMPARE(skin->fileName, QStringLiteral("previous.zvsk"));
-        QVERIFY2(skin->loadError().contains(reason), qPrintable(skin->loadError()));
-        QCOMPARE(m_messages.size(), messages ? 1 : 0);
-        if (messages) {
-            QCOMPARE(m_messages.first(),
-                     QStringLiteral("1|Loading Skin|Cannot load the skin '%1': %2").arg(path, skin->loadError()));
-        }
-    }
+    QSharedPointer<Skin> skin = newSkin();
+    addNew<SkinElementText>(skin, skin->root, QStringLiteral("kept"));
+    skin->fileName = QStringLiteral("previous.zvsk");
+    skin->grid = 7;
+    const ZvResult<SkinOpened> result = skin->load(path);
+    QVERIFY(!result);
+    QCOMPARE(skin->count(), 2);
+    QCOMPARE(skin->grid, 7);
+    QCOMPARE(skin->fileName, QStringLiteral("previous.zvsk"));
+    QVERIFY2(skin->loadError().contains(reason), qPrintable(skin->loadError()));
+    QCOMPARE(result.error(), QStringLiteral("Cannot load the skin '%1': %2").arg(path, skin->loadError()));
 }
 
 // A thousand levels of elements load, on a stack far smaller than a
@@ -407,16 +394,16 @@ void TestSkinFile::deepSkinLoadsWithoutDeepStack()
     const QString path = m_dir.filePath(QStringLiteral("deep.zvsk"));
     writeBytes(path, archiveWith(nestedSkin(1000)));
     QSharedPointer<Skin> skin = newSkin();
-    int result = -1;
+    bool result = false;
     QScopedPointer<QThread> reader(QThread::create([&] {
-        result = skin->load(path, false);
+        result = bool(skin->load(path));
         zvTsanRelease(&result); // the wait's hand-over is inside Qt
     }));
     reader->setStackSize(256 * 1024);
     reader->start();
     QVERIFY(reader->wait(60000));
     zvTsanAcquire(&result);
-    QCOMPARE(result, 0);
+    QVERIFY(result);
     QVERIFY2(skin->loadError().isEmpty(), qPrintable(skin->loadError()));
     QCOMPARE(skin->count(), 1001);
     int depth = 0;
@@ -425,17 +412,85 @@ void TestSkinFile::deepSkinLoadsWithoutDeepStack()
     QCOMPARE(depth, 1000);
 }
 
+// A full disk fails the save with the writer's reason and leaves the old file.
+void TestSkinFile::saveToFullDisk()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    addNew<SkinElementText>(skin, skin->root, QStringLiteral("t"));
+    const QString path = m_dir.filePath(QStringLiteral("full.zvsk"));
+    writeBytes(path, "before");
+    ZvCheckedFile::failWritesForTesting(ENOSPC, QStringLiteral("full.zvsk"), 10);
+    const ZvResult<> saved = skin->save(path, true);
+    ZvCheckedFile::failWritesForTesting(0);
+    QVERIFY(!saved);
+    QCOMPARE(saved.error(), ZvCheckedFile::describe(ENOSPC, path));
+    QCOMPARE(skin->saveError(), saved.error());
+    QCOMPARE(fileBytes(path), QByteArray("before"));
+    QVERIFY(skin->fileName.isEmpty());
+}
+
+// The limits scaled down: a skin that Save writes past the shared budget opens again, and one
+// that Open would refuse is not written (the same XML, written by another writer, is refused).
+void TestSkinFile::archiveLimits_data()
+{
+    QTest::addColumn<int>("elements");
+    QTest::addColumn<int>("letters");     // one text of that many repeated letters
+    QTest::addColumn<QString>("refusal"); // empty: saved and opened again
+    QTest::newRow("past the budget, within the cap") << 60 << 0 << QString();
+    QTest::newRow("past the cap") << 500 << 0 << "skin.xml: it inflates to more than 1 MB";
+    QTest::newRow("packs too well") << 1 << 900000 << "skin.xml: it inflates to more than 200 times its packed size";
+}
+
+void TestSkinFile::archiveLimits()
+{
+    QFETCH(int, elements);
+    QFETCH(int, letters);
+    QFETCH(QString, refusal);
+    const Skin::ArchiveLimits limits{ 64 << 10, 1 << 20, 200 };
+    Skin::setArchiveLimitsForTesting(&limits);
+    const auto restore = qScopeGuard([] { Skin::setArchiveLimitsForTesting(nullptr); });
+    QSharedPointer<Skin> skin = newSkin();
+    for (int i = 0; i < elements; ++i)
+        addNew<SkinElementText>(skin, skin->root, QStringLiteral("t%1").arg(i));
+    static_cast<SkinElementText *>(skin->root->children.first().data())->text = QString(letters, QLatin1Char('a'));
+    const QByteArray xml = skin->xmlString(nullptr);
+    QVERIFY(xml.size() > limits.budget);
+
+    const QString path = m_dir.filePath(QStringLiteral("limits.zvsk"));
+    writeBytes(path, "before");
+    const ZvResult<> saved = skin->save(path, false);
+    const QString foreign = m_dir.filePath(QStringLiteral("foreign.zvsk"));
+    writeBytes(foreign, archiveWith(xml));
+    QSharedPointer<Skin> back = newSkin();
+    const ZvResult<SkinOpened> opened = back->load(foreign);
+    if (refusal.isEmpty()) {
+        QVERIFY2(saved, qPrintable(saved.error()));
+        QVERIFY2(opened, qPrintable(opened.error()));
+        QSharedPointer<Skin> reopened = newSkin();
+        const ZvResult<SkinOpened> again = reopened->load(path);
+        QVERIFY2(again, qPrintable(again.error()));
+        QCOMPARE(reopened->count(), elements + 1);
+        QCOMPARE(reopened->xmlString(nullptr), xml);
+        return;
+    }
+    QVERIFY(!saved);
+    QVERIFY2(saved.error().contains(refusal), qPrintable(saved.error()));
+    QCOMPARE(fileBytes(path), QByteArray("before"));
+    QVERIFY(!opened);
+    QVERIFY2(opened.error().contains(refusal), qPrintable(opened.error()));
+}
+
 void TestSkinFile::saveFailureKeepsOldFile()
 {
     QSharedPointer<Skin> skin = newSkin();
-    QCOMPARE(skin->save(m_dir.filePath(QStringLiteral("no/such/folder/x.zvsk")), false), 1);
+    QVERIFY(!skin->save(m_dir.filePath(QStringLiteral("no/such/folder/x.zvsk")), false));
     const QString path = m_dir.filePath(QStringLiteral("kept.zvsk"));
-    QCOMPARE(skin->save(path, false), 0);
+    QVERIFY(skin->save(path, false));
     const QByteArray before = fileBytes(path);
     // A folder in the file's place cannot be replaced: the save fails and leaves it.
     const QString blocked = m_dir.filePath(QStringLiteral("blocked.zvsk"));
     QVERIFY(QDir().mkpath(blocked));
-    QVERIFY(skin->save(blocked, false) != 0);
+    QVERIFY(!skin->save(blocked, false));
     QVERIFY(QFileInfo(blocked).isDir());
     QCOMPARE(fileBytes(path), before);
 }
@@ -499,9 +554,9 @@ void TestSkinFile::zipBomb()
     QSharedPointer<Skin> skin = newSkin();
     QElapsedTimer timer;
     timer.start();
-    const int result = skin->load(path, false);
+    const ZvResult<SkinOpened> result = skin->load(path);
     QVERIFY(timer.elapsed() < 5000);
-    QVERIFY(result == -2 || result == 0);
+    Q_UNUSED(result);
 }
 
 void TestSkinFile::absurdNumbersStayFinite()

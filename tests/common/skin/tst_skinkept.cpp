@@ -491,7 +491,7 @@ void TestSkinKept::unreadableMemberKeptAsStored()
 
     QString tag;
     QSharedPointer<Skin> skin = memberFixture(kind, &tag);
-    QCOMPARE(skin->save(first, false), 0);
+    QVERIFY(skin->save(first, false));
     const QString name = keyIn(first, tag);
     QVERIFY(!name.isEmpty());
 
@@ -520,13 +520,13 @@ void TestSkinKept::unreadableMemberKeptAsStored()
     QVERIFY(!before.stored.isEmpty());
 
     QSharedPointer<Skin> back = newSkin();
-    QCOMPARE(back->load(broken, false), 0);
+    QVERIFY(back->load(broken));
     editMemberOwner(back);
     // The editor's copy (undo, backups) writes it as the document does.
     QSharedPointer<Skin> copy = newSkin();
     copy->clone(back.data());
     for (const QSharedPointer<Skin> &writer : { back, copy }) {
-        QCOMPARE(writer->save(second, false), 0);
+        QVERIFY(writer->save(second, false));
         const QString savedName = keyIn(second, tag);
         QVERIFY(!savedName.isEmpty());
         ZipFile saved;

@@ -20,7 +20,6 @@
 #include "skin/resources/skinexternalfile.h"
 #include "skin/resources/skinlocalfile.h"
 #include "skin/resources/skinsound.h"
-#include "skin/skinmessages.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -64,10 +63,9 @@ QByteArray svgBytes(const QString &size, const QString &viewBox = QString())
         .toUtf8();
 }
 
-QSharedPointer<Skin> readXml(const QByteArray &xml, ZipFile *archive = nullptr, bool messages = false)
+QSharedPointer<Skin> readXml(const QByteArray &xml, ZipFile *archive = nullptr)
 {
     QSharedPointer<Skin> skin = newSkin();
-    skin->showMessages = messages;
     const int result = skin->loadXml(xml, archive);
     Q_ASSERT(result == 0);
     Q_UNUSED(result);
@@ -228,11 +226,10 @@ void TestSkinMedia::hostilePictures_data()
 void TestSkinMedia::hostilePictures()
 {
     QFETCH(QByteArray, bytes);
-    QStringList messages;
-    SkinMessages::setHook([&messages](SkinMessages::Level, const QString &, const QString &text) { messages << text; });
     const QByteArray xml = skinXml(QStringLiteral("<element><type>image</type><id>pic</id><image>%1</image></element>")
                                        .arg(QString::fromLatin1(bytes.toBase64())));
-    QSharedPointer<Skin> skin = readXml(xml, nullptr, true);
+    QSharedPointer<Skin> skin = readXml(xml, nullptr);
+    const QStringList messages = skin->takeWarnings();
     auto *image = dynamic_cast<SkinElementImage *>(skin->root->children.first().data());
     const QImage decoded = image->images.first()->qImage();
     QVERIFY(decoded.isNull() || decoded.width() <= 64);
@@ -242,7 +239,6 @@ void TestSkinMedia::hostilePictures()
     }
     // Nothing is lost: the bytes are written back as they came.
     QCOMPARE(image->images.first()->binData(), bytes);
-    SkinMessages::setHook({});
 }
 
 void TestSkinMedia::alphaHitTest()
@@ -597,7 +593,7 @@ void TestSkinMedia::everyKindRoundTrip()
     skin->localFiles.append(skinFile);
 
     const QString path = dir.filePath("every.zvsk");
-    QCOMPARE(skin->save(path, false), 0);
+    QVERIFY(skin->save(path, false));
     ZipFile first;
     QCOMPARE(first.load(path), 0);
     QCOMPARE(entryNames(first),
@@ -613,10 +609,10 @@ void TestSkinMedia::everyKindRoundTrip()
 
     // Every kind comes back: the second save is the same, entry by entry.
     QSharedPointer<Skin> back = newSkin();
-    QCOMPARE(back->load(path, false), 0);
+    QVERIFY(back->load(path));
     QCOMPARE(back->count(), skin->count());
     const QString again = dir.filePath("again.zvsk");
-    QCOMPARE(back->save(again, false), 0);
+    QVERIFY(back->save(again, false));
     ZipFile second;
     QCOMPARE(second.load(again), 0);
     QCOMPARE(entryNames(second), entryNames(first));

@@ -366,17 +366,17 @@ void TestSkinModel2::loadKeepsWarnings()
     add<SkinElementContainer>(source, source->root, "Button");
     add<SkinElementContainer>(source, source->root, "Button");
     const QString path = dir.filePath("two.zvsk");
-    QCOMPARE(source->save(path, false), 0);
+    QVERIFY(source->save(path, false));
 
     QSharedPointer<SkinModel2> model = newModel();
     model->selectElement(add<SkinElementContainer>(model, model->root));
-    QCOMPARE(model->load(path, false), 0);
+    QVERIFY(model->load(path));
     QVERIFY(model->selection.isEmpty());
     QCOMPARE(model->elementWarnings.size(), 2);
     for (const QList<SkinElementWarning> &list : qAsConst(model->elementWarnings))
         QCOMPARE(list, QList<SkinElementWarning>{ ElementWarningIdNotUnique });
     // A failed load still regenerates for what the document holds.
-    QCOMPARE(model->load(dir.filePath("missing.zvsk"), false), -2);
+    QVERIFY(!model->load(dir.filePath("missing.zvsk")));
     QCOMPARE(model->elementWarnings.size(), 2);
 }
 

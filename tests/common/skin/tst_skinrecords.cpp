@@ -14,7 +14,6 @@
 #include "skin/resources/skinlocalfile.h"
 #include "skin/resources/skinsound.h"
 #include "skin/resources/skinvariable.h"
-#include "skin/skinmessages.h"
 
 #include <QDomDocument>
 #include <QtTest>
@@ -22,10 +21,9 @@
 namespace {
 
 // The skin read from a document without archive.
-QSharedPointer<Skin> read(const QByteArray &xml, bool messages = false)
+QSharedPointer<Skin> read(const QByteArray &xml)
 {
     QSharedPointer<Skin> skin = newSkin();
-    skin->showMessages = messages;
     const int result = skin->loadXml(xml, nullptr);
     Q_ASSERT(result == 0);
     Q_UNUSED(result);
@@ -55,10 +53,8 @@ class TestSkinRecords : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void factory_data();
     void factory();
-    void flashDropped_data();
     void flashDropped();
     void baseTags_data();
     void baseTags();
@@ -77,18 +73,7 @@ private slots:
     void variableWriting();
     void localFileInline();
     void colourGroups();
-
-private:
-    QList<QPair<int, QString>> m_messages;
 };
-
-void TestSkinRecords::init()
-{
-    m_messages.clear();
-    SkinMessages::setHook([this](SkinMessages::Level level, const QString &title, const QString &text) {
-        m_messages.append(qMakePair(int(level), title + QLatin1Char('|') + text));
-    });
-}
 
 void TestSkinRecords::factory_data()
 {
@@ -136,28 +121,17 @@ void TestSkinRecords::factory()
     QVERIFY(!skin->elementsDropped);
 }
 
-void TestSkinRecords::flashDropped_data()
-{
-    QTest::addColumn<bool>("messages");
-    QTest::newRow("messages on") << true;
-    QTest::newRow("messages off") << false;
-}
-
 void TestSkinRecords::flashDropped()
 {
-    QFETCH(bool, messages);
+    // The reader shows nothing; the file's reader is told, and a save of it must not pass for the file.
     const QString swf = element("<type>swf</type>" + textElement(QString()));
-    QSharedPointer<Skin> skin = read(skinXml(swf + swf + textElement("<id>kept</id>")), messages);
+    QSharedPointer<Skin> skin = read(skinXml(swf + swf + textElement("<id>kept</id>")));
     QCOMPARE(skin->count(), 2);
     QCOMPARE(first(skin)->id, QStringLiteral("kept"));
-    QCOMPARE(skin->elementsDropped, messages);
-    QCOMPARE(m_messages.size(), messages ? 2 : 0);
-    if (messages) {
-        QCOMPARE(m_messages.first().first, int(SkinMessages::Level::Warning));
-        QCOMPARE(m_messages.first().second,
-                 QStringLiteral("Loading Skin|This skin contains SWF elements which are no longer supported.\n"
-                                "SWF elements will be removed from the skin when you save it."));
-    }
+    QVERIFY(skin->elementsDropped);
+    const QString warning = QStringLiteral("This skin contains SWF elements which are no longer supported.\n"
+                                           "SWF elements will be removed from the skin when you save it.");
+    QCOMPARE(skin->takeWarnings(), QStringList({ warning, warning }));
 }
 
 void TestSkinRecords::baseTags_data()

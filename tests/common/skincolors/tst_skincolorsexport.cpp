@@ -53,7 +53,7 @@ QString writeFixture(const QTemporaryDir &dir)
     colour->subColors.append(new SkinSubColor(red, qMakePair(ColorCategoryTextText, QStringList{ "title" })));
     model->externalizedColors.append(colour);
     const QString path = dir.filePath(QStringLiteral("fixture.zvsk"));
-    if (model->save(path, true) != 0)
+    if (!model->save(path, true))
         return QString();
     return path;
 }
@@ -61,7 +61,8 @@ QString writeFixture(const QTemporaryDir &dir)
 QSharedPointer<SkinModel2> load(const QString &path)
 {
     QSharedPointer<SkinModel2> model = newModel();
-    model->load(path, false);
+    if (!model->load(path))
+        model->clear();
     return model;
 }
 

@@ -65,7 +65,7 @@ void writeSkin(const QString &path, const QList<Variable> &variables)
         variable->initValue = v.initValue;
         model->variables.append(variable);
     }
-    QCOMPARE(model->save(path, false), 0);
+    QVERIFY(model->save(path, false));
 }
 
 // A skin of about `megabytes` MB, mostly noise pictures (they do not compress), with one
@@ -78,7 +78,7 @@ void writeLargeSkin(const QString &path, int megabytes)
     variable->type = VariableTypeText;
     variable->propertyType = VariablePropertyTypeUserData;
     model->variables.append(variable);
-    QCOMPARE(model->save(path, false), 0);
+    QVERIFY(model->save(path, false));
 }
 
 // The text a tooltip shows, whatever markup carries it.

@@ -1281,7 +1281,7 @@ void TestDlgObjectMainWindow::packageAndSkinFiles()
         QSharedPointer<SkinModel2> round(new SkinModel2());
         round->setSkinWPtr(round);
         round->clear();
-        QCOMPARE(round->save(skin, false), 0);
+        QVERIFY(round->save(skin, false));
     }
     w->loadFile(skin, false);
     QVERIFY(w->skinEditor());

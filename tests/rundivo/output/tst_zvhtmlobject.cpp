@@ -514,7 +514,7 @@ void TstZvHtmlObject::writesStayInside()
     const QString away = outside.filePath("away");
     QVERIFY(QDir().mkpath(away));
     writeTestFile(away + "/secret.txt", "secret");
-    QCOMPARE(newSkin()->save(Skin::defaultSkinDirectory(false).absoluteFilePath("plain.zvsk"), true), 0);
+    QVERIFY(newSkin()->save(Skin::defaultSkinDirectory(false).absoluteFilePath("plain.zvsk"), true));
 
     OutputFixture f;
     const auto fill = [&](QString text) {
@@ -842,7 +842,7 @@ void TstZvHtmlObject::skinScript()
         static_cast<SkinElementCode *>(code.data())->externalFiles.append(file);
     }
     const QString skinPath = Skin::defaultSkinDirectory(false).absoluteFilePath("simple.zvsk");
-    QCOMPARE(source->save(skinPath, true), 0);
+    QVERIFY(source->save(skinPath, true));
     const QByteArray skinBytes = readFile(skinPath);
 
     OutputFixture f;
@@ -885,7 +885,7 @@ void TstZvHtmlObject::skinColours()
         new SkinSubColor(red, qMakePair(ColorCategoryRectangleBackground, QStringList{ "button1" })));
     source->externalizedColors.append(colour);
     const QString skinPath = Skin::defaultSkinDirectory(false).absoluteFilePath("colours.zvsk");
-    QCOMPARE(source->save(skinPath, true), 0);
+    QVERIFY(source->save(skinPath, true));
     const QByteArray skinBytes = readFile(skinPath);
 
     OutputFixture f;
@@ -929,7 +929,7 @@ void TstZvHtmlObject::skinMedia()
     static_cast<SkinElementPdf *>(doc.data())->pdfFile = QStringLiteral("docs/doc.pdf");
     auto same = addNew<SkinElementPdf>(source, source->root, QStringLiteral("same"));
     static_cast<SkinElementPdf *>(same.data())->pdfFile = QStringLiteral("docs/doc.pdf");
-    QCOMPARE(source->save(skins.absoluteFilePath("media.zvsk"), true), 0);
+    QVERIFY(source->save(skins.absoluteFilePath("media.zvsk"), true));
     // The viewer library that PDF elements need, as the installed resources provide it.
     const QDir libraries = HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty"));
     writeTestFile(libraries.absoluteFilePath("pdfjs/web/viewer.html"), "viewer");
@@ -953,7 +953,7 @@ void TstZvHtmlObject::skinMedia()
 
     // Another document with a name already taken: reported, the first one stays.
     static_cast<SkinElementPdf *>(same.data())->pdfFile = QStringLiteral("other/doc.pdf");
-    QCOMPARE(source->save(skins.absoluteFilePath("media.zvsk"), true), 0);
+    QVERIFY(source->save(skins.absoluteFilePath("media.zvsk"), true));
     QVERIFY(!f.write(&values));
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors.first().contains("doc.pdf"), qPrintable(f.errors.first()));
@@ -992,7 +992,7 @@ void TstZvHtmlObject::skinMediaConfined()
     auto doc = addNew<SkinElementPdf>(source, source->root, QStringLiteral("doc"));
     static_cast<SkinElementPdf *>(doc.data())->pdfFile =
         QString(file).replace("%2", away).replace("%R", skins.relativeFilePath(away));
-    QCOMPARE(source->save(skins.absoluteFilePath("confined.zvsk"), true), 0);
+    QVERIFY(source->save(skins.absoluteFilePath("confined.zvsk"), true));
     const QDir libraries = HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty"));
     writeTestFile(libraries.absoluteFilePath("pdfjs/web/viewer.html"), "viewer");
     const auto removeViewer = qScopeGuard([&] { QDir(libraries.absoluteFilePath("pdfjs")).removeRecursively(); });
@@ -1033,7 +1033,7 @@ void TstZvHtmlObject::pdfOfLogicValueCopied()
     expression->newValue = QStringLiteral("docs/second doc.pdf");
     block->expressions.append(expression);
     doc->logicBlocks.append(block);
-    QCOMPARE(source->save(skins.absoluteFilePath("logicpdf.zvsk"), true), 0);
+    QVERIFY(source->save(skins.absoluteFilePath("logicpdf.zvsk"), true));
     const QDir libraries = HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty"));
     writeTestFile(libraries.absoluteFilePath("pdfjs/web/viewer.html"), "viewer");
     const auto removeViewer = qScopeGuard([&] { QDir(libraries.absoluteFilePath("pdfjs")).removeRecursively(); });
@@ -1076,7 +1076,7 @@ void TstZvHtmlObject::videoServiceScripts()
     static_cast<SkinElementVideo *>(video.data())->fileOrUrl = QStringLiteral("https://media.example.invalid/abc123");
     if (driven)
         addSkinAction(video, ActionSourceMediaEnded, ActionTypeHide, QStringLiteral("clip"));
-    QCOMPARE(source->save(Skin::defaultSkinDirectory(false).absoluteFilePath("videos.zvsk"), true), 0);
+    QVERIFY(source->save(Skin::defaultSkinDirectory(false).absoluteFilePath("videos.zvsk"), true));
 
     OutputFixture f;
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));

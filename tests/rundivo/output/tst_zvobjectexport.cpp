@@ -310,7 +310,7 @@ void TstZvObjectExport::everyFileListedOnce()
     writeTestFile(f.path("docs/sub/b.txt"), "b");
     QSharedPointer<Skin> skin = newSkin();
     addNew<SkinElementRectangle>(skin, skin->root, QStringLiteral("box"));
-    QCOMPARE(skin->save(f.path("own.zvsk"), true), 0);
+    QVERIFY(skin->save(f.path("own.zvsk"), true));
     f.item->setSkinFile(f.path("own.zvsk"));
     f.item->setFilename(configuration);
     f.item->html->setFilename(page);
@@ -399,7 +399,7 @@ void TstZvObjectExport::fullDiskKeepsOldFiles()
     QVERIFY(f.make(grid, QString(),
                    tiled ? "<leveltilesize>128</leveltilesize>" : "<leveltileenabled>0</leveltileenabled>"));
     // A skin of its own, so that its script is written.
-    QCOMPARE(newSkin()->save(f.path("own.zvsk"), true), 0);
+    QVERIFY(newSkin()->save(f.path("own.zvsk"), true));
     f.item->setSkinFile(f.path("own.zvsk"));
     QVERIFY(ZvObjectExport::exportObjectOne(f.project, f.item, {}).result);
     QString target;
@@ -553,7 +553,7 @@ void TstZvObjectExport::skinBrowserFixture()
     pdf->width = 220;
     pdf->height = 280;
     pdf->pdfFile = QStringLiteral("docs/doc.pdf");
-    QCOMPARE(skin->save(skins.filePath("check.zvsk"), true), 0);
+    QVERIFY(skin->save(skins.filePath("check.zvsk"), true));
     // The PDF viewer as the installation puts it beside the templates.
     QVERIFY(QDir().mkpath(m_templates->filePath("3rdparty")));
     copyDirectory(QDir(":/resources/3rdparty/pdfjs"), QDir(m_templates->filePath("3rdparty/pdfjs")));
@@ -597,7 +597,7 @@ void TstZvObjectExport::missingMediaBrowserFixture()
     pdf->width = 180;
     pdf->height = 240;
     pdf->pdfFile = QStringLiteral("docs/gone.pdf");
-    QCOMPARE(skin->save(skins.filePath("missing.zvsk"), true), 0);
+    QVERIFY(skin->save(skins.filePath("missing.zvsk"), true));
     QVERIFY(QDir().mkpath(m_templates->filePath("3rdparty")));
     copyDirectory(QDir(":/resources/3rdparty/pdfjs"), QDir(m_templates->filePath("3rdparty/pdfjs")));
 
@@ -694,10 +694,10 @@ void TstZvObjectExport::kindsBrowserFixture()
     auto external = addNew<SkinElementExternal>(skin, skin->root, QStringLiteral("badge"));
     place(external);
     static_cast<SkinElementExternal *>(external.data())->url = QStringLiteral("badge.png");
-    QCOMPARE(skin->save(skins.filePath("kinds.zvsk"), true), 0);
+    QVERIFY(skin->save(skins.filePath("kinds.zvsk"), true));
     auto code = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("greeting"));
     static_cast<SkinElementCode *>(code.data())->code = QStringLiteral("window.zvGreeted = true;");
-    QCOMPARE(skin->save(skins.filePath("kindscode.zvsk"), true), 0);
+    QVERIFY(skin->save(skins.filePath("kindscode.zvsk"), true));
 
     // The media the elements show, beside the skin.
     QVERIFY(skins.mkpath("clips") && skins.mkpath("docs"));

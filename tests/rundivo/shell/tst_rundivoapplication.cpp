@@ -537,7 +537,7 @@ void TestRundivoApplication::skinRecoveryAfterFirstWindow()
         skin->setSkinWPtr(skin);
         skin->clear();
         skin->setWindowSize(321, 123);
-        QCOMPARE(skin->save(backup, false), 0);
+        QVERIFY(skin->save(backup, false));
     }
     const QString original = m_dir.filePath(QStringLiteral("mine.zvsk"));
     const auto writeRecord = [&](const QString &key) {

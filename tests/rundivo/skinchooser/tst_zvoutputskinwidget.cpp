@@ -110,7 +110,7 @@ bool writeSkin(const QString &path, const SkinSpec &spec)
         file->data = spec.bulk;
         skin->localFiles << file;
     }
-    return skin->save(path, false) == 0;
+    return bool(skin->save(path, false));
 }
 
 // Answers the configuration dialog: acts on it, then returns the given code.

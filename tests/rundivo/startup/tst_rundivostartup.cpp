@@ -287,7 +287,7 @@ void TestRundivoStartup::batchGenerates()
         auto pdf = addNew<SkinElementPdf>(skin, skin->root, QStringLiteral("doc"));
         static_cast<SkinElementPdf *>(pdf.data())->pdfFile = QStringLiteral("docs/gone.pdf");
         QVERIFY(QDir().mkpath(folder));
-        QCOMPARE(skin->save(folder + "/own.zvsk", true), 0);
+        QVERIFY(skin->save(folder + "/own.zvsk", true));
         args << writeProject("nomedium", "<htmlcss><filename>out/p.xml</filename><skinfile>" + folder +
                                              "/own.zvsk</skinfile><html><filename>out/index.html</filename></html>"
                                              "</htmlcss>");
@@ -427,7 +427,7 @@ void TestRundivoStartup::batchRerunRewritesNothing()
     QVERIFY(QDir().mkpath(folder));
     QSharedPointer<Skin> skin = newSkin();
     addNew<SkinElementRectangle>(skin, skin->root, QStringLiteral("box"));
-    QCOMPARE(skin->save(folder + "/own.zvsk", true), 0);
+    QVERIFY(skin->save(folder + "/own.zvsk", true));
     const QString project = writeProject(
         "again", "<htmlcss><filename>out/p.xml</filename><leveltilesize>128</leveltilesize><skinfile>" + folder +
                      "/own.zvsk</skinfile><html><filename>out/index.html</filename></html>"

@@ -72,7 +72,7 @@ public:
             skin->variables.append(variable);
         }
         const QString path = dir.filePath(name);
-        return skin->save(path, true) == 0 ? path : QString();
+        return skin->save(path, true) ? path : QString();
     }
     // Runs the generator; the template's text.
     QString run(const QString &pot = QStringLiteral("translations/tour.pot"))

@@ -3,7 +3,6 @@
 #include "config/klvconfigskinelement.h"
 #include "media/zip/zipfile.h"
 #include "skin/skin.h"
-#include "skin/skinmessages.h"
 #include "skin/skinnumbers.h"
 
 #include <QCoreApplication>
@@ -71,11 +70,8 @@ void SkinElementImage::loadConfigImage(ZipFile *archive, const QString &text, in
         picture->setRawImage(bytes, QString());
     }
     const QSharedPointer<Skin> owner = skin.toStrongRef();
-    if (!bytes.isEmpty() && picture->qImage().isNull() && owner && owner->showMessages) {
-        SkinMessages::show(
-            SkinMessages::Level::Warning, QCoreApplication::translate("Skin", "Loading Skin"),
-            QCoreApplication::translate("Skin", "A picture of the element '%1' cannot be read.").arg(id));
-    }
+    if (!bytes.isEmpty() && picture->qImage().isNull() && owner)
+        owner->warn(QCoreApplication::translate("Skin", "A picture of the element '%1' cannot be read.").arg(id));
 }
 
 void SkinElementImage::savePicture(KlvConfigSkinElement *record, ZipFile *archive, const QByteArray &tag,

@@ -159,13 +159,21 @@ void SkinModel2::setSkinWPtr(QSharedPointer<Skin> self)
     updateExtent();
 }
 
-int SkinModel2::load(const QString &fileName, bool messages)
+ZvResult<SkinOpened> SkinModel2::load(const QString &fileName, SkinFileProgress *progress)
 {
     deselect();
-    const int result = Skin::load(fileName, messages);
+    ZvResult<SkinOpened> result = Skin::load(fileName, progress);
     generateElementWarnings();
     generateVariableWarnings();
     return result;
+}
+
+void SkinModel2::adoptLoaded(Skin &loaded)
+{
+    deselect();
+    adopt(loaded);
+    generateElementWarnings();
+    generateVariableWarnings();
 }
 
 void SkinModel2::clear()

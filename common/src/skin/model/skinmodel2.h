@@ -31,7 +31,9 @@ public:
 
     void setSkinWPtr(QSharedPointer<Skin> self);
     // Deselects, loads and regenerates the warnings (also after a failure).
-    int load(const QString &fileName, bool showMessages) override;
+    ZvResult<SkinOpened> load(const QString &fileName, SkinFileProgress *progress = nullptr) override;
+    // Takes over a skin read elsewhere (on a worker), as load would have left it.
+    void adoptLoaded(Skin &loaded);
     void clear();
     // Recomputes the extent and emits changed; every undo step ends with it.
     void update();

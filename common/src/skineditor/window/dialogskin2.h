@@ -2,6 +2,7 @@
 
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
+#include "system/zvresult.h"
 
 #include <QList>
 #include <QPointer>
@@ -67,6 +68,9 @@ public:
     // marked modified with an empty history, so that Save writes fileName. False when it
     // does not load.
     bool openRecoveredBackup(const QString &backupPath, const QString &fileName);
+    // Reads path on a worker, with progress and Cancel when it lasts, and takes the skin over
+    // only when it was read; false (the old skin kept) on failure, told to the user, or Cancel.
+    bool readSkin(const QString &path);
     // Offers the backups of editor windows whose process ended without closing them, once per
     // run: "Open Backup" opens each in a new window for project, "Discard" forgets it. The
     // windows opened.
@@ -237,8 +241,9 @@ public slots:
     void newFile();
     void openFile();
     bool saveFile();
-    // The message of a failed save of the skin under name.
-    QString saveFailure(const QString &name) const;
+    // Writes the skin to name on a worker (from a copy), with progress and Cancel when it lasts;
+    // an empty result when written, else what to tell the user (empty text: cancelled).
+    ZvResult<> writeSkin(const QString &name);
     int saveAsFile();
     void setSkinEditorTitle();
     void slotUndoRedo();

@@ -1,6 +1,7 @@
 #include "app/gui/zvapplication.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "skin/model/skinmodel2.h"
+#include "skin/skinfileprogress.h"
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/window/dialogskin2.h"
@@ -15,12 +16,17 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QUndoStack>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,6 +38,48 @@ int askBox(QMessageBox::Icon icon, const QString &title, const QString &text, QM
     QMessageBox box(icon, title, text, buttons);
     box.setDefaultButton(defaultButton);
     return ZvModalSeam::exec(&box);
+}
+
+// Files and skins from which on an open or a save may take longer than 100 ms on a slow machine.
+constexpr qint64 largeFileBytes = 64 * 1024;
+constexpr int largeSkinElements = 500;
+
+// Runs work on a thread of its own. A large job shows a window-modal progress dialog (through the
+// modal seam) whose Cancel sets progress->cancelled; a small one is waited for. Chosen by size,
+// not by the clock, so that the same file always behaves the same. Returns when the job has
+// ended, or with keepGoing at once on Cancel (the job then ends on its own and drops what it
+// made). True unless cancelled.
+bool runFileJob(QWidget *parent, const QString &label, const std::shared_ptr<SkinFileProgress> &progress,
+                std::function<void()> work, bool keepGoing, bool large)
+{
+    QThread *thread = QThread::create(std::move(work));
+    thread->start();
+    if (large) {
+        QProgressDialog dialog(label, DialogSkin2::tr("Cancel"), 0, 100, parent);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.setAutoClose(false);
+        dialog.setAutoReset(false);
+        dialog.setMinimumDuration(0);
+        dialog.setValue(progress->percent.load());
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &dialog,
+                         [&dialog, progress] { dialog.setValue(qBound(0, progress->percent.load(), 99)); });
+        QObject::connect(thread, &QThread::finished, &dialog, [&dialog] { dialog.done(QDialog::Accepted); });
+        QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [progress] { progress->cancelled.store(true); });
+        tick.start(50);
+        if (!thread->isFinished())
+            ZvModalSeam::exec(&dialog);
+        tick.stop();
+    }
+    if (progress->cancelled.load() && keepGoing && !thread->isFinished()) {
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        if (thread->isFinished())
+            thread->deleteLater();
+        return false;
+    }
+    thread->wait();
+    delete thread;
+    return !progress->cancelled.load();
 }
 
 } // namespace
@@ -72,14 +120,43 @@ void DialogSkin2::openFile()
     notifySkinChanged(false);
 }
 
+bool DialogSkin2::readSkin(const QString &path)
+{
+    // The file is read into a skin of its own, so that Cancel or a failure leaves the open skin
+    // as it was; the elements are no QObjects, so the GUI thread takes them over as they are.
+    struct Job
+    {
+        QSharedPointer<Skin> skin;
+        std::optional<ZvResult<SkinOpened>> result;
+    };
+    auto job = std::make_shared<Job>();
+    job->skin.reset(new Skin(model->project.toStrongRef()));
+    job->skin->selfRef = job->skin;
+    auto progress = std::make_shared<SkinFileProgress>();
+    const bool done = runFileJob(
+        this, tr("Opening %1...").arg(QFileInfo(path).fileName()), progress,
+        [job, path, progress] { job->result = job->skin->load(path, progress.get()); }, true,
+        QFileInfo(path).size() >= largeFileBytes);
+    if (!done)
+        return false;
+    const ZvResult<SkinOpened> &result = *job->result;
+    if (!result) {
+        askBox(QMessageBox::Critical, tr("Loading Skin"), result.error(), QMessageBox::Ok);
+        return false;
+    }
+    model->adoptLoaded(*job->skin);
+    QStringList warnings = result->warnings;
+    warnings.removeDuplicates();
+    if (!warnings.isEmpty())
+        askBox(QMessageBox::Warning, tr("Loading Skin"), warnings.join(QStringLiteral("\n\n")), QMessageBox::Ok);
+    return true;
+}
+
 bool DialogSkin2::loadFile(QString path, QString name, bool useName)
 {
-    // The reader's error is shown here; a failed load changes nothing, so that a later Save
-    // never writes this skin under the failed file's name.
-    if (model->load(path, false) != 0) {
-        askBox(QMessageBox::Critical, tr("Loading Skin"),
-               tr("Cannot load the skin '%1': %2").arg(QDir::toNativeSeparators(path), model->loadError()),
-               QMessageBox::Ok);
+    // A failed load changes nothing, so that a later Save never writes this skin under the
+    // failed file's name.
+    if (!readSkin(path)) {
         model->update();
         return false;
     }
@@ -102,7 +179,7 @@ bool DialogSkin2::loadFile(QString path, QString name, bool useName)
 
 bool DialogSkin2::openRecoveredBackup(const QString &backupPath, const QString &originalFile)
 {
-    if (model->load(backupPath, false) != 0)
+    if (!readSkin(backupPath))
         return false;
     fileName = originalFile;
     model->fileName = originalFile;
@@ -150,18 +227,36 @@ QList<DialogSkin2 *> DialogSkin2::offerRecovery(QSharedPointer<ZvProject> projec
 
 // Save
 
-QString DialogSkin2::saveFailure(const QString &name) const
+ZvResult<> DialogSkin2::writeSkin(const QString &name)
 {
-    const QString why = model->saveError();
-    return why.isEmpty() ? tr("Error writing file '%1'. Is the file write protected?").arg(name) : why;
+    // A copy is written, as the backups are: the document may be painted and read meanwhile.
+    QSharedPointer<Skin> copy(new Skin(model->project.toStrongRef()));
+    copy->selfRef = copy;
+    copy->clone(model.data());
+    model->assignUid();
+    auto progress = std::make_shared<SkinFileProgress>();
+    auto result = std::make_shared<std::optional<ZvResult<>>>();
+    runFileJob(
+        this, tr("Saving %1...").arg(QFileInfo(name).fileName()), progress,
+        [copy, name, progress, result] { *result = copy->save(name, false, progress.get()); }, false,
+        // The file it replaces tells of the media too.
+        copy->count() >= largeSkinElements || QFileInfo(name).size() >= largeFileBytes);
+    // A cancel that came while the archive was already being written finds the file saved.
+    if (!**result)
+        return ZvError(progress->cancelled.load() ? QString() : (*result)->error());
+    model->fileName = name;
+    return {};
 }
 
 bool DialogSkin2::saveFile()
 {
     if (fileName.isEmpty() || model->elementsDropped)
         return saveAsFile() == 0;
-    if (model->save(fileName, true) != 0) {
-        askBox(QMessageBox::Critical, tr("Error"), saveFailure(fileName), QMessageBox::Ok);
+    const ZvResult<> written = writeSkin(fileName);
+    if (!written) {
+        if (written.error().isEmpty())
+            return false;
+        askBox(QMessageBox::Critical, tr("Error"), written.error(), QMessageBox::Ok);
         const int result = saveAsFile();
         setSkinEditorTitle();
         return result == 0;
@@ -183,14 +278,13 @@ int DialogSkin2::saveAsFile()
         return 1;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".zvsk");
-    const QString before = model->fileName;
-    const int result = model->save(name, true);
-    if (result != 0) {
-        // The document keeps the name of the file it really came from.
-        model->fileName = before;
-        askBox(QMessageBox::Critical, tr("Error"), saveFailure(name), QMessageBox::Ok);
+    // The document keeps the name of the file it really came from unless this one is written.
+    const ZvResult<> written = writeSkin(name);
+    if (!written) {
+        if (!written.error().isEmpty())
+            askBox(QMessageBox::Critical, tr("Error"), written.error(), QMessageBox::Ok);
         setSkinEditorTitle();
-        return result;
+        return 1;
     }
     undoStack->setClean();
     fileName = name;

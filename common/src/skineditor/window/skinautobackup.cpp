@@ -70,7 +70,7 @@ bool loadsAsSkin(const QString &path)
 {
     QSharedPointer<Skin> skin(new Skin());
     skin->selfRef = skin;
-    return skin->load(path, false) == 0;
+    return bool(skin->load(path));
 }
 
 } // namespace
@@ -186,7 +186,7 @@ bool SkinAutoBackup::start(Skin *skin, const QString &fileName)
     const QSharedPointer<Skin> copy = m_copy;
     const QString path = m_path;
     int *result = &m_result;
-    m_thread = QThread::create([copy, path, result] { *result = copy->save(path, false); });
+    m_thread = QThread::create([copy, path, result] { *result = copy->save(path, false) ? 0 : 1; });
     connect(m_thread, &QThread::finished, this, &SkinAutoBackup::handleFinished, Qt::QueuedConnection);
     m_thread->start();
     return true;

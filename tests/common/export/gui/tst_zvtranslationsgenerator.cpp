@@ -274,7 +274,7 @@ void TstZvTranslationsGenerator::skinRun()
     QTemporaryDir dir;
     QSharedPointer<SkinModel2> model = richSkin();
     model->language = QStringLiteral("de");
-    QCOMPARE(model->save(dir.filePath(QStringLiteral("menu.zvsk")), true), 0);
+    QVERIFY(model->save(dir.filePath(QStringLiteral("menu.zvsk")), true));
 
     ModalRecorder modal;
     DesktopRecorder desktop;
@@ -327,7 +327,7 @@ void TstZvTranslationsGenerator::skinRunMessages()
     modal.boxes.clear();
     QSharedPointer<SkinModel2> empty = newModel();
     add<SkinElementText>(empty, empty->root, QStringLiteral("code"))->text = QStringLiteral("javascript:x");
-    QCOMPARE(empty->save(dir.filePath(QStringLiteral("empty.zvsk")), true), 0);
+    QVERIFY(empty->save(dir.filePath(QStringLiteral("empty.zvsk")), true));
     gen.generateSkinTranslations(empty);
     QCOMPARE(modal.boxes, QStringList{ QStringLiteral("Information: The skin does not contain any translatable texts, "
                                                       "therefore no translation template was created.") });
@@ -345,7 +345,7 @@ void TstZvTranslationsGenerator::skinTemplateThroughGettext()
     for (const QString &language : { QString(), QStringLiteral("  ") }) {
         QSharedPointer<SkinModel2> model = richSkin();
         model->language = language;
-        QCOMPARE(model->save(dir.filePath(QStringLiteral("menu.zvsk")), true), 0);
+        QVERIFY(model->save(dir.filePath(QStringLiteral("menu.zvsk")), true));
         ZvTranslationsGenerator gen;
         gen.generateSkinTranslations(model);
         const QString pot = dir.filePath(QStringLiteral("menu_translations/menu.pot"));
@@ -377,7 +377,7 @@ void TstZvTranslationsGenerator::failedWriteKeepsTemplate()
     QTemporaryDir dir;
     ModalRecorder modal;
     QSharedPointer<SkinModel2> model = richSkin();
-    QCOMPARE(model->save(dir.filePath(QStringLiteral("menu.zvsk")), true), 0);
+    QVERIFY(model->save(dir.filePath(QStringLiteral("menu.zvsk")), true));
     const QString folder = dir.filePath(QStringLiteral("menu_translations"));
 
     // A folder where the template should be (permissions do not stop root).

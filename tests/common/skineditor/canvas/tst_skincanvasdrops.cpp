@@ -150,7 +150,7 @@ private slots:
         package.addFile("<skin/>", QStringLiteral("skin.xml"));
         QCOMPARE(package.save(path(QStringLiteral("widget.zvskc"))), 0);
         QSharedPointer<SkinModel2> other = newModel();
-        QCOMPARE(other->save(path(QStringLiteral("other.zvsk")), false), 0);
+        QVERIFY(other->save(path(QStringLiteral("other.zvsk")), false));
     }
 
     void imagesStepFiveFurtherEach_data()

@@ -13,7 +13,6 @@
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/resources/skinlocalfile.h"
 #include "skin/resources/skinvariable.h"
-#include "skin/skinmessages.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/controller/zvskineditorhost.h"
 
@@ -742,15 +741,13 @@ private slots:
         QFETCH(QStringList, ids);
         QFETCH(int, warnings);
         Editor editor;
-        editor.model->showMessages = true;
-        int shown = 0;
-        SkinMessages::setHook([&shown](SkinMessages::Level, const QString &, const QString &) { ++shown; });
+        (void)editor.model->takeWarnings();
         const QMap<QString, QByteArray> before = savedSkinMembers(editor.model);
         setClipboardText(text);
         editor.controller.slotPaste(false);
-        SkinMessages::setHook(SkinMessages::Hook());
+        const int warned = int(editor.model->takeWarnings().size());
         QCOMPARE(childIds(editor.model->root), ids);
-        QCOMPARE(shown, warnings);
+        QCOMPARE(warned, warnings);
         if (ids.isEmpty()) {
             QCOMPARE(editor.stack()->count(), 0);
             QCOMPARE(savedSkinMembers(editor.model), before);

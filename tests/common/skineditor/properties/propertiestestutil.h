@@ -85,8 +85,8 @@ inline void reloadFromFile(PanelFixture &f)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("fixture.zvsk");
-    QCOMPARE(f.model->save(path, false), 0);
-    QCOMPARE(f.model->load(path, false), 0);
+    QVERIFY(f.model->save(path, false));
+    QVERIFY(f.model->load(path));
 }
 
 // The records of the given keys in a saved "skin.xml", and the text without them.

@@ -280,7 +280,7 @@ private slots:
     {
         QTemporaryDir dir;
         CodeFixture f;
-        QCOMPARE(f.model->save(dir.filePath("skin.zvsk"), true), 0);
+        QVERIFY(f.model->save(dir.filePath("skin.zvsk"), true));
         code(f.one)->codeFromFile = true;
         f.select({ f.one });
         writeText(dir.filePath("lib.js"), "// from file");
@@ -361,7 +361,7 @@ private slots:
             CodeFixture f;
             code(f.one)->codeFromFile = true;
             code(f.one)->codeFile = name;
-            QCOMPARE(f.model->save(folder + "/skin.zvsk", true), 0);
+            QVERIFY(f.model->save(folder + "/skin.zvsk", true));
             Seam seam;
             seam.answers << Seam::button(yes ? QMessageBox::Yes : QMessageBox::No);
             f.panel->slotSkinChanged();
@@ -387,7 +387,7 @@ private slots:
         }
         code(same)->code = "v1";
         code(own)->code = "mine";
-        QCOMPARE(f.model->save(dir.filePath("skin.zvsk"), true), 0);
+        QVERIFY(f.model->save(dir.filePath("skin.zvsk"), true));
         f.panel->slotSkinChanged();
         QCOMPARE(f.stack()->count(), 1); // only "script" differed
         QCOMPARE(code(linked)->code, QString("v1"));

@@ -1016,7 +1016,7 @@ private slots:
         QDir::setCurrent(dir.filePath("elsewhere"));
         PanelFixture f;
         add<SkinElementPdf>(f.model, f.model->root, "p");
-        QCOMPARE(f.model->save(dir.filePath("skin/s.zvsk"), true), 0);
+        QVERIFY(f.model->save(dir.filePath("skin/s.zvsk"), true));
         f.build();
         const QSharedPointer<SkinElement> pdf = f.model->root->findElement("p", false);
         f.select({ pdf });

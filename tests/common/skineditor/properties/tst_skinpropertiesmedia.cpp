@@ -142,8 +142,8 @@ void reload(PanelFixture &f)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("fixture.zvsk");
-    QCOMPARE(f.model->save(path, false), 0);
-    QCOMPARE(f.model->load(path, false), 0);
+    QVERIFY(f.model->save(path, false));
+    QVERIFY(f.model->load(path));
 }
 
 QRegularExpression keyPattern(const QStringList &keys)

@@ -115,7 +115,7 @@ QString writeSkin(const QString &path, const QString &id, int width = 640)
     model->clear();
     model->setWindowSize(width, 480);
     add<SkinElementRectangle>(model, model->root, id);
-    return model->save(path, false) == 0 ? path : QString();
+    return model->save(path, false) ? path : QString();
 }
 
 } // namespace
@@ -720,7 +720,7 @@ void TestDialogSkin2::screenshots()
     {
         CanvasFixture fixture;
         buildFixtureSkin(fixture);
-        QCOMPARE(fixture.model->save(skinPath, false), 0);
+        QVERIFY(fixture.model->save(skinPath, false));
     }
     const QPalette lightPalette = QApplication::palette();
     const auto restore = qScopeGuard([&] { QApplication::setPalette(lightPalette); });
@@ -1609,7 +1609,7 @@ void TestDialogSkin2::failedLoadChangesNothing()
     // The next Save writes the old skin to its own file.
     QVERIFY(w->saveFile());
     QSharedPointer<SkinModel2> check = newModel();
-    QCOMPARE(check->load(good, false), 0);
+    QVERIFY(check->load(good));
     QCOMPARE(check->root->children.size(), 2);
     if (!before.isEmpty()) {
         QFile f(bad);
@@ -1794,7 +1794,7 @@ void TestDialogSkin2::recoveredBackupSavesToOriginal()
     QCOMPARE(w->windowTitle(), QStringLiteral("orig.zvsk[*] - Skin Editor"));
     QVERIFY(w->saveFile());
     QSharedPointer<SkinModel2> check = newModel();
-    QCOMPARE(check->load(original, false), 0);
+    QVERIFY(check->load(original));
     QCOMPARE(check->root->children.first()->id, QStringLiteral("newer"));
     QCOMPARE(QDir(m_dir.filePath("backups")).entryList(QDir::Files).size(), 1);
 }

@@ -177,7 +177,7 @@ void TestDialogSkin2Companions::translations()
     seam.seen.clear();
 
     const QString path = m_dir.filePath("demo.zvsk");
-    QCOMPARE(w->model->save(path, true), 0);
+    QVERIFY(w->model->save(path, true));
     w->fileName = path;
     w->translationsFolderAction->trigger();
     QCOMPARE(seam.seen, QStringList{ warning });

@@ -184,7 +184,7 @@ void TestSkinAutoBackup::windowBackup()
     QCOMPARE(done.first().at(1).toString(), written);
     QCOMPARE(backupNames(folder), QStringList({ QFileInfo(written).fileName(), old.at(2), old.at(1) }));
     QSharedPointer<SkinModel2> check = newModel();
-    QCOMPARE(check->load(written, false), 0);
+    QVERIFY(check->load(written));
     QCOMPARE(check->root->children.first()->id, QStringLiteral("edited"));
     QCOMPARE(QSettings().value("general/autobackupskin").toStringList(), QStringList({ QString(), written }));
     const QList<SkinRecoveryRecord> own = SkinRecovery::pendingRecords();
@@ -298,9 +298,9 @@ void TestSkinAutoBackup::recoveryRecords()
     QSharedPointer<SkinModel2> model = newModel();
     model->clear();
     const QString good = folder + "/" + SkinAutoBackup::backupName(stamp);
-    QCOMPARE(model->save(good, false), 0);
+    QVERIFY(model->save(good, false));
     const QString outside = dir.filePath(SkinAutoBackup::backupName(stamp));
-    QCOMPARE(model->save(outside, false), 0);
+    QVERIFY(model->save(outside, false));
     const QString broken = folder + "/" + SkinAutoBackup::backupName(stamp.addSecs(1));
     writeTestFile(broken, "not a zip");
     const QString partial = good + ".AbC123";
@@ -335,8 +335,8 @@ void TestSkinAutoBackup::offerRecoveryOnce()
     add<SkinElementRectangle>(model, model->root, QStringLiteral("recovered"));
     const QString first = folder + "/" + SkinAutoBackup::backupName(stamp);
     const QString second = folder + "/" + SkinAutoBackup::backupName(stamp.addSecs(5));
-    QCOMPARE(model->save(first, false), 0);
-    QCOMPARE(model->save(second, false), 0);
+    QVERIFY(model->save(first, false));
+    QVERIFY(model->save(second, false));
     const QString original = dir.filePath("mine.zvsk");
     for (const auto &record :
          { qMakePair(QStringLiteral("a-discarded"), first), qMakePair(QStringLiteral("b-opened"), second) }) {
@@ -504,7 +504,7 @@ void TestSkinAutoBackup::killedMidWrite()
             QVERIFY(unzip.waitForFinished(60000));
             QVERIFY2(unzip.exitCode() == 0, qPrintable(QString("run %1: %2 fails unzip -t").arg(run).arg(file)));
             QSharedPointer<SkinModel2> loaded = newModel();
-            QCOMPARE(loaded->load(file, false), 0);
+            QVERIFY(loaded->load(file));
             QCOMPARE(loaded->root->children.first()->id, QStringLiteral("edited"));
             QCOMPARE(loaded->sounds.first()->data.size(), 30 * 1024 * 1024);
         }

@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         QString path;
         if (save) {
-            window.model->save(args.at(3), true);
+            (void)window.model->save(args.at(3), true);
             path = args.at(3);
         } else {
             backup.start(window.model.data(), QString());
