@@ -1134,7 +1134,7 @@ void TstZvHtmlObject::skinWritesThatFail()
     auto image = QSharedPointer<ZvSkinImage>::create();
     image->setImage(noiseImage(200, 200, 7));
     static_cast<SkinElementImage *>(picture.data())->images = { image };
-    QCOMPARE(source->save(Skin::defaultSkinDirectory(false).absoluteFilePath("pictured.zvsk"), true), 0);
+    QVERIFY(source->save(Skin::defaultSkinDirectory(false).absoluteFilePath("pictured.zvsk"), true));
 
     OutputFixture f;
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
