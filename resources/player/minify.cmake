@@ -1,5 +1,5 @@
-# cmake -DESBUILD=<esbuild> -DINPUT=<joined script> -DOUTPUT=<file> -P minify.cmake
-# Makes the player every output carries from the joined parts: comments, blanks and long local
+# cmake -DESBUILD=<esbuild> -DINPUT=<bundled script> -DOUTPUT=<file> -P minify.cmake
+# Makes the player every output carries from the bundled modules: comments, blanks and long local
 # names go (the script is most of what a visitor downloads before the object can be turned). The
 # module stays a parenthesised function called at once, so that the browser compiles it while the
 # script streams in rather than again when it runs. Fails when the result could not be written as
@@ -18,6 +18,25 @@ set(internal_properties
   zoomMin zoomDefault zoomMax zoomMaxPixel centerx centery panmin panmax tiltmin tiltmax imagescaling
   translationsJson projectTranslations customProps userdataProps polystyle bgAlpha borderAlpha forced
   els turned resumeAt)
+# The parts' shared records (P and its dom, page, view, zoom, paint, load and input records) and the
+# functions a part offers the others through P. A field whose name some other object carries (as
+# centerX on the state a skin keeps) is left out and keeps its name.
+list(APPEND internal_properties
+  dom page paint load container viewDiv ctx polyLayer hotspotLayer menuDiv previewImg liveDiv cfg
+  configUrl basePath loadSerial apiVersion defaultView media mediaVolume pendingState pointHs
+  polyHs destroyed grid posX posY vstate imgW imgH natW natH viewW viewH contW contH dpr margins
+  polyMode geo viewShownAt fade isFullscreen fullWindow savedStyle onFsChange dirty geometryDirty
+  scheduleNeeded hotspotsDirty frameStamp rafId canvasUsed startDrawn imagesReadyFired views
+  tileSize opaqueTiles budgetRaw budgetBmp queueRaw queueBmp rawTotal bmpTotal useFetch wanted
+  wantedDisplay preloadList preloadDone preloadTotal tilesPending requestedUrls preloadRest
+  quietSchedule dragging lastActivity lastMoveAt nearView nearObserver tappedHotspot
+  buildPointHotspots showMessage hideMessage emptyHotspot fire clearHotspots releaseImages
+  stopAutorotateInternal mergeTranslations visitorLanguage setupImages nameView touchActionFor
+  buildPolygons updateGeometry clampCenter placePreview watchNearView schedule buildMenu
+  startAutorotateFromConfig requestFrame fireImagesReady computeGeo viewRecord targetLevel
+  visibleRange tileEntry visibleTileCount extendPreloadList tileUrl drawStartNow prepareCanvas
+  flatIndex previewFrame placeHotspots stepMotion baseScale hideMenu moveBy turnBy applyPos
+  setZoomAt showMenu viewHasImage activity setAutorotate stylePolygons marginPx aboutHidden)
 list(JOIN internal_properties "|" internal_pattern)
 execute_process(
   COMMAND "${ESBUILD}" "${INPUT}" --minify --target=es2017 --charset=ascii --legal-comments=none
@@ -53,7 +72,9 @@ if(NOT returned)
 endif()
 set(ctor "${CMAKE_MATCH_1}")
 string(REPLACE "$" "[$]" ctor_pattern "${ctor}")
-string(REGEX MATCHALL "[^A-Za-z0-9_$]${ctor_pattern}[^A-Za-z0-9_$]" uses "${text}")
+# A shortened property may carry the same name: as ".name" or as a key ("{name:", ",name:") it is
+# not the constructor.
+string(REGEX MATCHALL "[^A-Za-z0-9_$.]${ctor_pattern}[^A-Za-z0-9_$:]" uses "${text}")
 list(LENGTH uses use_count)
 string(FIND "${text}" "function ${ctor}(" declared)
 if(NOT use_count EQUAL 2 OR declared LESS 0)
