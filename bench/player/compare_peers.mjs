@@ -14,7 +14,8 @@
 // label, "skin" and "lighthouse", separated by ";" (labels hold commas; e.g. "1.6 Mbit/s, compressed;skin").
 // ZV_BENCH_QUALITY is the output's JPEG quality (80). ZV_BENCH_BEFORE names another written
 // "rundivo_player.js" (say one an older build wrote) that is measured as one more viewer, "rundivo
-// before", in a copy of the same output; ZV_BENCH_BEFORE_PREVIEW names that output's preview picture
+// before", in a copy of the same output (Lighthouse scores it too, with no skin and the built-in
+// skin); ZV_BENCH_BEFORE_PREVIEW names that output's preview picture
 // (JPEG), shown alone. ZV_BENCH_VIEWERS picks viewers by name (e.g. "plain,rundivo,rundivo before");
 // ZV_BENCH_LIGHTHOUSE_RUNS sets the Lighthouse runs per page (3; the median score counts);
 // ZV_BENCH_LIGHTHOUSE_TRACE=<folder> keeps the trace Lighthouse took of each of its runs there
@@ -132,7 +133,12 @@ const beforePreview = process.env.ZV_BENCH_BEFORE_PREVIEW;
 if (before || beforePreview) {
   const b = path.join(project, 'before');
   copyDir(out, b);
-  if (before) fs.copyFileSync(before, path.join(b, 'rundivo_player.js'));
+  if (before) {
+    fs.copyFileSync(before, path.join(b, 'rundivo_player.js'));
+    // Lighthouse scores the other player with the built-in skin too.
+    copyDir(path.join(project, 'skinned'), path.join(project, 'before-skinned'));
+    fs.copyFileSync(before, path.join(project, 'before-skinned/rundivo_player.js'));
+  }
   if (beforePreview) {
     // That preview alone, as the page showed it before the WebP one.
     fs.copyFileSync(beforePreview, path.join(b, 'preview.jpg'));
@@ -458,6 +464,7 @@ if (!ONLY || ONLY.includes('lighthouse')) {
     rundivo: 'out/index.html', 'rundivo, built-in skin': 'skinned/index.html', 'rundivo, skin of every element kind': 'kinds/index.html',
     'js-cloudimage-360-view': 'ci360.html', spritespin: 'spritespin.html',
   };
+  if (before) Object.assign(LH_PAGES, { 'rundivo before': 'before/index.html', 'rundivo before, built-in skin': 'before-skinned/index.html' });
   const results = Object.fromEntries(Object.keys(LH_PAGES).map((k) => [k, []]));
   for (let i = 0; i < LH_RUNS; i++) {
     for (const [who, page] of Object.entries(LH_PAGES)) {

@@ -16,6 +16,13 @@ if(NOT exported)
   message(FATAL_ERROR "${SOURCE_DIR}/player.js must export the player's constructor, and only that")
 endif()
 set(ctor "${CMAKE_MATCH_1}")
+# The minifier turns the constructor's declaration into a parenthesised expression, which is not
+# hoisted: nothing but the export may name it (a name followed by a space is taken for text).
+string(REGEX MATCHALL "[^A-Za-z0-9_$.]${ctor}[^A-Za-z0-9_$: ]" uses "${text}")
+list(LENGTH uses use_count)
+if(NOT use_count EQUAL 2)
+  message(FATAL_ERROR "${SOURCE_DIR}: the player's constructor ${ctor} is used elsewhere than its declaration and the export")
+endif()
 string(LENGTH "${text}" length)
 string(LENGTH "${exported}" tail_length)
 math(EXPR body_length "${length} - ${tail_length}")

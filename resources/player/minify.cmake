@@ -64,21 +64,19 @@ set(text "var rundivoPlayer=(function(){${body}})();\n")
 
 # The player's constructor holds nearly all of the script. Parenthesised, it is compiled with the
 # module, off the main thread while the script streams in, rather than on the main thread when the
-# page first calls it. It must be named at its declaration and where the module returns it only, so
-# that nothing relies on the declaration being hoisted.
+# page first calls it. bundle.cmake made sure nothing but the module's return names it, so nothing
+# relies on the declaration being hoisted.
 string(REGEX MATCH "}return ([A-Za-z_$][A-Za-z0-9_$]*)}\\)\\(\\);\n$" returned "${text}")
 if(NOT returned)
   message(FATAL_ERROR "${INPUT}: the minified player does not end by returning its constructor")
 endif()
 set(ctor "${CMAKE_MATCH_1}")
+# Its short name may be given again in an inner scope: the declaration below must be the only one.
 string(REPLACE "$" "[$]" ctor_pattern "${ctor}")
-# A shortened property may carry the same name: as ".name" or as a key ("{name:", ",name:") it is
-# not the constructor.
-string(REGEX MATCHALL "[^A-Za-z0-9_$.]${ctor_pattern}[^A-Za-z0-9_$:]" uses "${text}")
-list(LENGTH uses use_count)
-string(FIND "${text}" "function ${ctor}(" declared)
-if(NOT use_count EQUAL 2 OR declared LESS 0)
-  message(FATAL_ERROR "${INPUT}: the player's constructor ${ctor} is used elsewhere than its declaration and return")
+string(REGEX MATCHALL "function ${ctor_pattern}\\(" declarations "${text}")
+list(LENGTH declarations declaration_count)
+if(NOT declaration_count EQUAL 1)
+  message(FATAL_ERROR "${INPUT}: the player's constructor ${ctor} is not declared as one function")
 endif()
 string(REPLACE "function ${ctor}(" "var ${ctor}=(function(" text "${text}")
 string(REPLACE "}return ${ctor}})();\n" "});return ${ctor}})();\n" text "${text}")

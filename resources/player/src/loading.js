@@ -1,4 +1,4 @@
-import { MAX_TILES_PER_VIEW, PRELOAD_STARTS_PER_FRAME, ST_DECODING, ST_FAILED, ST_LOADING, ST_NONE, ST_RAW, ST_READY, now } from './util.js';
+import { MAX_TILES_PER_VIEW, PRELOAD_FRAME_MS, PRELOAD_STARTS_PER_FRAME, ST_DECODING, ST_FAILED, ST_LOADING, ST_NONE, ST_RAW, ST_READY, now } from './util.js';
 
 /* Tile loading: schedule, fetch, decode, memory budgets. */
 export function installLoading(P) {
@@ -72,23 +72,34 @@ export function installLoading(P) {
        drawn: they would share its connections, its decoders and the main thread. */
     if (shownPending || !paint.startDrawn) return;
     if (load.preloadRest) P.extendPreloadList();
+    /* The queue fills over some frames instead of one frame growing into a long task. On a busy
+       machine a request or a decode costs the main thread milliseconds: past the frame's budget
+       the rest waits for the next frame (one of each still goes, so the preload moves on). */
+    var until = now() + PRELOAD_FRAME_MS;
     if (load.inflight < load.queueRaw) {
-      /* The queue fills over some frames instead of one frame growing into a long task. */
       var starts = 0;
       for (i = 0; i < load.preloadList.length && load.inflight < load.queueRaw; i++) {
         e = load.preloadList[i];
         if (e.state !== ST_NONE) continue;
-        if (starts++ === PRELOAD_STARTS_PER_FRAME) {
+        if (starts === PRELOAD_STARTS_PER_FRAME || (starts && now() > until)) {
           paint.scheduleNeeded = true;
           break;
         }
+        starts++;
         fetchEntry(e, false);
       }
     }
     if (load.decoding < load.queueBmp && load.bmpTotal < load.budgetBmp * 0.9) {
+      var decodes = 0;
       for (i = 0; i < load.preloadList.length && load.decoding < load.queueBmp; i++) {
         e = load.preloadList[i];
-        if (e.state === ST_RAW) decode(e);
+        if (e.state !== ST_RAW) continue;
+        if (decodes && now() > until) {
+          paint.scheduleNeeded = true;
+          break;
+        }
+        decodes++;
+        decode(e);
       }
     }
   }

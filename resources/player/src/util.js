@@ -11,6 +11,8 @@ export var MAX_LEVELS = 24;
 export var MAX_IMAGE_SIDE = 1000000;
 /* Preload requests a frame starts at most (each costs the main thread a little). */
 export var PRELOAD_STARTS_PER_FRAME = 2;
+/* Milliseconds of a frame the preload's requests and decodes may take once one of each went. */
+export var PRELOAD_FRAME_MS = 2;
 
 export var ST_NONE = 0, ST_LOADING = 1, ST_RAW = 2, ST_DECODING = 3, ST_READY = 4, ST_FAILED = 5;
 
