@@ -1,13 +1,12 @@
-// Rundivo object player: the HTML5 player of every object-movie output.
-// The parts are ES modules bundled into the one file outputs carry; lines that begin with two
-// slashes are dropped by the output writer.
+// Rundivo object player: the HTML5 player of every object-movie output. Its modules are bundled
+// and minified into the one script outputs carry (../player.cmake); this one is the entry.
 //
 // Neutral stubs (an object movie has none of these): tour nodes, maps and floor plans,
 // projection, roll, lens flares, video panorama, gyroscope, VR (getSkinGroup null,
 // hasVR and isInVR false), object animation (startAnimation, resumeAnimation),
 // node transitions (setTransition keeps its argument), buffered sounds
 // (getMediaBufferSourceObject null).
-import { MIB, addPageStyle, el, isTouchDevice, svgNS } from './util.js';
+import { addPageStyle, el, isTouchDevice, svgNS } from './util.js';
 import { createState } from './state.js';
 import { installConfig } from './config.js';
 import { installImages } from './images.js';
