@@ -14,13 +14,17 @@
 // label, "skin" and "lighthouse", separated by ";" (labels hold commas; e.g. "1.6 Mbit/s, compressed;skin").
 // ZV_BENCH_QUALITY is the output's JPEG quality (80). ZV_BENCH_BEFORE names another written
 // "rundivo_player.js" (say one an older build wrote) that is measured as one more viewer, "rundivo
-// before", in a copy of the same output; ZV_BENCH_BEFORE_PREVIEW names that output's preview picture
+// before", in a copy of the same output (Lighthouse scores it too, with no skin and the built-in
+// skin); ZV_BENCH_BEFORE_PREVIEW names that output's preview picture
 // (JPEG), shown alone. ZV_BENCH_VIEWERS picks viewers by name (e.g. "plain,rundivo,rundivo before");
-// ZV_BENCH_LIGHTHOUSE_RUNS sets the Lighthouse runs per page (3; the median score counts).
+// ZV_BENCH_LIGHTHOUSE_RUNS sets the Lighthouse runs per page (3; the median score counts);
+// ZV_BENCH_LIGHTHOUSE_TRACE=<folder> keeps the trace Lighthouse took of each of its runs there
+// (lighthouse-<page>-<run>.json, readable by trace_summary.mjs).
 // ZV_BENCH_TRACE=<folder> keeps a Chromium trace of each viewer's first load per condition there
 // (<condition>-<viewer>.json; tracing slows the loads, so take figures from a run without it);
 // bench/player/trace_summary.mjs reads one. ZV_BENCH_PROFILE=<folder> keeps a JavaScript CPU profile
-// of every load there (<condition>-<viewer>-<run>.cpuprofile); bench/player/profile_summary.mjs reads them.
+// of every load there (<condition>-<viewer>-<run>.cpuprofile), up to ready or, with
+// ZV_BENCH_PROFILE_PRELOAD=1, up to the end of the preload; bench/player/profile_summary.mjs reads them.
 // Figures, each the median of the loads, each load in a fresh browser context:
 // - firstView: navigation start to the first screen frame that shows the start picture (read from
 //   the compositor's frames: the centre of every picture is a box of its own colour); this player's
@@ -129,7 +133,12 @@ const beforePreview = process.env.ZV_BENCH_BEFORE_PREVIEW;
 if (before || beforePreview) {
   const b = path.join(project, 'before');
   copyDir(out, b);
-  if (before) fs.copyFileSync(before, path.join(b, 'rundivo_player.js'));
+  if (before) {
+    fs.copyFileSync(before, path.join(b, 'rundivo_player.js'));
+    // Lighthouse scores the other player with the built-in skin too.
+    copyDir(path.join(project, 'skinned'), path.join(project, 'before-skinned'));
+    fs.copyFileSync(before, path.join(project, 'before-skinned/rundivo_player.js'));
+  }
   if (beforePreview) {
     // That preview alone, as the page showed it before the WebP one.
     fs.copyFileSync(beforePreview, path.join(b, 'preview.jpg'));
@@ -297,14 +306,16 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
   const scriptMs = metricMs('ScriptDuration');
   const styleLayoutMs = metricMs('RecalcStyleDuration') + metricMs('LayoutDuration');
   const origin = await pg.evaluate(() => performance.timeOrigin);
-  if (profileTo) {
+  const stopProfile = async () => {
     const { profile } = await cdp.send('Profiler.stop');
     fs.writeFileSync(profileTo, JSON.stringify(profile));
-  }
+  };
+  if (profileTo && !PROFILE_PRELOAD) await stopProfile();
   const firstView = shown ? shown - origin : NaN;
   // On the slow link the load ends at ready: the whole preload would take half a minute.
   let loaded = !kbps;
   if (loaded) await untilMarked(cdp, 'bench-loaded', timeout).catch(() => { loaded = false; });
+  if (profileTo && PROFILE_PRELOAD) await stopProfile();
   const marks = await pg.evaluate(() => {
     const at = (n) => (performance.getEntriesByName(n)[0] || {}).startTime;
     const res = performance.getEntriesByType('resource');
@@ -375,6 +386,7 @@ const isPlain = (who) => /^plain/.test(who);
 const TRACE = process.env.ZV_BENCH_TRACE || '';
 if (TRACE) fs.mkdirSync(TRACE, { recursive: true });
 const PROFILE = process.env.ZV_BENCH_PROFILE || '';
+const PROFILE_PRELOAD = !!process.env.ZV_BENCH_PROFILE_PRELOAD;
 if (PROFILE) fs.mkdirSync(PROFILE, { recursive: true });
 const ONLY = process.env.ZV_BENCH_ONLY ? process.env.ZV_BENCH_ONLY.split(';').map((x) => x.trim()) : null;
 const CONDITIONS = [
@@ -447,19 +459,25 @@ const lighthouseScores = [];
 if (!ONLY || ONLY.includes('lighthouse')) {
   const { default: lighthouse } = await import('lighthouse');
   const LH_RUNS = Number(process.env.ZV_BENCH_LIGHTHOUSE_RUNS || 3);
+  const LH_TRACE = process.env.ZV_BENCH_LIGHTHOUSE_TRACE || '';
   const LH_PAGES = {
     rundivo: 'out/index.html', 'rundivo, built-in skin': 'skinned/index.html', 'rundivo, skin of every element kind': 'kinds/index.html',
     'js-cloudimage-360-view': 'ci360.html', spritespin: 'spritespin.html',
   };
+  if (before) Object.assign(LH_PAGES, { 'rundivo before': 'before/index.html', 'rundivo before, built-in skin': 'before-skinned/index.html' });
   const results = Object.fromEntries(Object.keys(LH_PAGES).map((k) => [k, []]));
   for (let i = 0; i < LH_RUNS; i++) {
     for (const [who, page] of Object.entries(LH_PAGES)) {
       const chrome = await startDebuggableChromium();
       try {
-        const { lhr } = await lighthouse(server.url('/' + page), {
+        const { lhr, artifacts } = await lighthouse(server.url('/' + page), {
           port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: ['performance', 'accessibility'],
         });
         const a = lhr.audits;
+        if (LH_TRACE && artifacts?.Trace) {
+          fs.mkdirSync(LH_TRACE, { recursive: true });
+          fs.writeFileSync(path.join(LH_TRACE, `lighthouse-${who.replace(/[^a-z0-9]+/gi, '-')}-${i}.json`), JSON.stringify(artifacts.Trace));
+        }
         results[who].push({
           performance: lhr.categories.performance.score * 100, accessibility: lhr.categories.accessibility.score * 100,
           fcp: a['first-contentful-paint'].numericValue, lcp: a['largest-contentful-paint'].numericValue,

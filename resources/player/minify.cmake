@@ -1,5 +1,5 @@
-# cmake -DESBUILD=<esbuild> -DINPUT=<joined script> -DOUTPUT=<file> -P minify.cmake
-# Makes the player every output carries from the joined parts: comments, blanks and long local
+# cmake -DESBUILD=<esbuild> -DINPUT=<bundled script> -DOUTPUT=<file> -P minify.cmake
+# Makes the player every output carries from the bundled modules: comments, blanks and long local
 # names go (the script is most of what a visitor downloads before the object can be turned). The
 # module stays a parenthesised function called at once, so that the browser compiles it while the
 # script streams in rather than again when it runs. Fails when the result could not be written as
@@ -18,6 +18,25 @@ set(internal_properties
   zoomMin zoomDefault zoomMax zoomMaxPixel centerx centery panmin panmax tiltmin tiltmax imagescaling
   translationsJson projectTranslations customProps userdataProps polystyle bgAlpha borderAlpha forced
   els turned resumeAt)
+# The parts' shared records (P and its dom, page, view, zoom, paint, load and input records) and the
+# functions a part offers the others through P. A field whose name some other object carries (as
+# centerX on the state a skin keeps) is left out and keeps its name.
+list(APPEND internal_properties
+  dom page paint load container viewDiv ctx polyLayer hotspotLayer menuDiv previewImg liveDiv cfg
+  configUrl basePath loadSerial apiVersion defaultView media mediaVolume pendingState pointHs
+  polyHs destroyed grid posX posY vstate imgW imgH natW natH viewW viewH contW contH dpr margins
+  polyMode geo viewShownAt fade isFullscreen fullWindow savedStyle onFsChange dirty geometryDirty
+  scheduleNeeded hotspotsDirty frameStamp rafId canvasUsed startDrawn imagesReadyFired views
+  tileSize opaqueTiles budgetRaw budgetBmp queueRaw queueBmp rawTotal bmpTotal useFetch wanted
+  wantedDisplay preloadList preloadDone preloadTotal tilesPending requestedUrls preloadRest
+  quietSchedule dragging lastActivity lastMoveAt nearView nearObserver tappedHotspot
+  buildPointHotspots showMessage hideMessage emptyHotspot fire clearHotspots releaseImages
+  stopAutorotateInternal mergeTranslations visitorLanguage setupImages nameView touchActionFor
+  buildPolygons updateGeometry clampCenter placePreview watchNearView schedule buildMenu
+  startAutorotateFromConfig requestFrame fireImagesReady computeGeo viewRecord targetLevel
+  visibleRange tileEntry visibleTileCount extendPreloadList tileUrl drawStartNow prepareCanvas
+  flatIndex previewFrame placeHotspots stepMotion baseScale hideMenu moveBy turnBy applyPos
+  setZoomAt showMenu viewHasImage activity setAutorotate stylePolygons marginPx aboutHidden)
 list(JOIN internal_properties "|" internal_pattern)
 execute_process(
   COMMAND "${ESBUILD}" "${INPUT}" --minify --target=es2017 --charset=ascii --legal-comments=none
@@ -45,19 +64,19 @@ set(text "var rundivoPlayer=(function(){${body}})();\n")
 
 # The player's constructor holds nearly all of the script. Parenthesised, it is compiled with the
 # module, off the main thread while the script streams in, rather than on the main thread when the
-# page first calls it. It must be named at its declaration and where the module returns it only, so
-# that nothing relies on the declaration being hoisted.
+# page first calls it. bundle.cmake made sure nothing but the module's return names it, so nothing
+# relies on the declaration being hoisted.
 string(REGEX MATCH "}return ([A-Za-z_$][A-Za-z0-9_$]*)}\\)\\(\\);\n$" returned "${text}")
 if(NOT returned)
   message(FATAL_ERROR "${INPUT}: the minified player does not end by returning its constructor")
 endif()
 set(ctor "${CMAKE_MATCH_1}")
+# Its short name may be given again in an inner scope: the declaration below must be the only one.
 string(REPLACE "$" "[$]" ctor_pattern "${ctor}")
-string(REGEX MATCHALL "[^A-Za-z0-9_$]${ctor_pattern}[^A-Za-z0-9_$]" uses "${text}")
-list(LENGTH uses use_count)
-string(FIND "${text}" "function ${ctor}(" declared)
-if(NOT use_count EQUAL 2 OR declared LESS 0)
-  message(FATAL_ERROR "${INPUT}: the player's constructor ${ctor} is used elsewhere than its declaration and return")
+string(REGEX MATCHALL "function ${ctor_pattern}\\(" declarations "${text}")
+list(LENGTH declarations declaration_count)
+if(NOT declaration_count EQUAL 1)
+  message(FATAL_ERROR "${INPUT}: the player's constructor ${ctor} is not declared as one function")
 endif()
 string(REPLACE "function ${ctor}(" "var ${ctor}=(function(" text "${text}")
 string(REPLACE "}return ${ctor}})();\n" "});return ${ctor}})();\n" text "${text}")

@@ -297,6 +297,42 @@ CanvasRenderingContext2D.prototype.drawImage = function () { window.draws++; ret
   await p.close();
 });
 
+// Where each request and each decode costs the main thread milliseconds (a busy machine), a frame
+// of the preload starts one of each rather than two, and the preload still ends.
+test('on a busy main thread the preload starts one request and one decode a frame', async () => {
+  const head = `<script>
+window.frameNo = 0;
+(function tick() { window.frameNo++; requestAnimationFrame(tick); })();
+var costly = function (real, seen) {
+  return function () {
+    seen.push(window.frameNo);
+    for (var t = performance.now(); performance.now() - t < 4;) {}
+    return real.apply(window, arguments);
+  };
+};
+window.fetchFrames = [];
+window.decodeFrames = [];
+window.fetch = costly(window.fetch, window.fetchFrames);
+window.createImageBitmap = costly(window.createImageBitmap, window.decodeFrames);
+</script>`;
+  const p = await fx.page(playerPage({ config: 'plain/config.xml', extraHead: head }));
+  await waitEvent(p.page, 'imagesready');
+  const shownAt = await p.page.evaluate(() => window.frameNo);
+  await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 20000 });
+  await p.page.waitForFunction(() => !obj.getIsTileLoading() && obj.getMemoryUse().decoding === 0);
+  const { fetches, decodes } = await p.page.evaluate(() => ({ fetches: window.fetchFrames, decodes: window.decodeFrames }));
+  assert.equal(fetches.length, GRID.columns * GRID.rows * GRID.states);
+  const most = (frames) => {
+    const per = {};
+    for (const f of frames.filter((f) => f > shownAt)) per[f] = (per[f] || 0) + 1;
+    return Math.max(0, ...Object.values(per));
+  };
+  assert.equal(most(fetches), 1, `requests a frame: ${fetches.join()}`);
+  assert.equal(most(decodes), 1, `decodes a frame: ${decodes.join()}`);
+  p.errors.assertClean();
+  await p.close();
+});
+
 test('the background colour stands behind the picture, also before the first one', async (t) => {
   // The start tiles' decodes are held: the first look is at the view before any picture. The page
   // is wider than the image, so the sides stay background.

@@ -3,9 +3,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { makeFixture, configXml, playerPage, GRID } from './setup.mjs';
-import { viewColor, viewFromColor, writeImages } from './fixtures.mjs';
+import { viewColor, viewFromColor, writeImages, SOURCE_ROOT } from './fixtures.mjs';
 import { decodePng } from './pngread.mjs';
 import { setDeviceScaleFactor } from '../browser/harness.mjs';
+import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 
@@ -251,4 +252,40 @@ test('views flashed past while dragging fetch nothing more; caches keep to the b
   assert.ok(mem.bmp <= 1048576, `decoded ${mem.bmp}`);
   assert.equal(await q.page.evaluate(() => obj.getIsTileLoading()), false);
   await q.close();
+});
+
+// The writer's defaults and the tile size's fallback have one source, which the player imports and
+// the build writes as the writer's header: a configuration that leaves them out is cut and read
+// with its values.
+test('a configuration without the writer\'s defaults is read with the values the writer uses', async (t) => {
+  const shared = JSON.parse(fs.readFileSync(path.join(SOURCE_ROOT, 'resources/player/src/outputdefaults.json'), 'utf8'));
+  await t.test('the writer\'s header holds the same values', () => {
+    const build = process.env.ZV_BUILD_DIR || path.join(SOURCE_ROOT, 'build');
+    const header = fs.readFileSync(path.join(build, 'generated/zvoutputdefaults.h'), 'utf8');
+    const written = {};
+    for (const m of header.matchAll(/constexpr \w+ (\w+)(?:\[\])? = ("[^"]*"|[-0-9.e]+);/g)) written[m[1]] = m[2].startsWith('"') ? m[2].slice(1, -1) : Number(m[2]);
+    assert.deepEqual(written, shared);
+  });
+  // One level a little over two default tiles wide and under two fallback tiles: the columns asked
+  // for tell which size the player cut with.
+  const w = 2 * shared.tileSize + 1, h = shared.tileSize + 1;
+  assert.ok(w < 2 * shared.tileSizeBelowMin && h < 2 * shared.tileSizeBelowMin);
+  const left = { leveltilesize: undefined, levelbias: undefined, overlap: undefined, leveltileurl: undefined, levelmemraw: undefined,
+    levelmembmp: undefined, levelqueueraw: undefined, levelqueuebmp: undefined };
+  for (const [name, size, cut] of [['left out', undefined, shared.tileSize], ['below the least', shared.tileSizeMin - 1, shared.tileSizeBelowMin]]) {
+    await t.test(`tile size ${name}: tiles of ${cut}`, async () => {
+      const folder = `shared${cut}`;
+      fx.write({ [`${folder}/a.xml`]: configXml({ ...GRID, tiled: true, preload: 0, levels: [[w, h]], input: { ...left, leveltilesize: size } }) });
+      const p = await fx.page(playerPage({ config: `${folder}/a.xml` }));
+      const want = [];
+      for (let y = 0; y * cut < h; y++) {
+        for (let x = 0; x * cut < w; x++) want.push(`/${folder}/` + shared.tileUrl.replace('%c', '0').replace('%r', '0').replace('%y', y).replace('%x', x));
+      }
+      const asked = () => new Set(fx.server.paths().filter((x) => x.startsWith(`/${folder}/`) && !x.endsWith('.xml')));
+      for (let i = 0; i < 200 && !want.every((u) => asked().has(u)); i++) await new Promise((r) => setTimeout(r, 50));
+      await settled(p.page);
+      assert.deepEqual([...asked()].sort(), want.sort());
+      await p.close();
+    });
+  }
 });

@@ -11,6 +11,7 @@
 #include "system/zvtsan.h"
 #include "text/zvtexttools.h"
 #include "tiled/zvtiledimage.h"
+#include "zvoutputdefaults.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -160,6 +161,11 @@ void ImageTiling::TileJob::run(const QPoint &p)
 ImageTiling::ImageTiling() { convertSrgb = QSettings().value(QStringLiteral("output/convertsrgb"), true).toBool(); }
 
 ImageTiling::~ImageTiling() { clearColorTransformation(); }
+
+int ImageTiling::effectiveTileSize(int stored)
+{
+    return stored < ZvOutputDefaults::tileSizeMin ? ZvOutputDefaults::tileSizeBelowMin : stored;
+}
 
 int ImageTiling::columns(const QSize &level) const
 {

@@ -39,7 +39,7 @@ public:
     int levelNumEmbedded = 0;
     int levelNumLoaded = 1;
     int levelNumDecoded = 1;
-    int tileSize = -1; // below 30 means 512
+    int tileSize = -1; // see effectiveTileSize()
     int quality = 5;
     int overlap = 1;         // 0 or 1
     bool convertSrgb = true; // setting "output/convertsrgb"
@@ -52,8 +52,8 @@ public:
     // that claims them calls syncTiles() with writtenTiles() first.
     bool deferSync = false;
 
-    // The tile edge the tiler cuts with: a stored size below 30 is 512.
-    static int effectiveTileSize(int stored) { return stored < 30 ? 512 : stored; }
+    // The tile edge the tiler cuts with: a stored size below the least one is cut at a fixed size.
+    static int effectiveTileSize(int stored);
 
     // Tile grid of a level.
     int columns(const QSize &level) const;

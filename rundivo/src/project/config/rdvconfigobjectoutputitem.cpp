@@ -3,6 +3,7 @@
 #include "project/config/rdvconfigchild_p.h"
 #include "project/config/rdvconfigobjectoutputhtml.h"
 #include "project/config/rdvconfigobjectoutputleveltile.h"
+#include "zvoutputdefaults.h"
 
 #include <algorithm>
 
@@ -87,35 +88,56 @@ void RdvConfigObjectOutputItem::setLevelTileFormat(int value) { writeValueIntege
 
 QString RdvConfigObjectOutputItem::levelTileFilename() const
 {
-    return readValueString("leveltilefilename", QStringLiteral("tiles/c%c_l%r_%y_%x.jpg"));
+    return readValueString("leveltilefilename", QLatin1String(ZvOutputDefaults::tileUrl));
 }
 void RdvConfigObjectOutputItem::setLevelTileFilename(const QString &value)
 {
     writeValueString("leveltilefilename", value);
 }
 
-bool RdvConfigObjectOutputItem::levelTileOverlap() const { return readValueInteger("leveltileoverlap", 1) != 0; }
+bool RdvConfigObjectOutputItem::levelTileOverlap() const
+{
+    return readValueInteger("leveltileoverlap", ZvOutputDefaults::tileOverlap) != 0;
+}
 void RdvConfigObjectOutputItem::setLevelTileOverlap(bool value)
 {
     writeValueInteger("leveltileoverlap", value ? 1 : 0);
 }
 
-double RdvConfigObjectOutputItem::levelSwitchBias() const { return readValueFloat("levelswitchbias", double(0.4f)); }
+double RdvConfigObjectOutputItem::levelSwitchBias() const
+{
+    return readValueFloat("levelswitchbias", double(float(ZvOutputDefaults::levelBias)));
+}
 void RdvConfigObjectOutputItem::setLevelSwitchBias(double value) { writeValueFloat("levelswitchbias", value); }
 
-int RdvConfigObjectOutputItem::levelMemRaw() const { return readValueInteger("levelmemraw", 300); }
+int RdvConfigObjectOutputItem::levelMemRaw() const
+{
+    return readValueInteger("levelmemraw", ZvOutputDefaults::memRawMib);
+}
 void RdvConfigObjectOutputItem::setLevelMemRaw(int value) { writeValueInteger("levelmemraw", value); }
 
-int RdvConfigObjectOutputItem::levelMemBmp() const { return readValueInteger("levelmembmp", 200); }
+int RdvConfigObjectOutputItem::levelMemBmp() const
+{
+    return readValueInteger("levelmembmp", ZvOutputDefaults::memBmpMib);
+}
 void RdvConfigObjectOutputItem::setLevelMemBmp(int value) { writeValueInteger("levelmembmp", value); }
 
-int RdvConfigObjectOutputItem::levelQueueRaw() const { return readValueInteger("levelqueueraw", 20); }
+int RdvConfigObjectOutputItem::levelQueueRaw() const
+{
+    return readValueInteger("levelqueueraw", ZvOutputDefaults::queueRaw);
+}
 void RdvConfigObjectOutputItem::setLevelQueueRaw(int value) { writeValueInteger("levelqueueraw", value); }
 
-int RdvConfigObjectOutputItem::levelQueueBmp() const { return readValueInteger("levelqueuebmp", 5); }
+int RdvConfigObjectOutputItem::levelQueueBmp() const
+{
+    return readValueInteger("levelqueuebmp", ZvOutputDefaults::queueBmp);
+}
 void RdvConfigObjectOutputItem::setLevelQueueBmp(int value) { writeValueInteger("levelqueuebmp", value); }
 
-int RdvConfigObjectOutputItem::levelTileSize() const { return readValueInteger("leveltilesize", 510); }
+int RdvConfigObjectOutputItem::levelTileSize() const
+{
+    return readValueInteger("leveltilesize", ZvOutputDefaults::tileSize);
+}
 void RdvConfigObjectOutputItem::setLevelTileSize(int value) { writeValueInteger("leveltilesize", value); }
 
 int RdvConfigObjectOutputItem::levelTileGenerateFiles() const
