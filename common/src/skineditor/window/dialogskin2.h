@@ -311,6 +311,11 @@ private:
     void createToolActions();
     void createMenus();
     void createToolbar();
+    // createToolbar's steps.
+    void addToolbarGroupLabel(const QString &text, const QString &sheet);
+    void addToolbarElementTools();
+    void addToolbarHistoryAndZoom();
+    void addToolbarTools();
     void assignStandardKeys();
     void computeToolbarWidths();
     void connectTreePane();

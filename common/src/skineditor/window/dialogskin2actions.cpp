@@ -415,29 +415,26 @@ void DialogSkin2::createMenus()
     helpMenu->addAction(helpAction);
 }
 
-void DialogSkin2::createToolbar()
+// A group's title on the toolbar, in the link colour.
+void DialogSkin2::addToolbarGroupLabel(const QString &text, const QString &sheet)
 {
-    toolbar->setContentsMargins(0, 0, 0, 0);
-    toolbar->layout()->setContentsMargins(0, 0, 0, 0);
-    const bool small = zvApp && zvApp->useSmallIcons();
-    toolbar->setIconSize(small ? QSize(32, 32) : QSize(38, 38));
-    toolGroup = new QActionGroup(toolbar);
-    toolGroup->setExclusive(true);
-
     QFont labelFont = font();
     labelFont.setPointSize(14);
     labelFont.setWeight(QFont::Bold);
-    const QString link = palette().color(QPalette::Link).name();
-    const auto groupLabel = [&](const QString &text, const QString &sheet) {
-        auto *label = new QLabel(text);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFont(labelFont);
-        label->setBackgroundRole(QPalette::Highlight);
-        label->setStyleSheet(sheet.arg(link));
-        groupLabels.append(label);
-        toolbar->addWidget(label);
-    };
+    auto *label = new QLabel(text);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFont(labelFont);
+    label->setBackgroundRole(QPalette::Highlight);
+    label->setStyleSheet(sheet.arg(palette().color(QPalette::Link).name()));
+    groupLabels.append(label);
+    toolbar->addWidget(label);
+}
+
+// The element tools in their groups, and the sound command of the Elements menu.
+void DialogSkin2::addToolbarElementTools()
+{
     const QString labelSheet = QStringLiteral("QLabel{ margin-right: 3px; color:%1}");
+    const auto groupLabel = [this](const QString &text, const QString &sheet) { addToolbarGroupLabel(text, sheet); };
     const auto spacer = [&] {
         auto *label = new QLabel();
         label->setMinimumWidth(20);
@@ -523,7 +520,12 @@ void DialogSkin2::createToolbar()
         raise();
     });
     elementsMenu->addAction(addSoundAction);
+}
 
+// The undo history, find and the zoom box.
+void DialogSkin2::addToolbarHistoryAndZoom()
+{
+    const QString link = palette().color(QPalette::Link).name();
     auto *stretch = new QWidget();
     stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     toolbar->addWidget(stretch);
@@ -555,8 +557,12 @@ void DialogSkin2::createToolbar()
     zoomCombo->setCurrentIndex(1);
     connect(zoomCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &DialogSkin2::slotZoomChanged);
     toolbar->addWidget(zoomCombo);
+}
 
-    groupLabel(tr("Tools:"), QStringLiteral("QLabel{ margin-left: 25px; margin-right: 3px; color:%1}"));
+// The Tools group: live preview with its sizes, colours, translations and components.
+void DialogSkin2::addToolbarTools()
+{
+    addToolbarGroupLabel(tr("Tools:"), QStringLiteral("QLabel{ margin-left: 25px; margin-right: 3px; color:%1}"));
 
     livePreviewButton = new QToolButton();
     livePreviewButton->setToolTip(tr("Live Preview"));
@@ -604,6 +610,20 @@ void DialogSkin2::createToolbar()
     toolbar->addWidget(translationsButton);
 
     toolbar->addAction(componentsAction);
+}
+
+void DialogSkin2::createToolbar()
+{
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    toolbar->layout()->setContentsMargins(0, 0, 0, 0);
+    const bool small = zvApp && zvApp->useSmallIcons();
+    toolbar->setIconSize(small ? QSize(32, 32) : QSize(38, 38));
+    toolGroup = new QActionGroup(toolbar);
+    toolGroup->setExclusive(true);
+
+    addToolbarElementTools();
+    addToolbarHistoryAndZoom();
+    addToolbarTools();
 
     static_cast<QBoxLayout *>(layout())->addWidget(toolbar);
 
