@@ -7,6 +7,9 @@ import subprocess
 import sys
 
 check, scratch = sys.argv[1], sys.argv[2]
+# The allow-list rows name a function as the check's own list would.
+ALLOW = dict(os.environ, ZV_LENGTH_ALLOWED="common/src/skineditor/properties/skinpropertieskindsdata.cpp "
+             "SkinProperties::sendKindField")
 
 
 def body(lines, inside=""):
@@ -52,7 +55,7 @@ for index, (name, file, source, expected) in enumerate(CASES):
     os.makedirs(os.path.dirname(os.path.join(root, file)))
     with open(os.path.join(root, file), "w") as f:
         f.write(source)
-    run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True)
+    run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True, env=ALLOW)
     listed = [line.split(": ", 1)[1] for line in run.stdout.split("\n") if line.startswith(file + ":")]
     if listed != expected or run.returncode != (1 if expected else 0):
         failures.append(f"{name}: listed {listed} (exit {run.returncode}), expected {expected}\n{run.stdout}{run.stderr}")
@@ -64,7 +67,7 @@ shutil.rmtree(root, ignore_errors=True)
 os.makedirs(os.path.dirname(os.path.join(root, file)))
 with open(os.path.join(root, file), "w") as f:
     f.write(body(20, "SkinProperties::sendKindField"))
-run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True)
+run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True, env=ALLOW)
 if run.returncode != 0 or "SkinProperties::sendKindField is short now" not in run.stderr:
     failures.append(f"shortened allowed function: exit {run.returncode}, {run.stderr}")
 
