@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -68,7 +69,11 @@ QByteArray ourJpeg(ZvImage *image, int quality, bool subsampling)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     ZvImageReaderWriterJpeg writer(image, quality, subsampling);
-    writer.save(&buffer, {});
+    // A failed save would time nothing: stop rather than print a figure for it.
+    if (const ZvResult<> saved = writer.save(&buffer, {}); !saved) {
+        std::fprintf(stderr, "JPEG save failed: %s\n", qPrintable(saved.error()));
+        std::exit(1);
+    }
     return bytes;
 }
 
@@ -352,7 +357,10 @@ int main(int argc, char **argv)
                 tiled.copyFrom(picture(), 0, 0, W, H, 0, 0);
                 tiled.buildPyramid({});
                 tiled.m_options.insert("compress", QStringLiteral("deflate"));
-                tiled.save(ours, {});
+                if (const ZvResult<> saved = tiled.save(ours, {}); !saved) {
+                    std::fprintf(stderr, "TIFF save failed: %s\n", qPrintable(saved.error()));
+                    std::exit(1);
+                }
             },
             [&] {
                 VipsImage *in = vipsPicture();
