@@ -25,6 +25,7 @@
 
 #include "config/zvprojectvocabulary.h"
 #include "core/zvimage.h"
+#include "core/zvimagebands.h"
 #include "core/zvimageblocks.h"
 #include "core/zvimagethreadpool.h"
 #include "export/translations/zvtranslationsprocessor.h"
@@ -837,6 +838,13 @@ void ZvXmlVrObject::renderTiledView(TiledView &view, const ZvObjectProcessing &s
     const int column = view.image->getColumn();
     const int row = view.image->getRow();
     const int state = view.image->getState();
+    // Where the processing allows, the picture is cut a band at a time and never held whole.
+    if (const std::unique_ptr<ZvImageBandSource> bands = settings.openBands(view.file, column, row, state);
+        bands && view.tiler.canTileBands(bands->size())) {
+        view.fileTime = QFileInfo(view.file).lastModified();
+        view.written = view.tiler.tileBands(*bands, levelProgress, tileProgress, view.index);
+        return;
+    }
     ZvObjectProcessing::Loaded loaded = settings.loadImage(view.file, column, row, state, QSize(), levelProgress);
     // A file that cannot be decoded is no view: it is reported instead of a blank one.
     if (!loaded.image || loaded.image->width() <= 0 || loaded.image->height() <= 0) {

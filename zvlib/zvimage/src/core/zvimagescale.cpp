@@ -9,6 +9,7 @@
 #include "core/zvimage.h"
 
 #include "core/zvcpufeatures.h"
+#include "core/zvimagebands.h"
 #include "core/zvimagelog.h"
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
@@ -1126,3 +1127,74 @@ bool ZvImage::fastScaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
     qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms";
     return finishProgress(progress);
 }
+
+// ---- row by row
+
+struct ZvRowScaler::State
+{
+    QSize source;
+    QSize target;
+    bool clamp = true;
+    std::shared_ptr<const ZvResampleTaps> tx;
+    std::shared_ptr<const ZvResampleTaps> ty;
+    std::vector<float> ringStore;
+    std::unique_ptr<RowRing> ring;
+    std::vector<float> decoded;
+    std::vector<float> out;
+    std::vector<const float *> rows;
+    int nextSource = 0;
+    int nextTarget = 0;
+};
+
+ZvRowScaler::ZvRowScaler(QSize source, QSize target, ZvImageFormat format)
+    : d(new State)
+{
+    d->source = source;
+    d->target = target;
+    d->clamp = format != ZvImageFormatFloat;
+    ZvImageFilterKernel kernel;
+    float support;
+    setupFilter(settingsFilterType(), kernel, support);
+    d->tx = ZvResampleTaps::sharedFiltered(kernel, support, source.width(), target.width());
+    d->ty = ZvResampleTaps::sharedFiltered(kernel, support, source.height(), target.height());
+    // A row stays held until the last window that reads it is made; the windows move down
+    // with the target rows, so a ring a little wider than the widest window holds them all.
+    const int ringSlots = std::max(1, d->ty->maxCount()) * 2 + 4;
+    const size_t perRow = size_t(std::max(1, target.width())) * 4u;
+    d->ringStore.resize(size_t(ringSlots) * perRow);
+    d->ring = std::make_unique<RowRing>(ringSlots, perRow, d->ringStore.data());
+    // The filter may read one pixel past the row's end: zeros.
+    d->decoded.assign(size_t(source.width()) * 4u + 4u, 0.0f);
+    d->out.resize(perRow);
+    d->rows.resize(size_t(std::max(1, d->ty->maxCount())));
+}
+
+ZvRowScaler::~ZvRowScaler() = default;
+
+QSize ZvRowScaler::target() const { return d->target; }
+
+void ZvRowScaler::push(ZvImage *image, int y, const std::function<void(int, const float *)> &done)
+{
+    const int k = d->nextSource++;
+    const int w = d->target.width();
+    readRowLinear(image, y, d->decoded.data(), ZvPixelCodec::AlphaWeighted);
+    filterRow(*d->tx, d->decoded.data(), d->ring->claim(k), w);
+    const ZvResampleTaps &ty = *d->ty;
+    const bool last = d->nextSource == d->source.height();
+    while (d->nextTarget < d->target.height()) {
+        const int t = d->nextTarget;
+        const int first = ty.first(t), count = ty.count(t);
+        if (!last && first + count - 1 > k)
+            break;
+        for (int j = 0; j < count; ++j) {
+            Q_ASSERT(d->ring->holds(first + j));
+            d->rows[size_t(j)] = d->ring->at(first + j);
+        }
+        sumRowsFast(d->rows.data(), ty.weights(t), count, d->out.data(), w);
+        unweight(d->out.data(), w, d->tx->usedData(), ty.used(t), d->clamp);
+        ++d->nextTarget;
+        done(t, d->out.data());
+    }
+}
+
+void ZvRowScaler::store(ZvImage *image, int y, const float *pixels) { writeRowGamma(image, y, pixels, image->width()); }
