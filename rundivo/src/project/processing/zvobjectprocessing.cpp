@@ -226,18 +226,23 @@ ZvObjectProcessing::Loaded ZvObjectProcessing::loadImage(const QString &fileName
     return out;
 }
 
+bool ZvObjectProcessing::cutsInBands(const QString &fileName, int column, int row, int state) const
+{
+    if (useTiledImage || quarterTurns != 0 || !isJpegFile(fileName))
+        return false;
+    if (!hasConfig)
+        return true;
+    if (sharpen && sharpenAmount != 0 && sharpenRadius != 0)
+        return false;
+    const bool borders = maskLeft || maskTop || maskRight || maskBottom;
+    return !(masks && column >= 0 && (borders || !maskPolygons(column, row, state).isEmpty()));
+}
+
 std::unique_ptr<ZvImageBandSource> ZvObjectProcessing::openBands(const QString &fileName, int column, int row,
                                                                  int state) const
 {
-    if (useTiledImage || quarterTurns != 0 || !isJpegFile(fileName))
+    if (!cutsInBands(fileName, column, row, state))
         return {};
-    if (hasConfig) {
-        if (sharpen && sharpenAmount != 0 && sharpenRadius != 0)
-            return {};
-        const bool borders = maskLeft || maskTop || maskRight || maskBottom;
-        if (masks && column >= 0 && (borders || !maskPolygons(column, row, state).isEmpty()))
-            return {};
-    }
     auto bands = std::make_unique<CutBands>();
     if (!bands->reader.open(fileName, bands->info))
         return {};

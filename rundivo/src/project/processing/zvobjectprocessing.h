@@ -73,6 +73,8 @@ public:
     // masked; the cut-out with the background around it and the levels are made per band. None
     // otherwise, or where the file cannot be opened: the caller then takes the whole picture.
     std::unique_ptr<ZvImageBandSource> openBands(const QString &fileName, int column, int row, int state) const;
+    // Whether openBands() takes this cell's processing, without opening the file.
+    bool cutsInBands(const QString &fileName, int column, int row, int state) const;
     QSharedPointer<ZvImage> processImagePost(QSharedPointer<ZvImage> image, QRect rect, float scale, int column,
                                              int row, int state, QPointF origin) const;
     // Whether processImage, processImagePre and processImagePost with a given rectangle make
