@@ -1,0 +1,185 @@
+#include "core/zvrun.h"
+
+#include <QMutex>
+#include <QSemaphore>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+// Where a continuation ran and with what.
+struct Delivery
+{
+    std::atomic<int> calls{ 0 };
+    std::atomic<int> value{ 0 };
+    std::atomic<QThread *> thread{ nullptr };
+};
+
+class TestZvRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void resultOnTheContextThread_data()
+    {
+        QTest::addColumn<int>("kind"); // -1: a pool the test owns
+        QTest::newRow("blocks") << int(ZvJobKind::Blocks);
+        QTest::newRow("long") << int(ZvJobKind::Long);
+        QTest::newRow("background") << int(ZvJobKind::Background);
+        QTest::newRow("idle") << int(ZvJobKind::Idle);
+        QTest::newRow("tiles") << int(ZvJobKind::Tiles);
+        QTest::newRow("owned pool") << -1;
+    }
+
+    // The job runs on a pool thread with its arguments; the result comes back on the thread of
+    // the context, here a worker thread of its own, so neither side is the test's thread.
+    void resultOnTheContextThread()
+    {
+        QFETCH(int, kind);
+        QThreadPool owned;
+        QThread contextThread;
+        contextThread.start();
+        QObject context;
+        context.moveToThread(&contextThread);
+
+        Delivery delivered;
+        std::atomic<QThread *> ran{ nullptr };
+        const int written = 20; // written before the job starts, read by it
+        zvTsanQueuedCall(&context, [&] {
+            auto job = [&ran, &written](int factor) {
+                ran = QThread::currentThread();
+                return written * factor;
+            };
+            const QFuture<int> future = kind < 0 ? zvRun(&owned, job, 2) : zvRun(ZvJobKind(kind), job, 2);
+            zvOnFinished(future, &context, [&delivered](int value) {
+                delivered.value = value;
+                delivered.thread = QThread::currentThread();
+                ++delivered.calls;
+            });
+        });
+
+        QTRY_COMPARE(delivered.calls.load(), 1);
+        QCOMPARE(delivered.value.load(), 40);
+        QCOMPARE(delivered.thread.load(), &contextThread);
+        QVERIFY(ran.load() != nullptr);
+        QVERIFY(ran.load() != &contextThread);
+        QVERIFY(ran.load() != QThread::currentThread());
+        contextThread.quit();
+        contextThread.wait();
+    }
+
+    // A context destroyed while its job runs gets no call, and the job ends normally; a context
+    // destroyed after the job finished but before the call was delivered gets none either.
+    void noCallAfterTheContextIsDestroyed_data()
+    {
+        QTest::addColumn<bool>("whileRunning");
+        QTest::newRow("while the job runs") << true;
+        QTest::newRow("result already posted") << false;
+    }
+
+    void noCallAfterTheContextIsDestroyed()
+    {
+        QFETCH(bool, whileRunning);
+        QSemaphore started, release;
+        auto delivered = std::make_shared<Delivery>();
+        auto *context = new QObject;
+        QFuture<int> future = zvRun(ZvJobKind::Background, [&started, &release] {
+            started.release();
+            release.acquire();
+            return 7;
+        });
+        zvOnFinished(future, context, [delivered](int value) {
+            delivered->value = value;
+            ++delivered->calls;
+        });
+        started.acquire();
+        if (whileRunning) {
+            delete context;
+            release.release();
+            future.waitForFinished();
+        } else {
+            release.release();
+            future.waitForFinished();
+            delete context;
+        }
+        // Whatever the watcher would have posted is delivered now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(future.result(), 7);
+        QCOMPARE(delivered->calls.load(), 0);
+    }
+
+    // A future that has finished already still calls back through the event queue, once.
+    void finishedFutureCallsLater()
+    {
+        QObject context;
+        int calls = 0;
+        QFuture<void> future = zvRun(ZvJobKind::Long, [] {});
+        future.waitForFinished();
+        zvOnFinished(future, &context, [&calls] { ++calls; });
+        QCOMPARE(calls, 0);
+        QTRY_COMPARE(calls, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 1);
+    }
+
+    // Queued jobs start by priority, higher first.
+    void priorityOrdersTheQueue()
+    {
+        QThreadPool owned;
+        owned.setMaxThreadCount(1);
+        QSemaphore started, release;
+        QMutex mutex;
+        QList<int> order;
+        const auto record = [&mutex, &order](int n) {
+            const QMutexLocker locker(&mutex);
+            order << n;
+        };
+        QFuture<void> first = zvRun(&owned, [&] {
+            started.release();
+            release.acquire();
+        });
+        started.acquire();
+        QFuture<void> low = zvRun(ZvJobPlace(&owned, 1), record, 1);
+        QFuture<void> high = zvRun(ZvJobPlace(&owned, 5), record, 5);
+        release.release();
+        owned.waitForDone();
+        zvTsanPooledFinished();
+        QCOMPARE(order, QList<int>({ 5, 1 }));
+    }
+
+    // A job cancelled before it started has no result: its continuation is not called, the one
+    // of the job before it is.
+    void cancelledFutureGetsNoCall()
+    {
+        QThreadPool owned;
+        owned.setMaxThreadCount(1);
+        QSemaphore started, release;
+        QObject context;
+        int firstCalls = 0, secondCalls = 0;
+        std::atomic<int> secondRuns{ 0 };
+        const QFuture<int> first = zvRun(&owned, [&] {
+            started.release();
+            release.acquire();
+            return 1;
+        });
+        QFuture<int> second = zvRun(&owned, [&secondRuns] {
+            ++secondRuns;
+            return 2;
+        });
+        zvOnFinished(first, &context, [&firstCalls](int) { ++firstCalls; });
+        zvOnFinished(second, &context, [&secondCalls](int) { ++secondCalls; });
+        started.acquire();
+        second.cancel();
+        release.release();
+        owned.waitForDone();
+        QTRY_COMPARE(firstCalls, 1);
+        QTRY_VERIFY(second.isFinished());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(secondCalls, 0);
+        QCOMPARE(secondRuns.load(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZvRun)
+#include "tst_zvrun.moc"
