@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -69,11 +68,8 @@ QByteArray ourJpeg(ZvImage *image, int quality, bool subsampling)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     ZvImageReaderWriterJpeg writer(image, quality, subsampling);
-    // A failed save would time nothing: stop rather than print a figure for it.
-    if (const ZvResult<> saved = writer.save(&buffer, {}); !saved) {
-        std::fprintf(stderr, "JPEG save failed: %s\n", qPrintable(saved.error()));
-        std::exit(1);
-    }
+    if (!writer.save(&buffer, {}))
+        qFatal("compare_peers: the JPEG encode failed");
     return bytes;
 }
 
@@ -357,10 +353,8 @@ int main(int argc, char **argv)
                 tiled.copyFrom(picture(), 0, 0, W, H, 0, 0);
                 tiled.buildPyramid({});
                 tiled.m_options.insert("compress", QStringLiteral("deflate"));
-                if (const ZvResult<> saved = tiled.save(ours, {}); !saved) {
-                    std::fprintf(stderr, "TIFF save failed: %s\n", qPrintable(saved.error()));
-                    std::exit(1);
-                }
+                if (!tiled.save(ours, {}))
+                    qFatal("compare_peers: the pyramid TIFF write failed");
             },
             [&] {
                 VipsImage *in = vipsPicture();

@@ -3,6 +3,7 @@
 #include "skin/elements/skinelementresizable.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/skinelement.h"
+#include "skin/skingeometrypass.h"
 #include "skineditor/controller/zvskineditorlog.h"
 
 #include <QDebug>
@@ -11,7 +12,14 @@
 
 namespace {
 
-QString idOf(const SkinElementSPtr &element) { return element ? element->id : QString(); }
+QString idOf(const SkinElement *element) { return element ? element->id : QString(); }
+
+QString idOf(const SkinElementSPtr &element) { return idOf(element.data()); }
+
+SkinListRef<SkinElement> childrenOf(const SkinElementSPtr &parent)
+{
+    return parent ? SkinListRef<SkinElement>(&parent->children) : SkinListRef<SkinElement>();
+}
 
 int childIndex(const SkinElementSPtr &parent, const SkinElementSPtr &element)
 {
@@ -126,45 +134,25 @@ void ResizeElementUndoCommand::undo()
 
 DeleteElementUndoCommand::DeleteElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                    QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_element(element)
+    : RemoveFromListUndoCommand(document, childrenOf(element ? element->parent.toStrongRef() : SkinElementSPtr()),
+                                element, SkinUndoWarnings::Elements, parent)
     , m_parent(element ? element->parent.toStrongRef() : SkinElementSPtr())
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    log(Q_FUNC_INFO);
 }
 
-void DeleteElementUndoCommand::redo()
+void DeleteElementUndoCommand::left(SkinModel2 &) { m_entry.entry()->parent.clear(); }
+
+// Back under its parent, the element's canvas geometry is measured anew.
+void DeleteElementUndoCommand::entered(SkinModel2 &)
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    m_removed = false;
-    if (m_parent && m_element) {
-        m_index = childIndex(m_parent, m_element);
-        if (m_index >= 0) {
-            m_parent->children.removeAt(m_index);
-            m_element->parent.clear();
-            m_removed = true;
-        }
-    }
-    document->generateElementWarnings();
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    m_entry.entry()->parent = m_parent;
+    SkinGeometryPass::invalidate();
 }
 
-void DeleteElementUndoCommand::undo()
+void DeleteElementUndoCommand::log(const char *signature) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (m_removed && m_parent && m_element) {
-        m_parent->insertElement(std::min(m_index, int(m_parent->children.size())), m_element);
-        m_removed = false;
-    }
-    document->generateElementWarnings();
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Element Id: " << idOf(m_entry.entry());
 }
 
 ReparentElementUndoCommand::ReparentElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
@@ -234,56 +222,15 @@ void ReparentElementUndoCommand::undo()
 
 RearrangeElementUndoCommand::RearrangeElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, int newIndex,
                                                          QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_element(element)
+    : MoveItemInListUndoCommand(document, childrenOf(element ? element->parent.toStrongRef() : SkinElementSPtr()),
+                                element, newIndex, SkinUndoWarnings::None, parent)
     , m_parent(element ? element->parent.toStrongRef() : SkinElementSPtr())
-    , m_newIndex(newIndex)
-    , m_oldIndex(childIndex(m_parent, element))
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
-                             << " | Old Index: " << m_oldIndex << " | New Index: " << m_newIndex;
+    log(Q_FUNC_INFO);
 }
 
-void RearrangeElementUndoCommand::redo()
+void RearrangeElementUndoCommand::log(const char *signature) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    m_placedIndex = -1;
-    if (m_parent && m_oldIndex >= 0) {
-        QList<SkinElementSPtr> &siblings = m_parent->children;
-        const int at = int(siblings.indexOf(m_element));
-        if (at >= 0) {
-            siblings.removeAt(at);
-            int placed = std::max(0, m_newIndex);
-            if (m_oldIndex < m_newIndex)
-                --placed;
-            placed = std::clamp(placed, 0, int(siblings.size()));
-            siblings.insert(placed, m_element);
-            m_placedIndex = placed;
-        }
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
-                             << " | Old Index: " << m_oldIndex << " | New Index: " << m_newIndex;
-}
-
-void RearrangeElementUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (m_parent && m_placedIndex >= 0) {
-        QList<SkinElementSPtr> &siblings = m_parent->children;
-        const int at = int(siblings.indexOf(m_element));
-        if (at >= 0) {
-            siblings.removeAt(at);
-            siblings.insert(std::min(m_oldIndex, int(siblings.size())), m_element);
-        }
-        m_placedIndex = -1;
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Element Id: " << idOf(m_entry.entry())
                              << " | Old Index: " << m_oldIndex << " | New Index: " << m_newIndex;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skineditor/controller/skingenericundocommands.h"
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QUndoCommand>
@@ -49,19 +50,19 @@ private:
 
 // Takes one element (with its subtree) out of the tree; undo puts the same object back at
 // the position its redo took it from.
-class DeleteElementUndoCommand : public QUndoCommand
+class DeleteElementUndoCommand : public RemoveFromListUndoCommand<SkinElement>
 {
 public:
     DeleteElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    QWeakPointer<SkinModel2> m_document;
-    SkinElementSPtr m_element;
+    void left(SkinModel2 &document) override;
+    void entered(SkinModel2 &document) override;
+    void log(const char *signature) const override;
+    // Keeps the child list alive.
     SkinElementSPtr m_parent;
-    int m_index = -1;
-    bool m_removed = false;
 };
 
 // Hangs one element under another parent as its last child, keeping its canvas place; undo
@@ -87,19 +88,16 @@ private:
 
 // Moves one element to a drop position among its siblings. The index counts in the child list
 // before the element is taken out, so moving down lands one before it.
-class RearrangeElementUndoCommand : public QUndoCommand
+class RearrangeElementUndoCommand : public MoveItemInListUndoCommand<SkinElement>
 {
 public:
     RearrangeElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, int newIndex,
                                 QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    QWeakPointer<SkinModel2> m_document;
-    SkinElementSPtr m_element;
+    void log(const char *signature) const override;
+    // Keeps the child list alive.
     SkinElementSPtr m_parent;
-    int m_newIndex = 0;
-    int m_oldIndex = -1;
-    int m_placedIndex = -1;
 };

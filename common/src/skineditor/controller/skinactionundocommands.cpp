@@ -12,47 +12,31 @@ namespace {
 
 QString idOf(const SkinElementSPtr &element) { return element ? element->id : QString(); }
 
-template <typename P> void replaceItem(QList<P> &list, const P &from, const P &to)
+template <typename T> SkinListRef<T> listOf(const SkinElementSPtr &element, QList<QSharedPointer<T>> SkinElement::*list)
 {
-    const int index = list.indexOf(from);
-    if (index >= 0)
-        list[index] = to;
+    return element ? SkinListRef<T>(&(element.data()->*list)) : SkinListRef<T>();
 }
 
-// newIndex counts positions of the list before the item is taken out.
-template <typename P> void moveItem(QList<P> &list, const P &item, int oldIndex, int newIndex)
+SkinListRef<SkinElementAction> actionsOf(const SkinElementSPtr &element)
 {
-    if (oldIndex < 0 || list.indexOf(item) != oldIndex)
-        return;
-    list.removeAt(oldIndex);
-    const int placed = oldIndex < newIndex ? newIndex - 1 : newIndex;
-    list.insert(qBound(0, placed, int(list.size())), item);
+    return listOf(element, &SkinElement::actions);
 }
 
-template <typename P> void moveItemBack(QList<P> &list, const P &item, int oldIndex)
+SkinListRef<SkinElementModifier> modifiersOf(const SkinElementSPtr &element)
 {
-    const int at = list.indexOf(item);
-    if (oldIndex < 0 || at < 0)
-        return;
-    list.removeAt(at);
-    list.insert(qBound(0, oldIndex, int(list.size())), item);
+    return listOf(element, &SkinElement::modifiers);
 }
 
-// Takes the item out; index tells where it stood.
-template <typename P> bool removeItem(QList<P> &list, const P &item, int &index)
+SkinElementActionSPtr actionAt(const SkinElementSPtr &element, int index)
 {
-    const int at = list.indexOf(item);
-    if (at < 0)
-        return false;
-    index = at;
-    list.removeAt(at);
-    return true;
+    if (element && index >= 0 && index < element->actions.size())
+        return element->actions.at(index);
+    return {};
 }
 
-template <typename P> void insertItem(QList<P> &list, const P &item, int index)
-{
-    list.insert(qBound(0, index, int(list.size())), item);
-}
+int actionType(const SkinElementAction *action) { return int(action ? action->actionType : ActionTypeNone); }
+
+int modifierType(const SkinElementModifier *modifier) { return int(modifier ? modifier->type : ModifierTypeNone); }
 
 } // namespace
 
@@ -60,77 +44,25 @@ template <typename P> void insertItem(QList<P> &list, const P &item, int index)
 
 CreateActionUndoCommand::CreateActionUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                  SkinElementActionSPtr action, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : InsertIntoListUndoCommand(document, actionsOf(element), action, SkinUndoWarnings::Elements, parent)
     , m_element(element)
-    , m_action(action)
 {
-    log(Q_FUNC_INFO);
-}
-
-void CreateActionUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    m_element->actions.removeOne(m_action);
-    document->generateElementWarnings();
-    document->update();
-    log(Q_FUNC_INFO);
-}
-
-void CreateActionUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element || !m_action)
-        return;
-    if (!m_element->actions.contains(m_action))
-        m_element->actions.append(m_action);
-    document->generateElementWarnings();
-    document->update();
     log(Q_FUNC_INFO);
 }
 
 void CreateActionUndoCommand::log(const char *signature) const
 {
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Element Id: " << idOf(m_element)
-                             << " | Action Type: " << int(m_action ? m_action->actionType : ActionTypeNone);
+                             << " | Action Type: " << actionType(m_entry.entry());
 }
 
 ModifyActionUndoCommand::ModifyActionUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                  SkinElementActionSPtr modifiedAction, int originalActionIndex,
                                                  QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : ReplaceInListUndoCommand(document, actionsOf(element), modifiedAction, actionAt(element, originalActionIndex),
+                               SkinUndoWarnings::Elements, parent)
     , m_element(element)
-    , m_newAction(modifiedAction)
 {
-    if (m_element && originalActionIndex >= 0 && originalActionIndex < m_element->actions.size())
-        m_oldAction = m_element->actions.at(originalActionIndex);
-    log(Q_FUNC_INFO);
-}
-
-void ModifyActionUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    if (m_oldAction)
-        replaceItem(m_element->actions, m_newAction, m_oldAction);
-    document->generateElementWarnings();
-    document->update();
-    log(Q_FUNC_INFO);
-}
-
-void ModifyActionUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    if (m_oldAction && m_newAction)
-        replaceItem(m_element->actions, m_oldAction, m_newAction);
-    document->generateElementWarnings();
-    document->update();
     log(Q_FUNC_INFO);
 }
 
@@ -141,33 +73,9 @@ void ModifyActionUndoCommand::log(const char *signature) const
 
 RearrangeActionUndoCommand::RearrangeActionUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                        SkinElementActionSPtr action, int newIndex, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : MoveItemInListUndoCommand(document, actionsOf(element), action, newIndex, SkinUndoWarnings::None, parent)
     , m_element(element)
-    , m_action(action)
-    , m_oldIndex(element ? int(element->actions.indexOf(action)) : -1)
-    , m_newIndex(newIndex)
 {
-    log(Q_FUNC_INFO);
-}
-
-void RearrangeActionUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    moveItemBack(m_element->actions, m_action, m_oldIndex);
-    document->update();
-    log(Q_FUNC_INFO);
-}
-
-void RearrangeActionUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    moveItem(m_element->actions, m_action, m_oldIndex, m_newIndex);
-    document->update();
     log(Q_FUNC_INFO);
 }
 
@@ -179,116 +87,41 @@ void RearrangeActionUndoCommand::log(const char *signature) const
 
 DeleteActionUndoCommand::DeleteActionUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                  SkinElementActionSPtr action, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : RemoveFromListUndoCommand(document, actionsOf(element), action, SkinUndoWarnings::Elements, parent)
     , m_element(element)
-    , m_action(action)
 {
-    log(Q_FUNC_INFO);
-}
-
-void DeleteActionUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    if (m_removed) {
-        insertItem(m_element->actions, m_action, m_index);
-        m_removed = false;
-    }
-    document->generateElementWarnings();
-    document->update();
-    log(Q_FUNC_INFO);
-}
-
-void DeleteActionUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    if (!m_removed)
-        m_removed = removeItem(m_element->actions, m_action, m_index);
-    document->generateElementWarnings();
-    document->update();
     log(Q_FUNC_INFO);
 }
 
 void DeleteActionUndoCommand::log(const char *signature) const
 {
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Element Id: " << idOf(m_element)
-                             << "| Action Type: " << int(m_action ? m_action->actionType : ActionTypeNone);
+                             << "| Action Type: " << actionType(m_entry.entry());
 }
 
 // Modifiers
 
 CreateModifierUndoCommand::CreateModifierUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                      SkinElementModifierSPtr modifier, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : InsertIntoListUndoCommand(document, modifiersOf(element), modifier, SkinUndoWarnings::None, parent)
     , m_element(element)
-    , m_modifier(modifier)
 {
-    log(Q_FUNC_INFO);
-}
-
-void CreateModifierUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    m_element->modifiers.removeOne(m_modifier);
-    document->update();
-    log(Q_FUNC_INFO);
-}
-
-void CreateModifierUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element || !m_modifier)
-        return;
-    if (!m_element->modifiers.contains(m_modifier))
-        m_element->modifiers.append(m_modifier);
-    document->update();
     log(Q_FUNC_INFO);
 }
 
 void CreateModifierUndoCommand::log(const char *signature) const
 {
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Element Id: " << idOf(m_element)
-                             << "| Type: " << int(m_modifier ? m_modifier->type : ModifierTypeNone);
+                             << "| Type: " << modifierType(m_entry.entry());
 }
 
 ModifyModifierUndoCommand::ModifyModifierUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                      SkinElementModifierSPtr modifiedModifier,
                                                      SkinElementModifierSPtr originalModifier, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : ReplaceInListUndoCommand(document, modifiersOf(element), modifiedModifier, originalModifier,
+                               SkinUndoWarnings::None, parent)
     , m_element(element)
-    , m_newModifier(modifiedModifier)
-    , m_oldModifier(originalModifier)
 {
-    log(Q_FUNC_INFO);
-}
-
-void ModifyModifierUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    if (m_oldModifier)
-        replaceItem(m_element->modifiers, m_newModifier, m_oldModifier);
-    document->update();
-    log(Q_FUNC_INFO);
-}
-
-void ModifyModifierUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    if (m_newModifier)
-        replaceItem(m_element->modifiers, m_oldModifier, m_newModifier);
-    document->update();
     log(Q_FUNC_INFO);
 }
 
@@ -300,33 +133,9 @@ void ModifyModifierUndoCommand::log(const char *signature) const
 RearrangeModifierUndoCommand::RearrangeModifierUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                            SkinElementModifierSPtr modifier, int newIndex,
                                                            QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : MoveItemInListUndoCommand(document, modifiersOf(element), modifier, newIndex, SkinUndoWarnings::None, parent)
     , m_element(element)
-    , m_modifier(modifier)
-    , m_oldIndex(element ? int(element->modifiers.indexOf(modifier)) : -1)
-    , m_newIndex(newIndex)
 {
-    log(Q_FUNC_INFO);
-}
-
-void RearrangeModifierUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    moveItemBack(m_element->modifiers, m_modifier, m_oldIndex);
-    document->update();
-    log(Q_FUNC_INFO);
-}
-
-void RearrangeModifierUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    moveItem(m_element->modifiers, m_modifier, m_oldIndex, m_newIndex);
-    document->update();
     log(Q_FUNC_INFO);
 }
 
@@ -338,40 +147,14 @@ void RearrangeModifierUndoCommand::log(const char *signature) const
 
 DeleteModifierUndoCommand::DeleteModifierUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                      SkinElementModifierSPtr modifier, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : RemoveFromListUndoCommand(document, modifiersOf(element), modifier, SkinUndoWarnings::None, parent)
     , m_element(element)
-    , m_modifier(modifier)
 {
-    log(Q_FUNC_INFO);
-}
-
-void DeleteModifierUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    if (m_removed) {
-        insertItem(m_element->modifiers, m_modifier, m_index);
-        m_removed = false;
-    }
-    document->update();
-    log(Q_FUNC_INFO);
-}
-
-void DeleteModifierUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element)
-        return;
-    if (!m_removed)
-        m_removed = removeItem(m_element->modifiers, m_modifier, m_index);
-    document->update();
     log(Q_FUNC_INFO);
 }
 
 void DeleteModifierUndoCommand::log(const char *signature) const
 {
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Element Id: " << idOf(m_element)
-                             << " | Type: " << int(m_modifier ? m_modifier->type : ModifierTypeNone);
+                             << " | Type: " << modifierType(m_entry.entry());
 }

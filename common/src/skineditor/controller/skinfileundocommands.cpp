@@ -32,81 +32,38 @@ template <> struct FileEntryKind<SkinLocalFile>
 
 } // namespace
 
-// Add
+// Add and remove
 
 template <typename T>
-AddFileEntryUndoCommand<T>::AddFileEntryUndoCommand(SkinModel2SPtr document, SkinFileListRef<T> list, T *entry,
+AddFileEntryUndoCommand<T>::AddFileEntryUndoCommand(SkinModel2SPtr document, SkinListRef<T> list, T *entry,
                                                     QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_list(list)
-    , m_entry(entry, true)
+    : InsertIntoListUndoCommand<T>(document, list, entry, SkinUndoWarnings::None, parent)
 {
-}
-
-template <typename T> void AddFileEntryUndoCommand<T>::apply(bool add, const char *signature)
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || m_list.isNull())
-        return;
-    if (add) {
-        if (m_entry.isOut())
-            m_list.insert(m_list.size(), m_entry);
-    } else {
-        const int index = m_list.indexOf(m_entry.entry());
-        if (index >= 0)
-            m_list.takeAt(index, m_entry);
-    }
-    document->update();
-    log(signature);
 }
 
 template <typename T> void AddFileEntryUndoCommand<T>::log(const char *signature) const
 {
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << FileEntryKind<T>::label()
-                             << FileEntryKind<T>::name(m_entry.entry());
+                             << FileEntryKind<T>::name(this->m_entry.entry());
 }
-
-// Remove
 
 template <typename T>
-RemoveFileEntryUndoCommand<T>::RemoveFileEntryUndoCommand(SkinModel2SPtr document, SkinFileListRef<T> list, T *entry,
+RemoveFileEntryUndoCommand<T>::RemoveFileEntryUndoCommand(SkinModel2SPtr document, SkinListRef<T> list, T *entry,
                                                           QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_list(list)
-    , m_entry(entry, false)
+    : RemoveFromListUndoCommand<T>(document, list, entry, SkinUndoWarnings::None, parent)
 {
-}
-
-template <typename T> void RemoveFileEntryUndoCommand<T>::apply(bool remove, const char *signature)
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || m_list.isNull())
-        return;
-    if (remove) {
-        const int index = m_list.indexOf(m_entry.entry());
-        if (index >= 0 && !m_entry.isOut()) {
-            m_index = index;
-            m_list.takeAt(index, m_entry);
-        }
-    } else if (m_entry.isOut()) {
-        m_list.insert(m_index, m_entry);
-    }
-    document->update();
-    log(signature);
 }
 
 template <typename T> void RemoveFileEntryUndoCommand<T>::log(const char *signature) const
 {
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << FileEntryKind<T>::label()
-                             << FileEntryKind<T>::name(m_entry.entry());
+                             << FileEntryKind<T>::name(this->m_entry.entry());
 }
 
 // Modify
 
 template <typename T>
-ModifyFileEntryUndoCommand<T>::ModifyFileEntryUndoCommand(SkinModel2SPtr document, SkinFileListRef<T> list, int index,
+ModifyFileEntryUndoCommand<T>::ModifyFileEntryUndoCommand(SkinModel2SPtr document, SkinListRef<T> list, int index,
                                                           T *modified, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_document(document)
@@ -153,10 +110,6 @@ AddExternalFileUndoCommand::AddExternalFileUndoCommand(SkinModel2SPtr document,
     log(Q_FUNC_INFO);
 }
 
-void AddExternalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
-
-void AddExternalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
-
 RemoveExternalFileUndoCommand::RemoveExternalFileUndoCommand(SkinModel2SPtr document,
                                                              SkinFileListRef<SkinExternalFile> externalFiles,
                                                              SkinExternalFile *extFile, QUndoCommand *parent)
@@ -164,10 +117,6 @@ RemoveExternalFileUndoCommand::RemoveExternalFileUndoCommand(SkinModel2SPtr docu
 {
     log(Q_FUNC_INFO);
 }
-
-void RemoveExternalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
-
-void RemoveExternalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
 
 ModifyExternalFileUndoCommand::ModifyExternalFileUndoCommand(SkinModel2SPtr document,
                                                              SkinFileListRef<SkinExternalFile> externalFiles, int index,
@@ -184,28 +133,13 @@ void ModifyExternalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
 RearrangeExternalFileUndoCommand::RearrangeExternalFileUndoCommand(SkinModel2SPtr document,
                                                                    SkinFileListRef<SkinExternalFile> externalFiles,
                                                                    int oldIndex, int newIndex, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_list(externalFiles)
-    , m_oldIndex(oldIndex)
-    , m_newIndex(newIndex)
+    : MoveIndexInListUndoCommand(document, externalFiles, oldIndex, newIndex, SkinUndoWarnings::None, parent)
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Old Index: " << m_oldIndex
-                             << " | New Index: " << m_newIndex;
+    log(Q_FUNC_INFO);
 }
 
-void RearrangeExternalFileUndoCommand::undo() { apply(m_newIndex, m_oldIndex, Q_FUNC_INFO); }
-
-void RearrangeExternalFileUndoCommand::redo() { apply(m_oldIndex, m_newIndex, Q_FUNC_INFO); }
-
-void RearrangeExternalFileUndoCommand::apply(int from, int to, const char *signature)
+void RearrangeExternalFileUndoCommand::log(const char *signature) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (from != to && m_list.isValidIndex(from) && m_list.isValidIndex(to))
-        m_list.move(from, to);
-    document->update();
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Old Index: " << m_oldIndex
                              << " | New Index: " << m_newIndex;
 }
@@ -217,10 +151,6 @@ AddLocalFileUndoCommand::AddLocalFileUndoCommand(SkinModel2SPtr document, SkinFi
     log(Q_FUNC_INFO);
 }
 
-void AddLocalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
-
-void AddLocalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
-
 RemoveLocalFileUndoCommand::RemoveLocalFileUndoCommand(SkinModel2SPtr document,
                                                        SkinFileListRef<SkinLocalFile> localFiles,
                                                        SkinLocalFile *localFile, QUndoCommand *parent)
@@ -228,10 +158,6 @@ RemoveLocalFileUndoCommand::RemoveLocalFileUndoCommand(SkinModel2SPtr document,
 {
     log(Q_FUNC_INFO);
 }
-
-void RemoveLocalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
-
-void RemoveLocalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
 
 ModifyLocalFileUndoCommand::ModifyLocalFileUndoCommand(SkinModel2SPtr document,
                                                        SkinFileListRef<SkinLocalFile> localFiles, int index,

@@ -2,7 +2,8 @@
 
 #include "skin/resources/skinexternalfile.h"
 #include "skin/resources/skinlocalfile.h"
-#include "skineditor/controller/skinfilelistref.h"
+#include "skineditor/controller/skingenericundocommands.h"
+#include "skineditor/controller/skinlistref.h"
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QUndoCommand>
@@ -15,45 +16,36 @@
 // The list is passed by pointer, so one command serves every list. A command owns the entries
 // it holds outside the list, and only those.
 
-// The common steps; the concrete classes below give their log signature.
-template <typename T> class AddFileEntryUndoCommand : public QUndoCommand
+// The file lists' name in the constructors, whose log lines carry their parameter types.
+template <typename T> using SkinFileListRef = SkinListRef<T>;
+
+// The log line of the add and remove commands; the concrete classes below give their signature.
+template <typename T> class AddFileEntryUndoCommand : public InsertIntoListUndoCommand<T>
 {
 protected:
-    AddFileEntryUndoCommand(SkinModel2SPtr document, SkinFileListRef<T> list, T *entry, QUndoCommand *parent);
-    void apply(bool add, const char *signature);
-    void log(const char *signature) const;
-
-    QWeakPointer<SkinModel2> m_document;
-    SkinFileListRef<T> m_list;
-    SkinFileEntryHold<T> m_entry;
+    AddFileEntryUndoCommand(SkinModel2SPtr document, SkinListRef<T> list, T *entry, QUndoCommand *parent);
+    void log(const char *signature) const override;
 };
 
-template <typename T> class RemoveFileEntryUndoCommand : public QUndoCommand
+template <typename T> class RemoveFileEntryUndoCommand : public RemoveFromListUndoCommand<T>
 {
 protected:
-    RemoveFileEntryUndoCommand(SkinModel2SPtr document, SkinFileListRef<T> list, T *entry, QUndoCommand *parent);
-    void apply(bool remove, const char *signature);
-    void log(const char *signature) const;
-
-    QWeakPointer<SkinModel2> m_document;
-    SkinFileListRef<T> m_list;
-    SkinFileEntryHold<T> m_entry;
-    // Where the last redo found the entry; undo puts it back there.
-    int m_index = -1;
+    RemoveFileEntryUndoCommand(SkinModel2SPtr document, SkinListRef<T> list, T *entry, QUndoCommand *parent);
+    void log(const char *signature) const override;
 };
 
 // Writes the values of a new entry into the live entry at index (the object stays the same).
 template <typename T> class ModifyFileEntryUndoCommand : public QUndoCommand
 {
 protected:
-    ModifyFileEntryUndoCommand(SkinModel2SPtr document, SkinFileListRef<T> list, int index, T *modified,
+    ModifyFileEntryUndoCommand(SkinModel2SPtr document, SkinListRef<T> list, int index, T *modified,
                                QUndoCommand *parent);
     void apply(bool forward, const char *signature);
     // Names the new entry, also when undo writes the old values back.
     void log(const char *signature) const;
 
     QWeakPointer<SkinModel2> m_document;
-    SkinFileListRef<T> m_list;
+    SkinListRef<T> m_list;
     std::unique_ptr<T> m_newEntry;
     std::unique_ptr<T> m_oldEntry;
     int m_index;
@@ -65,8 +57,8 @@ public:
     // Takes over extFile.
     AddExternalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinExternalFile> externalFiles,
                                SkinExternalFile *extFile, QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { this->apply(false, Q_FUNC_INFO); }
+    void redo() override { this->apply(true, Q_FUNC_INFO); }
 };
 
 class RemoveExternalFileUndoCommand : public RemoveFileEntryUndoCommand<SkinExternalFile>
@@ -74,8 +66,8 @@ class RemoveExternalFileUndoCommand : public RemoveFileEntryUndoCommand<SkinExte
 public:
     RemoveExternalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinExternalFile> externalFiles,
                                   SkinExternalFile *extFile, QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { this->apply(false, Q_FUNC_INFO); }
+    void redo() override { this->apply(true, Q_FUNC_INFO); }
 };
 
 // Takes the file type and the URL.
@@ -89,21 +81,16 @@ public:
     void redo() override;
 };
 
-class RearrangeExternalFileUndoCommand : public QUndoCommand
+class RearrangeExternalFileUndoCommand : public MoveIndexInListUndoCommand<SkinExternalFile>
 {
 public:
     RearrangeExternalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinExternalFile> externalFiles,
                                      int oldIndex, int newIndex, QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    void apply(int from, int to, const char *signature);
-
-    QWeakPointer<SkinModel2> m_document;
-    SkinFileListRef<SkinExternalFile> m_list;
-    int m_oldIndex;
-    int m_newIndex;
+    void log(const char *signature) const override;
 };
 
 class AddLocalFileUndoCommand : public AddFileEntryUndoCommand<SkinLocalFile>
@@ -112,8 +99,8 @@ public:
     // Takes over localFile.
     AddLocalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinLocalFile> localFiles,
                             SkinLocalFile *localFile, QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { this->apply(false, Q_FUNC_INFO); }
+    void redo() override { this->apply(true, Q_FUNC_INFO); }
 };
 
 class RemoveLocalFileUndoCommand : public RemoveFileEntryUndoCommand<SkinLocalFile>
@@ -121,8 +108,8 @@ class RemoveLocalFileUndoCommand : public RemoveFileEntryUndoCommand<SkinLocalFi
 public:
     RemoveLocalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinLocalFile> localFiles,
                                SkinLocalFile *localFile, QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { this->apply(false, Q_FUNC_INFO); }
+    void redo() override { this->apply(true, Q_FUNC_INFO); }
 };
 
 // A rename: only the file name is taken, the live entry keeps its bytes.

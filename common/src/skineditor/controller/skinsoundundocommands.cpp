@@ -18,60 +18,50 @@ void copySound(SkinSound &to, const SkinSound &from)
     to.data = from.data;
 }
 
+SkinListRef<SkinSound> soundsOf(const SkinModel2SPtr &document)
+{
+    return document ? SkinListRef<SkinSound>(&document->sounds) : SkinListRef<SkinSound>();
+}
+
+// A sound taken out of the list is no longer the one the editor plays.
+void forgetActive(SkinModel2 &document, const SkinSound *sound)
+{
+    if (document.activeSound == sound)
+        document.setActiveSound(nullptr);
+}
+
 } // namespace
 
 // Create
 
 CreateSoundUndoCommand::CreateSoundUndoCommand(SkinModel2SPtr document, QString id, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : InsertIntoListUndoCommand(document, soundsOf(document), static_cast<SkinSound *>(nullptr), SkinUndoWarnings::None,
+                                parent)
     , m_id(id)
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Filename: " << m_id;
-}
-
-CreateSoundUndoCommand::~CreateSoundUndoCommand()
-{
-    if (m_owned)
-        delete m_sound;
-}
-
-void CreateSoundUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    const int index = document->sounds.indexOf(m_sound);
-    if (m_sound && index >= 0) {
-        document->sounds.removeAt(index);
-        m_owned = true;
-        if (document->activeSound == m_sound)
-            document->setActiveSound(nullptr);
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Filename: " << m_id;
+    log(Q_FUNC_INFO);
 }
 
 void CreateSoundUndoCommand::redo()
 {
     SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (!m_sound) {
-        m_sound = new SkinSound(document);
-        m_sound->id = m_id;
-        m_sound->data = m_data;
-        m_sound->level = 1.0f;
-        m_sound->loop = -1;
-        m_sound->frame = 0;
-        m_owned = true;
+    if (document && !entry()) {
+        auto *sound = new SkinSound(document);
+        sound->id = m_id;
+        sound->data = m_data;
+        sound->level = 1.0f;
+        sound->loop = -1;
+        sound->frame = 0;
+        m_entry.adopt(sound);
     }
-    if (m_owned) {
-        document->sounds.append(m_sound);
-        m_owned = false;
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Filename: " << m_id;
+    apply(true, Q_FUNC_INFO);
+}
+
+void CreateSoundUndoCommand::left(SkinModel2 &document) { forgetActive(document, entry()); }
+
+void CreateSoundUndoCommand::log(const char *signature) const
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Filename: " << m_id;
 }
 
 // Modify
@@ -136,48 +126,15 @@ void ModifySoundUndoCommand::log(const char *signature) const
 // Delete
 
 DeleteSoundUndoCommand::DeleteSoundUndoCommand(SkinModel2SPtr document, SkinSound *sound, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_sound(sound)
+    : RemoveFromListUndoCommand(document, soundsOf(document), sound, SkinUndoWarnings::None, parent)
     , m_soundId(sound ? sound->id : QString())
 {
-    if (document)
-        m_index = document->sounds.indexOf(sound);
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Id: " << m_soundId;
+    log(Q_FUNC_INFO);
 }
 
-DeleteSoundUndoCommand::~DeleteSoundUndoCommand()
-{
-    if (m_owned)
-        delete m_sound;
-}
+void DeleteSoundUndoCommand::left(SkinModel2 &document) { forgetActive(document, m_entry.entry()); }
 
-void DeleteSoundUndoCommand::undo()
+void DeleteSoundUndoCommand::log(const char *signature) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (m_owned) {
-        document->sounds.insert(qBound(0, m_index, int(document->sounds.size())), m_sound);
-        m_owned = false;
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Id: " << m_soundId;
-}
-
-void DeleteSoundUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    const int index = document->sounds.indexOf(m_sound);
-    if (!m_owned && index >= 0) {
-        m_index = index;
-        document->sounds.removeAt(index);
-        m_owned = true;
-        if (document->activeSound == m_sound)
-            document->setActiveSound(nullptr);
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Id: " << m_soundId;
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Id: " << m_soundId;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skineditor/controller/skingenericundocommands.h"
 #include "skineditor/controller/skinlistundotypes.h"
 #include "skineditor/controller/skinundotypes.h"
 
@@ -16,22 +17,20 @@ class SkinSound;
 // command, which deletes it when it goes in that state.
 
 // Adds a sound made from an mp3 file; it comes last and does not become the active sound.
-class CreateSoundUndoCommand : public QUndoCommand
+// The sound is made by the first redo, the same object afterwards.
+class CreateSoundUndoCommand : public InsertIntoListUndoCommand<SkinSound>
 {
 public:
     CreateSoundUndoCommand(SkinModel2SPtr document, QString id, QUndoCommand *parent = nullptr);
-    ~CreateSoundUndoCommand() override;
 
     void setMp3Data(const QByteArray &data) { m_data = data; }
 
-    void undo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
     void redo() override;
 
 private:
-    QWeakPointer<SkinModel2> m_document;
-    // Made by the first redo, the same object afterwards.
-    SkinSound *m_sound = nullptr;
-    bool m_owned = false;
+    void left(SkinModel2 &document) override;
+    void log(const char *signature) const override;
     QString m_id;
     QByteArray m_data;
 };
@@ -66,19 +65,16 @@ private:
 
 // Takes a sound out of the list; undo puts it back at the same place. The active sound, when it
 // is this one, is cleared and stays cleared after undo.
-class DeleteSoundUndoCommand : public QUndoCommand
+class DeleteSoundUndoCommand : public RemoveFromListUndoCommand<SkinSound>
 {
 public:
     DeleteSoundUndoCommand(SkinModel2SPtr document, SkinSound *sound, QUndoCommand *parent = nullptr);
-    ~DeleteSoundUndoCommand() override;
 
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    QWeakPointer<SkinModel2> m_document;
-    SkinSound *m_sound;
-    int m_index = -1;
-    bool m_owned = false;
+    void left(SkinModel2 &document) override;
+    void log(const char *signature) const override;
     QString m_soundId;
 };

@@ -16,48 +16,27 @@ void warningsAndUpdate(SkinModel2 &document)
     document.update();
 }
 
+SkinListRef<SkinVariable> variablesOf(const SkinModel2SPtr &document)
+{
+    return document ? SkinListRef<SkinVariable>(&document->variables) : SkinListRef<SkinVariable>();
+}
+
 } // namespace
 
 // Create
 
 CreateVariableUndoCommand::CreateVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable,
                                                      QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_variable(variable)
+    : InsertIntoListUndoCommand(document, variablesOf(document), variable, SkinUndoWarnings::ElementsAndVariables,
+                                parent)
     , m_name(variable ? variable->name : QString())
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+    log(Q_FUNC_INFO);
 }
 
-CreateVariableUndoCommand::~CreateVariableUndoCommand()
+void CreateVariableUndoCommand::log(const char *signature) const
 {
-    if (m_owned)
-        delete m_variable;
-}
-
-void CreateVariableUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (!m_owned && document->variables.removeOne(m_variable))
-        m_owned = true;
-    warningsAndUpdate(*document);
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
-}
-
-void CreateVariableUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_variable)
-        return;
-    if (m_owned) {
-        document->variables.append(m_variable);
-        m_owned = false;
-    }
-    warningsAndUpdate(*document);
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Variable Name: " << m_name;
 }
 
 // Modify
@@ -138,74 +117,29 @@ bool ModifyVariableUndoCommand::mergeWith(const QUndoCommand *other)
 
 DeleteVariableUndoCommand::DeleteVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable,
                                                      QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_variable(variable)
+    : RemoveFromListUndoCommand(document, variablesOf(document), variable, SkinUndoWarnings::ElementsAndVariables,
+                                parent)
     , m_name(variable ? variable->name : QString())
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+    log(Q_FUNC_INFO);
 }
 
-DeleteVariableUndoCommand::~DeleteVariableUndoCommand()
+void DeleteVariableUndoCommand::log(const char *signature) const
 {
-    if (m_owned)
-        delete m_variable;
-}
-
-void DeleteVariableUndoCommand::undo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (m_owned) {
-        document->variables.insert(qBound(0, m_index, int(document->variables.size())), m_variable);
-        m_owned = false;
-    }
-    warningsAndUpdate(*document);
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
-}
-
-void DeleteVariableUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    const int index = document->variables.indexOf(m_variable);
-    if (!m_owned && index >= 0) {
-        m_index = index;
-        document->variables.removeAt(index);
-        m_owned = true;
-    }
-    warningsAndUpdate(*document);
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Variable Name: " << m_name;
 }
 
 // Rearrange
 
 RearrangeVariableUndoCommand::RearrangeVariableUndoCommand(SkinModel2SPtr document, int oldIndex, int newIndex,
                                                            QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_oldIndex(oldIndex)
-    , m_newIndex(newIndex)
+    : MoveIndexInListUndoCommand(document, variablesOf(document), oldIndex, newIndex, SkinUndoWarnings::None, parent)
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Old Index: " << m_oldIndex
-                             << " | New Index: " << m_newIndex;
+    log(Q_FUNC_INFO);
 }
 
-void RearrangeVariableUndoCommand::undo() { apply(m_newIndex, m_oldIndex, Q_FUNC_INFO); }
-
-void RearrangeVariableUndoCommand::redo() { apply(m_oldIndex, m_newIndex, Q_FUNC_INFO); }
-
-void RearrangeVariableUndoCommand::apply(int from, int to, const char *signature)
+void RearrangeVariableUndoCommand::log(const char *signature) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    const int size = int(document->variables.size());
-    if (from != to && from >= 0 && from < size && to >= 0 && to < size)
-        document->variables.move(from, to);
-    document->update();
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Old Index: " << m_oldIndex
                              << " | New Index: " << m_newIndex;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skineditor/controller/skingenericundocommands.h"
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QString>
@@ -11,19 +12,16 @@ class SkinVariable;
 // Edits of the skin's variable list. The list owns the variables in it; a command owns the
 // variable it holds outside the list and deletes it when it goes in that state.
 
-class CreateVariableUndoCommand : public QUndoCommand
+class CreateVariableUndoCommand : public InsertIntoListUndoCommand<SkinVariable>
 {
 public:
     // Takes over variable.
     CreateVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable, QUndoCommand *parent = nullptr);
-    ~CreateVariableUndoCommand() override;
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    QWeakPointer<SkinModel2> m_document;
-    SkinVariable *m_variable;
-    bool m_owned = true;
+    void log(const char *signature) const override;
     QString m_name;
 };
 
@@ -58,33 +56,26 @@ private:
 };
 
 // Undo puts the variable back at the index where the last redo found it.
-class DeleteVariableUndoCommand : public QUndoCommand
+class DeleteVariableUndoCommand : public RemoveFromListUndoCommand<SkinVariable>
 {
 public:
     DeleteVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable, QUndoCommand *parent = nullptr);
-    ~DeleteVariableUndoCommand() override;
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    QWeakPointer<SkinModel2> m_document;
-    SkinVariable *m_variable;
-    bool m_owned = false;
-    int m_index = -1;
+    void log(const char *signature) const override;
     QString m_name;
 };
 
 // Moves the variable at the from index so that it ends at the to index.
-class RearrangeVariableUndoCommand : public QUndoCommand
+class RearrangeVariableUndoCommand : public MoveIndexInListUndoCommand<SkinVariable>
 {
 public:
     RearrangeVariableUndoCommand(SkinModel2SPtr document, int oldIndex, int newIndex, QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    void apply(int from, int to, const char *signature);
-    QWeakPointer<SkinModel2> m_document;
-    int m_oldIndex;
-    int m_newIndex;
+    void log(const char *signature) const override;
 };

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -180,6 +181,13 @@ private:
     template <typename List> void modifyLocalFile(int index, SkinLocalFile *modifiedLocalFile, List *localFiles);
     template <typename List> void removeLocalFile(SkinLocalFile *localFile, List *localFiles);
     void logicBlockToSelection(const SkinElementLogicBlockSPtr &lb, const QString &one, const QString &several);
+    // The steps of slotCreateElement: a grouping element drawn around the selection, and the
+    // elements made from picked picture, SVG and animation files (10 pixels apart).
+    void createAroundSelection(const SkinModel2SPtr &document, SkinEditorTools::ElementTool tool, QRect drawn);
+    void createImageElements(const SkinModel2SPtr &document, SkinEditorTools::ElementTool tool, int x, int y,
+                             const SkinElementSPtr &parentElement);
+    void createSvgElements(const SkinModel2SPtr &document, int x, int y, const SkinElementSPtr &parentElement);
+    void createLottieElements(const SkinModel2SPtr &document, QRect drawn, const SkinElementSPtr &parentElement);
     void addSounds(const QStringList &paths);
 
     // Clipboard and media: pictures, videos, SVG data, toolbox icons and animations dropped or

@@ -28,6 +28,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQueue>
+#include <QRect>
+#include <QRectF>
 #include <QSvgRenderer>
 #include <QUndoStack>
 #include <QVector>
@@ -38,6 +40,45 @@
 #include <utility>
 
 namespace {
+
+// The canvas rectangle that holds all the elements.
+QRectF boundsOf(const QList<SkinElementSPtr> &elements)
+{
+    float left = 0, top = 0, right = 0, bottom = 0;
+    for (int i = 0; i < elements.size(); ++i) {
+        const SkinElementSPtr &element = elements.at(i);
+        const float ex = element->x();
+        const float ey = element->y();
+        if (i == 0) {
+            left = ex;
+            top = ey;
+            right = ex + element->w();
+            bottom = ey + element->h();
+        } else {
+            left = std::min(left, ex);
+            top = std::min(top, ey);
+            right = std::max(right, ex + element->w());
+            bottom = std::max(bottom, ey + element->h());
+        }
+    }
+    return QRectF(left, top, right - left, bottom - top);
+}
+
+// A timer hides itself once it has run: visible is false while it is not active.
+SkinElementLogicBlockSPtr hiddenWhileInactive(const SkinElementSPtr &timer)
+{
+    SkinElementLogicBlockSPtr block(new SkinElementLogicBlock(timer, LogicPropertyVisible));
+    QSharedPointer<SkinElementLogicExpression> expression(
+        new SkinElementLogicExpression(block.data(), LogicPropertyVisible));
+    expression->newValue = QStringLiteral("false");
+    QSharedPointer<SkinElementLogicCondition> condition(new SkinElementLogicCondition(expression));
+    condition->logicTrigger = LogicTriggerActive;
+    condition->logicComparison = LogicComparisonEqual;
+    condition->compareValue = QStringLiteral("false");
+    expression->conditions.append(condition);
+    block->expressions.append(expression);
+    return block;
+}
 
 // The selected elements in tree order: breadth first from the root; a selected element's
 // subtree is not entered when skipInsideSelected is set.
@@ -180,163 +221,11 @@ void ZvSkinController::slotCreateElement(SkinEditorTools::ElementTool tool, int 
     case SkinEditorTools::ToolContainer:
     case SkinEditorTools::ToolScrollArea:
     case SkinEditorTools::ToolTimer:
-    case SkinEditorTools::ToolCloner: {
-        // The new element takes in the selection, which keeps its place on the canvas.
-        const QList<SkinElementSPtr> snapshot = document->selection;
-        QList<bool> inside;
-        SkinElementSPtr commonParent;
-        float left = 0, top = 0, right = 0, bottom = 0;
-        for (int i = 0; i < snapshot.size(); ++i) {
-            const SkinElementSPtr &element = snapshot.at(i);
-            inside.append(document->parentSelected(element));
-            const float ex = element->x();
-            const float ey = element->y();
-            if (i == 0) {
-                left = ex;
-                top = ey;
-                right = ex + element->w();
-                bottom = ey + element->h();
-            } else {
-                left = std::min(left, ex);
-                top = std::min(top, ey);
-                right = std::max(right, ex + element->w());
-                bottom = std::max(bottom, ey + element->h());
-            }
-            if (!inside.last() && !commonParent)
-                commonParent = element->parent.toStrongRef();
-        }
-        document->setActiveElement(SkinElementSPtr());
-        const QString text = tool == SkinEditorTools::ToolContainer    ? tr("Create Container")
-                             : tool == SkinEditorTools::ToolScrollArea ? tr("Create Scroll Area")
-                             : tool == SkinEditorTools::ToolTimer      ? tr("Create Timer")
-                                                                       : tr("Create Cloner");
-        undoStack->beginMacro(text);
-        float cx = x, cy = y, cw = w, ch = h;
-        if (!snapshot.isEmpty() && (tool == SkinEditorTools::ToolContainer || tool == SkinEditorTools::ToolTimer)) {
-            cx = left;
-            cy = top;
-            cw = right - left;
-            ch = bottom - top;
-        }
-        auto *create = new CreateElementUndoCommand(document, tool, cx, cy, cw, ch, commonParent);
-        undoStack->push(create);
-        const SkinElementSPtr created = create->element();
-        if (created) {
-            for (int i = 0; i < snapshot.size(); ++i) {
-                if (!inside.at(i))
-                    undoStack->push(new ReparentElementUndoCommand(document, snapshot.at(i), created));
-            }
-            if (tool == SkinEditorTools::ToolTimer) {
-                // A timer hides itself once it has run: visible is false while it is not active.
-                SkinElementLogicBlockSPtr block(new SkinElementLogicBlock(created, LogicPropertyVisible));
-                QSharedPointer<SkinElementLogicExpression> expression(
-                    new SkinElementLogicExpression(block.data(), LogicPropertyVisible));
-                expression->newValue = QStringLiteral("false");
-                QSharedPointer<SkinElementLogicCondition> condition(new SkinElementLogicCondition(expression));
-                condition->logicTrigger = LogicTriggerActive;
-                condition->logicComparison = LogicComparisonEqual;
-                condition->compareValue = QStringLiteral("false");
-                expression->conditions.append(condition);
-                block->expressions.append(expression);
-                undoStack->push(new CreateModifyLogicBlockUndoCommand(document, created, block));
-            }
-        }
-        undoStack->endMacro();
-        emit signalDeselect();
-        if (created) {
-            document->selectElement(created);
-            document->setActiveElement(created);
-        }
-        emit signalSelectionChanged();
-        return;
-    }
+    case SkinEditorTools::ToolCloner: createAroundSelection(document, tool, QRect(x, y, w, h)); return;
     case SkinEditorTools::ToolImage:
-    case SkinEditorTools::ToolButton: {
-        const bool button = tool == SkinEditorTools::ToolButton;
-        const QString formats = ZvSkinImage::supportedInputFormats().join(QStringLiteral(" *.")).trimmed();
-        const QStringList files = chooseFiles(this, button ? tr("Import New Buttons") : tr("Import New Images"),
-                                              tr("Images (%1)").arg(QStringLiteral("*.%1").arg(formats)));
-        if (files.isEmpty())
-            return;
-        // Decoding runs on the image pool; a cancelled read creates nothing.
-        QVector<ZvSkinImage> images;
-        if (!decodeImageFiles(files, &images))
-            return;
-        const bool several = files.size() > 1;
-        undoStack->beginMacro(button ? (several ? tr("Create Buttons") : tr("Create Button"))
-                                     : (several ? tr("Create Image Elements") : tr("Create Image Element")));
-        const SkinElementSPtr remembered = document->activeElement;
-        for (int n = 0; n < files.size(); ++n) {
-            const ZvSkinImage &image = images.at(n);
-            if (!image.qImage().isNull()) {
-                document->setActiveElement(remembered);
-                auto *command = new CreateElementUndoCommand(document, tool, x, y, image.qImage().width(),
-                                                             image.qImage().height(), parentElement);
-                command->skinImage = image;
-                command->sourceFilename = files.at(n);
-                undoStack->push(command);
-            }
-            x += 10;
-            y += 10;
-        }
-        undoStack->endMacro();
-        emit signalSelectionChanged();
-        return;
-    }
-    case SkinEditorTools::ToolSvg: {
-        const QStringList files = chooseFiles(this, tr("Import SVG"), tr("SVG Files (*.svg *.svgz)"));
-        if (files.isEmpty())
-            return;
-        undoStack->beginMacro(files.size() < 2 ? tr("Create SVG Element") : tr("Create SVG Elements"));
-        const SkinElementSPtr remembered = document->activeElement;
-        for (const QString &file : files) {
-            QFile f(file);
-            if (f.exists() && f.open(QIODevice::ReadOnly)) {
-                const QByteArray bytes = f.readAll();
-                QSize size = QSvgRenderer(bytes).viewBox().size();
-                if (size.width() > 1024 || size.height() > 1024)
-                    size = size.scaled(1024, 1024, Qt::KeepAspectRatio);
-                document->setActiveElement(remembered);
-                auto *command =
-                    new CreateElementUndoCommand(document, tool, x, y, size.width(), size.height(), parentElement);
-                command->svgData = bytes;
-                command->sourceFilename = file;
-                undoStack->push(command);
-            }
-            x += 10;
-            y += 10;
-        }
-        undoStack->endMacro();
-        emit signalSelectionChanged();
-        return;
-    }
-    case SkinEditorTools::ToolLottie: {
-        const QStringList files = chooseFiles(this, tr("Import Lottie File"), tr("JSON Files (*.json)"));
-        if (files.isEmpty())
-            return;
-        undoStack->beginMacro(files.size() < 2 ? tr("Create Lottie Animation Element")
-                                               : tr("Create Lottie Animation Elements"));
-        const SkinElementSPtr remembered = document->activeElement;
-        for (const QString &file : files) {
-            QFile f(file);
-            if (f.exists() && f.open(QIODevice::ReadOnly)) {
-                QByteArray bytes;
-                // A file without a size keeps the one of the file before it.
-                getLottieData(f, bytes, w, h);
-                f.close();
-                document->setActiveElement(remembered);
-                auto *command = new CreateElementUndoCommand(document, tool, x, y, w, h, parentElement);
-                command->lottieData = bytes;
-                command->sourceFilename = file;
-                undoStack->push(command);
-            }
-            x += 10;
-            y += 10;
-        }
-        undoStack->endMacro();
-        emit signalSelectionChanged();
-        return;
-    }
+    case SkinEditorTools::ToolButton: createImageElements(document, tool, x, y, parentElement); return;
+    case SkinEditorTools::ToolSvg: createSvgElements(document, x, y, parentElement); return;
+    case SkinEditorTools::ToolLottie: createLottieElements(document, QRect(x, y, w, h), parentElement); return;
     case SkinEditorTools::ToolSelect:
     case SkinEditorTools::ToolNodeImage:
     case SkinEditorTools::ToolMap:
@@ -361,6 +250,142 @@ void ZvSkinController::slotCreateElement(SkinEditorTools::ElementTool tool, int 
     auto *command = new CreateElementUndoCommand(document, tool, x, y, w, h, parentElement);
     command->setText(text);
     undoStack->push(command);
+    emit signalSelectionChanged();
+}
+
+void ZvSkinController::createAroundSelection(const SkinModel2SPtr &document, SkinEditorTools::ElementTool tool,
+                                             QRect drawn)
+{
+    // The new element takes in the selection, which keeps its place on the canvas.
+    const QList<SkinElementSPtr> snapshot = document->selection;
+    QList<bool> inside;
+    SkinElementSPtr commonParent;
+    for (const SkinElementSPtr &element : snapshot) {
+        inside.append(document->parentSelected(element));
+        if (!inside.last() && !commonParent)
+            commonParent = element->parent.toStrongRef();
+    }
+    document->setActiveElement(SkinElementSPtr());
+    const QString text = tool == SkinEditorTools::ToolContainer    ? tr("Create Container")
+                         : tool == SkinEditorTools::ToolScrollArea ? tr("Create Scroll Area")
+                         : tool == SkinEditorTools::ToolTimer      ? tr("Create Timer")
+                                                                   : tr("Create Cloner");
+    undoStack->beginMacro(text);
+    QRectF place(drawn);
+    if (!snapshot.isEmpty() && (tool == SkinEditorTools::ToolContainer || tool == SkinEditorTools::ToolTimer))
+        place = boundsOf(snapshot);
+    auto *create = new CreateElementUndoCommand(document, tool, float(place.x()), float(place.y()),
+                                                float(place.width()), float(place.height()), commonParent);
+    undoStack->push(create);
+    const SkinElementSPtr created = create->element();
+    if (created) {
+        for (int i = 0; i < snapshot.size(); ++i) {
+            if (!inside.at(i))
+                undoStack->push(new ReparentElementUndoCommand(document, snapshot.at(i), created));
+        }
+        if (tool == SkinEditorTools::ToolTimer)
+            undoStack->push(new CreateModifyLogicBlockUndoCommand(document, created, hiddenWhileInactive(created)));
+    }
+    undoStack->endMacro();
+    emit signalDeselect();
+    if (created) {
+        document->selectElement(created);
+        document->setActiveElement(created);
+    }
+    emit signalSelectionChanged();
+}
+
+void ZvSkinController::createImageElements(const SkinModel2SPtr &document, SkinEditorTools::ElementTool tool, int x,
+                                           int y, const SkinElementSPtr &parentElement)
+{
+    const bool button = tool == SkinEditorTools::ToolButton;
+    const QString formats = ZvSkinImage::supportedInputFormats().join(QStringLiteral(" *.")).trimmed();
+    const QStringList files = chooseFiles(this, button ? tr("Import New Buttons") : tr("Import New Images"),
+                                          tr("Images (%1)").arg(QStringLiteral("*.%1").arg(formats)));
+    if (files.isEmpty())
+        return;
+    // Decoding runs on the image pool; a cancelled read creates nothing.
+    QVector<ZvSkinImage> images;
+    if (!decodeImageFiles(files, &images))
+        return;
+    const bool several = files.size() > 1;
+    undoStack->beginMacro(button ? (several ? tr("Create Buttons") : tr("Create Button"))
+                                 : (several ? tr("Create Image Elements") : tr("Create Image Element")));
+    const SkinElementSPtr remembered = document->activeElement;
+    for (int n = 0; n < files.size(); ++n) {
+        const ZvSkinImage &image = images.at(n);
+        if (!image.qImage().isNull()) {
+            document->setActiveElement(remembered);
+            auto *command = new CreateElementUndoCommand(document, tool, x, y, image.qImage().width(),
+                                                         image.qImage().height(), parentElement);
+            command->skinImage = image;
+            command->sourceFilename = files.at(n);
+            undoStack->push(command);
+        }
+        x += 10;
+        y += 10;
+    }
+    undoStack->endMacro();
+    emit signalSelectionChanged();
+}
+
+void ZvSkinController::createSvgElements(const SkinModel2SPtr &document, int x, int y,
+                                         const SkinElementSPtr &parentElement)
+{
+    const QStringList files = chooseFiles(this, tr("Import SVG"), tr("SVG Files (*.svg *.svgz)"));
+    if (files.isEmpty())
+        return;
+    undoStack->beginMacro(files.size() < 2 ? tr("Create SVG Element") : tr("Create SVG Elements"));
+    const SkinElementSPtr remembered = document->activeElement;
+    for (const QString &file : files) {
+        QFile f(file);
+        if (f.exists() && f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            QSize size = QSvgRenderer(bytes).viewBox().size();
+            if (size.width() > 1024 || size.height() > 1024)
+                size = size.scaled(1024, 1024, Qt::KeepAspectRatio);
+            document->setActiveElement(remembered);
+            auto *command = new CreateElementUndoCommand(document, SkinEditorTools::ToolSvg, x, y, size.width(),
+                                                         size.height(), parentElement);
+            command->svgData = bytes;
+            command->sourceFilename = file;
+            undoStack->push(command);
+        }
+        x += 10;
+        y += 10;
+    }
+    undoStack->endMacro();
+    emit signalSelectionChanged();
+}
+
+void ZvSkinController::createLottieElements(const SkinModel2SPtr &document, QRect drawn,
+                                            const SkinElementSPtr &parentElement)
+{
+    int x = drawn.x(), y = drawn.y(), w = drawn.width(), h = drawn.height();
+    const QStringList files = chooseFiles(this, tr("Import Lottie File"), tr("JSON Files (*.json)"));
+    if (files.isEmpty())
+        return;
+    undoStack->beginMacro(files.size() < 2 ? tr("Create Lottie Animation Element")
+                                           : tr("Create Lottie Animation Elements"));
+    const SkinElementSPtr remembered = document->activeElement;
+    for (const QString &file : files) {
+        QFile f(file);
+        if (f.exists() && f.open(QIODevice::ReadOnly)) {
+            QByteArray bytes;
+            // A file without a size keeps the one of the file before it.
+            getLottieData(f, bytes, w, h);
+            f.close();
+            document->setActiveElement(remembered);
+            auto *command =
+                new CreateElementUndoCommand(document, SkinEditorTools::ToolLottie, x, y, w, h, parentElement);
+            command->lottieData = bytes;
+            command->sourceFilename = file;
+            undoStack->push(command);
+        }
+        x += 10;
+        y += 10;
+    }
+    undoStack->endMacro();
     emit signalSelectionChanged();
 }
 

@@ -31,7 +31,7 @@ namespace {
 
 template <typename List, typename T> int indexIn(const List *list, const T *entry)
 {
-    return list ? SkinFileListRef<T>(const_cast<List *>(list)).indexOf(entry) : -1;
+    return list ? SkinListRef<T>(const_cast<List *>(list)).indexOf(entry) : -1;
 }
 
 template <typename List> int sizeOf(const List *list) { return list ? int(list->size()) : 0; }

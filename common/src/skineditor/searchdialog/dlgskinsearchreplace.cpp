@@ -138,6 +138,264 @@ QSharedPointer<SkinElementLogicBlock> rewrittenBlock(const SkinElementLogicBlock
     return changed ? copy : QSharedPointer<SkinElementLogicBlock>();
 }
 
+// One replace run: its step opens with the first command, so a run that changes nothing leaves
+// no step.
+class ReplaceRun
+{
+public:
+    ReplaceRun(ZvSkinController *controller, QSharedPointer<Skin> skin, Rewriter rewriter)
+        : controller(controller)
+        , skin(std::move(skin))
+        , rewriter(std::move(rewriter))
+    {
+    }
+    ~ReplaceRun()
+    {
+        if (macroOpen)
+            controller->slotEndUndoMacro();
+    }
+
+    void replaceInElement(const QSharedPointer<SkinElement> &element, const SearchResult &hit);
+    // Returns the variable's copy when the hit replaced it, else the variable itself.
+    SkinVariable *replaceInVariable(SkinVariable *variable, const SearchResult &hit);
+
+    // Names the rules would break, each once, shown when the run is over.
+    QStringList invalidNames;
+    QStringList duplicateNames;
+
+private:
+    void open()
+    {
+        if (!macroOpen)
+            controller->slotBeginUndoMacro(DlgSkinSearch::tr("Replace Text"));
+        macroOpen = true;
+    }
+    void modify(const QSharedPointer<SkinElement> &element, const QSharedPointer<SkinElement> &carrier,
+                SkinPropertyCodes::PropertiesElements code)
+    {
+        open();
+        controller->slotModifyElement(element, carrier, code);
+    }
+    // A text field of element kind T: the carrier of kind T holds the replaced text.
+    template <typename Kind>
+    void replaceField(const QSharedPointer<SkinElement> &element, QString Kind::*field,
+                      SkinPropertyCodes::PropertiesElements code, bool asReference)
+    {
+        auto *current = dynamic_cast<Kind *>(element.data());
+        if (!current)
+            return;
+        const QString replaced = rewriter.apply(current->*field, asReference);
+        if (replaced == current->*field)
+            return;
+        QSharedPointer<SkinElement> carrier(new Kind(skin));
+        static_cast<Kind *>(carrier.data())->*field = replaced;
+        modify(element, carrier, code);
+    }
+    void replaceTableRows(const QSharedPointer<SkinElement> &element, const SearchResult &hit);
+    void replaceFilterTags(const QSharedPointer<SkinElement> &element, const SearchResult &hit);
+    void replaceInAction(const QSharedPointer<SkinElement> &element, const SearchResult &hit);
+
+    ZvSkinController *controller;
+    QSharedPointer<Skin> skin;
+    Rewriter rewriter;
+    bool macroOpen = false;
+};
+
+void ReplaceRun::replaceInElement(const QSharedPointer<SkinElement> &element, const SearchResult &hit)
+{
+    using namespace SkinPropertyCodes;
+    const bool asReference = hit.variableReference;
+    switch (hit.target) {
+    case SearchResult::ElementId: replaceField(element, &SkinElement::id, ElementId, false); break;
+    case SearchResult::HotspotProxyId:
+        replaceField(element, &SkinElement::hotspotProxy, ElementHotspotProxy, false);
+        break;
+    case SearchResult::CssClasses: replaceField(element, &SkinElement::cssClasses, ElementCssClasses, false); break;
+    case SearchResult::CssStyles: replaceField(element, &SkinElement::cssStyles, ElementCssStyles, false); break;
+    case SearchResult::CssStylesInner:
+        replaceField(element, &SkinElement::cssStylesInner, ElementCssStylesInner, false);
+        break;
+    case SearchResult::ElementNotes: replaceField(element, &SkinElement::notes, ElementNotes, false); break;
+    case SearchResult::Text:
+    case SearchResult::TextVariable:
+        replaceField(element, &SkinElementText::text, ElementText,
+                     hit.target == SearchResult::TextVariable || asReference);
+        break;
+    case SearchResult::ExternalUrl:
+        replaceField(element, &SkinElementExternal::url, ElementExternalUrl, asReference);
+        break;
+    case SearchResult::MarkerTag: replaceField(element, &SkinElementMarker::nodeId, ElementMarkerNodeId, false); break;
+    case SearchResult::CloneAsNormal:
+        replaceField(element, &SkinElementMarker::normalCloneId, ElementMarkerNormalCloneId, false);
+        break;
+    case SearchResult::CloneAsActive:
+        replaceField(element, &SkinElementMarker::activeCloneId, ElementMarkerActiveCloneId, false);
+        break;
+    case SearchResult::VideoFile:
+        replaceField(element, &SkinElementVideo::fileOrUrl, ElementVideoFileOrUrl, false);
+        break;
+    case SearchResult::PosterFrameFile:
+        replaceField(element, &SkinElementVideo::posterFile, ElementVideoPosterFile, false);
+        break;
+    case SearchResult::PdfFile: replaceField(element, &SkinElementPdf::pdfFile, ElementPdfFile, false); break;
+    case SearchResult::Code: replaceField(element, &SkinElementCode::code, ElementCode, false); break;
+    case SearchResult::TableTag:
+    case SearchResult::TableTitle:
+    case SearchResult::TableDescription: replaceTableRows(element, hit); break;
+    case SearchResult::FilterTag: replaceFilterTags(element, hit); break;
+    case SearchResult::ActionTarget:
+    case SearchResult::ActionValue:
+    case SearchResult::ActionVariableValue:
+    case SearchResult::ActionSourceVariable:
+    case SearchResult::ActionFilterVariable:
+    case SearchResult::ActionFilterCompareValue: replaceInAction(element, hit); break;
+    case SearchResult::LogicConditionVariable:
+    case SearchResult::LogicCompareValue:
+    case SearchResult::LogicValue:
+    case SearchResult::LogicTextVariable: {
+        const QSharedPointer<SkinElementLogicBlock> block = currentBlock(element, hit.logicBlock);
+        if (!block)
+            break;
+        if (const QSharedPointer<SkinElementLogicBlock> copy = rewrittenBlock(*block, hit, rewriter)) {
+            open();
+            controller->slotModifyLogicBlockOfElement(element, copy);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void ReplaceRun::replaceTableRows(const QSharedPointer<SkinElement> &element, const SearchResult &hit)
+{
+    using namespace SkinPropertyCodes;
+    auto *cloner = dynamic_cast<SkinElementCloner *>(element.data());
+    if (!cloner)
+        return;
+    QStringList rows;
+    for (const QString &row : qAsConst(cloner->clonerTableContent)) {
+        QString tag = SkinElementCloner::getTagFromTableRow(row);
+        QString title = SkinElementCloner::getTitleFromTableRow(row);
+        QString description = SkinElementCloner::getDescriptionFromTableRow(row);
+        QString &part = hit.target == SearchResult::TableTag     ? tag
+                        : hit.target == SearchResult::TableTitle ? title
+                                                                 : description;
+        if (tag != hit.key || !part.contains(rewriter.term, Qt::CaseInsensitive)) {
+            rows.append(row);
+            continue;
+        }
+        part = rewriter.plain(part);
+        rows.append(tag + QLatin1Char('|') + title + QLatin1Char('|') + description);
+    }
+    if (rows == cloner->clonerTableContent)
+        return;
+    QSharedPointer<SkinElement> carrier(new SkinElementCloner(skin));
+    static_cast<SkinElementCloner *>(carrier.data())->clonerTableContent = rows;
+    modify(element, carrier, ElementClonerTitles);
+}
+
+void ReplaceRun::replaceFilterTags(const QSharedPointer<SkinElement> &element, const SearchResult &hit)
+{
+    using namespace SkinPropertyCodes;
+    auto *cloner = dynamic_cast<SkinElementCloner *>(element.data());
+    if (!cloner)
+        return;
+    QStringList tags = cloner->clonerFilterTags;
+    for (QString &tag : tags) {
+        if (tag == hit.key && tag.contains(rewriter.term, Qt::CaseInsensitive))
+            tag = rewriter.plain(tag);
+    }
+    if (tags == cloner->clonerFilterTags)
+        return;
+    QSharedPointer<SkinElement> carrier(new SkinElementCloner(skin));
+    static_cast<SkinElementCloner *>(carrier.data())->clonerFilterTags = tags;
+    modify(element, carrier, ElementClonerFilterTags);
+}
+
+void ReplaceRun::replaceInAction(const QSharedPointer<SkinElement> &element, const SearchResult &hit)
+{
+    const bool asReference = hit.variableReference;
+    if (hit.actionIndex < 0 || hit.actionIndex >= element->actions.size())
+        return;
+    const QSharedPointer<SkinElementAction> copy = actionCopy(*element->actions.at(hit.actionIndex));
+    bool changed = false;
+    const auto rewrite = [&](QString &field) {
+        const QString replaced = rewriter.apply(field, asReference);
+        changed = changed || replaced != field;
+        field = replaced;
+    };
+    if (hit.target == SearchResult::ActionTarget)
+        rewrite(copy->actionTarget);
+    else if (hit.target == SearchResult::ActionValue)
+        rewrite(copy->actionValue);
+    else if (hit.target == SearchResult::ActionVariableValue)
+        rewrite(copy->actionValue2);
+    else if (hit.target == SearchResult::ActionSourceVariable)
+        rewrite(copy->actionVariableName);
+    else
+        changed = rewriteConditions(copy->filterExpressions, rewriter, hit.target, hit.conditionTrigger, false);
+    if (changed) {
+        open();
+        controller->slotModifyAction(element, copy, hit.actionIndex);
+    }
+}
+
+SkinVariable *ReplaceRun::replaceInVariable(SkinVariable *variable, const SearchResult &hit)
+{
+    // New names follow the rules of the variables table.
+    static const QRegularExpression namePattern(QStringLiteral("^[a-zA-Z0-9_]+$"));
+    switch (hit.target) {
+    case SearchResult::VariableName:
+    case SearchResult::VariableDescription:
+    case SearchResult::VariableInitValue: {
+        auto *copy = new SkinVariable(*variable);
+        QString &field = hit.target == SearchResult::VariableName          ? copy->name
+                         : hit.target == SearchResult::VariableDescription ? copy->description
+                                                                           : copy->initValue;
+        field = rewriter.plain(field);
+        const bool same = hit.target == SearchResult::VariableName          ? copy->name == variable->name
+                          : hit.target == SearchResult::VariableDescription ? copy->description == variable->description
+                                                                            : copy->initValue == variable->initValue;
+        if (same) {
+            delete copy;
+            break;
+        }
+        if (hit.target == SearchResult::VariableName) {
+            const QString entry = QStringLiteral("%1 \u2192 %2").arg(variable->name, copy->name);
+            if (!namePattern.match(copy->name).hasMatch()) {
+                invalidNames.append(entry);
+                delete copy;
+                break;
+            }
+            const bool taken =
+                std::any_of(skin->variables.cbegin(), skin->variables.cend(),
+                            [&](const SkinVariable *other) { return other != variable && other->name == copy->name; });
+            if (taken) {
+                duplicateNames.append(entry);
+                delete copy;
+                break;
+            }
+        }
+        open();
+        controller->slotModifyVariable(variable, copy);
+        return copy;
+    }
+    case SearchResult::LogicConditionVariable:
+    case SearchResult::LogicCompareValue:
+    case SearchResult::LogicValue: {
+        if (!variable->logicBlock)
+            break;
+        if (const QSharedPointer<SkinElementLogicBlock> copy = rewrittenBlock(*variable->logicBlock, hit, rewriter)) {
+            open();
+            controller->slotModifyVariableLogicBlock(variable, copy);
+        }
+        break;
+    }
+    default: break;
+    }
+    return variable;
+}
+
 } // namespace
 
 void DlgSkinSearch::replace()
@@ -148,271 +406,38 @@ void DlgSkinSearch::replace()
     const QSharedPointer<SkinModel2> document = skinModel.toStrongRef();
     if (!controller || !document)
         return;
-    const Rewriter rewriter{ search->term, replaceEdit->text() };
-    const QSharedPointer<Skin> skin = document.staticCast<Skin>();
-
-    m_replacing = true;
-    // The step opens with its first command: a run that changes nothing leaves no step.
-    bool macroOpen = false;
-    const auto open = [&]() {
-        if (!macroOpen)
-            controller->slotBeginUndoMacro(tr("Replace Text"));
-        macroOpen = true;
-    };
-    const auto modify = [&](const QSharedPointer<SkinElement> &element, const QSharedPointer<SkinElement> &carrier,
-                            SkinPropertyCodes::PropertiesElements code) {
-        open();
-        controller->slotModifyElement(element, carrier, code);
-    };
-    // A text field of element kind T: the carrier of kind T holds the replaced text.
-    const auto replaceField = [&](const QSharedPointer<SkinElement> &element, auto *kind, auto field,
-                                  SkinPropertyCodes::PropertiesElements code, bool asReference) {
-        using Kind = std::remove_pointer_t<decltype(kind)>;
-        auto *current = dynamic_cast<Kind *>(element.data());
-        if (!current)
-            return;
-        const QString replaced = rewriter.apply(current->*field, asReference);
-        if (replaced == current->*field)
-            return;
-        QSharedPointer<SkinElement> carrier(new Kind(skin));
-        static_cast<Kind *>(carrier.data())->*field = replaced;
-        modify(element, carrier, code);
-    };
-
-    using namespace SkinPropertyCodes;
-    for (auto it = elementResults.constBegin(); it != elementResults.constEnd(); ++it) {
-        const QSharedPointer<SkinElement> element = it.key();
-        if (!elementAlive(element))
-            continue;
-        for (const SearchResult *hit : it.value()) {
-            if (!hit->checked)
-                continue;
-            const bool asReference = hit->variableReference;
-            switch (hit->target) {
-            case SearchResult::ElementId:
-                replaceField(element, static_cast<SkinElement *>(nullptr), &SkinElement::id, ElementId, false);
-                break;
-            case SearchResult::HotspotProxyId:
-                replaceField(element, static_cast<SkinElement *>(nullptr), &SkinElement::hotspotProxy,
-                             ElementHotspotProxy, false);
-                break;
-            case SearchResult::CssClasses:
-                replaceField(element, static_cast<SkinElement *>(nullptr), &SkinElement::cssClasses, ElementCssClasses,
-                             false);
-                break;
-            case SearchResult::CssStyles:
-                replaceField(element, static_cast<SkinElement *>(nullptr), &SkinElement::cssStyles, ElementCssStyles,
-                             false);
-                break;
-            case SearchResult::CssStylesInner:
-                replaceField(element, static_cast<SkinElement *>(nullptr), &SkinElement::cssStylesInner,
-                             ElementCssStylesInner, false);
-                break;
-            case SearchResult::ElementNotes:
-                replaceField(element, static_cast<SkinElement *>(nullptr), &SkinElement::notes, ElementNotes, false);
-                break;
-            case SearchResult::Text:
-            case SearchResult::TextVariable:
-                replaceField(element, static_cast<SkinElementText *>(nullptr), &SkinElementText::text, ElementText,
-                             hit->target == SearchResult::TextVariable || asReference);
-                break;
-            case SearchResult::ExternalUrl:
-                replaceField(element, static_cast<SkinElementExternal *>(nullptr), &SkinElementExternal::url,
-                             ElementExternalUrl, asReference);
-                break;
-            case SearchResult::MarkerTag:
-                replaceField(element, static_cast<SkinElementMarker *>(nullptr), &SkinElementMarker::nodeId,
-                             ElementMarkerNodeId, false);
-                break;
-            case SearchResult::CloneAsNormal:
-                replaceField(element, static_cast<SkinElementMarker *>(nullptr), &SkinElementMarker::normalCloneId,
-                             ElementMarkerNormalCloneId, false);
-                break;
-            case SearchResult::CloneAsActive:
-                replaceField(element, static_cast<SkinElementMarker *>(nullptr), &SkinElementMarker::activeCloneId,
-                             ElementMarkerActiveCloneId, false);
-                break;
-            case SearchResult::VideoFile:
-                replaceField(element, static_cast<SkinElementVideo *>(nullptr), &SkinElementVideo::fileOrUrl,
-                             ElementVideoFileOrUrl, false);
-                break;
-            case SearchResult::PosterFrameFile:
-                replaceField(element, static_cast<SkinElementVideo *>(nullptr), &SkinElementVideo::posterFile,
-                             ElementVideoPosterFile, false);
-                break;
-            case SearchResult::PdfFile:
-                replaceField(element, static_cast<SkinElementPdf *>(nullptr), &SkinElementPdf::pdfFile, ElementPdfFile,
-                             false);
-                break;
-            case SearchResult::Code:
-                replaceField(element, static_cast<SkinElementCode *>(nullptr), &SkinElementCode::code, ElementCode,
-                             false);
-                break;
-            case SearchResult::TableTag:
-            case SearchResult::TableTitle:
-            case SearchResult::TableDescription: {
-                auto *cloner = dynamic_cast<SkinElementCloner *>(element.data());
-                if (!cloner)
-                    break;
-                QStringList rows;
-                for (const QString &row : qAsConst(cloner->clonerTableContent)) {
-                    QString tag = SkinElementCloner::getTagFromTableRow(row);
-                    QString title = SkinElementCloner::getTitleFromTableRow(row);
-                    QString description = SkinElementCloner::getDescriptionFromTableRow(row);
-                    QString &part = hit->target == SearchResult::TableTag     ? tag
-                                    : hit->target == SearchResult::TableTitle ? title
-                                                                              : description;
-                    if (tag != hit->key || !part.contains(rewriter.term, Qt::CaseInsensitive)) {
-                        rows.append(row);
-                        continue;
-                    }
-                    part = rewriter.plain(part);
-                    rows.append(tag + QLatin1Char('|') + title + QLatin1Char('|') + description);
-                }
-                if (rows == cloner->clonerTableContent)
-                    break;
-                QSharedPointer<SkinElement> carrier(new SkinElementCloner(skin));
-                static_cast<SkinElementCloner *>(carrier.data())->clonerTableContent = rows;
-                modify(element, carrier, ElementClonerTitles);
-                break;
-            }
-            case SearchResult::FilterTag: {
-                auto *cloner = dynamic_cast<SkinElementCloner *>(element.data());
-                if (!cloner)
-                    break;
-                QStringList tags = cloner->clonerFilterTags;
-                for (QString &tag : tags) {
-                    if (tag == hit->key && tag.contains(rewriter.term, Qt::CaseInsensitive))
-                        tag = rewriter.plain(tag);
-                }
-                if (tags == cloner->clonerFilterTags)
-                    break;
-                QSharedPointer<SkinElement> carrier(new SkinElementCloner(skin));
-                static_cast<SkinElementCloner *>(carrier.data())->clonerFilterTags = tags;
-                modify(element, carrier, ElementClonerFilterTags);
-                break;
-            }
-            case SearchResult::ActionTarget:
-            case SearchResult::ActionValue:
-            case SearchResult::ActionVariableValue:
-            case SearchResult::ActionSourceVariable:
-            case SearchResult::ActionFilterVariable:
-            case SearchResult::ActionFilterCompareValue: {
-                if (hit->actionIndex < 0 || hit->actionIndex >= element->actions.size())
-                    break;
-                const QSharedPointer<SkinElementAction> copy = actionCopy(*element->actions.at(hit->actionIndex));
-                bool changed = false;
-                const auto rewrite = [&](QString &field) {
-                    const QString replaced = rewriter.apply(field, asReference);
-                    changed = changed || replaced != field;
-                    field = replaced;
-                };
-                if (hit->target == SearchResult::ActionTarget)
-                    rewrite(copy->actionTarget);
-                else if (hit->target == SearchResult::ActionValue)
-                    rewrite(copy->actionValue);
-                else if (hit->target == SearchResult::ActionVariableValue)
-                    rewrite(copy->actionValue2);
-                else if (hit->target == SearchResult::ActionSourceVariable)
-                    rewrite(copy->actionVariableName);
-                else
-                    changed =
-                        rewriteConditions(copy->filterExpressions, rewriter, hit->target, hit->conditionTrigger, false);
-                if (changed) {
-                    open();
-                    controller->slotModifyAction(element, copy, hit->actionIndex);
-                }
-                break;
-            }
-            case SearchResult::LogicConditionVariable:
-            case SearchResult::LogicCompareValue:
-            case SearchResult::LogicValue:
-            case SearchResult::LogicTextVariable: {
-                const QSharedPointer<SkinElementLogicBlock> block = currentBlock(element, hit->logicBlock);
-                if (!block)
-                    break;
-                if (const QSharedPointer<SkinElementLogicBlock> copy = rewrittenBlock(*block, *hit, rewriter)) {
-                    open();
-                    controller->slotModifyLogicBlockOfElement(element, copy);
-                }
-                break;
-            }
-            default: break;
-            }
-        }
-    }
-
-    // Variables: a replaced variable's later hits name its copy. New names follow the rules of
-    // the variables table; the hits that would break them are skipped and named once at the end.
-    static const QRegularExpression namePattern(QStringLiteral("^[a-zA-Z0-9_]+$"));
-    QMap<SkinVariable *, SkinVariable *> replacedBy;
     QStringList invalidNames;
     QStringList duplicateNames;
-    for (auto it = variableResults.constBegin(); it != variableResults.constEnd(); ++it) {
-        SkinVariable *variable = replacedBy.value(it.key(), it.key());
-        for (const SearchResult *hit : it.value()) {
-            if (!hit->checked)
+    m_replacing = true;
+    {
+        ReplaceRun run(controller.data(), document.staticCast<Skin>(), Rewriter{ search->term, replaceEdit->text() });
+        for (auto it = elementResults.constBegin(); it != elementResults.constEnd(); ++it) {
+            if (!elementAlive(it.key()))
                 continue;
-            if (!document->variables.contains(variable))
-                break;
-            switch (hit->target) {
-            case SearchResult::VariableName:
-            case SearchResult::VariableDescription:
-            case SearchResult::VariableInitValue: {
-                auto *copy = new SkinVariable(*variable);
-                QString &field = hit->target == SearchResult::VariableName          ? copy->name
-                                 : hit->target == SearchResult::VariableDescription ? copy->description
-                                                                                    : copy->initValue;
-                field = rewriter.plain(field);
-                const bool same = hit->target == SearchResult::VariableName ? copy->name == variable->name
-                                  : hit->target == SearchResult::VariableDescription
-                                      ? copy->description == variable->description
-                                      : copy->initValue == variable->initValue;
-                if (same) {
-                    delete copy;
-                    break;
-                }
-                if (hit->target == SearchResult::VariableName) {
-                    const QString entry = QStringLiteral("%1 \u2192 %2").arg(variable->name, copy->name);
-                    if (!namePattern.match(copy->name).hasMatch()) {
-                        invalidNames.append(entry);
-                        delete copy;
-                        break;
-                    }
-                    const bool taken = std::any_of(
-                        document->variables.cbegin(), document->variables.cend(),
-                        [&](const SkinVariable *other) { return other != variable && other->name == copy->name; });
-                    if (taken) {
-                        duplicateNames.append(entry);
-                        delete copy;
-                        break;
-                    }
-                }
-                open();
-                controller->slotModifyVariable(variable, copy);
-                replacedBy.insert(it.key(), copy);
-                variable = copy;
-                break;
-            }
-            case SearchResult::LogicConditionVariable:
-            case SearchResult::LogicCompareValue:
-            case SearchResult::LogicValue: {
-                if (!variable->logicBlock)
-                    break;
-                if (const QSharedPointer<SkinElementLogicBlock> copy =
-                        rewrittenBlock(*variable->logicBlock, *hit, rewriter)) {
-                    open();
-                    controller->slotModifyVariableLogicBlock(variable, copy);
-                }
-                break;
-            }
-            default: break;
+            for (const SearchResult *hit : it.value()) {
+                if (hit->checked)
+                    run.replaceInElement(it.key(), *hit);
             }
         }
+        // Variables: a replaced variable's later hits name its copy; the hits that would break
+        // the naming rules are skipped and named once at the end.
+        QMap<SkinVariable *, SkinVariable *> replacedBy;
+        for (auto it = variableResults.constBegin(); it != variableResults.constEnd(); ++it) {
+            SkinVariable *variable = replacedBy.value(it.key(), it.key());
+            for (const SearchResult *hit : it.value()) {
+                if (!hit->checked)
+                    continue;
+                if (!document->variables.contains(variable))
+                    break;
+                SkinVariable *now = run.replaceInVariable(variable, *hit);
+                if (now != variable)
+                    replacedBy.insert(it.key(), now);
+                variable = now;
+            }
+        }
+        invalidNames = run.invalidNames;
+        duplicateNames = run.duplicateNames;
     }
-
-    if (macroOpen)
-        controller->slotEndUndoMacro();
     m_replacing = false;
     updateSearch();
 

@@ -60,6 +60,8 @@ private slots:
     void warningsFollowActionsOnly();
     void logLabels_data();
     void logLabels();
+    void logSignatures_data();
+    void logSignatures();
 
     void logicBlocksToTheSelection_data();
     void logicBlocksToTheSelection();
@@ -287,6 +289,114 @@ void TestSkinElementListEdits::logLabels()
         QVERIFY2(line.contains(fields), qPrintable(line));
     QVERIFY(lines.at(1).contains(QLatin1String("::redo()")));
     QVERIFY(lines.at(2).contains(QLatin1String("::undo()")));
+}
+
+void TestSkinElementListEdits::logSignatures_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("parameters");
+    const QString action = QStringLiteral("SkinModel2SPtr, SkinElementSPtr, SkinElementActionSPtr");
+    const QString modifier = QStringLiteral("SkinModel2SPtr, SkinElementSPtr, SkinElementModifierSPtr");
+    QTest::newRow("create action") << Call([](auto &f, auto &c) {
+        c.slotCreateAction(f.a, ::action(f.a, ActionTypeZoomOut));
+    }) << QStringLiteral("CreateActionUndoCommand")
+                                   << action;
+    QTest::newRow("modify action") << Call([](auto &f, auto &c) {
+        c.slotModifyAction(f.a, ::action(f.a, ActionTypeZoomOut), 1);
+    }) << QStringLiteral("ModifyActionUndoCommand")
+                                   << action + QStringLiteral(", int");
+    QTest::newRow("rearrange action") << Call([](auto &f, auto &c) {
+        c.slotRearrangeAction(f.a, f.a->actions.at(0), 2);
+    }) << QStringLiteral("RearrangeActionUndoCommand")
+                                      << action + QStringLiteral(", int");
+    QTest::newRow("delete action") << Call([](auto &f, auto &c) { c.slotDeleteAction(f.a, f.a->actions.at(0)); })
+                                   << QStringLiteral("DeleteActionUndoCommand") << action;
+    QTest::newRow("create modifier") << Call([](auto &f, auto &c) {
+        c.slotCreateModifier(f.a, QSharedPointer<SkinElementModifier>(new SkinElementModifier(f.a)));
+    }) << QStringLiteral("CreateModifierUndoCommand")
+                                     << modifier;
+    QTest::newRow("modify modifier") << Call([](auto &f, auto &c) {
+        c.slotModifyModifier(f.a, QSharedPointer<SkinElementModifier>(new SkinElementModifier(f.a)),
+                             f.a->modifiers.at(0));
+    }) << QStringLiteral("ModifyModifierUndoCommand")
+                                     << modifier + QStringLiteral(", SkinElementModifierSPtr");
+    QTest::newRow("rearrange modifier") << Call([](auto &f, auto &c) {
+        c.slotRearrangeModifier(f.a, f.a->modifiers.at(2), 0);
+    }) << QStringLiteral("RearrangeModifierUndoCommand")
+                                        << modifier + QStringLiteral(", int");
+    QTest::newRow("delete modifier") << Call([](auto &f, auto &c) { c.slotDeleteModifier(f.a, f.a->modifiers.at(0)); })
+                                     << QStringLiteral("DeleteModifierUndoCommand") << modifier;
+    QTest::newRow("delete logic block") << Call([](auto &f, auto &c) {
+        f.model->selection = { f.a };
+        c.slotRemoveLogicBlock(f.elementBlock(f.a, LogicPropertyAlpha));
+    }) << QStringLiteral("DeleteLogicBlockUndoCommand")
+                                        << QStringLiteral("SkinModel2SPtr, SkinElementSPtr, SkinElementLogicProperty");
+    QTest::newRow("variable logic block") << Call([](auto &f, auto &c) {
+        c.slotCreateVariableLogicBlock(f.var(0), SkinListFixture::variableBlock(f.var(0)));
+    }) << QStringLiteral("CreateModifyVariableLogicBlockUndoCommand")
+                                          << QStringLiteral("SkinModel2SPtr, SkinVariable*, SkinElementLogicBlockSPtr");
+    QTest::newRow("remove variable logic block")
+        << Call([](auto &f, auto &c) { c.slotRemoveVariableLogicBlock(f.var(2)); })
+        << QStringLiteral("DeleteVariableLogicBlockUndoCommand") << QStringLiteral("SkinModel2SPtr, SkinVariable*");
+    QTest::newRow("create variable") << Call([](auto &, auto &c) {
+        c.slotCreateVariable(SkinListFixture::variable(QStringLiteral("n"), VariableTypeText, QString()));
+    }) << QStringLiteral("CreateVariableUndoCommand")
+                                     << QStringLiteral("SkinModel2SPtr, SkinVariable*");
+    QTest::newRow("delete variable") << Call([](auto &f, auto &c) { c.slotDeleteVariable(f.var(1)); })
+                                     << QStringLiteral("DeleteVariableUndoCommand")
+                                     << QStringLiteral("SkinModel2SPtr, SkinVariable*");
+    QTest::newRow("rearrange variable") << Call([](auto &, auto &c) { c.slotRearrangeVariable(2, 0); })
+                                        << QStringLiteral("RearrangeVariableUndoCommand")
+                                        << QStringLiteral("SkinModel2SPtr, int, int");
+    QTest::newRow("add external file") << Call([](auto &f, auto &c) {
+        c.slotAddExternalFile(SkinListFixture::externalFile(QStringLiteral("n.js")), &f.model->externalFiles);
+    }) << QStringLiteral("AddExternalFileUndoCommand")
+                                       << QStringLiteral("SkinModel2SPtr, SkinFileListRef<SkinExternalFile>, "
+                                                         "SkinExternalFile*");
+    QTest::newRow("remove external file") << Call([](auto &f, auto &c) {
+        c.slotRemoveExternalFile(f.codeOf()->externalFiles.at(0).data(), &f.codeOf()->externalFiles);
+    }) << QStringLiteral("RemoveExternalFileUndoCommand")
+                                          << QStringLiteral("SkinModel2SPtr, SkinFileListRef<SkinExternalFile>, "
+                                                            "SkinExternalFile*");
+    QTest::newRow("rearrange external file")
+        << Call([](auto &f, auto &c) { c.slotRearrangeExternalFile(0, 1, &f.model->externalFiles); })
+        << QStringLiteral("RearrangeExternalFileUndoCommand")
+        << QStringLiteral("SkinModel2SPtr, SkinFileListRef<SkinExternalFile>, int, int");
+    QTest::newRow("add local file") << Call([](auto &f, auto &c) {
+        c.slotAddLocalFile(SkinListFixture::localFile(QStringLiteral("n.txt")), &f.codeOf()->localFiles);
+    }) << QStringLiteral("AddLocalFileUndoCommand")
+                                    << QStringLiteral("SkinModel2SPtr, SkinFileListRef<SkinLocalFile>, SkinLocalFile*");
+    QTest::newRow("remove local file") << Call([](auto &f, auto &c) {
+        c.slotRemoveLocalFile(f.model->localFiles.at(0), &f.model->localFiles);
+    }) << QStringLiteral("RemoveLocalFileUndoCommand")
+                                       << QStringLiteral("SkinModel2SPtr, SkinFileListRef<SkinLocalFile>, "
+                                                         "SkinLocalFile*");
+    QTest::newRow("delete sound") << Call([](auto &f, auto &c) { c.slotDeleteSound(f.model->sounds.at(0)); })
+                                  << QStringLiteral("DeleteSoundUndoCommand")
+                                  << QStringLiteral("SkinModel2SPtr, SkinSound*");
+}
+
+// The three lines of a command carry its own signatures, as the compiler writes them: its
+// constructor, then its redo and undo.
+void TestSkinElementListEdits::logSignatures()
+{
+    QFETCH(Call, call);
+    QFETCH(QString, command);
+    QFETCH(QString, parameters);
+    SkinListFixture fixture;
+    ZvSkinController controller(fixture.model);
+    UndoLogCatcher log;
+    call(fixture, controller);
+    controller.undoStack->undo();
+    const QStringList lines = UndoLogCatcher::lines();
+    QCOMPARE(lines.size(), 3);
+    const QString constructor = QStringLiteral("SkinUndoLog:  %1::%1(%2, QUndoCommand*)").arg(command, parameters);
+    QVERIFY2(lines.at(0).startsWith(constructor), qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("SkinUndoLog:  virtual void %1::redo()").arg(command)),
+             qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).startsWith(QStringLiteral("SkinUndoLog:  virtual void %1::undo()").arg(command)),
+             qPrintable(lines.at(2)));
 }
 
 void TestSkinElementListEdits::logicBlocksToTheSelection_data()

@@ -13,6 +13,7 @@
 #include "skin/resources/skinvariable.h"
 #include "skin/skinelement.h"
 #include "skineditor/editors/actions/actionfiltereditor.h"
+#include "skineditor/editors/actions/actiontypeforms.h"
 #include "skineditor/editors/actions/edittable.h"
 #include "skineditor/editors/actions/expertmodelineedit.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
@@ -46,9 +47,6 @@
 #include <cmath>
 
 namespace {
-
-// Categories whose type comes from the type list.
-const int kTypeListCategories[] = { 1, 9, 14, 16, 22, 25, 28, 31, 35, 46, 54, 60 };
 
 QString fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
@@ -98,6 +96,12 @@ bool sameValue(const QString &stored, const QString &written)
 }
 
 void selectByData(QComboBox *box, const QVariant &data) { box->setCurrentIndex(box->findData(data)); }
+
+// Targets picked from media or sound lists, which any scope may name.
+bool chosenTargets(ActionTargets targets)
+{
+    return targets != ActionTargets::None && targets != ActionTargets::Elements && targets != ActionTargets::SetValue;
+}
 
 } // namespace
 
@@ -154,88 +158,318 @@ int ActionEditor::currentType() const
     return data.isValid() ? data.toInt() : -1;
 }
 
+int ActionEditor::shownType() const
+{
+    const int category = currentCategory();
+    return categoryHasTypeList(category) ? currentType() : category;
+}
+
+const ActionTypeForm *ActionEditor::shownForm() const { return actionTypeForm(shownType()); }
+
 bool ActionEditor::categoryHasTypeList(int category)
 {
-    for (int c : kTypeListCategories) {
-        if (c == category)
-            return true;
-    }
-    return false;
+    const ActionCategory *entry = actionCategory(category);
+    return entry && entry->typeList;
 }
 
 int ActionEditor::categoryOfType(int type)
 {
-    switch (type) {
-    case 0:
-    case 7:
-    case 44:
-    case 45:
-    case 59:
-    case 62: return type;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6: return 1;
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 95: return 9;
-    case 13:
-    case 14:
-    case 15: return 14;
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 77:
-    case 83:
-    case 84:
-    case 87: return 16;
-    case 22:
-    case 23:
-    case 24: return 22;
-    case 25:
-    case 26:
-    case 27:
-    case 90:
-    case 91: return 25;
-    case 28:
-    case 29:
-    case 30: return 28;
-    case 31:
-    case 32:
-    case 33: return 31;
-    case 34:
-    case 35:
-    case 43:
-    case 81:
-    case 82: return 35;
-    case 46:
-    case 47:
-    case 48:
-    case 49:
-    case 50:
-    case 51:
-    case 52:
-    case 53:
-    case 63:
-    case 92: return 46;
-    case 54:
-    case 55:
-    case 56:
-    case 57:
-    case 58: return 54;
-    case 60:
-    case 61:
-    case 67:
-    case 85:
-    case 94: return 60;
-    default: return 0;
+    const ActionTypeForm *form = actionTypeForm(type);
+    return form ? int(form->category) : 0;
+}
+
+QWidget *ActionEditor::fieldWidget(ActionWidget widget) const
+{
+    switch (widget) {
+    case ActionWidget::Label1: return lblValue1;
+    case ActionWidget::Line1: return leValue1;
+    case ActionWidget::Editor1: return btnValue1Editor;
+    case ActionWidget::Label1a: return lblValue1a;
+    case ActionWidget::Int1: return sbValue1;
+    case ActionWidget::Number1: return dsbValue1;
+    case ActionWidget::Label1b: return lblValue1b;
+    case ActionWidget::Int1b: return sbValue1b;
+    case ActionWidget::Number1b: return dsbValue1b;
+    case ActionWidget::Choice1: return cbValue1;
+    case ActionWidget::Language1: return languageSelector;
+    case ActionWidget::Label2: return lblValue2;
+    case ActionWidget::Line2: return leValue2;
+    case ActionWidget::Label2a: return lblValue2a;
+    case ActionWidget::Number2: return dsbValue2;
+    case ActionWidget::Int2: return sbValue2;
+    case ActionWidget::Colour2: return colValue2;
+    case ActionWidget::Label2b: return lblValue2b;
+    case ActionWidget::Int2b: return sbValue2b;
+    case ActionWidget::Colour2b: return colValue2b;
+    case ActionWidget::Choice2: return cbValue2;
+    case ActionWidget::Label3: return lblValue3;
+    case ActionWidget::Number3: return dsbValue3;
+    case ActionWidget::Label4: return lblValue4;
+    case ActionWidget::Number4: return dsbValue4;
+    case ActionWidget::Check4: return chbValue4;
+    case ActionWidget::Transition: return dsbTransitionDuration;
+    }
+    return nullptr;
+}
+
+// Every row of the form hidden, ready for a type to show its own.
+void ActionEditor::hideFields()
+{
+    lblType->setText(tr("Type:"));
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             lblType,         cbType,           lblKeptType,    lblVariableName, cbVariableName, lblValue1, leValue1,
+             btnValue1Editor, lblValue1a,       sbValue1,       dsbValue1,       lblValue1b,     sbValue1b, dsbValue1b,
+             cbValue1,        languageSelector, lblValue2,      leValue2,        lblValue2a,     dsbValue2, sbValue2,
+             colValue2,       lblValue2b,       dsbValue2b,     sbValue2b,       colValue2b,     cbValue2,  lblValue3,
+             leValue3,        dsbValue3,        sbValue3,       cbValue3,        lblValue4,      dsbValue4, sbValue4,
+             cbValue4,        chbValue4,        lblValue5,      dsbValue5,       sbValue5,       cbValue5,  lblValue6,
+             cbValue6,        lblExpertValue1,  leExpertValue1, lblExpertValue2, leExpertValue2, lblTarget, cbTarget,
+             lblParameter,    cbParameter })
+        widget->hide();
+    showTransitionFields(false);
+    lblExpertValue1->clear();
+    lblExpertValue2->clear();
+    lblTarget->clear();
+    cbParameter->clear();
+    sbValue2->setEnabled(true);
+    sbValue2b->setEnabled(true);
+    cbValue1->setEditable(false);
+    cbValue2->setEditable(false);
+    chbExpertMode->show();
+}
+
+void ActionEditor::showField(const ActionField &field)
+{
+    QWidget *widget = fieldWidget(field.widget);
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        label->setText(tr(field.text));
+    } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+        check->setText(tr(field.text));
+    } else if (auto *number = qobject_cast<QDoubleSpinBox *>(widget)) {
+        number->setDecimals(field.decimals);
+        number->setRange(field.minimum, field.maximum);
+        number->setSingleStep(field.step);
+        number->setSuffix(tr(field.suffix));
+        number->setSpecialValueText(tr(field.special));
+    } else if (auto *whole = qobject_cast<QSpinBox *>(widget)) {
+        whole->setRange(int(field.minimum), int(field.maximum));
+        whole->setSuffix(tr(field.suffix));
+    } else if (auto *choice = qobject_cast<QComboBox *>(widget)) {
+        choice->setEditable(field.editable);
+    }
+    widget->setVisible(!expertMode);
+}
+
+void ActionEditor::fillChoices(QComboBox *box, const std::vector<ActionChoice> &choices)
+{
+    box->clear();
+    for (const ActionChoice &choice : choices)
+        box->addItem(tr(choice.text), choice.data);
+    // A list the user types in starts with no choice.
+    if (box->isEditable())
+        box->setCurrentIndex(-1);
+}
+
+void ActionEditor::applyPresets(const std::vector<ActionPreset> &presets)
+{
+    for (const ActionPreset &preset : presets) {
+        QWidget *widget = fieldWidget(preset.widget);
+        if (auto *number = qobject_cast<QDoubleSpinBox *>(widget)) {
+            number->setValue(preset.value);
+        } else if (auto *whole = qobject_cast<QSpinBox *>(widget)) {
+            whole->setValue(int(preset.value));
+        } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+            check->setChecked(preset.value != 0);
+            chbValue4StateChanged(check->checkState());
+        }
+    }
+}
+
+void ActionEditor::showExpertRows(const ActionTypeForm &form)
+{
+    if (form.has(ClearExpertTexts))
+        leExpertValue1->clear();
+    if (form.has(ClearExpertTexts) || form.has(ClearExpert2))
+        leExpertValue2->clear();
+    lblExpertValue1->setText(form.expert1 ? tr(form.expert1) : QString());
+    lblExpertValue1->setVisible(expertMode && form.expert1);
+    leExpertValue1->setVisible(expertMode && form.expert1);
+    bool second = expertMode && form.expert2;
+    if (form.has(PolygonIdRow)) {
+        // Only the modes that name one polygon take its id.
+        const QString mode = leExpertValue1->text();
+        second = second && (mode == QLatin1String("4") || mode == QLatin1String("5") || mode == QLatin1String("6"));
+    }
+    lblExpertValue2->setText(form.expert2 ? tr(form.expert2) : QString());
+    lblExpertValue2->setVisible(second);
+    leExpertValue2->setVisible(second);
+}
+
+void ActionEditor::fillMediaTargets(ActionTargets targets)
+{
+    const QString remembered = cbTarget->currentText();
+    cbTarget->clear();
+    QStringList items =
+        targets == ActionTargets::MediaVisibility ? editTable->visibilityMediaIds : editTable->mediaTargetIds;
+    if (targets != ActionTargets::MediaVisibility && targets != ActionTargets::MediaNoVideo)
+        items += editTable->externalVideoIds;
+    if (targets != ActionTargets::MediaWithMain && targets != ActionTargets::MediaVisibility)
+        items.removeAll(QStringLiteral("_main"));
+    cbTarget->addItems(items);
+    cbTarget->setCurrentIndex(cbTarget->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void ActionEditor::showTargets(const ActionTypeForm &form, bool isNew)
+{
+    switch (form.targets) {
+    case ActionTargets::None: return;
+    case ActionTargets::Elements:
+    case ActionTargets::SetValue:
+        // The list is filled once per category, so a type change keeps the typed target.
+        if (isNew)
+            fillTargets(form.targets == ActionTargets::Elements ? editTable->targetIds : editTable->setValueTargetIds);
+        break;
+    case ActionTargets::Media:
+    case ActionTargets::MediaWithMain:
+    case ActionTargets::MediaNoVideo:
+    case ActionTargets::MediaVisibility:
+    case ActionTargets::MediaHidden: fillMediaTargets(form.targets); break;
+    case ActionTargets::Sound:
+    case ActionTargets::SoundOrAll:
+        cbTarget->clear();
+        cbTarget->addItems(editTable->soundTargetIds);
+        if (form.targets == ActionTargets::SoundOrAll)
+            cbTarget->insertItem(3, QStringLiteral("_all"));
+        break;
+    }
+    const bool shown = form.targets != ActionTargets::MediaHidden;
+    lblTarget->setText(tr("Target:"));
+    lblTarget->setVisible(shown);
+    cbTarget->setVisible(shown);
+}
+
+// Width and height in the units the target element sizes itself in.
+void ActionEditor::showSizeUnits()
+{
+    const QSharedPointer<SkinModel2> model = editTable->skinModel.toStrongRef();
+    QSharedPointer<SkinElement> target;
+    if (model && model->root) {
+        target = model->root->findElement(cbTarget->currentText(), false);
+        if (target && !dynamic_cast<SkinElementResizable *>(target.data()))
+            target.reset();
+    }
+    const auto *sized = static_cast<const SkinElementResizable *>(target.data());
+    sbValue1->setSuffix(sized && sized->wUnit != ElementUnitPixels ? QStringLiteral("%") : tr("px"));
+    sbValue1b->setSuffix(sized && sized->hUnit != ElementUnitPixels ? QStringLiteral("%") : tr("px"));
+}
+
+void ActionEditor::showProjectLanguages()
+{
+    QSharedPointer<ZvProject> project = skinDialog ? skinDialog->project.toStrongRef() : nullptr;
+    const ZvOutputProjectData *data = dynamic_cast<const ZvOutputProjectData *>(project.data());
+    if (!skinDialog || !skinDialog->generateOutputEnabled || !data)
+        return;
+    const QMap<QString, QVariant> available = data->outputTranslationsMap("translationsavailable");
+    QList<QString> codes;
+    for (auto it = available.constBegin(); it != available.constEnd(); ++it)
+        codes.append(it.value().toString());
+    if (!codes.isEmpty()) {
+        languageSelector->setAvailableLanguages(codes);
+        languageSelector->setCurLanguage(codes.first());
+    }
+}
+
+void ActionEditor::showVariableRows(bool isNew)
+{
+    lblVariableName->show();
+    cbVariableName->show();
+    {
+        const QSignalBlocker blocker(cbVariableName);
+        if (isNew) {
+            cbVariableName->clear();
+            cbVariableName->addItems(editTable->variableNames);
+        } else {
+            cbVariableName->setCurrentIndex(lastVariableIndex);
+        }
+    }
+    slotVariableNameChanged(cbVariableName->currentIndex());
+}
+
+void ActionEditor::showKeptType()
+{
+    // A type no category offers: named, with its values as the expert texts.
+    lblType->show();
+    lblKeptType->setText(actionTypeName.value(SkinElementActionType(keptType), QString::number(keptType)));
+    lblKeptType->show();
+    lblExpertValue1->setText(tr("Value:"));
+    lblExpertValue1->show();
+    leExpertValue1->show();
+    lblExpertValue2->setText(tr("Value 2:"));
+    lblExpertValue2->show();
+    leExpertValue2->show();
+    chbExpertMode->hide();
+}
+
+// Shows the rows of the picked type; isNew when the category was just picked.
+void ActionEditor::applyForm(bool isNew)
+{
+    hideFields();
+    cbSourceChanged();
+    if (categoryHasTypeList(currentCategory())) {
+        lblType->show();
+        cbType->show();
+    }
+    const ActionTypeForm *form = shownForm();
+    if (keptType >= 0 || !form) {
+        if (keptType >= 0)
+            showKeptType();
+        chbExpertMode->hide();
+        return;
+    }
+    for (const ActionField &field : form->fieldList)
+        showField(field);
+    if (form->has(PolygonModeChoices)) {
+        cbValue1->clear();
+        for (PolygonViewMode mode :
+             { PolygonModeHidden, PolygonModeVisible, PolygonModeShowOne, PolygonModeShowAll, PolygonModeDisabled })
+            cbValue1->addItem(polygonModeName.value(mode), int(mode));
+    } else if (!form->choices1.empty()) {
+        fillChoices(cbValue1, form->choices1);
+    }
+    if (!form->choices2.empty())
+        fillChoices(cbValue2, form->choices2);
+    showExpertRows(*form);
+    showTransitionFields(form->showsTransition);
+    chbExpertMode->setVisible(!form->has(NoExpertBox));
+    applyPresets(form->presetList);
+    if (form->has(ScaleLink)) {
+        const QSignalBlocker blocker(chbValue4);
+        chbValue4->setChecked(linkScaleValues);
+    }
+    if (form->has(SizeSuffix))
+        showSizeUnits();
+    if (form->has(ProjectLanguages))
+        showProjectLanguages();
+    showTargets(*form, isNew);
+    if (form->has(ParameterRow)) {
+        lblParameter->setVisible(!expertMode);
+        cbParameter->setVisible(!expertMode);
+        slotTargetChanged();
+    }
+    if (form->has(VariableRows))
+        showVariableRows(isNew);
+}
+
+void ActionEditor::fillTypeList(int category)
+{
+    const QSignalBlocker blocker(cbType);
+    cbType->clear();
+    for (const ActionTypeForm &form : actionTypeForms()) {
+        if (int(form.category) != category)
+            continue;
+        if (form.separatorBefore)
+            cbType->insertSeparator(cbType->count());
+        cbType->addItem(actionTypeName.value(form.type), int(form.type));
     }
 }
 
@@ -248,18 +482,30 @@ void ActionEditor::buildForm()
     grid->setColumnStretch(1, 2);
     mainLayout->addWidget(groupBox);
 
-    auto line = [grid](int row) {
-        auto *layout = new QHBoxLayout();
-        layout->setContentsMargins(0, 0, 0, 0);
-        grid->addLayout(layout, row, 1);
-        return layout;
-    };
-    auto editButton = [this]() {
-        auto *button = new QToolButton(this);
-        button->setIcon(QIcon(QStringLiteral(":/images/actions/edit.png")));
-        return button;
-    };
+    buildActionRows(grid);
+    buildValueRows(grid);
+    buildOtherRows(grid);
 
+    for (QToolButton *button : { btnValue1Editor, btnExpertValue1Editor, btnExpertValue2Editor })
+        button->setAutoRaise(false);
+    // The expert buttons appear with their line edits.
+    btnExpertValue1Editor->hide();
+    btnExpertValue2Editor->hide();
+
+    auto *bottom = new QHBoxLayout();
+    btnFilter = new QPushButton(this);
+    btnFilter->setDefault(false);
+    btnFilter->setAutoDefault(false);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    bottom->addWidget(btnFilter);
+    bottom->addWidget(buttons);
+    mainLayout->addLayout(bottom);
+
+    connectForm(buttons);
+}
+
+void ActionEditor::buildActionRows(QGridLayout *grid)
+{
     // Source and action.
     cbSource = new ZvCategoriesComboBox(this);
     grid->addWidget(new QLabel(tr("Source:"), this), 0, 0);
@@ -287,175 +533,114 @@ void ActionEditor::buildForm()
     cbAction = new QComboBox(this);
     grid->addWidget(new QLabel(tr("Action:"), this), 2, 0);
     grid->addWidget(cbAction, 2, 1);
-    const QList<QPair<int, QString>> categories = {
-        { 0, actionTypeName.value(ActionTypeNone) },
-        { 1, tr("Object Movement") },
-        { 59, actionTypeName.value(ActionTypeChangeViewState) },
-        { 60, tr("Player Settings") },
-        { 14, tr("Fullscreen") },
-        { 25, tr("Auto Rotate") },
-        { 9, tr("View") },
-        { 7, actionTypeName.value(ActionTypeGotoUrl) },
-        { 16, tr("Position / Size") },
-        { 22, tr("Angle") },
-        { 35, tr("Visibility") },
-        { 31, tr("Alpha") },
-        { 28, tr("Scale") },
-        { 44, actionTypeName.value(ActionTypeTriggerClick) },
-        { 45, actionTypeName.value(ActionTypeSetText) },
-        { 46, tr("Media") },
-        { 54, tr("Volume") },
-        { 62, actionTypeName.value(ActionTypeSetVariableValue) },
-    };
-    for (const auto &category : categories)
-        cbAction->addItem(category.second, category.first);
+    for (const ActionCategory &entry : actionCategories()) {
+        cbAction->addItem(entry.name ? tr(entry.name) : actionTypeName.value(entry.category), int(entry.category));
+    }
 
     lblType = new QLabel(this);
-    cbType = new QComboBox(this);
-    cbType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbType = newChoice();
     lblKeptType = new QLabel(this);
     grid->addWidget(lblType, 3, 0);
     {
-        QHBoxLayout *l = line(3);
+        QHBoxLayout *l = gridLine(grid, 3);
         l->addWidget(cbType);
         l->addWidget(lblKeptType);
         l->addStretch();
     }
 
     lblVariableName = new QLabel(tr("Variable Name:"), this);
-    cbVariableName = new QComboBox(this);
-    cbVariableName->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbVariableName = newChoice();
     grid->addWidget(lblVariableName, 4, 0);
     grid->addWidget(cbVariableName, 4, 1);
+}
 
-    // Value row 1.
+// One value row: the label in the first column, the widgets side by side in the second.
+QHBoxLayout *ActionEditor::valueRow(QGridLayout *grid, int row, QLabel *label, std::initializer_list<QWidget *> widgets)
+{
+    grid->addWidget(label, row, 0);
+    QHBoxLayout *line = gridLine(grid, row);
+    for (QWidget *widget : widgets)
+        line->addWidget(widget);
+    return line;
+}
+
+QComboBox *ActionEditor::newChoice()
+{
+    auto *box = new QComboBox(this);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return box;
+}
+
+void ActionEditor::buildValueRows(QGridLayout *grid)
+{
     lblValue1 = new QLabel(this);
-    grid->addWidget(lblValue1, 5, 0);
-    {
-        QHBoxLayout *l = line(5);
-        leValue1 = new QLineEdit(this);
-        btnValue1Editor = editButton();
-        lblValue1a = new QLabel(this);
-        sbValue1 = new QSpinBox(this);
-        dsbValue1 = new QDoubleSpinBox(this);
-        lblValue1b = new QLabel(this);
-        sbValue1b = new QSpinBox(this);
-        dsbValue1b = new QDoubleSpinBox(this);
-        cbValue1 = new QComboBox(this);
-        cbValue1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        languageSelector = new ZvLanguageSelector(this);
-        l->addWidget(leValue1);
-        l->addWidget(btnValue1Editor);
-        l->addWidget(lblValue1a);
-        l->addWidget(sbValue1);
-        l->addWidget(dsbValue1);
-        l->addWidget(lblValue1b);
-        l->addWidget(sbValue1b);
-        l->addWidget(dsbValue1b);
-        l->addWidget(cbValue1);
-        l->addWidget(languageSelector);
-        l->addStretch();
-    }
+    leValue1 = new QLineEdit(this);
+    btnValue1Editor = newEditButton();
+    lblValue1a = new QLabel(this);
+    sbValue1 = new QSpinBox(this);
+    dsbValue1 = new QDoubleSpinBox(this);
+    lblValue1b = new QLabel(this);
+    sbValue1b = new QSpinBox(this);
+    dsbValue1b = new QDoubleSpinBox(this);
+    cbValue1 = newChoice();
+    languageSelector = new ZvLanguageSelector(this);
+    valueRow(grid, 5, lblValue1,
+             { leValue1, btnValue1Editor, lblValue1a, sbValue1, dsbValue1, lblValue1b, sbValue1b, dsbValue1b, cbValue1,
+               languageSelector })
+        ->addStretch();
 
-    // Value row 2.
     lblValue2 = new QLabel(this);
-    grid->addWidget(lblValue2, 6, 0);
-    {
-        QHBoxLayout *l = line(6);
-        leValue2 = new QLineEdit(this);
-        lblValue2a = new QLabel(this);
-        dsbValue2 = new QDoubleSpinBox(this);
-        sbValue2 = new QSpinBox(this);
-        colValue2 = new ZvColorButton();
-        lblValue2b = new QLabel(this);
-        dsbValue2b = new QDoubleSpinBox(this);
-        sbValue2b = new QSpinBox(this);
-        colValue2b = new ZvColorButton();
-        cbValue2 = new QComboBox(this);
-        cbValue2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        l->addWidget(leValue2);
-        l->addWidget(lblValue2a);
-        l->addWidget(dsbValue2);
-        l->addWidget(sbValue2);
-        l->addWidget(colValue2);
-        l->addWidget(lblValue2b);
-        l->addWidget(dsbValue2b);
-        l->addWidget(sbValue2b);
-        l->addWidget(colValue2b);
-        l->addWidget(cbValue2);
-        l->addStretch(10);
-    }
+    leValue2 = new QLineEdit(this);
+    lblValue2a = new QLabel(this);
+    dsbValue2 = new QDoubleSpinBox(this);
+    sbValue2 = new QSpinBox(this);
+    colValue2 = new ZvColorButton();
+    lblValue2b = new QLabel(this);
+    dsbValue2b = new QDoubleSpinBox(this);
+    sbValue2b = new QSpinBox(this);
+    colValue2b = new ZvColorButton();
+    cbValue2 = newChoice();
+    valueRow(grid, 6, lblValue2,
+             { leValue2, lblValue2a, dsbValue2, sbValue2, colValue2, lblValue2b, dsbValue2b, sbValue2b, colValue2b,
+               cbValue2 })
+        ->addStretch(10);
 
     lblValue3 = new QLabel(this);
-    grid->addWidget(lblValue3, 7, 0);
-    {
-        QHBoxLayout *l = line(7);
-        leValue3 = new QLineEdit(this);
-        dsbValue3 = new QDoubleSpinBox(this);
-        sbValue3 = new QSpinBox(this);
-        cbValue3 = new QComboBox(this);
-        cbValue3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        l->addWidget(leValue3);
-        l->addWidget(dsbValue3);
-        l->addWidget(sbValue3);
-        l->addWidget(cbValue3);
-        l->addStretch();
-    }
+    leValue3 = new QLineEdit(this);
+    dsbValue3 = new QDoubleSpinBox(this);
+    sbValue3 = new QSpinBox(this);
+    cbValue3 = newChoice();
+    valueRow(grid, 7, lblValue3, { leValue3, dsbValue3, sbValue3, cbValue3 })->addStretch();
 
     lblValue4 = new QLabel(this);
-    grid->addWidget(lblValue4, 8, 0);
-    {
-        QHBoxLayout *l = line(8);
-        dsbValue4 = new QDoubleSpinBox(this);
-        sbValue4 = new QSpinBox(this);
-        cbValue4 = new QComboBox(this);
-        cbValue4->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        chbValue4 = new QCheckBox(this);
-        l->addWidget(dsbValue4);
-        l->addWidget(sbValue4);
-        l->addWidget(cbValue4);
-        l->addWidget(chbValue4);
-        l->addStretch();
-    }
+    dsbValue4 = new QDoubleSpinBox(this);
+    sbValue4 = new QSpinBox(this);
+    cbValue4 = newChoice();
+    chbValue4 = new QCheckBox(this);
+    valueRow(grid, 8, lblValue4, { dsbValue4, sbValue4, cbValue4, chbValue4 })->addStretch();
 
     lblValue5 = new QLabel(this);
-    grid->addWidget(lblValue5, 9, 0);
-    {
-        QHBoxLayout *l = line(9);
-        dsbValue5 = new QDoubleSpinBox(this);
-        sbValue5 = new QSpinBox(this);
-        cbValue5 = new QComboBox(this);
-        cbValue5->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        l->addWidget(dsbValue5);
-        l->addWidget(sbValue5);
-        l->addWidget(cbValue5);
-        l->addStretch();
-    }
+    dsbValue5 = new QDoubleSpinBox(this);
+    sbValue5 = new QSpinBox(this);
+    cbValue5 = newChoice();
+    valueRow(grid, 9, lblValue5, { dsbValue5, sbValue5, cbValue5 })->addStretch();
 
     lblValue6 = new QLabel(this);
-    cbValue6 = new QComboBox(this);
-    cbValue6->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbValue6 = newChoice();
     grid->addWidget(lblValue6, 10, 0);
     grid->addWidget(cbValue6, 10, 1);
+}
 
+void ActionEditor::buildOtherRows(QGridLayout *grid)
+{
     lblExpertValue1 = new QLabel(this);
     leExpertValue1 = new ExpertModeLineEdit(this);
-    btnExpertValue1Editor = editButton();
-    grid->addWidget(lblExpertValue1, 11, 0);
-    {
-        QHBoxLayout *l = line(11);
-        l->addWidget(leExpertValue1);
-        l->addWidget(btnExpertValue1Editor);
-    }
+    btnExpertValue1Editor = newEditButton();
+    valueRow(grid, 11, lblExpertValue1, { leExpertValue1, btnExpertValue1Editor });
     lblExpertValue2 = new QLabel(this);
     leExpertValue2 = new ExpertModeLineEdit(this);
-    btnExpertValue2Editor = editButton();
-    grid->addWidget(lblExpertValue2, 12, 0);
-    {
-        QHBoxLayout *l = line(12);
-        l->addWidget(leExpertValue2);
-        l->addWidget(btnExpertValue2Editor);
-    }
+    btnExpertValue2Editor = newEditButton();
+    valueRow(grid, 12, lblExpertValue2, { leExpertValue2, btnExpertValue2Editor });
 
     lblTransitionDuration = new QLabel(tr("Transition Duration:"), this);
     dsbTransitionDuration = new QDoubleSpinBox(this);
@@ -471,54 +656,32 @@ void ActionEditor::buildForm()
     }
     for (int timing = 0; timing <= 5; ++timing)
         cbEasing->addItem(timingFunctionName.value(SkinElementTimingFunction(timing)), timing);
-    grid->addWidget(lblTransitionDuration, 13, 0);
-    line(13)->addWidget(dsbTransitionDuration);
-    grid->itemAtPosition(13, 1)->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
-    grid->addWidget(lblEasing, 14, 0);
-    line(14)->addWidget(cbEasing);
-    grid->itemAtPosition(14, 1)->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
-    grid->addWidget(lblDelay, 15, 0);
-    line(15)->addWidget(dsbDelay);
-    grid->itemAtPosition(15, 1)->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    valueRow(grid, 13, lblTransitionDuration, { dsbTransitionDuration })
+        ->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    valueRow(grid, 14, lblEasing, { cbEasing })->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    valueRow(grid, 15, lblDelay, { dsbDelay })->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
 
     lblTarget = new QLabel(this);
-    cbTarget = new QComboBox(this);
+    cbTarget = newChoice();
     cbTarget->setEditable(true);
-    cbTarget->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     targetWarning = new ZvWarningIcon(QString(), QString(), this);
-    grid->addWidget(lblTarget, 16, 0);
     {
-        QHBoxLayout *l = line(16);
+        QHBoxLayout *l = valueRow(grid, 16, lblTarget, {});
         l->addWidget(cbTarget, 2);
         l->addWidget(targetWarning);
     }
 
     lblParameter = new QLabel(tr("Parameter:"), this);
-    cbParameter = new QComboBox(this);
-    cbParameter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    grid->addWidget(lblParameter, 17, 0);
-    line(17)->addWidget(cbParameter);
-    grid->itemAtPosition(17, 1)->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    cbParameter = newChoice();
+    valueRow(grid, 17, lblParameter, { cbParameter })->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
 
     chbExpertMode = new QCheckBox(tr("Expert mode"), this);
     grid->addWidget(chbExpertMode, 18, 1);
     grid->setRowStretch(19, 1);
+}
 
-    for (QToolButton *button : { btnValue1Editor, btnExpertValue1Editor, btnExpertValue2Editor })
-        button->setAutoRaise(false);
-    // The expert buttons appear with their line edits.
-    btnExpertValue1Editor->hide();
-    btnExpertValue2Editor->hide();
-
-    auto *bottom = new QHBoxLayout();
-    btnFilter = new QPushButton(this);
-    btnFilter->setDefault(false);
-    btnFilter->setAutoDefault(false);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    bottom->addWidget(btnFilter);
-    bottom->addWidget(buttons);
-    mainLayout->addLayout(bottom);
-
+void ActionEditor::connectForm(QDialogButtonBox *buttons)
+{
     connect(cbSource, &QComboBox::currentIndexChanged, this, &ActionEditor::cbSourceChanged);
     connect(cbAction, &QComboBox::currentIndexChanged, this, &ActionEditor::cbActionChanged);
     connect(cbType, &QComboBox::currentIndexChanged, this, &ActionEditor::slotTypeChanged);
@@ -542,6 +705,22 @@ void ActionEditor::buildForm()
     connect(btnFilter, &QPushButton::clicked, this, &ActionEditor::openFilterEditor);
     connect(buttons, &QDialogButtonBox::accepted, this, &ActionEditor::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ActionEditor::reject);
+}
+
+// Lays out one value line of the grid and hands it back.
+QHBoxLayout *ActionEditor::gridLine(QGridLayout *grid, int row)
+{
+    auto *layout = new QHBoxLayout();
+    layout->setContentsMargins(0, 0, 0, 0);
+    grid->addLayout(layout, row, 1);
+    return layout;
+}
+
+QToolButton *ActionEditor::newEditButton()
+{
+    auto *button = new QToolButton(this);
+    button->setIcon(QIcon(QStringLiteral(":/images/actions/edit.png")));
+    return button;
 }
 
 void ActionEditor::setFilterIcon()
@@ -589,388 +768,18 @@ void ActionEditor::cbActionChanged()
     dsbDelay->setValue(0);
     selectByData(cbEasing, int(TimingFunctionEaseOut));
 
-    switch (currentCategory()) {
-    case 1: dsbValue1->setValue(1); break;
-    case 16:
-    case 22: dsbTransitionDuration->setValue(1); break;
-    case 25:
-        dsbValue2->setValue(-0.01);
-        dsbValue3->setValue(-0.01);
-        break;
-    case 28:
-        dsbValue1->setValue(100);
-        dsbValue1b->setValue(100);
-        chbValue4->setChecked(true);
-        if (!linkScaleValues)
-            chbValue4StateChanged(Qt::Checked);
-        dsbTransitionDuration->setValue(0.5);
-        break;
-    case 31:
-        dsbTransitionDuration->setValue(0.5);
-        dsbValue1->setValue(1);
-        break;
-    case 46:
-        sbValue1->setValue(1);
-        dsbValue1->setValue(15);
-        dsbTransitionDuration->setValue(0);
-        break;
-    case 54: dsbValue1->setValue(100); break;
-    default: break;
-    }
+    if (const ActionCategory *entry = actionCategory(currentCategory()))
+        applyPresets(entry->presets);
 }
 
 void ActionEditor::setupUIFields()
 {
-    lblType->setText(tr("Type:"));
-    for (QWidget *widget : std::initializer_list<QWidget *>{
-             lblType, lblKeptType, lblVariableName, cbVariableName, lblValue1, lblValue1a, lblValue1b, lblValue2,
-             lblValue2a, lblValue2b, lblValue3, lblValue4, lblValue5, lblValue6, lblExpertValue1, lblExpertValue2 })
-        widget->hide();
-    lblExpertValue1->clear();
-    lblExpertValue2->clear();
-    showTransitionFields(false);
-    lblTarget->hide();
-    lblTarget->clear();
-    lblParameter->hide();
-    cbParameter->hide();
-    cbParameter->clear();
-
-    dsbValue1->hide();
-    dsbValue1->setSingleStep(1);
-    dsbValue1->setSuffix(QString());
-    dsbValue1b->hide();
-    dsbValue1b->setSingleStep(1);
-    for (QDoubleSpinBox *box : { dsbValue2, dsbValue3 }) {
-        box->hide();
-        box->setSingleStep(1);
-        box->setSpecialValueText(QString());
-        box->setSuffix(QString());
-    }
-    dsbValue2b->hide();
-    dsbValue2b->setSingleStep(1);
-    colValue2->hide();
-    colValue2b->hide();
-    dsbValue4->hide();
-    dsbValue4->setSingleStep(1);
-    dsbValue5->hide();
-    dsbValue5->setSingleStep(1);
-    for (QSpinBox *box : { sbValue1, sbValue1b, sbValue2, sbValue2b }) {
-        box->hide();
-        box->setSuffix(QString());
-    }
-    sbValue2->setEnabled(true);
-    sbValue2b->setEnabled(true);
-    sbValue3->hide();
-    sbValue4->hide();
-    sbValue5->hide();
-    for (QWidget *widget : std::initializer_list<QWidget *>{ leValue1, btnValue1Editor, leValue2, leValue3,
-                                                             leExpertValue1, leExpertValue2, cbType })
-        widget->hide();
-    cbValue1->hide();
-    cbValue1->setEditable(false);
-    cbValue2->hide();
-    cbValue2->setEditable(false);
-    for (QWidget *widget : std::initializer_list<QWidget *>{ cbValue3, cbValue4, cbValue5, cbValue6, languageSelector,
-                                                             cbTarget, targetWarning, chbValue4 })
-        widget->hide();
-    chbExpertMode->show();
-
-    cbSourceChanged();
-
     const int category = currentCategory();
     const bool isNew = category != lastCategory;
-    const bool plain = !expertMode;
-
-    auto typeList = [&](const QList<int> &types, bool runSame) {
-        lblType->show();
-        cbType->show();
-        if (isNew) {
-            cbType->clear();
-            for (int type : types) {
-                if (type < 0)
-                    cbType->insertSeparator(cbType->count());
-                else
-                    cbType->addItem(actionTypeName.value(SkinElementActionType(type)), type);
-            }
-        } else if (runSame) {
-            slotTypeChanged(cbType->currentIndex());
-        }
-    };
-    auto targetFrom = [&](const QStringList &list) {
-        lblTarget->setText(tr("Target:"));
-        lblTarget->show();
-        if (isNew)
-            fillTargets(list);
-        cbTarget->show();
-    };
-    auto expertRow1 = [&](const QString &label) {
-        lblExpertValue1->setText(label);
-        lblExpertValue1->setVisible(expertMode);
-        leExpertValue1->setVisible(expertMode);
-    };
-    auto expertRow2 = [&](const QString &label) {
-        lblExpertValue2->setText(label);
-        lblExpertValue2->setVisible(expertMode);
-        leExpertValue2->setVisible(expertMode);
-    };
-
-    enum End { HideBox, ExpertRow1, Nothing } end = HideBox;
-    QString expert1Label;
-    switch (category) {
-    case 1:
-        typeList({ 1, 2, 3, 4, 5, 6 }, true);
-        lblValue1->setText(tr("Speed:"));
-        lblValue1->setVisible(plain);
-        dsbValue1->setDecimals(2);
-        dsbValue1->setRange(0, 100);
-        dsbValue1->setVisible(plain);
-        expert1Label = tr("Speed:");
-        end = ExpertRow1;
-        break;
-    case 7:
-        lblValue1->setText(tr("URL:"));
-        lblValue1->show();
-        leValue1->show();
-        btnValue1Editor->show();
-        lblValue2->setText(tr("Target:"));
-        lblValue2->show();
-        cbValue2->show();
-        cbValue2->setEditable(true);
-        cbValue2->clear();
-        cbValue2->addItems(
-            { QStringLiteral("_blank"), QStringLiteral("_parent"), QStringLiteral("_self"), QStringLiteral("_top") });
-        cbValue2->setCurrentIndex(-1);
-        end = HideBox;
-        break;
-    case 9:
-        typeList({ 9, 10, 11, 12, 95 }, true);
-        end = Nothing;
-        break;
-    case 14:
-        typeList({ 14, 15, 13 }, false);
-        end = HideBox;
-        break;
-    case 16: {
-        typeList({ 16, 17, 18, 19, 20, 87, -1, 21, 77, -1, 83, 84 }, true);
-        const int position = cbType->currentIndex();
-        showTransitionFields(position == 1 || position == 2 || position == 4 || position == 11);
-        targetFrom(editTable->targetIds);
-        end = Nothing;
-        break;
-    }
-    case 22: {
-        typeList({ 22, 23, 24 }, false);
-        lblValue1->setText(tr("Angle:"));
-        lblValue1->setVisible(plain);
-        dsbValue1->setDecimals(1);
-        dsbValue1->setRange(-10000, 10000);
-        dsbValue1->setSuffix(QStringLiteral("\u00b0"));
-        dsbValue1->setVisible(plain);
-        const int position = cbType->currentIndex();
-        showTransitionFields(position == 1 || position == 2);
-        targetFrom(editTable->targetIds);
-        expert1Label = tr("Angle:");
-        end = ExpertRow1;
-        break;
-    }
-    case 25:
-        typeList({ 25, 26, 27, 90, 91 }, true);
-        lblValue1->setText(tr("Speed:"));
-        lblValue1->setVisible(plain);
-        dsbValue1->setDecimals(2);
-        dsbValue1->setRange(-100, 100);
-        dsbValue1->setSuffix(tr("%1/Frame").arg(QStringLiteral("\u00b0")));
-        dsbValue1->setVisible(plain);
-        cbValue1->setEditable(true);
-        lblValue2->setText(tr("Delay:"));
-        lblValue2->setVisible(plain);
-        lblValue3->setText(tr("Return to Horizon:"));
-        lblValue3->setVisible(plain);
-        for (QDoubleSpinBox *box : { dsbValue2, dsbValue3 }) {
-            box->setDecimals(2);
-            box->setRange(-0.01, 100);
-            box->setSuffix(QStringLiteral("s"));
-            box->setSpecialValueText(tr("default"));
-            box->setVisible(plain);
-        }
-        if (cbType->currentIndex() != 0) {
-            for (QWidget *widget :
-                 std::initializer_list<QWidget *>{ lblValue1, dsbValue1, lblValue2, dsbValue2, lblValue3, dsbValue3 })
-                widget->hide();
-        }
-        expert1Label = tr("Speed:");
-        end = ExpertRow1;
-        break;
-    case 28: {
-        typeList({ 28, 29, 30 }, false);
-        lblValue1->setText(tr("Scale:"));
-        lblValue1a->setText(tr("X:"));
-        lblValue1b->setText(tr("Y:"));
-        for (QWidget *widget : std::initializer_list<QWidget *>{ lblValue1, lblValue1a, lblValue1b })
-            widget->setVisible(plain);
-        for (QDoubleSpinBox *box : { dsbValue1, dsbValue1b }) {
-            box->setDecimals(0);
-            box->setSuffix(QStringLiteral("%"));
-            box->setRange(0, 10000);
-            box->setVisible(plain);
-        }
-        chbValue4->setText(tr("Link X and Y Scale"));
-        chbValue4->setVisible(plain);
-        {
-            const QSignalBlocker blocker(chbValue4);
-            chbValue4->setChecked(linkScaleValues);
-        }
-        const int position = cbType->currentIndex();
-        showTransitionFields(position == 1 || position == 2);
-        targetFrom(editTable->targetIds);
-        expert1Label = tr("Scale X/Y:");
-        end = ExpertRow1;
-        break;
-    }
-    case 31: {
-        typeList({ 31, 32, 33 }, false);
-        lblValue1->setText(tr("Alpha:"));
-        lblValue1->setVisible(plain);
-        dsbValue1->setDecimals(3);
-        dsbValue1->setRange(0, 1);
-        dsbValue1->setSingleStep(0.1);
-        dsbValue1->setVisible(plain);
-        const int position = cbType->currentIndex();
-        showTransitionFields(position == 1 || position == 2);
-        targetFrom(editTable->targetIds);
-        expert1Label = tr("Alpha:");
-        end = ExpertRow1;
-        break;
-    }
-    case 35:
-        typeList({ 35, 34, 43, 81, 82 }, false);
-        targetFrom(editTable->targetIds);
-        end = HideBox;
-        break;
-    case 44:
-        targetFrom(editTable->targetIds);
-        end = HideBox;
-        break;
-    case 45:
-        lblValue1->setText(tr("Value:"));
-        lblValue1->setVisible(plain);
-        leValue1->setVisible(plain);
-        if (isNew)
-            leValue1->clear();
-        btnValue1Editor->setVisible(plain);
-        targetFrom(editTable->setValueTargetIds);
-        lblParameter->setVisible(plain);
-        cbParameter->setVisible(plain);
-        chbExpertMode->show();
-        expertRow1(tr("Value:"));
-        expertRow2(tr("Parameter:"));
-        slotTargetChanged();
-        end = Nothing;
-        break;
-    case 46:
-        if (isNew) {
-            typeList({ 46, 48, 47, 49, 63, 51, 50, 52, 53, 92 }, true);
-            cbValue1->clear();
-            cbValue1->addItem(tr("Activate"), 1);
-            cbValue1->addItem(tr("Deactivate"), 0);
-            cbValue1->addItem(tr("Toggle"), 2);
-        } else {
-            typeList({}, true);
-        }
-        lblTarget->setText(tr("Target:"));
-        lblTarget->setVisible(cbType->currentIndex() != 9);
-        cbTarget->setVisible(cbType->currentIndex() != 9);
-        showTransitionFields(cbType->currentIndex() == 7);
-        end = Nothing;
-        break;
-    case 54:
-        typeList({ 54, 55, 56, 57, 58 }, true);
-        lblValue1->setText(tr("Level:"));
-        lblValue1->setVisible(plain && cbType->currentIndex() <= 1);
-        dsbValue1->setDecimals(2);
-        dsbValue1->setSuffix(QStringLiteral("%"));
-        dsbValue1->setVisible(plain && cbType->currentIndex() <= 1);
-        lblTarget->setText(tr("Target:"));
-        lblTarget->show();
-        cbTarget->show();
-        if (cbType->currentIndex() > 1)
-            chbExpertMode->hide();
-        expert1Label = tr("Level:");
-        end = cbType->currentIndex() <= 1 ? ExpertRow1 : HideBox;
-        break;
-    case 59:
-        lblValue1->setText(tr("State:"));
-        lblValue1->setVisible(plain);
-        sbValue1->setRange(0, 99);
-        sbValue1->setVisible(plain);
-        lblValue2->setText(tr("Speed:"));
-        lblValue2->setVisible(plain);
-        dsbValue2->setDecimals(2);
-        dsbValue2->setRange(0, 100);
-        dsbValue2->setVisible(plain);
-        expertRow1(tr("State:"));
-        expertRow2(tr("Speed:"));
-        end = Nothing;
-        break;
-    case 60:
-        typeList({ 60, 61, 67, 85, 94 }, true);
-        showTransitionFields(currentType() == ActionTypeMargin);
-        end = Nothing;
-        break;
-    case 62:
-        lblVariableName->show();
-        cbVariableName->show();
-        if (isNew) {
-            const QSignalBlocker blocker(cbVariableName);
-            cbVariableName->clear();
-            cbVariableName->addItems(editTable->variableNames);
-        } else {
-            const QSignalBlocker blocker(cbVariableName);
-            cbVariableName->setCurrentIndex(lastVariableIndex);
-        }
-        lastCategory = category; // the variable handler runs for this category
-        slotVariableNameChanged(cbVariableName->currentIndex());
-        lblValue1->setText(tr("Operation:"));
-        lblValue1->setVisible(plain);
-        cbValue1->setVisible(plain);
-        expertRow1(tr("Operation:"));
-        expertRow2(QStringLiteral("Value:"));
-        lblTarget->setText(tr("Variable Name:"));
-        end = Nothing;
-        break;
-    default: end = HideBox; break;
-    }
-
-    if (keptType >= 0) {
-        // A type no category offers: named, with its values as the expert texts.
-        lblType->show();
-        lblKeptType->setText(actionTypeName.value(SkinElementActionType(keptType), QString::number(keptType)));
-        lblKeptType->show();
-        lblExpertValue1->setText(tr("Value:"));
-        lblExpertValue1->show();
-        leExpertValue1->show();
-        lblExpertValue2->setText(tr("Value 2:"));
-        lblExpertValue2->show();
-        leExpertValue2->show();
-        end = HideBox;
-    } else if (expertMode && category == 9 && currentType() == ActionTypeSetZoom) {
-        // Set Zoom has no expert row of its own; a stored text the field cannot hold shows here.
-        lblValue1->hide();
-        dsbValue1->hide();
-        lblExpertValue1->setText(tr("Zoom:"));
-        lblExpertValue1->show();
-        leExpertValue1->show();
-    }
-
-    switch (end) {
-    case HideBox: chbExpertMode->hide(); break;
-    case ExpertRow1:
-        lblExpertValue1->setText(expert1Label);
-        lblExpertValue1->setVisible(expertMode);
-        leExpertValue1->setVisible(expertMode);
-        break;
-    case Nothing: break;
-    }
+    if (isNew && categoryHasTypeList(category))
+        fillTypeList(category);
+    targetWarning->hide();
+    applyForm(isNew);
     lastCategory = category;
 }
 
@@ -984,425 +793,7 @@ void ActionEditor::slotTypeChanged(int index)
 {
     if (!m_loading && sender() == cbType && keptType >= 0 && index >= 0)
         keptType = -1;
-    const int category = currentCategory();
-    const bool plain = !expertMode;
-    auto expertRow1 = [&](const QString &label) {
-        lblExpertValue1->setText(label);
-        lblExpertValue1->setVisible(expertMode);
-        leExpertValue1->setVisible(expertMode);
-    };
-    auto hideExpertRow2 = [&]() {
-        lblExpertValue2->hide();
-        lblExpertValue2->clear();
-        leExpertValue2->hide();
-        leExpertValue2->clear();
-    };
-    switch (category) {
-    case 9:
-        dsbValue1->setValue(0);
-        dsbValue2->setValue(0);
-        dsbValue3->setValue(100);
-        lblValue5->hide();
-        cbValue5->hide();
-        lblValue6->hide();
-        cbValue6->hide();
-        switch (index) {
-        case 0:
-            for (QWidget *widget : std::initializer_list<QWidget *>{
-                     lblValue1, dsbValue1, cbValue1, lblValue2, dsbValue2, lblValue3, dsbValue3, lblValue4, dsbValue4 })
-                widget->hide();
-            lblExpertValue1->hide();
-            lblExpertValue1->clear();
-            leExpertValue1->hide();
-            leExpertValue1->clear();
-            hideExpertRow2();
-            chbExpertMode->hide();
-            break;
-        case 1:
-            lblValue1->setText(tr("Speed:"));
-            lblValue1->setVisible(plain);
-            dsbValue1->setDecimals(2);
-            dsbValue1->setRange(0, 100);
-            dsbValue1->setValue(1);
-            dsbValue1->setVisible(plain);
-            for (QWidget *widget : std::initializer_list<QWidget *>{ cbValue1, lblValue2, dsbValue2, lblValue3,
-                                                                     dsbValue3, lblValue4, dsbValue4 })
-                widget->hide();
-            expertRow1(tr("Speed:"));
-            hideExpertRow2();
-            chbExpertMode->show();
-            break;
-        case 2:
-        case 3:
-            lblValue1->setText(tr("Column:"));
-            lblValue2->setText(tr("Row:"));
-            lblValue3->setText(tr("Zoom:"));
-            for (QDoubleSpinBox *box : { dsbValue1, dsbValue2, dsbValue3 })
-                box->setDecimals(0);
-            dsbValue1->setRange(0, 99);
-            dsbValue2->setRange(0, 99);
-            dsbValue3->setRange(0, 9999);
-            dsbValue3->setSuffix(QStringLiteral("%"));
-            dsbValue1->setValue(0);
-            dsbValue2->setValue(0);
-            dsbValue3->setValue(100);
-            for (QWidget *widget :
-                 std::initializer_list<QWidget *>{ lblValue1, dsbValue1, lblValue2, dsbValue2, lblValue3, dsbValue3 })
-                widget->setVisible(plain);
-            cbValue1->hide();
-            expertRow1(tr("Column/Row/Zoom:"));
-            if (index == 2) {
-                lblValue4->hide();
-                dsbValue4->hide();
-                hideExpertRow2();
-            } else {
-                lblValue4->setText(tr("Speed:"));
-                lblValue4->setVisible(plain);
-                dsbValue4->setDecimals(2);
-                dsbValue4->setRange(0, 100);
-                dsbValue4->setValue(1);
-                dsbValue4->setVisible(plain);
-                lblExpertValue2->setText(tr("Speed:"));
-                lblExpertValue2->setVisible(expertMode);
-                leExpertValue2->setVisible(expertMode);
-            }
-            chbExpertMode->show();
-            break;
-        case 4:
-            lblValue1->setText(tr("Zoom:"));
-            lblValue1->show();
-            dsbValue1->show();
-            dsbValue1->setDecimals(2);
-            dsbValue1->setRange(1, 99);
-            for (QWidget *widget : std::initializer_list<QWidget *>{
-                     cbValue1, lblValue2, dsbValue2, lblValue3, dsbValue3, lblValue4, dsbValue4, lblExpertValue1,
-                     leExpertValue1, lblExpertValue2, leExpertValue2, chbExpertMode })
-                widget->hide();
-            break;
-        default: break;
-        }
-        break;
-    case 14:
-        lblValue1->hide();
-        cbValue1->hide();
-        lblValue1->setText(tr("Mode:"));
-        break;
-    case 16: {
-        const QSharedPointer<SkinModel2> model = editTable->skinModel.toStrongRef();
-        QSharedPointer<SkinElement> target;
-        if (model && model->root) {
-            target = model->root->findElement(cbTarget->currentText(), false);
-            if (target && !dynamic_cast<SkinElementResizable *>(target.data()))
-                target.reset();
-        }
-        for (QWidget *widget :
-             std::initializer_list<QWidget *>{ lblValue1, lblValue1a, lblValue1b, sbValue1, sbValue1b })
-            widget->show();
-        chbExpertMode->setVisible(index != 7);
-        showTransitionFields(index == 1 || index == 2 || index == 4 || index == 11);
-        auto hideRow2 = [&]() {
-            for (QWidget *widget :
-                 std::initializer_list<QWidget *>{ lblValue2, lblValue2a, sbValue2, lblValue2b, sbValue2b })
-                widget->hide();
-        };
-        switch (index) {
-        case 0:
-        case 1:
-        case 2:
-        case 8:
-            lblValue1->setText(tr("Offset:"));
-            lblValue1a->setText(tr("X:"));
-            lblValue1b->setText(tr("Y:"));
-            for (QSpinBox *box : { sbValue1, sbValue1b }) {
-                box->setRange(-999999, 999999);
-                box->setSuffix(tr("px"));
-            }
-            for (QWidget *widget :
-                 std::initializer_list<QWidget *>{ lblValue1, lblValue1a, lblValue1b, sbValue1, sbValue1b })
-                widget->setVisible(plain);
-            hideRow2();
-            expertRow1(tr("Offset X/Y:"));
-            chbValue4->hide();
-            break;
-        case 10:
-        case 11: {
-            lblValue1->setText(tr("Size:"));
-            lblValue1a->setText(tr("Width:"));
-            lblValue1b->setText(tr("Height:"));
-            sbValue1->setRange(0, 9999);
-            sbValue1b->setRange(0, 9999);
-            const auto *sized = static_cast<const SkinElementResizable *>(target.data());
-            sbValue1->setSuffix(sized && sized->wUnit != ElementUnitPixels ? QStringLiteral("%") : tr("px"));
-            sbValue1b->setSuffix(sized && sized->hUnit != ElementUnitPixels ? QStringLiteral("%") : tr("px"));
-            for (QWidget *widget :
-                 std::initializer_list<QWidget *>{ lblValue1, lblValue1a, lblValue1b, sbValue1, sbValue1b })
-                widget->setVisible(plain);
-            hideRow2();
-            expertRow1(tr("Size X/Y:"));
-            chbValue4->hide();
-            break;
-        }
-        case 3:
-        case 4:
-            lblValue1->setText(tr("Offset:"));
-            lblValue1a->setText(tr("X:"));
-            lblValue1b->setText(tr("Y:"));
-            lblValue2->setText(tr("Limit:"));
-            lblValue2a->setText(tr("X:"));
-            lblValue2b->setText(tr("Y:"));
-            for (QSpinBox *box : { sbValue1, sbValue1b, sbValue2, sbValue2b }) {
-                box->setRange(-999999, 999999);
-                box->setSuffix(tr("px"));
-            }
-            for (QWidget *widget :
-                 std::initializer_list<QWidget *>{ lblValue1, lblValue1a, lblValue1b, sbValue1, sbValue1b, lblValue2,
-                                                   lblValue2a, sbValue2, lblValue2b, sbValue2b })
-                widget->setVisible(plain);
-            chbValue4->setVisible(plain);
-            chbValue4->setText(tr("Use Limits"));
-            chbValue4->setChecked(false);
-            chbValue4StateChanged(chbValue4->checkState());
-            expertRow1(tr("Offset X/Y (/Limit X/Y):"));
-            break;
-        case 5:
-            lblValue1->setText(tr("Z-Index:"));
-            lblValue1->setVisible(plain);
-            sbValue1->setRange(-9999, 9999);
-            sbValue1->setSuffix(QString());
-            sbValue1->setVisible(plain);
-            for (QWidget *widget : std::initializer_list<QWidget *>{ lblValue1a, lblValue1b, sbValue1b, chbValue4 })
-                widget->hide();
-            hideRow2();
-            expertRow1(tr("Z-Index:"));
-            hideExpertRow2();
-            break;
-        case 7:
-            for (QWidget *widget :
-                 std::initializer_list<QWidget *>{ lblValue1, lblValue1a, lblValue1b, sbValue1, sbValue1b, chbValue4,
-                                                   lblExpertValue1, leExpertValue1, lblExpertValue2, leExpertValue2 })
-                widget->hide();
-            hideRow2();
-            break;
-        default: break;
-        }
-        break;
-    }
-    case 22:
-    case 28:
-    case 31: showTransitionFields(index == 1 || index == 2); break;
-    case 25:
-        if (index == 0) {
-            expertRow1(tr("Speed:"));
-            lblValue1->setText(tr("Speed:"));
-            for (QWidget *widget : std::initializer_list<QWidget *>{ lblValue1, dsbValue1, lblValue2, dsbValue2,
-                                                                     lblValue3, dsbValue3, chbExpertMode })
-                widget->show();
-            cbValue1->hide();
-        } else {
-            for (QWidget *widget :
-                 std::initializer_list<QWidget *>{ lblExpertValue1, leExpertValue1, lblValue1, dsbValue1, cbValue1,
-                                                   lblValue2, dsbValue2, lblValue3, dsbValue3, chbExpertMode })
-                widget->hide();
-        }
-        break;
-    case 46: {
-        const QString remembered = cbTarget->currentText();
-        cbTarget->clear();
-        showTransitionFields(index == 7);
-        QStringList items;
-        if (index == 7) {
-            items = editTable->visibilityMediaIds;
-        } else {
-            items = editTable->mediaTargetIds;
-            if (index != 6)
-                items += editTable->externalVideoIds;
-        }
-        if (index != 1 && index != 2 && index != 7)
-            items.removeAll(QStringLiteral("_main"));
-        cbTarget->addItems(items);
-        cbTarget->setCurrentIndex(cbTarget->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
-        lblTarget->setVisible(index != 9);
-        cbTarget->setVisible(index != 9);
-        switch (index) {
-        case 0:
-        case 3:
-        case 4:
-            lblValue1->setText(tr("Loop:"));
-            lblValue1->setVisible(plain);
-            sbValue1->setRange(-1, 9999999);
-            sbValue1->setVisible(plain);
-            expertRow1(QStringLiteral("Loop:"));
-            dsbValue1->hide();
-            cbValue1->hide();
-            chbExpertMode->show();
-            break;
-        case 1:
-        case 2:
-        case 9:
-            for (QWidget *widget : std::initializer_list<QWidget *>{ lblValue1, sbValue1, dsbValue1, cbValue1,
-                                                                     leExpertValue1, chbExpertMode })
-                widget->hide();
-            lblExpertValue1->clear();
-            lblExpertValue1->hide();
-            break;
-        case 5:
-            lblValue1->setText(tr("Time Difference:"));
-            lblValue1->setVisible(plain);
-            dsbValue1->setDecimals(2);
-            dsbValue1->setRange(-999.9, 999.9);
-            dsbValue1->setSuffix(tr("sec"));
-            dsbValue1->setSingleStep(1);
-            dsbValue1->setValue(15);
-            dsbValue1->setVisible(plain);
-            expertRow1(QStringLiteral("Time Difference:"));
-            cbValue1->hide();
-            sbValue1->hide();
-            chbExpertMode->show();
-            break;
-        case 6:
-        case 7:
-            sbValue1->hide();
-            dsbValue1->hide();
-            lblValue1->setText(tr("Mode:"));
-            lblValue1->setVisible(plain);
-            cbValue1->setVisible(plain);
-            cbValue1->clear();
-            if (index == 6) {
-                cbValue1->addItem(tr("Activate"), 1);
-                cbValue1->addItem(tr("Deactivate"), 0);
-            } else {
-                cbValue1->addItem(tr("Show"), 1);
-                cbValue1->addItem(tr("Hide"), 0);
-            }
-            cbValue1->addItem(tr("Toggle"), 2);
-            expertRow1(tr("Mode:"));
-            chbExpertMode->show();
-            break;
-        case 8:
-            lblValue1->setText(tr("Speed:"));
-            lblValue1->setVisible(plain);
-            dsbValue1->setDecimals(2);
-            dsbValue1->setRange(-9.9, 9.9);
-            dsbValue1->setSingleStep(0.1);
-            dsbValue1->setSuffix(QString());
-            dsbValue1->setValue(1);
-            dsbValue1->setVisible(plain);
-            expertRow1(QStringLiteral("Speed:"));
-            cbValue1->hide();
-            sbValue1->hide();
-            chbExpertMode->show();
-            break;
-        default: break;
-        }
-        break;
-    }
-    case 54:
-        cbTarget->clear();
-        cbTarget->addItems(editTable->soundTargetIds);
-        if (index >= 2 && index <= 4)
-            cbTarget->insertItem(3, QStringLiteral("_all"));
-        if (index == 1)
-            dsbValue1->setRange(-100, 100);
-        else if (index == 0)
-            dsbValue1->setRange(0, 100);
-        lblValue1->setVisible(index == 0 || index == 1);
-        dsbValue1->setVisible(index == 0 || index == 1);
-        chbExpertMode->setVisible(index == 0 || index == 1);
-        if (index > 1) {
-            lblExpertValue1->hide();
-            leExpertValue1->hide();
-        }
-        break;
-    case 60: {
-        showTransitionFields(index == 4);
-        chbExpertMode->show();
-        auto hideOthers = [&](std::initializer_list<QWidget *> widgets) {
-            for (QWidget *widget : widgets)
-                widget->hide();
-        };
-        if (index == 0 || index == 1 || index == 3) {
-            lblValue1->setText(tr("Mode:"));
-            lblValue1->setVisible(plain);
-            cbValue1->setVisible(plain);
-            cbValue1->setEditable(false);
-            cbValue1->clear();
-            hideOthers({ lblValue2, leValue2, cbValue2, sbValue2, lblValue3, cbValue3, lblValue2a, colValue2,
-                         lblValue2b, colValue2b, languageSelector });
-            expertRow1(tr("Mode:"));
-            lblExpertValue2->setText(tr("ID:"));
-            const QString text1 = leExpertValue1->text();
-            const bool idRow =
-                index == 1 && expertMode &&
-                (text1 == QLatin1String("4") || text1 == QLatin1String("5") || text1 == QLatin1String("6"));
-            lblExpertValue2->setVisible(idRow);
-            leExpertValue2->setVisible(idRow);
-            if (index == 0) {
-                cbValue1->addItem(tr("Rotate Mode"), 0);
-                cbValue1->addItem(tr("Move Mode"), 1);
-                cbValue1->addItem(tr("Toggle Modes"), 2);
-            } else if (index == 1) {
-                for (PolygonViewMode mode : { PolygonModeHidden, PolygonModeVisible, PolygonModeShowOne,
-                                              PolygonModeShowAll, PolygonModeDisabled })
-                    cbValue1->addItem(polygonModeName.value(mode), int(mode));
-            } else {
-                lblValue1->setText(tr("Language:"));
-                lblExpertValue1->setText(tr("Language:"));
-                cbValue1->hide();
-                languageSelector->setVisible(plain);
-                QSharedPointer<ZvProject> project = skinDialog ? skinDialog->project.toStrongRef() : nullptr;
-                const ZvOutputProjectData *data = dynamic_cast<const ZvOutputProjectData *>(project.data());
-                if (skinDialog && skinDialog->generateOutputEnabled && data) {
-                    const QMap<QString, QVariant> available = data->outputTranslationsMap("translationsavailable");
-                    QList<QString> codes;
-                    for (auto it = available.constBegin(); it != available.constEnd(); ++it)
-                        codes.append(it.value().toString());
-                    if (!codes.isEmpty()) {
-                        languageSelector->setAvailableLanguages(codes);
-                        languageSelector->setCurLanguage(codes.first());
-                    }
-                }
-            }
-        } else if (index == 2) {
-            lblValue1->setText(tr("ID:"));
-            lblValue2->setText(tr("Colors:"));
-            lblValue2a->setText(tr("Background:"));
-            lblValue2b->setText(tr("Border:"));
-            for (QWidget *widget : std::initializer_list<QWidget *>{ lblValue1, leValue1, lblValue2, lblValue2a,
-                                                                     colValue2, lblValue2b, colValue2b })
-                widget->setVisible(plain);
-            hideOthers({ cbValue1, cbValue2, sbValue2, lblValue3, cbValue3, languageSelector });
-            expertRow1(tr("ID:"));
-            lblExpertValue2->setText(tr("Colors:"));
-            lblExpertValue2->setVisible(expertMode);
-            leExpertValue2->setVisible(expertMode);
-        } else if (index == 4) {
-            chbExpertMode->hide();
-            lblValue1->setText(tr("From Edge:"));
-            lblValue1->setVisible(plain);
-            cbValue1->setVisible(plain);
-            cbValue1->clear();
-            cbValue1->setEditable(false);
-            cbValue1->addItem(tr("Left"), QStringLiteral("left"));
-            cbValue1->addItem(tr("Top"), QStringLiteral("top"));
-            cbValue1->addItem(tr("Right"), QStringLiteral("right"));
-            cbValue1->addItem(tr("Bottom"), QStringLiteral("bottom"));
-            lblValue2->setText(tr("Margin:"));
-            lblValue2->setVisible(plain);
-            sbValue2->setVisible(plain);
-            sbValue2->setRange(0, 9999);
-            cbValue2->setVisible(plain);
-            cbValue2->clear();
-            cbValue2->addItems({ QStringLiteral("px"), QStringLiteral("%") });
-            hideOthers({ leValue1, lblValue2a, colValue2, lblValue2b, colValue2b, languageSelector });
-            expertRow1(tr("From Edge:"));
-            lblExpertValue2->setText(tr("Margin:"));
-            lblExpertValue2->setVisible(expertMode);
-            leExpertValue2->setVisible(expertMode);
-        }
-        break;
-    }
-    default: break;
-    }
+    applyForm(false);
 }
 
 void ActionEditor::switchToExpert(const QString &value, const QString &value2, bool withValue2)
@@ -1423,266 +814,211 @@ void ActionEditor::switchToExpert(const QString &value, const QString &value2, b
 }
 
 // Fills the plain fields; false when a value does not fit them.
-bool ActionEditor::loadValues(const SkinElementAction &action)
+namespace {
+
+// Reads numbers out of stored texts and notes whether every one was a number.
+struct ValueReader
 {
-    const int type = action.actionType;
-    const QString &value = action.actionValue;
-    const QString &value2 = action.actionValue2;
-    const QStringList parts = value.split(QLatin1Char('/'));
     bool ok = true;
-    auto number = [&ok](const QString &text) {
+    double number(const QString &text)
+    {
         bool good = false;
         const double result = text.toDouble(&good);
         if (!good)
             ok = false;
         return good ? result : 0.0;
-    };
-    auto integer = [&ok](const QString &text) {
+    }
+    int integer(const QString &text)
+    {
         bool good = false;
         const int result = text.toInt(&good, 10);
         if (!good)
             ok = false;
         return good ? result : 0;
-    };
-    auto transitionDefault = [&](double seconds) {
-        if (action.actionTransitionTime == -1)
-            dsbTransitionDuration->setValue(seconds);
-    };
-    auto target = [&]() { cbTarget->setEditText(action.actionTarget); };
+    }
+};
 
-    switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6: dsbValue1->setValue(number(value)); break;
-    case 7:
+} // namespace
+
+// Fills the plain fields; false when a value does not fit them.
+bool ActionEditor::loadValues(const SkinElementAction &action)
+{
+    const ActionTypeForm *form = actionTypeForm(action.actionType);
+    if (!form)
+        return false;
+    const QString &value = action.actionValue;
+    const QString &value2 = action.actionValue2;
+    ValueReader read;
+    if (form->targets != ActionTargets::None) {
+        cbTarget->setEditText(action.actionTarget);
+        slotTargetChanged();
+    }
+    auto choose = [&read](QComboBox *box, const QVariant &data) {
+        selectByData(box, data);
+        if (box->currentIndex() < 0)
+            read.ok = false;
+    };
+
+    switch (form->codec) {
+    case ActionCodec::None:
+    case ActionCodec::Empty: break;
+    case ActionCodec::Number4:
+    case ActionCodec::Number2: dsbValue1->setValue(read.number(value.trimmed())); break;
+    case ActionCodec::MoveHome:
+        dsbValue1->setValue(read.number(value));
+        choose(cbValue6, read.integer(value2)); // no field holds it: the text stays as it is
+        break;
+    case ActionCodec::View:
+    case ActionCodec::ViewAndSpeed:
+    case ActionCodec::IntPair:
+    case ActionCodec::IntPairLimits:
+    case ActionCodec::AutoRotate:
+    case ActionCodec::Scale: read.ok = loadParts(form->codec, value, value2) && read.ok; break;
+    case ActionCodec::Url:
         leValue1->setText(value);
         cbValue2->setEditText(value2);
         break;
-    case 10:
-        dsbValue1->setValue(number(value));
-        cbValue6->setCurrentIndex(cbValue6->findData(integer(value2)));
-        if (cbValue6->currentIndex() < 0)
-            ok = false;
-        break;
-    case 11:
-    case 12:
-        if (parts.size() < 3) {
-            ok = false;
-        } else {
-            dsbValue1->setValue(number(parts.at(0).trimmed()));
-            dsbValue2->setValue(number(parts.at(1).trimmed()));
-            dsbValue3->setValue(number(parts.at(2).trimmed()));
-        }
-        if (type == 12)
-            dsbValue4->setValue(number(value2));
-        break;
-    case 16:
-    case 17:
-    case 18:
-    case 77:
-    case 83:
-    case 84:
-        transitionDefault(1);
-        target();
-        slotTargetChanged();
-        if (parts.size() != 2) {
-            ok = false;
-        } else {
-            sbValue1->setValue(integer(parts.at(0).trimmed()));
-            sbValue1b->setValue(integer(parts.at(1).trimmed()));
-        }
-        break;
-    case 19:
-    case 20:
-        transitionDefault(1);
-        target();
-        if (parts.size() != 2 && parts.size() != 4) {
-            ok = false;
-        } else {
-            sbValue1->setValue(integer(parts.at(0).trimmed()));
-            sbValue1b->setValue(integer(parts.at(1).trimmed()));
-            if (parts.size() == 4) {
-                chbValue4->setChecked(true);
-                sbValue2->setValue(integer(parts.at(2).trimmed()));
-                sbValue2b->setValue(integer(parts.at(3).trimmed()));
-            } else {
-                chbValue4->setChecked(false);
-                sbValue2->setValue(0);
-                sbValue2b->setValue(0);
-            }
-        }
-        break;
-    case 21:
-    case 34:
-    case 35:
-    case 43:
-    case 81:
-    case 82:
-    case 44:
-    case 47:
-    case 48:
-    case 56:
-    case 57:
-    case 58: target(); break;
-    case 22:
-    case 23:
-    case 24:
-    case 31:
-    case 32:
-    case 33:
-        dsbValue1->setValue(number(value));
-        if (type == 23 || type == 24)
-            transitionDefault(1);
-        else if (type == 32 || type == 33)
-            transitionDefault(0.5);
-        target();
-        break;
-    case 25:
-        dsbValue1->setValue(-1);
-        dsbValue2->setValue(-1);
-        if (parts.size() > 3)
-            ok = false;
-        if (!parts.isEmpty())
-            dsbValue1->setValue(number(parts.at(0).trimmed()));
-        if (parts.size() > 1)
-            dsbValue2->setValue(number(parts.at(1).trimmed()));
-        if (parts.size() > 2)
-            dsbValue3->setValue(number(parts.at(2).trimmed()));
-        break;
-    case 28:
-    case 29:
-    case 30:
-        transitionDefault(0.5);
-        target();
-        if (parts.size() == 1) {
-            chbValue4->setChecked(true);
-            const double x = number(parts.at(0)) * 100;
-            dsbValue1->setValue(x);
-            dsbValue1b->setValue(x);
-        } else if (parts.size() == 2) {
-            const double x = number(parts.at(0)) * 100;
-            const double y = number(parts.at(1)) * 100;
-            chbValue4->setChecked(false);
-            dsbValue1->setValue(x);
-            dsbValue1b->setValue(y);
-            if (x == y)
-                chbValue4->setChecked(true);
-        } else {
-            ok = false;
-        }
-        break;
-    case 45:
+    case ActionCodec::Integer: sbValue1->setValue(read.integer(value)); break;
+    case ActionCodec::SetText:
         leValue1->setText(value);
-        target();
-        slotTargetChanged();
-        cbParameter->setCurrentIndex(cbParameter->findData(value2.isEmpty() ? 0 : integer(value2)));
-        if (cbParameter->currentIndex() < 0)
-            ok = false;
+        choose(cbParameter, value2.isEmpty() ? 0 : read.integer(value2));
         break;
-    case 46:
-    case 49:
-    case 63:
-        sbValue1->setValue(integer(value));
-        target();
+    case ActionCodec::Choice:
+    case ActionCodec::ViewerMode: choose(cbValue1, read.integer(value)); break;
+    case ActionCodec::PolygonMode:
+        choose(cbValue1, read.integer(value));
+        leValue2->setText(value2);
         break;
-    case 50:
-    case 52:
-        selectByData(cbValue1, integer(value));
-        if (cbValue1->currentIndex() < 0)
-            ok = false;
-        target();
-        transitionDefault(0);
+    case ActionCodec::Percent: dsbValue1->setValue(read.number(value) * 100); break;
+    case ActionCodec::ViewState:
+        sbValue1->setValue(read.integer(value));
+        dsbValue2->setValue(read.number(value2));
         break;
-    case 51:
-    case 53:
-        target();
-        dsbValue1->setValue(number(value));
-        break;
-    case 54:
-    case 55:
-        dsbValue1->setValue(number(value) * 100);
-        target();
-        break;
-    case 59:
-        sbValue1->setValue(integer(value));
-        dsbValue2->setValue(number(value2));
-        break;
-    case 60:
-    case 61:
-        selectByData(cbValue1, integer(value));
-        if (cbValue1->currentIndex() < 0)
-            ok = false;
-        if (type == 61)
-            leValue2->setText(value2);
-        break;
-    case 62: {
-        const SkinVariable *variable = variableNamed(action.actionTarget);
-        int index = cbVariableName->findText(action.actionTarget, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index < 0 && !action.actionTarget.isEmpty()) {
-            // A variable the skin lacks stays offered, so the target is kept.
-            const QSignalBlocker blocker(cbVariableName);
-            cbVariableName->addItem(action.actionTarget);
-            index = cbVariableName->count() - 1;
-        }
-        cbVariableName->setCurrentIndex(index);
-        slotVariableNameChanged(cbVariableName->currentIndex());
-        selectByData(cbValue1, integer(value));
-        if (cbValue1->currentIndex() < 0)
-            ok = false;
-        if (!variable) {
-            ok = false;
-        } else if (variable->type == VariableTypeText) {
-            leValue2->setText(value2);
-        } else if (variable->type == VariableTypeNumber) {
-            dsbValue2->setValue(number(value2));
-        } else if (variable->type == VariableTypeBoolean) {
-            selectByData(cbValue2, value2);
-            if (cbValue2->currentIndex() < 0 && integer(value) != VariableOperationNot)
-                ok = false;
-        } else {
-            ok = false; // Hotspot variables have no plain value field.
-        }
-        break;
-    }
-    case 67: {
+    case ActionCodec::PolygonColour: {
         const QStringList colours = value2.split(QLatin1Char('/'));
         if (colours.size() == 2 && QColor::isValidColorName(colours.at(0)) && QColor::isValidColorName(colours.at(1))) {
             leValue1->setText(value);
             colValue2->setColor(QColor::fromString(colours.at(0)), false);
             colValue2b->setColor(QColor::fromString(colours.at(1)), false);
         } else {
-            ok = false;
+            read.ok = false;
         }
         break;
     }
-    case 85:
+    case ActionCodec::Language:
         if (languageSelector->isLanguageAvailable(value))
             languageSelector->setCurLanguage(value);
         else
-            ok = false;
+            read.ok = false;
         break;
-    case 87:
-        target();
-        sbValue1->setValue(integer(value));
-        break;
-    case 94: {
+    case ActionCodec::Margin: {
         selectByData(cbValue1, value);
         int margin = 0;
         QString unit;
         parseValAndUnitFromString(value2, margin, unit);
         sbValue2->setValue(margin);
         cbValue2->setCurrentText(unit);
-        if (action.actionTransitionTime != -1)
-            dsbTransitionDuration->setValue(action.actionTransitionTime / 1000.0);
         break;
     }
-    case 95: dsbValue1->setValue(number(value.trimmed())); break;
+    case ActionCodec::Variable: read.ok = loadVariable(action) && read.ok; break;
+    }
+    return read.ok;
+}
+
+// The values made of parts split by slashes.
+bool ActionEditor::loadParts(ActionCodec codec, const QString &value, const QString &value2)
+{
+    const QStringList parts = value.split(QLatin1Char('/'));
+    ValueReader read;
+    auto part = [&parts](int i) { return parts.at(i).trimmed(); };
+    switch (codec) {
+    case ActionCodec::View:
+    case ActionCodec::ViewAndSpeed:
+        if (parts.size() < 3) {
+            read.ok = false;
+        } else {
+            dsbValue1->setValue(read.number(part(0)));
+            dsbValue2->setValue(read.number(part(1)));
+            dsbValue3->setValue(read.number(part(2)));
+        }
+        if (codec == ActionCodec::ViewAndSpeed)
+            dsbValue4->setValue(read.number(value2));
+        break;
+    case ActionCodec::IntPair:
+    case ActionCodec::IntPairLimits: {
+        const bool limits = codec == ActionCodec::IntPairLimits && parts.size() == 4;
+        if (parts.size() != 2 && !limits)
+            return false;
+        sbValue1->setValue(read.integer(part(0)));
+        sbValue1b->setValue(read.integer(part(1)));
+        if (codec == ActionCodec::IntPairLimits) {
+            chbValue4->setChecked(limits);
+            sbValue2->setValue(limits ? read.integer(part(2)) : 0);
+            sbValue2b->setValue(limits ? read.integer(part(3)) : 0);
+        }
+        break;
+    }
+    case ActionCodec::AutoRotate:
+        dsbValue1->setValue(-1);
+        dsbValue2->setValue(-1);
+        if (parts.size() > 3)
+            read.ok = false;
+        if (!parts.isEmpty())
+            dsbValue1->setValue(read.number(part(0)));
+        if (parts.size() > 1)
+            dsbValue2->setValue(read.number(part(1)));
+        if (parts.size() > 2)
+            dsbValue3->setValue(read.number(part(2)));
+        break;
+    case ActionCodec::Scale: {
+        if (parts.size() > 2)
+            return false;
+        // One factor stands for X and Y.
+        const double x = read.number(parts.at(0)) * 100;
+        const double y = parts.size() == 2 ? read.number(parts.at(1)) * 100 : x;
+        chbValue4->setChecked(false);
+        dsbValue1->setValue(x);
+        dsbValue1b->setValue(y);
+        if (x == y)
+            chbValue4->setChecked(true);
+        break;
+    }
     default: break;
     }
-    return ok;
+    return read.ok;
+}
+
+bool ActionEditor::loadVariable(const SkinElementAction &action)
+{
+    const SkinVariable *variable = variableNamed(action.actionTarget);
+    int index = cbVariableName->findText(action.actionTarget, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !action.actionTarget.isEmpty()) {
+        // A variable the skin lacks stays offered, so the target is kept.
+        const QSignalBlocker blocker(cbVariableName);
+        cbVariableName->addItem(action.actionTarget);
+        index = cbVariableName->count() - 1;
+    }
+    cbVariableName->setCurrentIndex(index);
+    slotVariableNameChanged(cbVariableName->currentIndex());
+    ValueReader read;
+    const int operation = read.integer(action.actionValue);
+    selectByData(cbValue1, operation);
+    if (cbValue1->currentIndex() < 0)
+        read.ok = false;
+    const QString &value2 = action.actionValue2;
+    if (!variable)
+        return false;
+    switch (variable->type) {
+    case VariableTypeText: leValue2->setText(value2); break;
+    case VariableTypeNumber: dsbValue2->setValue(read.number(value2)); break;
+    case VariableTypeBoolean:
+        selectByData(cbValue2, value2);
+        if (cbValue2->currentIndex() < 0 && operation != VariableOperationNot)
+            read.ok = false;
+        break;
+    default: return false; // Hotspot variables have no plain value field.
+    }
+    return read.ok;
 }
 
 void ActionEditor::action2ui(int index)
@@ -1708,19 +1044,16 @@ void ActionEditor::action2ui(int index)
     }
 
     const int type = action.actionType;
-    const int direct = cbAction->findData(type);
-    const int category = categoryOfType(type);
-    const bool offered = direct >= 0 || (category != 0 && categoryHasTypeList(category) &&
-                                         ActionEditor::categoryOfType(type) == category);
-    if (direct >= 0) {
-        cbAction->setCurrentIndex(direct);
-        cbType->setCurrentIndex(0);
-    } else if (offered) {
-        cbAction->setCurrentIndex(cbAction->findData(category));
+    const ActionTypeForm *form = actionTypeForm(type);
+    if (form && categoryHasTypeList(form->category)) {
+        cbAction->setCurrentIndex(cbAction->findData(int(form->category)));
         cbType->setCurrentIndex(cbType->findData(type));
+    } else if (form) {
+        cbAction->setCurrentIndex(cbAction->findData(type));
+        cbType->setCurrentIndex(0);
     }
 
-    if (!offered || type > 95) {
+    if (!form) {
         keptType = type;
         cbAction->setCurrentIndex(0);
         {
@@ -1736,7 +1069,7 @@ void ActionEditor::action2ui(int index)
         if (fits) {
             const PlainTexts written = plainTexts();
             QString stored1 = action.actionValue;
-            if (type >= 28 && type <= 30 && !stored1.contains(QLatin1Char('/')))
+            if (form->codec == ActionCodec::Scale && !stored1.contains(QLatin1Char('/')))
                 stored1 = stored1 + QLatin1Char('/') + stored1; // one factor stands for X and Y
             if (written.has1 && !sameValue(stored1, written.text1))
                 fits = false;
@@ -1764,118 +1097,79 @@ void ActionEditor::action2ui(int index)
 ActionEditor::PlainTexts ActionEditor::plainTexts() const
 {
     PlainTexts t;
-    const int category = currentCategory();
-    const int type = categoryHasTypeList(category) ? currentType() : category;
-    auto set1 = [&t](const QString &text) {
-        t.has1 = true;
-        t.text1 = text;
-    };
+    const ActionTypeForm *form = shownForm();
+    if (!form || form->codec == ActionCodec::None)
+        return t;
+    t.has1 = true;
     auto set2 = [&t](const QString &text) {
         t.has2 = true;
         t.text2 = text;
     };
-    auto setView = [&]() {
-        return QStringLiteral("%1/%2/%3")
-            .arg(general(dsbValue1->value()), general(dsbValue2->value()), general(dsbValue3->value()));
-    };
     auto dataInt = [](const QComboBox *box) { return QString::number(box->currentData().toInt()); };
+    auto pair = [](int a, int b) { return QStringLiteral("%1/%2").arg(a).arg(b); };
 
-    switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 10:
-    case 22:
-    case 23:
-    case 24:
-    case 31:
-    case 32:
-    case 33: set1(fixed(dsbValue1->value(), 4)); break;
-    case 7:
-        set1(leValue1->text());
+    switch (form->codec) {
+    case ActionCodec::None:
+    case ActionCodec::Empty: break;
+    case ActionCodec::Number4:
+    case ActionCodec::MoveHome: t.text1 = fixed(dsbValue1->value(), 4); break;
+    case ActionCodec::Number2: t.text1 = fixed(dsbValue1->value(), 2); break;
+    case ActionCodec::Url:
+        t.text1 = leValue1->text();
         set2(cbValue2->currentText());
         break;
-    case 11: set1(setView()); break;
-    case 12:
-        set1(setView());
-        set2(fixed(dsbValue4->value(), 4));
+    case ActionCodec::View:
+    case ActionCodec::ViewAndSpeed:
+        t.text1 = QStringLiteral("%1/%2/%3")
+                      .arg(general(dsbValue1->value()), general(dsbValue2->value()), general(dsbValue3->value()));
+        if (form->codec == ActionCodec::ViewAndSpeed)
+            set2(fixed(dsbValue4->value(), 4));
         break;
-    case 95: set1(fixed(dsbValue1->value(), 2)); break;
-    case 93: set1(dataInt(cbValue1)); break;
-    case 16:
-    case 17:
-    case 18:
-    case 77:
-    case 83:
-    case 84: set1(QStringLiteral("%1/%2").arg(sbValue1->value()).arg(sbValue1b->value())); break;
-    case 19:
-    case 20:
-        if (chbValue4->isChecked()) {
-            set1(QStringLiteral("%1/%2/%3/%4")
-                     .arg(sbValue1->value())
-                     .arg(sbValue1b->value())
-                     .arg(sbValue2->value())
-                     .arg(sbValue2b->value()));
-        } else {
-            set1(QStringLiteral("%1/%2").arg(sbValue1->value()).arg(sbValue1b->value()));
-        }
+    case ActionCodec::IntPair: t.text1 = pair(sbValue1->value(), sbValue1b->value()); break;
+    case ActionCodec::IntPairLimits:
+        t.text1 = pair(sbValue1->value(), sbValue1b->value());
+        if (chbValue4->isChecked())
+            t.text1 += QLatin1Char('/') + pair(sbValue2->value(), sbValue2b->value());
         break;
-    case 87: set1(QString::number(sbValue1->value())); break;
-    case 25:
-        if (dsbValue3->value() != -0.01) {
-            set1(QStringLiteral("%1/%2/%3")
-                     .arg(general(dsbValue1->value()), general(dsbValue2->value()), general(dsbValue3->value())));
-        } else if (dsbValue2->value() != -0.01) {
-            set1(QStringLiteral("%1/%2").arg(general(dsbValue1->value()), general(dsbValue2->value())));
-        } else {
-            set1(general(dsbValue1->value()));
-        }
+    case ActionCodec::Integer: t.text1 = QString::number(sbValue1->value()); break;
+    case ActionCodec::AutoRotate:
+        // Delay and return are written only up to the last one set.
+        t.text1 = general(dsbValue1->value());
+        if (dsbValue2->value() != -0.01 || dsbValue3->value() != -0.01)
+            t.text1 += QLatin1Char('/') + general(dsbValue2->value());
+        if (dsbValue3->value() != -0.01)
+            t.text1 += QLatin1Char('/') + general(dsbValue3->value());
         break;
-    case 28:
-    case 29:
-    case 30:
-        set1(QStringLiteral("%1/%2").arg(fixed(dsbValue1->value() / 100, 4), fixed(dsbValue1b->value() / 100, 4)));
+    case ActionCodec::Scale:
+        t.text1 = QStringLiteral("%1/%2").arg(fixed(dsbValue1->value() / 100, 4), fixed(dsbValue1b->value() / 100, 4));
         break;
-    case 45:
-        set1(leValue1->text());
+    case ActionCodec::SetText:
+        t.text1 = leValue1->text();
         set2(dataInt(cbParameter));
         break;
-    case 46:
-    case 49:
-    case 63: set1(QString::number(sbValue1->value())); break;
-    case 50:
-    case 52: set1(dataInt(cbValue1)); break;
-    case 51:
-    case 53: set1(fixed(dsbValue1->value(), 2)); break;
-    case 54:
-    case 55: set1(fixed(dsbValue1->value() / 100, 4)); break;
-    case 56:
-    case 57:
-    case 58: set1(QString()); break;
-    case 59:
-        set1(QString::number(sbValue1->value()));
+    case ActionCodec::Choice: t.text1 = dataInt(cbValue1); break;
+    case ActionCodec::Percent: t.text1 = fixed(dsbValue1->value() / 100, 4); break;
+    case ActionCodec::ViewState:
+        t.text1 = QString::number(sbValue1->value());
         set2(fixed(dsbValue2->value(), 4));
         break;
-    case 60:
-    case 61:
-        set1(dataInt(cbValue1));
+    case ActionCodec::ViewerMode:
+    case ActionCodec::PolygonMode:
+        t.text1 = dataInt(cbValue1);
         set2(leValue2->text());
         break;
-    case 67:
-        set1(leValue1->text());
+    case ActionCodec::PolygonColour:
+        t.text1 = leValue1->text();
         set2(QStringLiteral("%1/%2").arg(colValue2->color().name(QColor::HexArgb),
                                          colValue2b->color().name(QColor::HexArgb)));
         break;
-    case 85: set1(languageSelector->curLanguage()); break;
-    case 94:
-        set1(cbValue1->currentData().toString());
+    case ActionCodec::Language: t.text1 = languageSelector->curLanguage(); break;
+    case ActionCodec::Margin:
+        t.text1 = cbValue1->currentData().toString();
         set2(QStringLiteral("%1%2").arg(sbValue2->value()).arg(cbValue2->currentText()));
         break;
-    case 62: {
-        set1(dataInt(cbValue1));
+    case ActionCodec::Variable: {
+        t.text1 = dataInt(cbValue1);
         const SkinVariable *variable = variableNamed(cbVariableName->currentText());
         if (variable && variable->type == VariableTypeText) {
             set2(leValue2->text());
@@ -1892,7 +1186,6 @@ ActionEditor::PlainTexts ActionEditor::plainTexts() const
         }
         break;
     }
-    default: break;
     }
     return t;
 }
@@ -1908,116 +1201,78 @@ void ActionEditor::valuesToExpertMode()
 
 void ActionEditor::valuesFromExpertMode()
 {
-    const int category = currentCategory();
-    const int type = categoryHasTypeList(category) ? currentType() : category;
+    const ActionTypeForm *form = shownForm();
+    if (!form)
+        return;
     const QString text1 = leExpertValue1->text();
     const QString text2 = leExpertValue2->text();
     const QStringList parts = text1.split(QLatin1Char('/'));
     auto number = [](const QString &text) { return text.toDouble(); };
     auto integer = [](const QString &text) { return text.toInt(nullptr, 10); };
 
-    switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 22:
-    case 23:
-    case 24:
-    case 31:
-    case 32:
-    case 33:
-    case 10:
-    case 95: dsbValue1->setValue(number(text1)); break;
-    case 7:
+    switch (form->codec) {
+    case ActionCodec::None:
+    case ActionCodec::Margin: break;
+    case ActionCodec::Number4:
+    case ActionCodec::Number2:
+    case ActionCodec::MoveHome: dsbValue1->setValue(number(text1)); break;
+    case ActionCodec::Url:
         leValue1->setText(text1);
         cbValue2->setEditText(text2);
         break;
-    case 11:
-    case 12:
+    case ActionCodec::View:
+    case ActionCodec::ViewAndSpeed:
         if (parts.size() > 2) {
             dsbValue1->setValue(number(parts.at(0)));
             dsbValue2->setValue(number(parts.at(1)));
             dsbValue3->setValue(number(parts.at(2)));
         }
-        if (type == 12)
+        if (form->codec == ActionCodec::ViewAndSpeed)
             dsbValue4->setValue(number(text2));
         break;
-    case 93: selectByData(cbValue1, integer(text1)); break;
-    case 16:
-    case 17:
-    case 18:
-    case 77:
-    case 83:
-    case 84:
-        if (parts.size() == 2) {
+    case ActionCodec::IntPair:
+    case ActionCodec::IntPairLimits:
+        if (parts.size() == 2 || (parts.size() == 4 && form->codec == ActionCodec::IntPairLimits)) {
             sbValue1->setValue(integer(parts.at(0)));
             sbValue1b->setValue(integer(parts.at(1)));
         }
-        break;
-    case 19:
-    case 20:
-        if (parts.size() == 4) {
-            sbValue1->setValue(integer(parts.at(0)));
-            sbValue1b->setValue(integer(parts.at(1)));
-            sbValue2->setValue(integer(parts.at(2)));
-            sbValue2b->setValue(integer(parts.at(3)));
-            chbValue4->setChecked(true);
-        } else if (parts.size() == 2) {
-            sbValue1->setValue(integer(parts.at(0)));
-            sbValue1b->setValue(integer(parts.at(1)));
-            chbValue4->setChecked(false);
+        if (form->codec == ActionCodec::IntPairLimits && (parts.size() == 2 || parts.size() == 4)) {
+            if (parts.size() == 4) {
+                sbValue2->setValue(integer(parts.at(2)));
+                sbValue2b->setValue(integer(parts.at(3)));
+            }
+            chbValue4->setChecked(parts.size() == 4);
         }
         break;
-    case 87: sbValue1->setValue(integer(text1)); break;
-    case 25: {
-        double second = -0.01;
-        double third = -0.01;
-        if (parts.size() == 3)
-            third = number(parts.at(2));
-        if (parts.size() > 1)
-            second = number(parts.at(1));
+    case ActionCodec::Integer: sbValue1->setValue(integer(text1)); break;
+    case ActionCodec::AutoRotate:
         dsbValue1->setValue(text1.isEmpty() ? 0 : number(parts.at(0)));
-        dsbValue2->setValue(second);
-        dsbValue3->setValue(third);
+        dsbValue2->setValue(parts.size() > 1 ? number(parts.at(1)) : -0.01);
+        dsbValue3->setValue(parts.size() == 3 ? number(parts.at(2)) : -0.01);
         break;
-    }
-    case 28:
-    case 29:
-    case 30:
+    case ActionCodec::Scale:
         if (parts.size() == 2) {
             dsbValue1->setValue(number(parts.at(0)) * 100);
             dsbValue1b->setValue(number(parts.at(1)) * 100);
         }
         break;
-    case 45:
+    case ActionCodec::SetText:
         leValue1->setText(text1);
         selectByData(cbParameter, integer(text2));
         break;
-    case 46:
-    case 49:
-    case 63: sbValue1->setValue(integer(text1)); break;
-    case 50:
-    case 52: selectByData(cbValue1, integer(text1)); break;
-    case 51:
-    case 53: dsbValue1->setValue(number(text1)); break;
-    case 54:
-    case 55:
-    case 56:
-    case 57:
-    case 58: dsbValue1->setValue(number(text1) * 100); break;
-    case 59:
+    case ActionCodec::Choice: selectByData(cbValue1, integer(text1)); break;
+    case ActionCodec::Percent:
+    case ActionCodec::Empty: dsbValue1->setValue(number(text1) * 100); break;
+    case ActionCodec::ViewState:
         sbValue1->setValue(integer(text1));
         dsbValue2->setValue(number(text2));
         break;
-    case 60:
-    case 61:
+    case ActionCodec::ViewerMode:
+    case ActionCodec::PolygonMode:
         selectByData(cbValue1, integer(text1));
         leValue2->setText(text2);
         break;
-    case 67: {
+    case ActionCodec::PolygonColour: {
         leValue1->setText(text1);
         const QStringList colours = text2.split(QLatin1Char('/'));
         if (colours.size() == 2) {
@@ -2026,8 +1281,8 @@ void ActionEditor::valuesFromExpertMode()
         }
         break;
     }
-    case 85: languageSelector->setCurLanguage(text1); break;
-    case 62: {
+    case ActionCodec::Language: languageSelector->setCurLanguage(text1); break;
+    case ActionCodec::Variable: {
         selectByData(cbValue1, integer(text1));
         const SkinVariable *variable = variableNamed(cbVariableName->currentText());
         if (variable && variable->type == VariableTypeText)
@@ -2038,7 +1293,6 @@ void ActionEditor::valuesFromExpertMode()
             selectByData(cbValue2, text2);
         break;
     }
-    default: break;
     }
 }
 
@@ -2115,14 +1369,14 @@ void ActionEditor::ui2action()
 void ActionEditor::cbValue1ItemSelected(int index)
 {
     const int category = currentCategory();
-    if (category == 60 && currentType() == ActionTypeChangePolygonMode) {
+    if (shownType() == ActionTypeChangePolygonMode) {
         const int mode = cbValue1->currentData().toInt();
         const bool id = cbValue1->currentIndex() >= 0 && mode >= 4 && mode <= 6;
         if (id)
             lblValue2->setText(tr("ID:"));
         lblValue2->setVisible(id);
         leValue2->setVisible(id);
-    } else if (category == 62) {
+    } else if (category == ActionTypeSetVariableValue) {
         const int operation = cbValue1->itemData(index).toInt();
         const SkinVariable *variable = variableNamed(cbVariableName->currentText());
         const bool boolean = variable && variable->type == VariableTypeBoolean;
@@ -2136,10 +1390,10 @@ void ActionEditor::cbValue2ItemSelected(int) {}
 void ActionEditor::chbValue4StateChanged(int state)
 {
     const int category = currentCategory();
-    if (category == 16) {
+    if (category == ActionTypeSetPosition) {
         sbValue2->setEnabled(state == Qt::Checked);
         sbValue2b->setEnabled(state == Qt::Checked);
-    } else if (category == 28) {
+    } else if (category == ActionTypeSetScale) {
         linkScaleValues = state == Qt::Checked;
         if (linkScaleValues) {
             const QSignalBlocker blocker(dsbValue1b);
@@ -2166,7 +1420,7 @@ void ActionEditor::dsbValue1bValueChanged(double value)
 
 void ActionEditor::slotVariableNameChanged(int index)
 {
-    if (currentCategory() != 62)
+    if (currentCategory() != ActionTypeSetVariableValue)
         return;
     const QString name = index >= 0 ? cbVariableName->itemText(index) : QString();
     const SkinVariable *variable = variableNamed(name);
@@ -2177,14 +1431,15 @@ void ActionEditor::slotVariableNameChanged(int index)
         case VariableTypeText:
             dsbValue2->hide();
             cbValue2->hide();
-            operations = { 0, 1, 2 };
+            operations = { VariableOperationSet, VariableOperationAdd, VariableOperationSub };
             leValue2->clear();
             field = leValue2;
             break;
         case VariableTypeNumber:
             cbValue2->hide();
             leValue2->hide();
-            operations = { 0, 1, 2, 3, 4, 5, 7, 6 };
+            operations = { VariableOperationSet, VariableOperationAdd, VariableOperationSub, VariableOperationMul,
+                           VariableOperationDiv, VariableOperationMod, VariableOperationMin, VariableOperationMax };
             dsbValue2->setDecimals(2);
             dsbValue2->setRange(-99999999.99, 99999999.99);
             dsbValue2->setValue(0);
@@ -2193,7 +1448,7 @@ void ActionEditor::slotVariableNameChanged(int index)
         default:
             dsbValue2->hide();
             leValue2->hide();
-            operations = { 0, 8, 9, 10 };
+            operations = { VariableOperationSet, VariableOperationAnd, VariableOperationOr, VariableOperationNot };
             cbValue2->clear();
             cbValue2->addItem(tr("true"), QStringLiteral("true"));
             cbValue2->addItem(tr("false"), QStringLiteral("false"));
@@ -2236,8 +1491,8 @@ void ActionEditor::slotTargetChanged()
     model->setTargetHighlightElement(pattern ? QSharedPointer<SkinElement>()
                                              : model->root->findElement(resolved, false));
 
-    const int category = currentCategory();
-    if (category == 45) {
+    const ActionTypeForm *form = shownForm();
+    if (form && form->has(ParameterRow)) {
         cbParameter->clear();
         const QSharedPointer<SkinElement> found = pattern ? nullptr : model->root->findElement(resolved, false);
         switch (found ? found->elementType() : ElementTypeNone) {
@@ -2257,7 +1512,7 @@ void ActionEditor::slotTargetChanged()
         }
     }
 
-    if (category != 46 && category != 54) {
+    if (!form || !chosenTargets(form->targets)) {
         const bool alias = isSelfAlias(text) || isParentAlias(text);
         const QSharedPointer<SkinElement> target = pattern ? nullptr : model->root->findElement(resolved, false);
         if (!alias && !pattern && !target) {
@@ -2298,12 +1553,10 @@ void ActionEditor::slotTargetChanged()
         targetWarning->hide();
     }
 
-    const int type = currentType();
-    if (categoryHasTypeList(category) &&
-        (type == 16 || type == 17 || type == 18 || type == 77 || type == 83 || type == 84)) {
+    if (form && form->codec == ActionCodec::IntPair) {
         bool percentWidth = false;
         bool percentHeight = false;
-        if (type == 83 || type == 84) {
+        if (form->has(SizeSuffix)) {
             const QSharedPointer<SkinElement> found = model->root->findElement(text, false);
             const auto *sized = dynamic_cast<const SkinElementResizable *>(found.data());
             if (sized && found->elementType() != ElementTypeHotspot && found->elementType() != ElementTypeMark) {
@@ -2340,7 +1593,7 @@ bool ActionEditor::valueFromValueEditor(QString title, QString &text, bool rich)
 void ActionEditor::openValue1Editor()
 {
     QString text = leValue1->text();
-    if (valueFromValueEditor(lblValue1->text(), text, currentCategory() != 7))
+    if (valueFromValueEditor(lblValue1->text(), text, currentCategory() != ActionTypeGotoUrl))
         leValue1->setText(text);
 }
 

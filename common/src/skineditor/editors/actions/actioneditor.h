@@ -7,6 +7,9 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <initializer_list>
+#include <vector>
+
 class ZvSkinEditorWindowBase;
 class EditTable;
 class ExpertModeLineEdit;
@@ -28,11 +31,23 @@ class ZvColorButton;
 class ZvLanguageSelector;
 class ZvMultiLineInputDialog;
 class ZvWarningIcon;
+class QDialogButtonBox;
+class QGridLayout;
+class QHBoxLayout;
+struct ActionChoice;
+struct ActionField;
+struct ActionPreset;
+struct ActionTypeForm;
+enum class ActionCodec;
+enum class ActionTargets;
+enum class ActionWidget;
 
 // The modal dialog that edits one action of a skin element. It never changes the
 // document: OK hands a new action to the table through signalCommitAction.
 // Values are texts: typed fields show them where they fit, the two expert texts carry
 // them raw, and a stored text the fields cannot write back unchanged opens raw.
+// Which fields a type shows, and how they read and write its values, is the type's row
+// of actionTypeForms() (actiontypeforms.h); the dialog only applies it.
 class ActionEditor : public QDialog
 {
     Q_OBJECT
@@ -186,12 +201,39 @@ public:
 private:
     int currentCategory() const;
     int currentType() const;
+    // The type the form shows: the one picked from a type list, else the Action entry.
+    int shownType() const;
+    const ActionTypeForm *shownForm() const;
     QSharedPointer<SkinElementAction> storedAction() const;
     SkinVariable *variableNamed(const QString &name) const;
     void buildForm();
+    void buildActionRows(QGridLayout *grid);
+    void buildValueRows(QGridLayout *grid);
+    void buildOtherRows(QGridLayout *grid);
+    void connectForm(QDialogButtonBox *buttons);
+    QHBoxLayout *gridLine(QGridLayout *grid, int row);
+    QToolButton *newEditButton();
+    QComboBox *newChoice();
+    QHBoxLayout *valueRow(QGridLayout *grid, int row, QLabel *label, std::initializer_list<QWidget *> widgets);
+    QWidget *fieldWidget(ActionWidget widget) const;
+    void fillTypeList(int category);
+    void applyForm(bool isNew);
+    void hideFields();
+    void showField(const ActionField &field);
+    void fillChoices(QComboBox *box, const std::vector<ActionChoice> &choices);
+    void applyPresets(const std::vector<ActionPreset> &presets);
+    void showExpertRows(const ActionTypeForm &form);
+    void showTargets(const ActionTypeForm &form, bool isNew);
+    void fillMediaTargets(ActionTargets targets);
+    void showSizeUnits();
+    void showProjectLanguages();
+    void showVariableRows(bool isNew);
+    void showKeptType();
     void fillTargets(const QStringList &list);
     void switchToExpert(const QString &value, const QString &value2, bool withValue2);
     bool loadValues(const SkinElementAction &action);
+    bool loadParts(ActionCodec codec, const QString &value, const QString &value2);
+    bool loadVariable(const SkinElementAction &action);
     void setFilterIcon();
 
     bool m_loading = false;

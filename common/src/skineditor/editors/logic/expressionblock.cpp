@@ -231,117 +231,128 @@ QSharedPointer<SkinElement> ExpressionBlock::element() const
     return expression->element.toStrongRef();
 }
 
+// The value editors of one row; each edit ends in newValueEdited.
+
+DeltaLabel *ExpressionBlock::addValueLabel(QLayout *row, const QString &text)
+{
+    auto *label = new DeltaLabel(text);
+    row->addWidget(label);
+    return label;
+}
+
+QLineEdit *ExpressionBlock::addValueLine(QLayout *row, QLineEdit *edit)
+{
+    row->addWidget(edit);
+    connect(edit, &QLineEdit::editingFinished, this, &ExpressionBlock::newValueEdited);
+    return edit;
+}
+
+void ExpressionBlock::addTrueFalse(QLayout *row)
+{
+    trueFalseBox = new QComboBox();
+    trueFalseBox->setEditable(false);
+    trueFalseBox->addItem(tr("true"));
+    trueFalseBox->addItem(tr("false"));
+    row->addWidget(trueFalseBox);
+    connect(trueFalseBox, &QComboBox::currentIndexChanged, this, &ExpressionBlock::newValueEdited);
+}
+
+void ExpressionBlock::addNumber(QLayout *row, double minimum, double maximum, int decimals)
+{
+    numberSpinBox = makeNumberSpinBox(minimum, maximum, decimals);
+    row->addWidget(numberSpinBox);
+    connect(numberSpinBox, &QDoubleSpinBox::valueChanged, this, &ExpressionBlock::newValueEdited);
+}
+
+void ExpressionBlock::addColor(QLayout *row)
+{
+    colorButton = new ZvColorButton();
+    row->addWidget(colorButton);
+    connect(colorButton, &ZvColorButton::signalColorChanged, this, &ExpressionBlock::newValueEdited);
+}
+
+void ExpressionBlock::addSplit(QLayout *row, SplitValuesWidget *split)
+{
+    split->setLocked(true);
+    row->addWidget(split);
+    connect(split, &SplitValuesWidget::singleValueChanged, this, &ExpressionBlock::newValueEdited);
+    connect(split, &SplitValuesWidget::splitValueChanged, this, &ExpressionBlock::newValueEdited);
+}
+
+// One axis or dimension: a CSS text field, or a number that may stay empty.
+void ExpressionBlock::addValuePart(QLayout *row, bool css, double minimum, double maximum, bool decimals,
+                                   QLineEdit **edit, DefaultValueSpinBox **spinBox)
+{
+    if (css) {
+        *edit = addValueLine(row, cssLineEdit());
+        return;
+    }
+    *spinBox = defaultSpinBox(minimum, maximum, decimals ? 2 : 0);
+    row->addWidget(*spinBox);
+    connect(*spinBox, &QDoubleSpinBox::valueChanged, this, &ExpressionBlock::newValueEdited);
+}
+
 void ExpressionBlock::buildValueEditors(QLayout *row, const QSharedPointer<SkinModel2> &)
 {
     const QSharedPointer<SkinElement> e = element();
     const auto *resizable = dynamic_cast<const SkinElementResizable *>(e.data());
     const bool additive = expression->ownerBlock && expression->ownerBlock->additiveMode;
-    auto addLabel = [&](const QString &text) {
-        auto *label = new DeltaLabel(text);
-        row->addWidget(label);
-        return label;
-    };
-    auto connectSpin = [this](QDoubleSpinBox *spinBox) {
-        connect(spinBox, &QDoubleSpinBox::valueChanged, this, &ExpressionBlock::newValueEdited);
-    };
-    auto connectLine = [this](QLineEdit *edit) {
-        connect(edit, &QLineEdit::editingFinished, this, &ExpressionBlock::newValueEdited);
-    };
-    auto addLineEdit = [&](QLineEdit *edit) {
-        row->addWidget(edit);
-        connectLine(edit);
-        return edit;
-    };
-    auto addTrueFalse = [&]() {
-        trueFalseBox = new QComboBox();
-        trueFalseBox->setEditable(false);
-        trueFalseBox->addItem(tr("true"));
-        trueFalseBox->addItem(tr("false"));
-        row->addWidget(trueFalseBox);
-        connect(trueFalseBox, &QComboBox::currentIndexChanged, this, &ExpressionBlock::newValueEdited);
-    };
-    auto addNumber = [&](double minimum, double maximum, int decimals) {
-        numberSpinBox = makeNumberSpinBox(minimum, maximum, decimals);
-        row->addWidget(numberSpinBox);
-        connectSpin(numberSpinBox);
-    };
-    auto addColor = [&]() {
-        colorButton = new ZvColorButton();
-        row->addWidget(colorButton);
-        connect(colorButton, &ZvColorButton::signalColorChanged, this, &ExpressionBlock::newValueEdited);
-    };
-    auto addSplit = [&](SplitValuesWidget *split) {
-        split->setLocked(true);
-        row->addWidget(split);
-        connect(split, &SplitValuesWidget::singleValueChanged, this, &ExpressionBlock::newValueEdited);
-        connect(split, &SplitValuesWidget::splitValueChanged, this, &ExpressionBlock::newValueEdited);
-    };
-    // One axis or dimension: a CSS text field, or a number that may stay empty.
-    auto addPart = [&](bool css, double minimum, double maximum, bool decimals, QLineEdit **edit,
-                       DefaultValueSpinBox **spinBox) {
-        if (css) {
-            *edit = addLineEdit(cssLineEdit());
-            return;
-        }
-        *spinBox = defaultSpinBox(minimum, maximum, decimals ? 2 : 0);
-        row->addWidget(*spinBox);
-        connectSpin(*spinBox);
-    };
-
     switch (property) {
     case LogicPropertyPosition:
-        valueLabel1 = addLabel(tr("X:"));
-        addPart(e && e->useXPosCSS(), -10000, 10000, e && e->xUnit() != ElementUnitPixels, &lineEdit1, &spinBox1);
-        valueLabel2 = addLabel(tr("Y:"));
-        addPart(e && e->useYPosCSS(), -10000, 10000, e && e->yUnit() != ElementUnitPixels, &lineEdit2, &spinBox2);
+        valueLabel1 = addValueLabel(row, tr("X:"));
+        addValuePart(row, e && e->useXPosCSS(), -10000, 10000, e && e->xUnit() != ElementUnitPixels, &lineEdit1,
+                     &spinBox1);
+        valueLabel2 = addValueLabel(row, tr("Y:"));
+        addValuePart(row, e && e->useYPosCSS(), -10000, 10000, e && e->yUnit() != ElementUnitPixels, &lineEdit2,
+                     &spinBox2);
         break;
     case LogicPropertySize:
-        valueLabel1 = addLabel(tr("Width:"));
+        valueLabel1 = addValueLabel(row, tr("Width:"));
         if (resizable)
-            addPart(resizable->useWidthCSS, additive ? -10000 : 0, 10000, resizable->wUnit != ElementUnitPixels,
-                    &lineEdit1, &spinBox1);
-        valueLabel2 = addLabel(tr("Height:"));
+            addValuePart(row, resizable->useWidthCSS, additive ? -10000 : 0, 10000,
+                         resizable->wUnit != ElementUnitPixels, &lineEdit1, &spinBox1);
+        valueLabel2 = addValueLabel(row, tr("Height:"));
         if (resizable)
-            addPart(resizable->useHeightCSS, additive ? -10000 : 0, 10000, resizable->hUnit != ElementUnitPixels,
-                    &lineEdit2, &spinBox2);
+            addValuePart(row, resizable->useHeightCSS, additive ? -10000 : 0, 10000,
+                         resizable->hUnit != ElementUnitPixels, &lineEdit2, &spinBox2);
         break;
     case LogicPropertyScaling:
-        valueLabel1 = addLabel(tr("X:"));
-        addPart(false, -10000, 10000, false, &lineEdit1, &spinBox1);
-        valueLabel2 = addLabel(tr("Y:"));
-        addPart(false, -10000, 10000, false, &lineEdit2, &spinBox2);
+        valueLabel1 = addValueLabel(row, tr("X:"));
+        addValuePart(row, false, -10000, 10000, false, &lineEdit1, &spinBox1);
+        valueLabel2 = addValueLabel(row, tr("Y:"));
+        addValuePart(row, false, -10000, 10000, false, &lineEdit2, &spinBox2);
         break;
     case LogicPropertyAngle:
-        valueLabel1 = addLabel(tr("Angle:"));
-        addNumber(-360, 360, 1);
+        valueLabel1 = addValueLabel(row, tr("Angle:"));
+        addNumber(row, -360, 360, 1);
         break;
     case LogicPropertyVisible:
-        valueLabel1 = addLabel(tr("Visible:"));
-        addTrueFalse();
+        valueLabel1 = addValueLabel(row, tr("Visible:"));
+        addTrueFalse(row);
         break;
     case LogicPropertyAlpha:
-        valueLabel1 = addLabel(tr("Alpha:"));
-        addNumber(0, 1, 3);
+        valueLabel1 = addValueLabel(row, tr("Alpha:"));
+        addNumber(row, 0, 1, 3);
         break;
     case LogicPropertyBackgroundColor:
-        valueLabel1 = addLabel(tr("Background Color:"));
-        addColor();
+        valueLabel1 = addValueLabel(row, tr("Background Color:"));
+        addColor(row);
         break;
     case LogicPropertyBorderColor:
-        valueLabel1 = addLabel(tr("Border Color:"));
+        valueLabel1 = addValueLabel(row, tr("Border Color:"));
         borderColorEdit = new SplitValuesWidget(SplitValuesWidget::ColorValue, SplitValuesWidget::SideSplit);
-        addSplit(borderColorEdit);
+        addSplit(row, borderColorEdit);
         break;
     case LogicPropertyBorderRadius:
     case LogicPropertyImageBorderRadius:
-        valueLabel1 =
-            addLabel(property == LogicPropertyBorderRadius ? tr("Border Radius:") : tr("Image Border Radius:"));
+        valueLabel1 = addValueLabel(row, property == LogicPropertyBorderRadius ? tr("Border Radius:")
+                                                                               : tr("Image Border Radius:"));
         cornerRadiusEdit = new SplitValuesWidget(SplitValuesWidget::IntegerValue, SplitValuesWidget::CornerSplit);
         cornerRadiusEdit->setRange(0, 999);
-        addSplit(cornerRadiusEdit);
+        addSplit(row, cornerRadiusEdit);
         break;
     case LogicPropertyText:
-        valueLabel1 = addLabel(tr("Text:"));
+        valueLabel1 = addValueLabel(row, tr("Text:"));
         textEdit = new ZvMarkdownHtmlLineEdit(tr("Text"), false, QString(), false);
         if (const QSharedPointer<SkinModel2> model = skinModel.toStrongRef())
             textEdit->addPlaceholdersMenuButton(model);
@@ -349,43 +360,43 @@ void ExpressionBlock::buildValueEditors(QLayout *row, const QSharedPointer<SkinM
         connect(textEdit, &ZvMarkdownHtmlLineEdit::editingFinished, this, &ExpressionBlock::newValueEdited);
         break;
     case LogicPropertyTextColor:
-        valueLabel1 = addLabel(tr("Text Color:"));
-        addColor();
+        valueLabel1 = addValueLabel(row, tr("Text Color:"));
+        addColor(row);
         break;
     case LogicPropertyClonerRepeat: {
-        valueLabel1 = addLabel(tr("Cloner Repeat:"));
+        valueLabel1 = addValueLabel(row, tr("Cloner Repeat:"));
         const auto *cloner = dynamic_cast<const SkinElementCloner *>(e.data());
-        addNumber(1, 999, cloner && cloner->clonerRepeatUnit == ElementUnitPercent ? 2 : 0);
+        addNumber(row, 1, 999, cloner && cloner->clonerRepeatUnit == ElementUnitPercent ? 2 : 0);
         break;
     }
     case LogicPropertyExternalUrl:
-        valueLabel1 = addLabel(tr("External URL:"));
-        lineEdit1 = addLineEdit(new QLineEdit());
+        valueLabel1 = addValueLabel(row, tr("External URL:"));
+        lineEdit1 = addValueLine(row, new QLineEdit());
         break;
     case LogicPropertyVariable: {
         const SkinVariable *variable = expression->ownerBlock ? expression->ownerBlock->variable : nullptr;
         if (!variable)
             break;
-        valueLabel1 = addLabel(tr("Variable - %1:").arg(variable->name));
+        valueLabel1 = addValueLabel(row, tr("Variable - %1:").arg(variable->name));
         if (variable->type == VariableTypeText)
-            lineEdit1 = addLineEdit(new QLineEdit());
+            lineEdit1 = addValueLine(row, new QLineEdit());
         else if (variable->type == VariableTypeNumber)
-            addNumber(-99999999.99, 99999999.99, 2);
+            addNumber(row, -99999999.99, 99999999.99, 2);
         else if (variable->type == VariableTypeBoolean)
-            addTrueFalse();
+            addTrueFalse(row);
         break;
     }
     case LogicPropertyPdfFile:
-        valueLabel1 = addLabel(tr("PDF File:"));
-        lineEdit1 = addLineEdit(new QLineEdit());
+        valueLabel1 = addValueLabel(row, tr("PDF File:"));
+        lineEdit1 = addValueLine(row, new QLineEdit());
         break;
     case LogicPropertyTabIndex:
-        valueLabel1 = addLabel(tr("Tab Index:"));
-        addNumber(-1, 99, 0);
+        valueLabel1 = addValueLabel(row, tr("Tab Index:"));
+        addNumber(row, -1, 99, 0);
         break;
     case LogicPropertyCssClasses:
-        valueLabel1 = addLabel(tr("CSS Classes:"));
-        lineEdit1 = addLineEdit(new QLineEdit());
+        valueLabel1 = addValueLabel(row, tr("CSS Classes:"));
+        lineEdit1 = addValueLine(row, new QLineEdit());
         break;
     default: break;
     }

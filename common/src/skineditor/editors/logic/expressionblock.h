@@ -116,6 +116,14 @@ public slots:
 private:
     QSharedPointer<SkinElement> element() const;
     void buildValueEditors(QLayout *row, const QSharedPointer<SkinModel2> &model);
+    DeltaLabel *addValueLabel(QLayout *row, const QString &text);
+    QLineEdit *addValueLine(QLayout *row, QLineEdit *edit);
+    void addTrueFalse(QLayout *row);
+    void addNumber(QLayout *row, double minimum, double maximum, int decimals);
+    void addColor(QLayout *row);
+    void addSplit(QLayout *row, SplitValuesWidget *split);
+    void addValuePart(QLayout *row, bool css, double minimum, double maximum, bool decimals, QLineEdit **edit,
+                      DefaultValueSpinBox **spinBox);
     void readValue();
     // The value text the editors stand for; false when nothing is to be written.
     bool valueText(QString *text) const;

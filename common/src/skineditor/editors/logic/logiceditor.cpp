@@ -58,6 +58,228 @@ QString percentText(float factor)
     return QStringLiteral("%1%").arg(QString::number(double(percent), 'g', QLocale::FloatingPointShortest));
 }
 
+// The read-only widgets of the default value row, lined up with the last expression block's edits
+// (no width without an expression block: nothing to line up with).
+struct DefaultValueRow
+{
+    QHBoxLayout *row;
+    QList<QWidget *> &widgets;
+    int width1;
+    int width2;
+
+    QWidget *add(QWidget *widget)
+    {
+        row->addWidget(widget);
+        widgets.append(widget);
+        return widget;
+    }
+    static void fixWidth(QWidget *widget, int width)
+    {
+        if (width >= 0)
+            widget->setFixedWidth(width);
+    }
+    // Skin texts are shown as written, never as markup.
+    QWidget *label(const QString &text, int width = -2)
+    {
+        auto *shown = new QLabel(text);
+        shown->setTextFormat(Qt::PlainText);
+        if (width != -2)
+            fixWidth(shown, width);
+        return add(shown);
+    }
+    QWidget *readOnlyLine(const QString &text)
+    {
+        auto *edit = new QLineEdit(text);
+        edit->setReadOnly(true);
+        fixWidth(edit, width1);
+        return add(edit);
+    }
+    void colorButton(const QColor &color)
+    {
+        auto *button = new ZvColorButton();
+        button->setColor(color, false);
+        button->setEditable(false);
+        add(button);
+    }
+};
+
+// Place, size, turn, visibility, opacity, tab order and classes: what every element has.
+void showGeometryDefault(DefaultValueRow &r, SkinElementLogicProperty property, const SkinElement *e)
+{
+    const auto *resizable = dynamic_cast<const SkinElementResizable *>(e);
+    switch (property) {
+    case LogicPropertyPosition:
+        if (!e)
+            break;
+        r.label(LogicEditor::tr("X:"));
+        r.label(e->useXPosCSS() ? e->xPosCSS() : fixedText(e->dx(), e->xUnit() != ElementUnitPixels ? 2 : 0), r.width1);
+        r.label(LogicEditor::tr("Y:"));
+        r.label(e->useYPosCSS() ? e->yPosCSS() : fixedText(e->dy(), e->yUnit() != ElementUnitPixels ? 2 : 0), r.width2);
+        break;
+    case LogicPropertySize:
+        if (!resizable)
+            break;
+        r.label(LogicEditor::tr("Width:"));
+        r.label(resizable->useWidthCSS                  ? resizable->widthCSS
+                : resizable->wUnit != ElementUnitPixels ? fixedText(resizable->width, 2)
+                                                        : fixedText(resizable->w(), 0),
+                r.width1);
+        r.label(LogicEditor::tr("Height:"));
+        r.label(resizable->useHeightCSS                 ? resizable->heightCSS
+                : resizable->hUnit != ElementUnitPixels ? fixedText(resizable->height, 2)
+                                                        : fixedText(resizable->h(), 0),
+                r.width2);
+        break;
+    case LogicPropertyScaling:
+        if (!e)
+            break;
+        r.label(LogicEditor::tr("X:"));
+        r.label(percentText(e->scaleX), r.width1);
+        r.label(LogicEditor::tr("Y:"));
+        r.label(percentText(e->scaleY), r.width2);
+        break;
+    case LogicPropertyAngle:
+        if (!e)
+            break;
+        r.label(LogicEditor::tr("Angle:"));
+        r.label(fixedText(e->angle, 1), r.width1);
+        break;
+    case LogicPropertyVisible:
+        if (!e)
+            break;
+        r.label(LogicEditor::tr("Visible:"));
+        r.label(e->visible ? QStringLiteral("true") : QStringLiteral("false"), r.width1);
+        break;
+    case LogicPropertyAlpha:
+        if (!e)
+            break;
+        r.label(LogicEditor::tr("Alpha:"));
+        r.label(fixedText(e->alpha, 3), r.width1);
+        break;
+    case LogicPropertyTabIndex:
+        if (!e)
+            break;
+        r.label(LogicEditor::tr("Tab Index:"));
+        r.label(QString::number(e->tabIndex), r.width1);
+        break;
+    case LogicPropertyCssClasses:
+        if (!e)
+            break;
+        r.label(LogicEditor::tr("CSS Classes:"));
+        r.readOnlyLine(e->cssClasses);
+        break;
+    default: break;
+    }
+}
+
+// Colours, borders and text.
+void showAppearanceDefault(DefaultValueRow &r, SkinElementLogicProperty property, const SkinElement *e)
+{
+    const auto *resizable = dynamic_cast<const SkinElementResizable *>(e);
+    const auto *box = dynamic_cast<const SkinElementAbstractRectangle *>(e);
+    const auto *rectangle = dynamic_cast<const SkinElementRectangle *>(e);
+    const auto *text = dynamic_cast<const SkinElementText *>(e);
+    switch (property) {
+    case LogicPropertyBackgroundColor:
+        if (!rectangle)
+            break;
+        r.label(LogicEditor::tr("Background Color:"));
+        r.colorButton(rectangle->backgroundColor);
+        break;
+    case LogicPropertyBorderColor: {
+        if (!box)
+            break;
+        r.label(LogicEditor::tr("Border Color:"));
+        auto *split = new SplitValuesWidget(SplitValuesWidget::ColorValue, SplitValuesWidget::SideSplit);
+        split->setSingleValue(box->borderColor);
+        split->setSplitValueList(box->borderColorSplitValues);
+        split->setSplitValueMode(box->splitBorderColor);
+        split->setEditable(false);
+        r.add(split);
+        break;
+    }
+    case LogicPropertyBorderRadius:
+    case LogicPropertyImageBorderRadius: {
+        const bool border = property == LogicPropertyBorderRadius;
+        if (border ? !rectangle : !resizable)
+            break;
+        r.label(border ? LogicEditor::tr("Border Radius:") : LogicEditor::tr("Image Border Radius:"));
+        auto *split = new SplitValuesWidget(SplitValuesWidget::IntegerValue, SplitValuesWidget::CornerSplit);
+        split->setSingleValue(border ? rectangle->borderRadius : resizable->imageBorderRadius);
+        split->setSplitValueList(border ? rectangle->borderRadiusSplitValues : resizable->imageBorderRadiusSplitValues);
+        split->setSplitValueMode(border ? rectangle->splitBorderRadius : resizable->splitImageBorderRadius);
+        split->setEditable(false);
+        split->setRange(0, 999);
+        r.add(split);
+        break;
+    }
+    case LogicPropertyText: {
+        if (!text)
+            break;
+        r.label(LogicEditor::tr("Text:"));
+        const QString marker = QStringLiteral("<!-- /");
+        const QString end = QStringLiteral("-->");
+        const int close = text->text.indexOf(end);
+        if (text->text.startsWith(marker) && close >= 0) {
+            // Formatted text shows as the output publishes it: cmark's HTML.
+            const QString html = markdownToHtml(text->text.mid(close + end.size()));
+            auto *shown = new QLabel();
+            shown->setTextFormat(Qt::RichText);
+            shown->setText(html);
+            shown->setToolTip(html);
+            shown->setFixedHeight(50);
+            r.add(shown);
+        } else {
+            auto *shown = new QPlainTextEdit(text->text);
+            shown->setReadOnly(true);
+            shown->setFixedHeight(50);
+            r.add(shown);
+        }
+        break;
+    }
+    case LogicPropertyTextColor:
+        if (!text)
+            break;
+        r.label(LogicEditor::tr("Text Color:"));
+        r.colorButton(text->textColor);
+        break;
+    default: break;
+    }
+}
+
+// The fields of one element kind, and a variable's value.
+void showKindDefault(DefaultValueRow &r, SkinElementLogicProperty property, const SkinElement *e,
+                     const SkinVariable *variable)
+{
+    switch (property) {
+    case LogicPropertyClonerRepeat:
+        if (const auto *cloner = dynamic_cast<const SkinElementCloner *>(e)) {
+            r.label(LogicEditor::tr("Cloner Repeat:"));
+            r.label(fixedText(cloner->clonerRepeat, cloner->clonerRepeatUnit == ElementUnitPercent ? 2 : 0), r.width1);
+        }
+        break;
+    case LogicPropertyExternalUrl:
+        if (const auto *external = dynamic_cast<const SkinElementExternal *>(e)) {
+            r.label(LogicEditor::tr("External URL:"));
+            r.readOnlyLine(external->url);
+        }
+        break;
+    case LogicPropertyVariable:
+        if (variable) {
+            r.label(LogicEditor::tr("Variable - %1:").arg(variable->name));
+            r.readOnlyLine(variable->initValue);
+        }
+        break;
+    case LogicPropertyPdfFile:
+        if (const auto *pdf = dynamic_cast<const SkinElementPdf *>(e)) {
+            r.label(LogicEditor::tr("PDF File:"));
+            r.readOnlyLine(pdf->pdfFile);
+        }
+        break;
+    default: break;
+    }
+}
+
 } // namespace
 
 LogicEditor::LogicEditor(QSharedPointer<SkinModel2> model, QSharedPointer<SkinElement> logicElement,
@@ -149,6 +371,30 @@ LogicEditor::LogicEditor(QSharedPointer<SkinModel2> model, QSharedPointer<SkinEl
     groupLayout->addLayout(defaultRow);
     mainLayout->addWidget(group, 2);
 
+    buildTransitionGroup(existing);
+    slotTransitionChanged();
+    if (!element)
+        transitionGroup->hide();
+
+    buildButtonBox(existing);
+
+    switch (property) {
+    case LogicPropertyVisible:
+    case LogicPropertyText:
+    case LogicPropertyClonerRepeat:
+    case LogicPropertyExternalUrl:
+    case LogicPropertyPdfFile:
+    case LogicPropertyTabIndex:
+    case LogicPropertyCssClasses: transitionGroup->setEnabled(false); break;
+    default: break;
+    }
+}
+
+LogicEditor::~LogicEditor() = default;
+
+// The transition settings of an element's block, those of the block being edited or the defaults.
+void LogicEditor::buildTransitionGroup(bool existing)
+{
     transitionGroup = new QGroupBox(tr("Transition"));
     auto *transitionLayout = new QHBoxLayout(transitionGroup);
     transitionEnabled = new QCheckBox(tr("Enabled"));
@@ -191,11 +437,10 @@ LogicEditor::LogicEditor(QSharedPointer<SkinModel2> model, QSharedPointer<SkinEl
     connect(transitionEasing, &QComboBox::currentIndexChanged, this, &LogicEditor::slotTransitionChanged);
     connect(transitionDelay, &QDoubleSpinBox::valueChanged, this, &LogicEditor::slotTransitionChanged);
     mainLayout->addWidget(transitionGroup);
+}
 
-    slotTransitionChanged();
-    if (!element)
-        transitionGroup->hide();
-
+void LogicEditor::buildButtonBox(bool existing)
+{
     buttonBox = new QDialogButtonBox();
     auto addResetButton = [this](const QString &text) {
         QPushButton *button = buttonBox->addButton(text, QDialogButtonBox::ResetRole);
@@ -214,211 +459,15 @@ LogicEditor::LogicEditor(QSharedPointer<SkinModel2> model, QSharedPointer<SkinEl
     connect(buttonBox, &QDialogButtonBox::rejected, this, &LogicEditor::reject);
     connect(buttonBox, &QDialogButtonBox::clicked, this, &LogicEditor::buttonClicked);
     mainLayout->addWidget(buttonBox);
-
-    switch (property) {
-    case LogicPropertyVisible:
-    case LogicPropertyText:
-    case LogicPropertyClonerRepeat:
-    case LogicPropertyExternalUrl:
-    case LogicPropertyPdfFile:
-    case LogicPropertyTabIndex:
-    case LogicPropertyCssClasses: transitionGroup->setEnabled(false); break;
-    default: break;
-    }
 }
-
-LogicEditor::~LogicEditor() = default;
 
 void LogicEditor::buildDefaultValueRow(QHBoxLayout *row, int rightMargin)
 {
-    // Without an expression block there is nothing to line up with.
-    const int width1 = lastExprBlock ? lastExprBlock->getEdit1Dimensions().width() : -1;
-    const int width2 = lastExprBlock ? lastExprBlock->getEdit2Dimensions().width() : -1;
-    auto fixWidth = [](QWidget *widget, int width) {
-        if (width >= 0)
-            widget->setFixedWidth(width);
-    };
-    auto add = [&](QWidget *widget) {
-        row->addWidget(widget);
-        defaultValueWidgets.append(widget);
-        return widget;
-    };
-    // Skin texts are shown as written, never as markup.
-    auto label = [&](const QString &text, int width = -2) {
-        auto *shown = new QLabel(text);
-        shown->setTextFormat(Qt::PlainText);
-        if (width != -2)
-            fixWidth(shown, width);
-        return add(shown);
-    };
-    auto readOnlyLine = [&](const QString &text) {
-        auto *edit = new QLineEdit(text);
-        edit->setReadOnly(true);
-        fixWidth(edit, width1);
-        return add(edit);
-    };
-    auto colorButton = [&](const QColor &color) {
-        auto *button = new ZvColorButton();
-        button->setColor(color, false);
-        button->setEditable(false);
-        add(button);
-    };
-
-    const SkinElement *e = element.data();
-    const auto *resizable = dynamic_cast<const SkinElementResizable *>(e);
-    const auto *box = dynamic_cast<const SkinElementAbstractRectangle *>(e);
-    const auto *rectangle = dynamic_cast<const SkinElementRectangle *>(e);
-    const auto *text = dynamic_cast<const SkinElementText *>(e);
-    switch (property) {
-    case LogicPropertyPosition:
-        if (!e)
-            break;
-        label(tr("X:"));
-        label(e->useXPosCSS() ? e->xPosCSS() : fixedText(e->dx(), e->xUnit() != ElementUnitPixels ? 2 : 0), width1);
-        label(tr("Y:"));
-        label(e->useYPosCSS() ? e->yPosCSS() : fixedText(e->dy(), e->yUnit() != ElementUnitPixels ? 2 : 0), width2);
-        break;
-    case LogicPropertySize:
-        if (!resizable)
-            break;
-        label(tr("Width:"));
-        label(resizable->useWidthCSS                  ? resizable->widthCSS
-              : resizable->wUnit != ElementUnitPixels ? fixedText(resizable->width, 2)
-                                                      : fixedText(resizable->w(), 0),
-              width1);
-        label(tr("Height:"));
-        label(resizable->useHeightCSS                 ? resizable->heightCSS
-              : resizable->hUnit != ElementUnitPixels ? fixedText(resizable->height, 2)
-                                                      : fixedText(resizable->h(), 0),
-              width2);
-        break;
-    case LogicPropertyScaling:
-        if (!e)
-            break;
-        label(tr("X:"));
-        label(percentText(e->scaleX), width1);
-        label(tr("Y:"));
-        label(percentText(e->scaleY), width2);
-        break;
-    case LogicPropertyAngle:
-        if (!e)
-            break;
-        label(tr("Angle:"));
-        label(fixedText(e->angle, 1), width1);
-        break;
-    case LogicPropertyVisible:
-        if (!e)
-            break;
-        label(tr("Visible:"));
-        label(e->visible ? QStringLiteral("true") : QStringLiteral("false"), width1);
-        break;
-    case LogicPropertyAlpha:
-        if (!e)
-            break;
-        label(tr("Alpha:"));
-        label(fixedText(e->alpha, 3), width1);
-        break;
-    case LogicPropertyBackgroundColor:
-        if (!rectangle)
-            break;
-        label(tr("Background Color:"));
-        colorButton(rectangle->backgroundColor);
-        break;
-    case LogicPropertyBorderColor: {
-        if (!box)
-            break;
-        label(tr("Border Color:"));
-        auto *split = new SplitValuesWidget(SplitValuesWidget::ColorValue, SplitValuesWidget::SideSplit);
-        split->setSingleValue(box->borderColor);
-        split->setSplitValueList(box->borderColorSplitValues);
-        split->setSplitValueMode(box->splitBorderColor);
-        split->setEditable(false);
-        add(split);
-        break;
-    }
-    case LogicPropertyBorderRadius:
-    case LogicPropertyImageBorderRadius: {
-        const bool border = property == LogicPropertyBorderRadius;
-        if (border ? !rectangle : !resizable)
-            break;
-        label(border ? tr("Border Radius:") : tr("Image Border Radius:"));
-        auto *split = new SplitValuesWidget(SplitValuesWidget::IntegerValue, SplitValuesWidget::CornerSplit);
-        split->setSingleValue(border ? rectangle->borderRadius : resizable->imageBorderRadius);
-        split->setSplitValueList(border ? rectangle->borderRadiusSplitValues : resizable->imageBorderRadiusSplitValues);
-        split->setSplitValueMode(border ? rectangle->splitBorderRadius : resizable->splitImageBorderRadius);
-        split->setEditable(false);
-        split->setRange(0, 999);
-        add(split);
-        break;
-    }
-    case LogicPropertyText: {
-        if (!text)
-            break;
-        label(tr("Text:"));
-        const QString marker = QStringLiteral("<!-- /");
-        const QString end = QStringLiteral("-->");
-        const int close = text->text.indexOf(end);
-        if (text->text.startsWith(marker) && close >= 0) {
-            // Formatted text shows as the output publishes it: cmark's HTML.
-            const QString html = markdownToHtml(text->text.mid(close + end.size()));
-            auto *shown = new QLabel();
-            shown->setTextFormat(Qt::RichText);
-            shown->setText(html);
-            shown->setToolTip(html);
-            shown->setFixedHeight(50);
-            add(shown);
-        } else {
-            auto *shown = new QPlainTextEdit(text->text);
-            shown->setReadOnly(true);
-            shown->setFixedHeight(50);
-            add(shown);
-        }
-        break;
-    }
-    case LogicPropertyTextColor:
-        if (!text)
-            break;
-        label(tr("Text Color:"));
-        colorButton(text->textColor);
-        break;
-    case LogicPropertyClonerRepeat:
-        if (const auto *cloner = dynamic_cast<const SkinElementCloner *>(e)) {
-            label(tr("Cloner Repeat:"));
-            label(fixedText(cloner->clonerRepeat, cloner->clonerRepeatUnit == ElementUnitPercent ? 2 : 0), width1);
-        }
-        break;
-    case LogicPropertyExternalUrl:
-        if (const auto *external = dynamic_cast<const SkinElementExternal *>(e)) {
-            label(tr("External URL:"));
-            readOnlyLine(external->url);
-        }
-        break;
-    case LogicPropertyVariable:
-        if (variable) {
-            label(tr("Variable - %1:").arg(variable->name));
-            readOnlyLine(variable->initValue);
-        }
-        break;
-    case LogicPropertyPdfFile:
-        if (const auto *pdf = dynamic_cast<const SkinElementPdf *>(e)) {
-            label(tr("PDF File:"));
-            readOnlyLine(pdf->pdfFile);
-        }
-        break;
-    case LogicPropertyTabIndex:
-        if (!e)
-            break;
-        label(tr("Tab Index:"));
-        label(QString::number(e->tabIndex), width1);
-        break;
-    case LogicPropertyCssClasses:
-        if (!e)
-            break;
-        label(tr("CSS Classes:"));
-        readOnlyLine(e->cssClasses);
-        break;
-    default: break;
-    }
+    DefaultValueRow values{ row, defaultValueWidgets, lastExprBlock ? lastExprBlock->getEdit1Dimensions().width() : -1,
+                            lastExprBlock ? lastExprBlock->getEdit2Dimensions().width() : -1 };
+    showGeometryDefault(values, property, element.data());
+    showAppearanceDefault(values, property, element.data());
+    showKindDefault(values, property, element.data(), variable);
     row->addSpacing(rightMargin);
 }
 

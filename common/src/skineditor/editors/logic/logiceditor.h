@@ -89,5 +89,8 @@ public slots:
 private:
     ExpressionBlock *addExpressionBlock(QSharedPointer<SkinElementLogicExpression> expression);
     void buildDefaultValueRow(QHBoxLayout *row, int rightMargin);
+    // Steps of the constructor; existing tells whether the block was there before the dialog.
+    void buildTransitionGroup(bool existing);
+    void buildButtonBox(bool existing);
     void moveBlock(ExpressionBlock *exprBlock, int step);
 };

@@ -12,6 +12,7 @@
 #include "support/skineditorwindowtesting.h"
 #include "support/skinscripttestutil.h"
 #include "widgets/zvcategoriescombobox.h"
+#include "widgets/zvcolorbutton.h"
 #include "widgets/zvlanguageselector.h"
 #include "widgets/zvmultilineinputdialog.h"
 #include "widgets/zvwarningicon.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -128,6 +130,188 @@ public:
 // Types whose transition rows the form shows.
 bool hasTransition(int type) { return QList<int>({ 17, 18, 20, 84, 23, 24, 29, 30, 32, 33, 52, 94 }).contains(type); }
 
+// One line per shown field of the form: what a user sees of it (text, range, unit, items,
+// value), in the order the form lays them out.
+QStringList shownFields(const ActionEditor *e)
+{
+    const QList<QPair<const char *, const QWidget *>> fields = {
+        { "lblType", e->lblType },
+        { "cbType", e->cbType },
+        { "lblKeptType", e->lblKeptType },
+        { "lblVariableName", e->lblVariableName },
+        { "cbVariableName", e->cbVariableName },
+        { "lblValue1", e->lblValue1 },
+        { "leValue1", e->leValue1 },
+        { "btnValue1Editor", e->btnValue1Editor },
+        { "lblValue1a", e->lblValue1a },
+        { "sbValue1", e->sbValue1 },
+        { "dsbValue1", e->dsbValue1 },
+        { "lblValue1b", e->lblValue1b },
+        { "sbValue1b", e->sbValue1b },
+        { "dsbValue1b", e->dsbValue1b },
+        { "cbValue1", e->cbValue1 },
+        { "languageSelector", e->languageSelector },
+        { "lblValue2", e->lblValue2 },
+        { "leValue2", e->leValue2 },
+        { "lblValue2a", e->lblValue2a },
+        { "dsbValue2", e->dsbValue2 },
+        { "sbValue2", e->sbValue2 },
+        { "colValue2", e->colValue2 },
+        { "lblValue2b", e->lblValue2b },
+        { "dsbValue2b", e->dsbValue2b },
+        { "sbValue2b", e->sbValue2b },
+        { "colValue2b", e->colValue2b },
+        { "cbValue2", e->cbValue2 },
+        { "lblValue3", e->lblValue3 },
+        { "leValue3", e->leValue3 },
+        { "dsbValue3", e->dsbValue3 },
+        { "sbValue3", e->sbValue3 },
+        { "cbValue3", e->cbValue3 },
+        { "lblValue4", e->lblValue4 },
+        { "dsbValue4", e->dsbValue4 },
+        { "sbValue4", e->sbValue4 },
+        { "cbValue4", e->cbValue4 },
+        { "chbValue4", e->chbValue4 },
+        { "lblValue5", e->lblValue5 },
+        { "dsbValue5", e->dsbValue5 },
+        { "sbValue5", e->sbValue5 },
+        { "cbValue5", e->cbValue5 },
+        { "lblValue6", e->lblValue6 },
+        { "cbValue6", e->cbValue6 },
+        { "lblExpertValue1", e->lblExpertValue1 },
+        { "leExpertValue1", e->leExpertValue1 },
+        { "lblExpertValue2", e->lblExpertValue2 },
+        { "leExpertValue2", e->leExpertValue2 },
+        { "lblTransitionDuration", e->lblTransitionDuration },
+        { "dsbTransitionDuration", e->dsbTransitionDuration },
+        { "lblEasing", e->lblEasing },
+        { "cbEasing", e->cbEasing },
+        { "lblDelay", e->lblDelay },
+        { "dsbDelay", e->dsbDelay },
+        { "lblTarget", e->lblTarget },
+        { "cbTarget", e->cbTarget },
+        { "targetWarning", e->targetWarning },
+        { "lblParameter", e->lblParameter },
+        { "cbParameter", e->cbParameter },
+        { "chbExpertMode", e->chbExpertMode },
+    };
+    QStringList lines;
+    for (const auto &[name, widget] : fields) {
+        if (widget->isHidden())
+            continue;
+        QString line = QString::fromLatin1(name);
+        if (!widget->isEnabled())
+            line += QStringLiteral(" disabled");
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            line += QStringLiteral(" \"%1\"").arg(label->text());
+        } else if (const auto *box = qobject_cast<const QDoubleSpinBox *>(widget)) {
+            line += QStringLiteral(" [%1,%2] d%3 step %4 \"%5\" \"%6\" = %7")
+                        .arg(box->minimum())
+                        .arg(box->maximum())
+                        .arg(box->decimals())
+                        .arg(box->singleStep())
+                        .arg(box->suffix(), box->specialValueText())
+                        .arg(box->value());
+        } else if (const auto *box = qobject_cast<const QSpinBox *>(widget)) {
+            line += QStringLiteral(" [%1,%2] \"%3\" = %4")
+                        .arg(box->minimum())
+                        .arg(box->maximum())
+                        .arg(box->suffix())
+                        .arg(box->value());
+        } else if (const auto *box = qobject_cast<const QComboBox *>(widget)) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i) + QLatin1Char('|') + box->itemData(i).toString();
+            line += QStringLiteral(" %1{%2} @%3 \"%4\"")
+                        .arg(box->isEditable() ? QStringLiteral("editable ") : QString(), items.join(QLatin1Char(',')))
+                        .arg(box->currentIndex())
+                        .arg(box->currentText());
+        } else if (const auto *check = qobject_cast<const QCheckBox *>(widget)) {
+            line += QStringLiteral(" \"%1\" %2").arg(check->text(), check->isChecked() ? "on" : "off");
+        } else if (const auto *edit = qobject_cast<const QLineEdit *>(widget)) {
+            line += QStringLiteral(" \"%1\"").arg(edit->text());
+        } else if (const auto *colour = qobject_cast<const ZvColorButton *>(widget)) {
+            line += QLatin1Char(' ') + colour->color().name(QColor::HexArgb);
+        } else if (const auto *language = qobject_cast<const ZvLanguageSelector *>(widget)) {
+            line += QStringLiteral(" \"%1\"").arg(language->curLanguage());
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// Gives every shown value field a value of its own, the way a user edits the form.
+void editShownFields(ActionEditor *e)
+{
+    for (QDoubleSpinBox *box :
+         { e->dsbValue1, e->dsbValue1b, e->dsbValue2, e->dsbValue2b, e->dsbValue3, e->dsbValue4, e->dsbValue5 }) {
+        if (!box->isHidden())
+            box->setValue(box->minimum() + (box->maximum() - box->minimum()) * 0.3);
+    }
+    for (QSpinBox *box :
+         { e->sbValue1, e->sbValue1b, e->sbValue2, e->sbValue2b, e->sbValue3, e->sbValue4, e->sbValue5 }) {
+        if (!box->isHidden())
+            box->setValue(box->minimum() + (box->maximum() - box->minimum()) / 3);
+    }
+    for (QComboBox *box :
+         { e->cbValue1, e->cbValue2, e->cbValue3, e->cbValue4, e->cbValue5, e->cbValue6, e->cbParameter }) {
+        if (!box->isHidden())
+            box->setCurrentIndex(box->count() - 1);
+    }
+    for (QLineEdit *edit : { e->leValue1, e->leValue2, e->leValue3 }) {
+        if (!edit->isHidden())
+            edit->setText(QStringLiteral("typed"));
+    }
+    if (!e->dsbTransitionDuration->isHidden()) {
+        e->dsbTransitionDuration->setValue(2.25);
+        e->cbEasing->setCurrentIndex(0);
+        e->dsbDelay->setValue(0.5);
+    }
+    if (!e->cbTarget->isHidden() && e->cbTarget->currentText().isEmpty())
+        e->cbTarget->setEditText(QStringLiteral("textEl"));
+}
+
+QString savedAction(const SkinElementAction &a)
+{
+    return QStringLiteral("saved type %1 value \"%2\" value2 \"%3\" target \"%4\" time %5 timing %6 delay %7")
+        .arg(int(a.actionType))
+        .arg(a.actionValue, a.actionValue2, a.actionTarget)
+        .arg(a.actionTransitionTime)
+        .arg(int(a.actionTransitionTimingFunction))
+        .arg(a.actionTransitionDelay);
+}
+
+// The recorded form of each case, kept beside the test; ZV_WRITE_FORMS=1 records anew.
+QMap<QString, QStringList> recordedForms()
+{
+    QMap<QString, QStringList> forms;
+    QFile file(QStringLiteral(ZV_TEST_SOURCE_DIR "/actioneditorforms.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return forms;
+    QString current;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("== ")))
+            current = line.mid(3);
+        else if (!line.isEmpty())
+            forms[current] << line;
+    }
+    return forms;
+}
+
+void compareWithRecorded(const QString &name, const QStringList &lines)
+{
+    if (qEnvironmentVariableIsSet("ZV_WRITE_FORMS")) {
+        QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/actioneditorforms.txt"));
+        QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+        file.write(("== " + name + "\n" + lines.join(QLatin1Char('\n')) + "\n").toUtf8());
+        return;
+    }
+    static const QMap<QString, QStringList> recorded = recordedForms();
+    QVERIFY2(recorded.contains(name), qPrintable(name));
+    QCOMPARE(lines, recorded.value(name));
+}
+
+#define TYPE_ROW(type) QTest::newRow(#type) << int(type)
 } // namespace
 
 class TestActionEditor : public QObject
@@ -316,6 +500,205 @@ private slots:
                     QVERIFY2(label->isHidden(), qPrintable(label->text()));
             }
         }
+    }
+
+    // Every type a category offers, on a new action: the fields shown in plain mode, in
+    // expert mode and back, and what OK saves once the shown fields are edited.
+    void formPerType_data()
+    {
+        QTest::addColumn<int>("type");
+        TYPE_ROW(ActionTypeNone);
+        TYPE_ROW(ActionTypePanLeft);
+        TYPE_ROW(ActionTypePanRight);
+        TYPE_ROW(ActionTypeTiltUp);
+        TYPE_ROW(ActionTypeTiltDown);
+        TYPE_ROW(ActionTypeZoomIn);
+        TYPE_ROW(ActionTypeZoomOut);
+        TYPE_ROW(ActionTypeGotoUrl);
+        TYPE_ROW(ActionTypeHome);
+        TYPE_ROW(ActionTypeMoveHome);
+        TYPE_ROW(ActionTypeSetView);
+        TYPE_ROW(ActionTypeMoveTo);
+        TYPE_ROW(ActionTypeToggleFullscreen);
+        TYPE_ROW(ActionTypeEnterFullscreen);
+        TYPE_ROW(ActionTypeExitFullscreen);
+        TYPE_ROW(ActionTypeSetPosition);
+        TYPE_ROW(ActionTypeChangePosition);
+        TYPE_ROW(ActionTypeTogglePosition);
+        TYPE_ROW(ActionTypeSetRelativePosition);
+        TYPE_ROW(ActionTypeChangeRelativePosition);
+        TYPE_ROW(ActionTypeScrollIntoView);
+        TYPE_ROW(ActionTypeSetRotation);
+        TYPE_ROW(ActionTypeChangeRotation);
+        TYPE_ROW(ActionTypeToggleRotation);
+        TYPE_ROW(ActionTypeStartAutorotate);
+        TYPE_ROW(ActionTypeStopAutorotate);
+        TYPE_ROW(ActionTypeToggleAutorotate);
+        TYPE_ROW(ActionTypeSetScale);
+        TYPE_ROW(ActionTypeChangeScale);
+        TYPE_ROW(ActionTypeToggleScale);
+        TYPE_ROW(ActionTypeSetAlpha);
+        TYPE_ROW(ActionTypeChangeAlpha);
+        TYPE_ROW(ActionTypeToggleAlpha);
+        TYPE_ROW(ActionTypeHide);
+        TYPE_ROW(ActionTypeShow);
+        TYPE_ROW(ActionTypeToggleVisible);
+        TYPE_ROW(ActionTypeTriggerClick);
+        TYPE_ROW(ActionTypeSetText);
+        TYPE_ROW(ActionTypePlaySound);
+        TYPE_ROW(ActionTypeStopSound);
+        TYPE_ROW(ActionTypePauseSound);
+        TYPE_ROW(ActionTypePlayPauseSound);
+        TYPE_ROW(ActionTypeActivateSound);
+        TYPE_ROW(ActionTypeSeekSound);
+        TYPE_ROW(ActionTypeMediaVisibility);
+        TYPE_ROW(ActionTypeMediaSpeed);
+        TYPE_ROW(ActionTypeSetVolume);
+        TYPE_ROW(ActionTypeChangeVolume);
+        TYPE_ROW(ActionTypeMute);
+        TYPE_ROW(ActionTypeUnmute);
+        TYPE_ROW(ActionTypeToggleMuted);
+        TYPE_ROW(ActionTypeChangeViewState);
+        TYPE_ROW(ActionTypeChangeViewerMode);
+        TYPE_ROW(ActionTypeChangePolygonMode);
+        TYPE_ROW(ActionTypeSetVariableValue);
+        TYPE_ROW(ActionTypePlayStopSound);
+        TYPE_ROW(ActionTypeChangePolygonColor);
+        TYPE_ROW(ActionTypeScrollBy);
+        TYPE_ROW(ActionTypeAdd);
+        TYPE_ROW(ActionTypeRemove);
+        TYPE_ROW(ActionTypeSetSize);
+        TYPE_ROW(ActionTypeChangeSize);
+        TYPE_ROW(ActionTypeChangeLanguage);
+        TYPE_ROW(ActionTypeSetZIndex);
+        TYPE_ROW(ActionTypePauseAutorotate);
+        TYPE_ROW(ActionTypeResumeAutorotate);
+        TYPE_ROW(ActionTypeStartAutoplay);
+        TYPE_ROW(ActionTypeMargin);
+        TYPE_ROW(ActionTypeSetZoom);
+    }
+
+    void formPerType()
+    {
+        QFETCH(int, type);
+        Opened o(&ActionFixture::text);
+        ActionEditor *e = o.editor;
+        e->cbSource->setCurrentIndex(e->cbSource->findData(int(ActionSourceClick)));
+        const int category = type == 0 ? 0 : ActionEditor::categoryOfType(type);
+        QVERIFY(type == 0 || category != 0);
+        o.selectCategory(category);
+        if (ActionEditor::categoryHasTypeList(category))
+            o.selectType(type);
+        QCOMPARE(e->cbAction->currentData().toInt(), category);
+        QStringList lines = QStringList(QStringLiteral("-- plain")) + shownFields(e);
+        if (!e->chbExpertMode->isHidden()) {
+            e->chbExpertMode->setChecked(true);
+            lines << QStringLiteral("-- expert") << shownFields(e);
+            e->chbExpertMode->setChecked(false);
+            lines << QStringLiteral("-- plain again") << shownFields(e);
+        }
+        editShownFields(e);
+        lines << QStringLiteral("-- edited") << shownFields(e);
+        e->accept();
+        QCOMPARE(o.committed.size(), 1);
+        lines << savedAction(*o.committed.first());
+
+        // The saved action opens again on the same fields and saves unchanged.
+        Opened again(&ActionFixture::text, o.committed.first());
+        lines << QStringLiteral("-- reopened") << shownFields(again.editor);
+        again.editor->accept();
+        QCOMPARE(again.committed.size(), 1);
+        QCOMPARE(savedAction(*again.committed.first()), savedAction(*o.committed.first()));
+        compareWithRecorded(QString::fromLatin1(QTest::currentDataTag()), lines);
+    }
+
+    // Moving through a category's types, forth and back, on one form: each type shows its own
+    // fields whatever came before it.
+    void formWithinCategory_data()
+    {
+        QTest::addColumn<int>("category");
+        for (int category : { 1, 9, 14, 16, 22, 25, 28, 31, 35, 46, 54, 60 })
+            QTest::newRow(qPrintable(QString::number(category))) << category;
+    }
+
+    void formWithinCategory()
+    {
+        QFETCH(int, category);
+        Opened o(&ActionFixture::text);
+        ActionEditor *e = o.editor;
+        o.selectCategory(category);
+        QStringList lines = QStringList(QStringLiteral("-- category")) + shownFields(e);
+        QList<int> order;
+        for (int i = 0; i < e->cbType->count(); ++i)
+            order << i;
+        for (int i = e->cbType->count() - 2; i >= 0; --i)
+            order << i;
+        for (int index : order) {
+            if (e->cbType->itemData(index).isNull())
+                continue; // a separator
+            e->cbType->setCurrentIndex(index);
+            lines << QStringLiteral("-- type %1").arg(e->cbType->currentData().toInt()) << shownFields(e);
+        }
+        compareWithRecorded(QStringLiteral("category %1").arg(category), lines);
+    }
+
+    // The value fields follow the variable picked and its operation.
+    void formPerVariable()
+    {
+        Opened o(&ActionFixture::text);
+        ActionEditor *e = o.editor;
+        o.selectCategory(62);
+        QStringList lines;
+        for (const char *name : { "vText", "vNum", "vBool", "vHot", "vText" }) {
+            e->cbVariableName->setCurrentText(QString::fromLatin1(name));
+            lines << QStringLiteral("-- %1").arg(QString::fromLatin1(name)) << shownFields(e);
+            for (int i = 0; i < e->cbValue1->count(); ++i) {
+                e->cbValue1->setCurrentIndex(i);
+                lines << QStringLiteral("-- operation %1").arg(e->cbValue1->currentData().toInt()) << shownFields(e);
+            }
+        }
+        compareWithRecorded(QStringLiteral("variables"), lines);
+    }
+
+    // A type picked while expert mode is on shows the expert text that OK saves, not a plain
+    // field beside it whose value would be dropped.
+    void typeChangeInExpertMode_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("expert1");
+        QTest::newRow("change volume") << int(ActionTypeSetVolume) << int(ActionTypeSetVolume)
+                                       << int(ActionTypeChangeVolume) << "Level:";
+        QTest::newRow("back to start rotate") << int(ActionTypeStartAutorotate) << int(ActionTypeStopAutorotate)
+                                              << int(ActionTypeStartAutorotate) << "Speed:";
+        QTest::newRow("set zoom") << int(ActionTypeHome) << int(ActionTypeMoveHome) << int(ActionTypeSetZoom)
+                                  << "Zoom:";
+    }
+
+    void typeChangeInExpertMode()
+    {
+        QFETCH(int, category);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, expert1);
+        Opened o(&ActionFixture::text);
+        ActionEditor *e = o.editor;
+        e->cbSource->setCurrentIndex(e->cbSource->findData(int(ActionSourceClick)));
+        o.selectCategory(category);
+        o.selectType(category == from ? to : from);
+        o.selectType(from);
+        e->chbExpertMode->setChecked(true);
+        e->leExpertValue1->setText(QStringLiteral("$(x)"));
+        o.selectType(to);
+        for (QWidget *plain : std::initializer_list<QWidget *>{ e->lblValue1, e->dsbValue1, e->lblValue2, e->dsbValue2,
+                                                                e->lblValue3, e->dsbValue3 })
+            QVERIFY(plain->isHidden());
+        QVERIFY(!e->leExpertValue1->isHidden());
+        QCOMPARE(e->lblExpertValue1->text(), expert1);
+        e->accept();
+        QCOMPARE(int(o.committed.first()->actionType), to);
+        QCOMPARE(o.committed.first()->actionValue, QStringLiteral("$(x)"));
     }
 
     void fieldEdgeCases()

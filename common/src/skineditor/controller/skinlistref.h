@@ -5,48 +5,71 @@
 
 #include <algorithm>
 
-// One file entry (an external file reference or a local file) that a command may hold outside
-// its list. While it is out, the hold owns it: a plain entry is deleted with the hold, an entry of
-// a shared list goes with its last shared pointer.
-template <typename T> class SkinFileEntryHold
+// One entry of a list (an action, a variable, a file reference...) that a command holds, in its
+// list or out of it. While it is out, the hold owns it: a plain entry is deleted with the hold, an
+// entry of a shared list goes with its last shared pointer. An entry handed over as a shared
+// pointer stays held by it, in the list or out.
+template <typename T> class SkinListHold
 {
 public:
     // A new entry handed to the command starts out of every list.
-    SkinFileEntryHold(T *entry, bool out)
+    SkinListHold(T *entry, bool out)
         : m_entry(entry)
         , m_out(out)
     {
     }
-    ~SkinFileEntryHold()
+    SkinListHold(QSharedPointer<T> entry, bool out)
+        : m_entry(entry.data())
+        , m_shared(entry)
+        , m_out(out)
+    {
+    }
+    ~SkinListHold()
     {
         if (m_out && !m_shared)
             delete m_entry;
     }
-    SkinFileEntryHold(const SkinFileEntryHold &) = delete;
-    SkinFileEntryHold &operator=(const SkinFileEntryHold &) = delete;
+    SkinListHold(const SkinListHold &) = delete;
+    SkinListHold &operator=(const SkinListHold &) = delete;
 
     T *entry() const { return m_entry; }
     bool isOut() const { return m_out; }
+    // Takes over a new entry, out of every list, when it holds none yet.
+    void adopt(T *entry)
+    {
+        if (!m_entry) {
+            m_entry = entry;
+            m_out = true;
+        }
+    }
+    // Holds another entry of a shared list, one that stands in the list.
+    void reset(QSharedPointer<T> entry)
+    {
+        m_entry = entry.data();
+        m_shared = entry;
+        m_out = false;
+    }
 
 private:
-    template <typename> friend class SkinFileListRef;
+    template <typename> friend class SkinListRef;
     T *m_entry;
     QSharedPointer<T> m_shared;
     bool m_out;
 };
 
-// A file list as the commands see it. The skin keeps plain pointers that it owns; a code element
-// keeps shared pointers. Entries are found by identity. The list itself is not owned: its owner
-// outlives every command that can still run on it.
-template <typename T> class SkinFileListRef
+// A list as the commands see it: plain pointers that its owner owns (the skin's variables, sounds
+// and files) or shared pointers (an element's actions, modifiers and logic blocks, a code element's
+// files). Entries are found by identity. The list itself is not owned: its owner outlives every
+// command that can still run on it.
+template <typename T> class SkinListRef
 {
 public:
-    SkinFileListRef() = default;
-    SkinFileListRef(QList<T *> *plain)
+    SkinListRef() = default;
+    SkinListRef(QList<T *> *plain)
         : m_plain(plain)
     {
     }
-    SkinFileListRef(QList<QSharedPointer<T>> *shared)
+    SkinListRef(QList<QSharedPointer<T>> *shared)
         : m_shared(shared)
     {
     }
@@ -71,7 +94,7 @@ public:
             m_shared->move(from, to);
     }
     // The entry at index leaves the list; the hold owns it from now on.
-    void takeAt(int index, SkinFileEntryHold<T> &hold)
+    void takeAt(int index, SkinListHold<T> &hold)
     {
         if (m_plain)
             m_plain->removeAt(index);
@@ -80,7 +103,7 @@ public:
         hold.m_out = true;
     }
     // The held entry goes back at index (at the end when index lies past it); the list owns it.
-    void insert(int index, SkinFileEntryHold<T> &hold)
+    void insert(int index, SkinListHold<T> &hold)
     {
         index = std::clamp(index, 0, size());
         if (m_plain) {
@@ -89,9 +112,15 @@ public:
             if (!hold.m_shared)
                 hold.m_shared.reset(hold.m_entry);
             m_shared->insert(index, hold.m_shared);
-            hold.m_shared.reset();
         }
         hold.m_out = false;
+    }
+
+    // Puts the held entry where the entry at index stands, in a shared list.
+    void replace(int index, const SkinListHold<T> &hold)
+    {
+        if (m_shared && hold.m_shared)
+            (*m_shared)[index] = hold.m_shared;
     }
 
 private:
