@@ -93,9 +93,10 @@ void BM_saveFiles(benchmark::State &state)
     generator.outputPath = dir.path();
     for (int i = 0; i < state.range(0) / 10; ++i)
         generator.addImage(QStringLiteral("images/p%1.png").arg(i), QByteArray(2048, char(i)), false);
-    generator.saveFiles(nullptr);
+    if (!generator.saveFiles())
+        state.SkipWithError("the pictures could not be written");
     for (auto _ : state)
-        benchmark::DoNotOptimize(generator.saveFiles(nullptr));
+        benchmark::DoNotOptimize(generator.saveFiles().ok());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_saveFiles)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -113,7 +114,8 @@ void BM_previewRefresh(benchmark::State &state)
         for (int i = 0; i < 20; ++i)
             generator.addImage(QStringLiteral("images/p%1.png").arg(i), QByteArray(20000, char(i)), false);
         generator.generateImages(QSharedPointer<ZvProgress>());
-        generator.saveFiles(nullptr);
+        if (!generator.saveFiles())
+            state.SkipWithError("the pictures could not be written");
         benchmark::DoNotOptimize(lines.join(QLatin1Char('\n')).toUtf8());
     }
 }

@@ -9,11 +9,11 @@
 #include "toolbox/package/componentpackage.h"
 #include "toolbox/package/componentpicturequeue.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -267,7 +267,7 @@ BENCHMARK(BM_FittedPreviews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setApplicationName(QStringLiteral("RundivoBench"));
     zvSetGeneralSetting(QStringLiteral("skin/componentsdir"), libraryRoot());

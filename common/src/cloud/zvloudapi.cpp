@@ -39,11 +39,11 @@ bool ZvloudApi::isSafeId(const QString &id)
 
 QString ZvloudApi::segment(const QString &id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
 
-ZvAsyncProgressSPtr ZvloudApi::send(const char *method, const QString &path, const QByteArray &body)
+ZvCloudRequestSPtr ZvloudApi::send(const char *method, const QString &path, const QByteArray &body)
 {
     const auto auth = zvloudAuth;
     if (!auth)
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     const QByteArray verb(method);
     if (verb == "GET")
         return auth->getZvloud(path);
@@ -62,14 +62,15 @@ quint64 ZvloudApi::session()
 
 bool ZvloudApi::isCurrent(quint64 session) { return session == ZvloudApi::session(); }
 
-ZvAsyncProgressSPtr ZvloudApi::requestAccountList()
+ZvCloudRequestSPtr ZvloudApi::requestAccountList()
 {
     const quint64 sentIn = session();
-    ZvAsyncProgressSPtr progress = send("GET", QStringLiteral("/api/account/list"));
+    ZvCloudRequestSPtr progress = send("GET", QStringLiteral("/api/account/list"));
     if (!progress)
         return progress;
-    ZvAsyncProgress *raw = progress.data();
-    connect(raw, &ZvAsyncProgress::finished, this, [this, raw, sentIn](bool ok) {
+    ZvCloudRequest *raw = progress.data();
+    connect(raw, &ZvCloudRequest::done, this, [this, raw, sentIn](const ZvResult<> &result) {
+        const bool ok = result.ok();
         // An answer for a session that has been signed out must not show, nor empty the next one.
         if (!isCurrent(sentIn))
             return;
@@ -105,20 +106,21 @@ ZvAsyncProgressSPtr ZvloudApi::requestAccountList()
     return progress;
 }
 
-ZvAsyncProgressSPtr ZvloudApi::requestProjectList()
+ZvCloudRequestSPtr ZvloudApi::requestProjectList()
 {
     if (!currentAccount || !isSafeId(currentAccount->id)) {
         if (currentAccount)
             qCDebug(zvCloudLog) << "refused an account id unfit for an address";
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     }
     const quint64 sentIn = session();
-    ZvAsyncProgressSPtr progress =
+    ZvCloudRequestSPtr progress =
         send("GET", QStringLiteral("/api/account/%1/projects").arg(segment(currentAccount->id)));
     if (!progress)
         return progress;
-    ZvAsyncProgress *raw = progress.data();
-    connect(raw, &ZvAsyncProgress::finished, this, [this, raw, sentIn](bool ok) {
+    ZvCloudRequest *raw = progress.data();
+    connect(raw, &ZvCloudRequest::done, this, [this, raw, sentIn](const ZvResult<> &result) {
+        const bool ok = result.ok();
         if (!isCurrent(sentIn))
             return;
         if (!ok) {
@@ -160,10 +162,10 @@ QJsonObject ZvloudApi::getProjectData(ZvProjectSPtr project) const
     return data;
 }
 
-ZvAsyncProgressSPtr ZvloudApi::addProject(ZvloudAccountSPtr account, ZvProjectSPtr project, const QString &folder)
+ZvCloudRequestSPtr ZvloudApi::addProject(ZvloudAccountSPtr account, ZvProjectSPtr project, const QString &folder)
 {
     if (!account || !project || !isSafeId(account->id))
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     QJsonObject data = getProjectData(project);
     if (!folder.isEmpty())
         data.insert(QStringLiteral("folder"), folder);
@@ -174,71 +176,72 @@ namespace {
 QString projectId(const ZvProjectSPtr &project) { return project ? project->zvloudId() : QString(); }
 } // namespace
 
-ZvAsyncProgressSPtr ZvloudApi::getProject(ZvProjectSPtr project)
+ZvCloudRequestSPtr ZvloudApi::getProject(ZvProjectSPtr project)
 {
     const QString id = projectId(project);
     if (!isSafeId(id))
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     return send("GET", QStringLiteral("/api/project/%1/get").arg(segment(id)));
 }
 
-ZvAsyncProgressSPtr ZvloudApi::updateProject(ZvProjectSPtr project)
+ZvCloudRequestSPtr ZvloudApi::updateProject(ZvProjectSPtr project)
 {
     const QString id = projectId(project);
     if (!isSafeId(id))
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     return send("PUT", QStringLiteral("/api/project/%1/update").arg(segment(id)), compact(getProjectData(project)));
 }
 
-ZvAsyncProgressSPtr ZvloudApi::updateStatsProject(const QString &id)
+ZvCloudRequestSPtr ZvloudApi::updateStatsProject(const QString &id)
 {
     if (!isSafeId(id))
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     return send("POST", QStringLiteral("/api/project/%1/update_stats").arg(segment(id)), QByteArray());
 }
 
-ZvAsyncProgressSPtr ZvloudApi::updateStatsProject(ZvProjectSPtr project)
+ZvCloudRequestSPtr ZvloudApi::updateStatsProject(ZvProjectSPtr project)
 {
     return updateStatsProject(projectId(project));
 }
 
-ZvAsyncProgressSPtr ZvloudApi::invalidateProject(ZvProjectSPtr project)
+ZvCloudRequestSPtr ZvloudApi::invalidateProject(ZvProjectSPtr project)
 {
     const QString id = projectId(project);
     if (!isSafeId(id))
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     return send("POST", QStringLiteral("/api/project/%1/invalidate").arg(segment(id)), QByteArray());
 }
 
-ZvAsyncProgressSPtr ZvloudApi::deleteProject(const QString &id)
+ZvCloudRequestSPtr ZvloudApi::deleteProject(const QString &id)
 {
     if (!isSafeId(id))
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     return send("DELETE", QStringLiteral("/api/project/%1/delete").arg(segment(id)));
 }
 
-ZvAsyncProgressSPtr ZvloudApi::deleteProject(ZvProjectSPtr project) { return deleteProject(projectId(project)); }
+ZvCloudRequestSPtr ZvloudApi::deleteProject(ZvProjectSPtr project) { return deleteProject(projectId(project)); }
 
-ZvAsyncProgressSPtr ZvloudApi::getFileInfo(const QString &projectId, const QStringList &files)
+ZvCloudRequestSPtr ZvloudApi::getFileInfo(const QString &projectId, const QStringList &files)
 {
     if (!isSafeId(projectId))
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     QJsonObject body;
     body.insert(QStringLiteral("files"), QJsonArray::fromStringList(files));
     return send("POST", QStringLiteral("/api/project/") + segment(projectId) + QStringLiteral("/fileinfo"),
                 compact(body));
 }
 
-ZvAsyncProgressSPtr ZvloudApi::updateAccountLimit(ZvloudAccountSPtr account)
+ZvCloudRequestSPtr ZvloudApi::updateAccountLimit(ZvloudAccountSPtr account)
 {
     if (!account || !isSafeId(account->id))
-        return ZvAsyncProgressSPtr();
-    ZvAsyncProgressSPtr progress =
+        return ZvCloudRequestSPtr();
+    ZvCloudRequestSPtr progress =
         send("GET", QStringLiteral("/api/account/") + segment(account->id) + QStringLiteral("/limits"));
     if (!progress)
         return progress;
-    ZvAsyncProgress *raw = progress.data();
-    connect(raw, &ZvAsyncProgress::finished, this, [this, raw, account](bool ok) {
+    ZvCloudRequest *raw = progress.data();
+    connect(raw, &ZvCloudRequest::done, this, [this, raw, account](const ZvResult<> &result) {
+        const bool ok = result.ok();
         const QJsonDocument document = raw->returnJson();
         if (!ok || !document.isObject())
             return;
@@ -248,32 +251,34 @@ ZvAsyncProgressSPtr ZvloudApi::updateAccountLimit(ZvloudAccountSPtr account)
     return progress;
 }
 
-ZvAsyncProgressSPtr ZvloudApi::updateSubscriptions(ZvloudAccountSPtr account)
+ZvCloudRequestSPtr ZvloudApi::updateSubscriptions(ZvloudAccountSPtr account)
 {
     if (!account || !isSafeId(account->id))
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     const quint64 sentIn = session();
-    ZvAsyncProgressSPtr progress =
+    ZvCloudRequestSPtr progress =
         send("GET", QStringLiteral("/api/account/") + segment(account->id) + QStringLiteral("/updatesub"));
     if (!progress)
         return progress;
-    connect(progress.data(), &ZvAsyncProgress::finished, this, [this, account, sentIn](bool ok) {
+    connect(progress.data(), &ZvCloudRequest::done, this, [this, account, sentIn](const ZvResult<> &result) {
+        const bool ok = result.ok();
         if (ok && isCurrent(sentIn))
             updateAccountLimit(account);
     });
     return progress;
 }
 
-ZvAsyncProgressSPtr ZvloudApi::testConnection() { return send("GET", QStringLiteral("/api/user/me")); }
+ZvCloudRequestSPtr ZvloudApi::testConnection() { return send("GET", QStringLiteral("/api/user/me")); }
 
-ZvAsyncProgressSPtr ZvloudApi::updateProfileInformation()
+ZvCloudRequestSPtr ZvloudApi::updateProfileInformation()
 {
     const quint64 sentIn = session();
-    ZvAsyncProgressSPtr progress = send("GET", QStringLiteral("/api/user/me"));
+    ZvCloudRequestSPtr progress = send("GET", QStringLiteral("/api/user/me"));
     if (!progress)
         return progress;
-    ZvAsyncProgress *raw = progress.data();
-    connect(raw, &ZvAsyncProgress::finished, this, [this, raw, sentIn](bool ok) {
+    ZvCloudRequest *raw = progress.data();
+    connect(raw, &ZvCloudRequest::done, this, [this, raw, sentIn](const ZvResult<> &result) {
+        const bool ok = result.ok();
         if (!isCurrent(sentIn))
             return;
         username.clear();
@@ -308,12 +313,12 @@ void ZvloudApi::logout()
         zvloudTokenStore->clear();
     auth->revoke();
     auth->zvloudRevoke();
-    ZvAsyncProgressSPtr progress = auth->getZvloud(QStringLiteral("/api/logout"), true);
+    ZvCloudRequestSPtr progress = auth->getZvloud(QStringLiteral("/api/logout"), true);
     // The request carries the access token; from here on the user is signed out, so that a
     // quick sign-in as someone else finds nothing of this session.
     auth->forgetAll();
     clearSession();
-    connect(progress.data(), &ZvAsyncProgress::finished, this, [this](bool) {
+    connect(progress.data(), &ZvCloudRequest::done, this, [this](const ZvResult<> &) {
         const auto client = zvloudAuth;
         // A login while the logout was on its way is the user's newer wish: keep it.
         if (client && client->isConnected(true))
@@ -337,12 +342,12 @@ void ZvloudApi::clearSession()
     emit projectsUpdated();
 }
 
-ZvAsyncProgressSPtr ZvloudApi::generatePatch(const QImage &image, const QImage &mask, const QJsonObject &options)
+ZvCloudRequestSPtr ZvloudApi::generatePatch(const QImage &image, const QImage &mask, const QJsonObject &options)
 {
     QString path = QStringLiteral("/api/generate/patch");
     if (currentAccount) {
         if (!isSafeId(currentAccount->id))
-            return ZvAsyncProgressSPtr();
+            return ZvCloudRequestSPtr();
         path = QStringLiteral("/api/generate/%1/patch").arg(segment(currentAccount->id));
     }
     QJsonObject body;
@@ -351,25 +356,25 @@ ZvAsyncProgressSPtr ZvloudApi::generatePatch(const QImage &image, const QImage &
     body.insert(QStringLiteral("options"), options);
     const auto auth = zvloudAuth;
     // The answer carries the patched picture.
-    return auth ? auth->postZvloud(path, compact(body), MaxPatchAnswerBytes) : ZvAsyncProgressSPtr();
+    return auth ? auth->postZvloud(path, compact(body), MaxPatchAnswerBytes) : ZvCloudRequestSPtr();
 }
 
-ZvAsyncProgressSPtr ZvloudApi::getPhotoThumbnail(const QString &projectId)
+ZvCloudRequestSPtr ZvloudApi::getPhotoThumbnail(const QString &projectId)
 {
     const auto found = projects.constFind(projectId);
     const auto auth = zvloudAuth;
     if (found == projects.constEnd() || !auth)
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     ZvloudProjectSPtr project = *found;
     if (project->thumbnailLoading || project->thumbnailFailed)
-        return ZvAsyncProgressSPtr();
+        return ZvCloudRequestSPtr();
     const QUrl url(project->publicUrl + QStringLiteral("preview.jpg"), QUrl::StrictMode);
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
     if (!ZvOutsideAddresses::isAllowedAddress(url)) {
         // Only the web's own schemes: the network manager would also read file: and qrc:.
         qCDebug(zvCloudLog) << "refused a preview address that is neither https nor loopback http";
         project->thumbnailFailed = true;
-        progress->emitFinished(false);
+        progress->finishLater(ZvError(tr("The preview address %1 was refused").arg(url.toDisplayString())));
         return progress;
     }
     project->thumbnailLoading = true;
@@ -388,11 +393,11 @@ ZvAsyncProgressSPtr ZvloudApi::getPhotoThumbnail(const QString &projectId)
                 qCDebug(zvCloudLog).noquote() << pair.first + ": " + pair.second;
             qCCritical(zvCloudLog).noquote() << "Download Image error:" << ZvCloudReply::errorText(reply);
             project->thumbnailFailed = true;
-            progress->emitFinished(false);
+            progress->finish(ZvError(ZvCloudReply::errorText(reply)));
             return;
         }
         project->thumbnailData = body;
-        progress->emitFinished(true);
+        progress->finish({});
     });
     return progress;
 }

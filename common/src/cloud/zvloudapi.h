@@ -1,10 +1,10 @@
 #pragma once
 
+#include "cloud/zvcloudrequest.h"
 #include "cloud/zvloudaccount.h"
 #include "cloud/zvloudauth.h"
 #include "cloud/zvloudproject.h"
 #include "cloud/zvtokenstore.h"
-#include "progress/zvasyncprogress.h"
 
 #include <QImage>
 #include <QJsonObject>
@@ -29,26 +29,26 @@ class ZvloudApi : public QObject
 public:
     ZvloudApi();
 
-    ZvAsyncProgressSPtr addProject(ZvloudAccountSPtr account, ZvProjectSPtr project, const QString &folder);
-    ZvAsyncProgressSPtr getProject(ZvProjectSPtr project);
-    ZvAsyncProgressSPtr updateProject(ZvProjectSPtr project);
-    ZvAsyncProgressSPtr updateStatsProject(const QString &id);
-    ZvAsyncProgressSPtr updateStatsProject(ZvProjectSPtr project);
-    ZvAsyncProgressSPtr invalidateProject(ZvProjectSPtr project);
-    ZvAsyncProgressSPtr deleteProject(const QString &id);
-    ZvAsyncProgressSPtr deleteProject(ZvProjectSPtr project);
-    ZvAsyncProgressSPtr getFileInfo(const QString &projectId, const QStringList &files);
+    ZvCloudRequestSPtr addProject(ZvloudAccountSPtr account, ZvProjectSPtr project, const QString &folder);
+    ZvCloudRequestSPtr getProject(ZvProjectSPtr project);
+    ZvCloudRequestSPtr updateProject(ZvProjectSPtr project);
+    ZvCloudRequestSPtr updateStatsProject(const QString &id);
+    ZvCloudRequestSPtr updateStatsProject(ZvProjectSPtr project);
+    ZvCloudRequestSPtr invalidateProject(ZvProjectSPtr project);
+    ZvCloudRequestSPtr deleteProject(const QString &id);
+    ZvCloudRequestSPtr deleteProject(ZvProjectSPtr project);
+    ZvCloudRequestSPtr getFileInfo(const QString &projectId, const QStringList &files);
     // Streams the file as the body of one POST to the project's upload path. The digest (lower-case
     // hex SHA-256 of the file) goes in "X-Content-SHA256"; when empty it is computed on a worker.
-    ZvAsyncProgressSPtr uploadFile(const QString &localFile, const QString &remotePath, ZvProjectSPtr project,
-                                   const QString &sha256 = QString());
-    ZvAsyncProgressSPtr updateAccountLimit(ZvloudAccountSPtr account);
-    ZvAsyncProgressSPtr updateSubscriptions(ZvloudAccountSPtr account);
-    ZvAsyncProgressSPtr testConnection();
-    ZvAsyncProgressSPtr updateProfileInformation();
+    ZvCloudRequestSPtr uploadFile(const QString &localFile, const QString &remotePath, ZvProjectSPtr project,
+                                  const QString &sha256 = QString());
+    ZvCloudRequestSPtr updateAccountLimit(ZvloudAccountSPtr account);
+    ZvCloudRequestSPtr updateSubscriptions(ZvloudAccountSPtr account);
+    ZvCloudRequestSPtr testConnection();
+    ZvCloudRequestSPtr updateProfileInformation();
     void logout();
-    ZvAsyncProgressSPtr generatePatch(const QImage &image, const QImage &mask, const QJsonObject &options);
-    ZvAsyncProgressSPtr getPhotoThumbnail(const QString &projectId);
+    ZvCloudRequestSPtr generatePatch(const QImage &image, const QImage &mask, const QJsonObject &options);
+    ZvCloudRequestSPtr getPhotoThumbnail(const QString &projectId);
     QJsonObject getProjectData(ZvProjectSPtr project) const;
 
     ZvloudAccountSPtr findAccount(const QString &id) const;
@@ -90,13 +90,13 @@ signals:
     void loggedOut();
 
 public slots:
-    ZvAsyncProgressSPtr requestProjectList();
-    ZvAsyncProgressSPtr requestAccountList();
+    ZvCloudRequestSPtr requestProjectList();
+    ZvCloudRequestSPtr requestAccountList();
     void slotUpdateSub();
 
 private:
     static QString segment(const QString &id);
-    ZvAsyncProgressSPtr send(const char *method, const QString &path, const QByteArray &body = QByteArray());
+    ZvCloudRequestSPtr send(const char *method, const QString &path, const QByteArray &body = QByteArray());
     void keepCurrentAccountNames();
     // The login client's session now, and whether an answer sent in `session` still belongs.
     static quint64 session();

@@ -8,6 +8,7 @@
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvhttpserverhandler.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QJsonDocument>
@@ -20,6 +21,13 @@
 #include <QVariant>
 
 namespace {
+
+QString signedOutMeanwhile()
+{
+    return QCoreApplication::translate("ZvloudAuth", "You signed out while the request was on its way.");
+}
+
+QString noRefreshToken() { return QCoreApplication::translate("ZvloudAuth", "No sign-in is kept to renew."); }
 
 // Our own pad of the stored form; changing it makes stored tokens unreadable.
 const char tokenPad[] = "r7Kq2xVnW9tLp4ZcH8mJ3dFb6YsQ0gAeTuN5oXiRlkEv";
@@ -212,9 +220,9 @@ QNetworkReply *ZvloudAuth::deleteResource(const QUrl &url, bool zvloud, qint64 l
     return watched(m_networkManager->deleteResource(createRequest(url, zvloud)), limit);
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::getZvloud(const QString &path, bool outlivesSession)
+ZvCloudRequestSPtr ZvloudAuth::getZvloud(const QString &path, bool outlivesSession)
 {
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
     QNetworkReply *reply = get(QUrl(m_apiUrl + path, QUrl::TolerantMode), true);
     if (outlivesSession)
         keepPastSignOut(reply);
@@ -224,25 +232,25 @@ ZvAsyncProgressSPtr ZvloudAuth::getZvloud(const QString &path, bool outlivesSess
     return progress;
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::postZvloud(const QString &path, const QByteArray &body, qint64 limit)
+ZvCloudRequestSPtr ZvloudAuth::postZvloud(const QString &path, const QByteArray &body, qint64 limit)
 {
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
     QNetworkReply *reply = post(QUrl(m_apiUrl + path, QUrl::TolerantMode), body, true, limit);
     connect(reply, &QNetworkReply::finished, this, [this, reply, progress] { handleReply(reply, progress); });
     return progress;
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::putZvloud(const QString &path, const QByteArray &body)
+ZvCloudRequestSPtr ZvloudAuth::putZvloud(const QString &path, const QByteArray &body)
 {
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
     QNetworkReply *reply = put(QUrl(m_apiUrl + path, QUrl::TolerantMode), body, true);
     connect(reply, &QNetworkReply::finished, this, [this, reply, progress] { handleReply(reply, progress); });
     return progress;
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::deleteZvloud(const QString &path)
+ZvCloudRequestSPtr ZvloudAuth::deleteZvloud(const QString &path)
 {
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
     QNetworkReply *reply = deleteResource(QUrl(m_apiUrl + path, QUrl::TolerantMode), true);
     connect(reply, &QNetworkReply::finished, this, [this, reply, progress] { handleReply(reply, progress); });
     return progress;
@@ -259,14 +267,14 @@ void ZvloudAuth::logFailedReply(QNetworkReply *reply, const QByteArray &body, co
     qCCritical(zvCloudLog).noquote() << prefix << ZvCloudReply::errorText(reply);
 }
 
-void ZvloudAuth::handleReply(QNetworkReply *reply, ZvAsyncProgressSPtr progress)
+void ZvloudAuth::handleReply(QNetworkReply *reply, ZvCloudRequestSPtr progress)
 {
     reply->deleteLater();
     const QByteArray body = readAll(reply);
     progress->httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!ZvCloudReply::failed(reply)) {
         progress->returnValue = body;
-        progress->emitFinished(true);
+        progress->finish({});
         return;
     }
     logFailedReply(reply, body, "ZV error:");
@@ -290,8 +298,7 @@ void ZvloudAuth::handleReply(QNetworkReply *reply, ZvAsyncProgressSPtr progress)
         if (reply->request().rawHeader("Authorization") == bearer(zvloudAccessToken))
             zvloudAccessToken.clear();
     }
-    progress->errorString = ZvCloudReply::errorText(reply);
-    progress->emitFinished(false);
+    progress->finish(ZvError(ZvCloudReply::errorText(reply)));
 }
 
 QString ZvloudAuth::redirectUri() const
@@ -473,9 +480,9 @@ bool ZvloudAuth::parserTokens(const QByteArray &reply)
     return true;
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::getTokenWithUsername(const QString &user, const QString &password)
+ZvCloudRequestSPtr ZvloudAuth::getTokenWithUsername(const QString &user, const QString &password)
 {
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
     const FormItems items = { { QStringLiteral("username"), user },
                               { QStringLiteral("password"), password },
                               { QStringLiteral("grant_type"), QStringLiteral("password") } };
@@ -488,30 +495,28 @@ ZvAsyncProgressSPtr ZvloudAuth::getTokenWithUsername(const QString &user, const 
         reply->deleteLater();
         const QByteArray body = readAll(reply);
         if (session() != sentIn) {
-            progress->emitFinished(false);
+            progress->finish(ZvError(signedOutMeanwhile()));
             return;
         }
         if (ZvCloudReply::failed(reply)) {
             logFailedReply(reply, body, "ZV error:");
             emit requestError(reply->error(), ZvCloudReply::errorText(reply), formDetails(body, items));
-            progress->returnValue = ZvCloudReply::errorText(reply);
-            progress->emitFinished(false);
+            progress->finish(ZvError(ZvCloudReply::errorText(reply)));
             return;
         }
         if (parserTokens(body)) {
             emit zevrinAuthenticated();
-            progress->emitFinished(true);
+            progress->finish({});
         } else {
-            progress->returnValue = tr("The sign-in site sent no usable token.");
-            progress->emitFinished(false);
+            progress->finish(ZvError(tr("The sign-in site sent no usable token.")));
         }
     });
     return progress;
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::requestApiToken()
+ZvCloudRequestSPtr ZvloudAuth::requestApiToken()
 {
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
     QNetworkReply *reply = post(QUrl(m_apiUrl + QStringLiteral("/api/auth/zevrin"), QUrl::TolerantMode), QByteArray(),
                                 false, ZvCloudReply::TokenAnswerBytes);
     const quint64 sentIn = session();
@@ -521,18 +526,17 @@ ZvAsyncProgressSPtr ZvloudAuth::requestApiToken()
         progress->httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // The user signed out meanwhile: cloud tokens for that sign-in would undo the sign-out.
         if (session() != sentIn) {
-            progress->emitFinished(false);
+            progress->finish(ZvError(signedOutMeanwhile()));
             return;
         }
         if (ZvCloudReply::failed(reply)) {
             logFailedReply(reply, body, "ZV error:");
             emit requestError(reply->error(), ZvCloudReply::errorText(reply), ZvCloudReply::excerpt(body));
-            progress->errorString = ZvCloudReply::errorText(reply);
-            progress->emitFinished(false);
+            progress->finish(ZvError(ZvCloudReply::errorText(reply)));
             return;
         }
         progress->returnValue = body;
-        progress->emitFinished(true);
+        progress->finish({});
     });
     return progress;
 }
@@ -545,12 +549,12 @@ void ZvloudAuth::clearZevrinTokens()
     expiry = QDateTime();
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::refreshAccessToken(bool silent)
+ZvCloudRequestSPtr ZvloudAuth::refreshAccessToken(bool silent)
 {
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
     const QString refresh = refreshToken(false);
     if (refresh.isEmpty()) {
-        progress->emitFinished(false);
+        progress->finishLater(ZvError(noRefreshToken()));
         return progress;
     }
     FormItems items = { { QStringLiteral("client_id"), clientId },
@@ -566,7 +570,7 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessToken(bool silent)
         // Signed out, or signed in anew, while the refresh was on its way: its answer must
         // neither bring the old session back nor end the new one.
         if (refreshToken(false) != refresh) {
-            progress->emitFinished(!refreshToken(false).isEmpty());
+            progress->finish(refreshToken(false).isEmpty() ? ZvResult<>(ZvError(signedOutMeanwhile())) : ZvResult<>());
             return;
         }
         if (ZvCloudReply::failed(reply)) {
@@ -576,21 +580,21 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessToken(bool silent)
                 emit revoked();
             else if (!silent)
                 emit requestError(reply->error(), ZvCloudReply::errorText(reply), formDetails(body, items));
-            progress->emitFinished(false);
+            progress->finish(ZvError(ZvCloudReply::errorText(reply)));
             return;
         }
         if (QJsonDocument::fromJson(body).isObject() && parserTokens(body)) {
             emit refreshed();
             emit zevrinAuthenticated();
-            progress->emitFinished(true);
+            progress->finish({});
         } else {
-            progress->emitFinished(false);
+            progress->finish(ZvError(tr("The sign-in site sent no usable token.")));
         }
     });
     return progress;
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::checkRefreshAccessToken(int seconds, bool silent)
+ZvCloudRequestSPtr ZvloudAuth::checkRefreshAccessToken(int seconds, bool silent)
 {
     QDateTime until;
     {
@@ -600,17 +604,17 @@ ZvAsyncProgressSPtr ZvloudAuth::checkRefreshAccessToken(int seconds, bool silent
     const qint64 left = until.isValid() ? now().msecsTo(until) / 1000 : 0;
     if (left < seconds)
         return refreshAccessToken(silent);
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
-    progress->emitFinished(true);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
+    progress->finishLater({});
     return progress;
 }
 
-ZvAsyncProgressSPtr ZvloudAuth::refreshAccessZvloudToken()
+ZvCloudRequestSPtr ZvloudAuth::refreshAccessZvloudToken()
 {
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
     const QString refresh = refreshToken(true);
     if (refresh.isEmpty()) {
-        progress->emitFinished(false);
+        progress->finishLater(ZvError(noRefreshToken()));
         return progress;
     }
     QNetworkRequest request(QUrl(m_apiUrl + QStringLiteral("/api/auth/refreshtoken"), QUrl::TolerantMode));
@@ -634,7 +638,7 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessZvloudToken()
             current = zvloudRefreshToken == refresh;
         }
         if (!current) {
-            progress->emitFinished(!refreshToken(true).isEmpty());
+            progress->finish(refreshToken(true).isEmpty() ? ZvResult<>(ZvError(signedOutMeanwhile())) : ZvResult<>());
             return;
         }
         if (ZvCloudReply::failed(reply)) {
@@ -647,7 +651,7 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessZvloudToken()
                 emit requestError(reply->error(), ZvCloudReply::errorText(reply),
                                   ZvCloudReply::excerpt(body) + QStringLiteral("\n\nRequest:\n"));
             }
-            progress->emitFinished(false);
+            progress->finish(ZvError(ZvCloudReply::errorText(reply)));
             return;
         }
         const QString token = document.object().value(QStringLiteral("token")).toString();
@@ -657,7 +661,7 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessZvloudToken()
             (hasRefresh && !ZvCloudReply::isSafeToken(nextRefresh))) {
             if (!token.isEmpty())
                 qCWarning(zvCloudLog) << "refused a cloud token reply: a token is unfit for a header";
-            progress->emitFinished(false);
+            progress->finish(ZvError(tr("The cloud sent no usable token.")));
             return;
         }
         {
@@ -668,7 +672,7 @@ ZvAsyncProgressSPtr ZvloudAuth::refreshAccessZvloudToken()
         }
         emit zvloudRefreshed();
         emit zvloudAuthenticated();
-        progress->emitFinished(true);
+        progress->finish({});
     });
     return progress;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cloud/zvcloudreply.h"
-#include "progress/zvasyncprogress.h"
+#include "cloud/zvcloudrequest.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -61,21 +61,21 @@ public:
     QNetworkReply *deleteResource(const QUrl &url, bool zvloud, qint64 limit = ZvCloudReply::JsonAnswerBytes);
 
     // outlivesSession: the request is not cancelled by a sign-out (the sign-out's own).
-    ZvAsyncProgressSPtr getZvloud(const QString &path, bool outlivesSession = false);
-    ZvAsyncProgressSPtr postZvloud(const QString &path, const QByteArray &body,
-                                   qint64 limit = ZvCloudReply::JsonAnswerBytes);
-    ZvAsyncProgressSPtr putZvloud(const QString &path, const QByteArray &body);
-    ZvAsyncProgressSPtr deleteZvloud(const QString &path);
-    void handleReply(QNetworkReply *reply, ZvAsyncProgressSPtr progress);
+    ZvCloudRequestSPtr getZvloud(const QString &path, bool outlivesSession = false);
+    ZvCloudRequestSPtr postZvloud(const QString &path, const QByteArray &body,
+                                  qint64 limit = ZvCloudReply::JsonAnswerBytes);
+    ZvCloudRequestSPtr putZvloud(const QString &path, const QByteArray &body);
+    ZvCloudRequestSPtr deleteZvloud(const QString &path);
+    void handleReply(QNetworkReply *reply, ZvCloudRequestSPtr progress);
 
     QString redirectUri() const;
     void grant();
     bool parserTokens(const QByteArray &reply);
-    ZvAsyncProgressSPtr getTokenWithUsername(const QString &user, const QString &password);
-    ZvAsyncProgressSPtr requestApiToken();
-    ZvAsyncProgressSPtr refreshAccessToken(bool silent);
-    ZvAsyncProgressSPtr checkRefreshAccessToken(int seconds, bool silent);
-    ZvAsyncProgressSPtr refreshAccessZvloudToken();
+    ZvCloudRequestSPtr getTokenWithUsername(const QString &user, const QString &password);
+    ZvCloudRequestSPtr requestApiToken();
+    ZvCloudRequestSPtr refreshAccessToken(bool silent);
+    ZvCloudRequestSPtr checkRefreshAccessToken(int seconds, bool silent);
+    ZvCloudRequestSPtr refreshAccessZvloudToken();
     QDateTime expiresIn() const;
     void revoke();
     void zvloudRevoke();

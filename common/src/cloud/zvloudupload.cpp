@@ -4,21 +4,18 @@
 #include "cloud/zvcloudlog.h"
 #include "cloud/zvcloudreply.h"
 #include "cloud/zvloudapi.h"
-#include "core/zvimagethreadpool.h"
-#include "system/zvtsan.h"
+#include "core/zvrun.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,12 +27,10 @@ int uploadTimeoutMs = ZvloudApi::DefaultUploadTimeoutMs;
 
 QString trText(const char *text) { return QCoreApplication::translate("ZvloudApi", text); }
 
-void failLater(const ZvAsyncProgressSPtr &progress, const QString &text)
+void failLater(const ZvCloudRequestSPtr &progress, const QString &text)
 {
-    QTimer::singleShot(0, progress.data(), [progress, text] {
-        progress->reportError(text);
-        progress->emitFinished(false);
-    });
+    progress->reportError(text);
+    progress->finishLater(ZvError(text));
 }
 QString failedText(const QString &localFile, const QString &reason)
 {
@@ -101,10 +96,10 @@ QString ZvloudApi::sha256File(const QString &path, const std::atomic<bool> *canc
     return QString::fromLatin1(hash.result().toHex());
 }
 
-ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QString &remotePath, ZvProjectSPtr project,
-                                          const QString &sha256)
+ZvCloudRequestSPtr ZvloudApi::uploadFile(const QString &localFile, const QString &remotePath, ZvProjectSPtr project,
+                                         const QString &sha256)
 {
-    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    ZvCloudRequestSPtr progress(new ZvCloudRequest);
     progress->setLabel(trText("Uploading Image..."));
     const auto auth = zvloudAuth;
     const QString id = project ? project->zvloudId() : QString();
@@ -135,7 +130,7 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
             progress->setCanceled(true);
         if (progress->canceled()) {
             file->deleteLater();
-            progress->emitFinished(false);
+            progress->finish(ZvError(failedText(localFile, trText("cancelled"))));
             return;
         }
         QNetworkRequest request(url);
@@ -172,17 +167,23 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
             progress->httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->hasRawHeader("Retry-After"))
                 progress->returnValue = reply->rawHeader("Retry-After").toInt();
-            const bool failed = ZvCloudReply::failed(reply);
-            if (failed && !progress->canceled()) {
-                const QByteArray body = ZvCloudReply::body(reply);
-                progress->errorData = body;
-                qCDebug(zvCloudLog) << "File: " << remotePath << reply->rawHeaderPairs().size() << "headers"
-                                    << body.size() << "bytes";
-                qCCritical(zvCloudLog) << "Zvloud error upload:"
-                                       << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
-                progress->reportError(failedText(localFile, uploadReason(reply, body)));
+            if (!ZvCloudReply::failed(reply)) {
+                progress->finish({});
+                return;
             }
-            progress->emitFinished(!failed);
+            if (progress->canceled()) {
+                progress->finish(ZvError(failedText(localFile, trText("cancelled"))));
+                return;
+            }
+            const QByteArray body = ZvCloudReply::body(reply);
+            progress->errorData = body;
+            qCDebug(zvCloudLog) << "File: " << remotePath << reply->rawHeaderPairs().size() << "headers" << body.size()
+                                << "bytes";
+            qCCritical(zvCloudLog) << "Zvloud error upload:"
+                                   << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
+            const QString text = failedText(localFile, uploadReason(reply, body));
+            progress->reportError(text);
+            progress->finish(ZvError(text));
         });
     };
 
@@ -190,12 +191,7 @@ ZvAsyncProgressSPtr ZvloudApi::uploadFile(const QString &localFile, const QStrin
         post(sha256);
         return progress;
     }
-    auto *watcher = new QFutureWatcher<QString>(progress.data());
-    QObject::connect(watcher, &QFutureWatcher<QString>::finished, progress.data(), [watcher, post] {
-        watcher->deleteLater();
-        zvTsanPooledFinished();
-        post(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run(zvJobThreadPool, zvTsanPooled([localFile] { return sha256File(localFile); })));
+    zvOnFinished(zvRun(ZvJobKind::Long, [localFile] { return sha256File(localFile); }), progress.data(),
+                 [post](const QString &digest) { post(digest); });
     return progress;
 }

@@ -298,18 +298,17 @@ void ZvloudUploadPass::sendFirstQuery()
 void ZvloudUploadPass::query(const QStringList &remotes, const QStringList &onlyGroups)
 {
     m_queried << remotes;
-    const ZvAsyncProgressSPtr reply =
-        zvapi ? zvapi->getFileInfo(m_project->zvloudId(), remotes) : ZvAsyncProgressSPtr();
+    const ZvCloudRequestSPtr reply = zvapi ? zvapi->getFileInfo(m_project->zvloudId(), remotes) : ZvCloudRequestSPtr();
     if (!reply) {
         m_errors << tr("You are not logged in!");
         QTimer::singleShot(0, this, &ZvloudUploadPass::finish);
         return;
     }
-    ZvAsyncProgress *raw = reply.data();
-    connect(raw, &ZvAsyncProgress::finished, this, [this, raw, onlyGroups](bool ok) {
-        if (!ok) {
+    ZvCloudRequest *raw = reply.data();
+    connect(reply.data(), &ZvCloudRequest::done, this, [this, raw, onlyGroups](const ZvResult<> &result) {
+        if (!result) {
             if (!isCancelled())
-                m_errors << raw->lastError();
+                m_errors << result.error();
             finish();
             return;
         }
@@ -391,14 +390,14 @@ void ZvloudUploadPass::startAttempt(int index)
     ++item.attempts;
     if (item.attempts == 1)
         qCDebug(zvCloudLog) << "file: " << item.remote;
-    const ZvAsyncProgressSPtr attempt = zvapi->uploadFile(item.file, item.remote, m_project, item.digest);
+    const ZvCloudRequestSPtr attempt = zvapi->uploadFile(item.file, item.remote, m_project, item.digest);
     attempt->setLabel(item.remote);
     m_running << attempt;
-    connect(attempt.data(), &ZvAsyncProgress::finished, this,
-            [this, index, attempt](bool ok) { attemptEnded(index, attempt, ok); });
+    connect(attempt.data(), &ZvCloudRequest::done, this,
+            [this, index, attempt](const ZvResult<> &result) { attemptEnded(index, attempt, result); });
 }
 
-void ZvloudUploadPass::attemptEnded(int index, const ZvAsyncProgressSPtr &attempt, bool ok)
+void ZvloudUploadPass::attemptEnded(int index, const ZvCloudRequestSPtr &attempt, const ZvResult<> &result)
 {
     m_running.removeOne(attempt);
     Item &item = m_items[index];
@@ -407,7 +406,7 @@ void ZvloudUploadPass::attemptEnded(int index, const ZvAsyncProgressSPtr &attemp
         emit progress(m_uploaded.size(), m_queue.size(), tr("Uploading..."));
         pump();
     };
-    if (ok) {
+    if (result) {
         m_uploaded << item.remote;
         m_manifest.entries[item.remote].confirmed = item.digest;
         m_manifest.changed = true;
@@ -424,7 +423,7 @@ void ZvloudUploadPass::attemptEnded(int index, const ZvAsyncProgressSPtr &attemp
         if (m_refreshing || !zvloudAuth)
             return;
         m_refreshing = true;
-        const ZvAsyncProgressSPtr refresh = zvloudAuth->refreshAccessZvloudToken();
+        const ZvCloudRequestSPtr refresh = zvloudAuth->refreshAccessZvloudToken();
         if (!refresh) {
             m_refreshing = false;
             m_errors << tr("You are not logged in!");
@@ -434,7 +433,8 @@ void ZvloudUploadPass::attemptEnded(int index, const ZvAsyncProgressSPtr &attemp
                 done();
             return;
         }
-        connect(refresh.data(), &ZvAsyncProgress::finished, this, [this, done](bool refreshed) {
+        connect(refresh.data(), &ZvCloudRequest::done, this, [this, done](const ZvResult<> &renewed) {
+            const bool refreshed = renewed.ok();
             m_refreshing = false;
             const QList<int> waiting = std::exchange(m_waitingForToken, {});
             if (!refreshed) {
@@ -467,7 +467,7 @@ void ZvloudUploadPass::attemptEnded(int index, const ZvAsyncProgressSPtr &attemp
         return;
     }
     m_failed = true;
-    m_errors << attempt->lastError();
+    m_errors << result.error();
     done();
 }
 
@@ -475,8 +475,8 @@ void ZvloudUploadPass::cancel()
 {
     m_cancel->store(true);
     // Aborting ends an attempt at once, which takes it off m_running.
-    const QList<ZvAsyncProgressSPtr> running = m_running;
-    for (const ZvAsyncProgressSPtr &attempt : running) {
+    const QList<ZvCloudRequestSPtr> running = m_running;
+    for (const ZvCloudRequestSPtr &attempt : running) {
         attempt->setCanceled(true);
         attempt->emitProgress(-1, -1);
     }
@@ -507,5 +507,10 @@ void ZvloudUploadPass::finish()
         if (m_manifest.changed && !m_manifest.save(m_manifestPath))
             qCWarning(zvCloudLog) << "publish manifest not written";
     }
-    emit finished(!isCancelled() && m_errors.isEmpty());
+    if (isCancelled())
+        emit finished(ZvError(QString()));
+    else if (!m_errors.isEmpty())
+        emit finished(ZvError(m_errors.join(QLatin1Char('\n'))));
+    else
+        emit finished({});
 }

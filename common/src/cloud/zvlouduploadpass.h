@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cloud/zvcloudrequest.h"
 #include "cloud/zvloudapi.h"
-#include "progress/zvasyncprogress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -84,8 +84,9 @@ public:
 
 signals:
     void progress(int done, int total, const QString &label);
-    // ok: every needed file was sent; cancelled runs end with ok false and no errors.
-    void finished(bool ok);
+    // Success when every needed file was sent; else errors() one line each. A cancelled run
+    // fails with no text: the user knows.
+    void finished(const ZvResult<> &result);
 
 private:
     struct Item
@@ -107,7 +108,7 @@ private:
     void decide(const QMap<QString, ZvFileInfo> &remote, const QStringList &onlyGroups);
     void pump();
     void startAttempt(int index);
-    void attemptEnded(int index, const ZvAsyncProgressSPtr &attempt, bool ok);
+    void attemptEnded(int index, const ZvCloudRequestSPtr &attempt, const ZvResult<> &result);
     void finish();
 
     QDir m_outputDir;
@@ -130,7 +131,7 @@ private:
     bool m_failed = false;
     QList<int> m_waitingForToken;
     QSet<QString> m_fastSets;
-    QList<ZvAsyncProgressSPtr> m_running;
+    QList<ZvCloudRequestSPtr> m_running;
     QStringList m_errors;
     QStringList m_uploaded;
     QStringList m_queried;

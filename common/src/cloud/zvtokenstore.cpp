@@ -1,8 +1,7 @@
 #include "cloud/zvtokenstore.h"
 
 #include "cloud/zvcloudlog.h"
-#include "core/zvimagethreadpool.h"
-#include "system/zvtsan.h"
+#include "core/zvrun.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -11,11 +10,9 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qt6keychain/keychain.h>
 
@@ -91,13 +88,9 @@ void ZvTokenStore::load()
     if (m_loading || m_loaded)
         return;
     m_loading = true;
-    auto *watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        zvTsanPooledFinished();
-        decided(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run(zvJobThreadPool, zvTsanPooled(&ZvTokenStore::secretServiceAvailable)));
+    // The user waits for the connection: the probe (up to 5 s) never queues behind an export.
+    zvOnFinished(zvRun(ZvJobKind::Background, &ZvTokenStore::secretServiceAvailable), this,
+                 [this](bool keyring) { decided(keyring); });
 }
 
 void ZvTokenStore::decided(bool keyring)

@@ -10,7 +10,6 @@
 #include "cloudbrowser/zvloudprojectmodel.h"
 #include "commonwidgets/zvasyncprogressdialog.h"
 #include "commonwidgets/zvmodalseam.h"
-#include "progress/zvasyncprogresssync.h"
 #include "qtwaitingspinner/waitingspinnerwidget.h"
 #include "system/zvoutsideaddresses.h"
 #include "widgets/zvshareurldialog.h"
@@ -190,10 +189,10 @@ void DlgZvloudBrowser::listPhotos()
     if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
         QPixmapCache::clear();
     m_filterEdit->clear();
-    if (const ZvAsyncProgressSPtr progress = api->requestProjectList()) {
+    if (const ZvCloudRequestSPtr progress = api->requestProjectList()) {
         m_spinner->start();
         const QPointer<DlgZvloudBrowser> guard(this);
-        connect(progress.data(), &ZvAsyncProgress::finished, this, [guard](bool) {
+        connect(progress.data(), &ZvCloudRequest::done, this, [guard](const ZvResult<> &) {
             qCDebug(zvCloudLog) << "list photos complete";
             // Previews that arrive late are drawn by these.
             for (const int ms : { 1000, 3000, 6000, 10000 })
@@ -270,13 +269,14 @@ void DlgZvloudBrowser::zvloudConnected()
     if (!api)
         return;
     showStatus(tr("Request account list"));
-    const ZvAsyncProgressSPtr progress = api->requestAccountList();
+    const ZvCloudRequestSPtr progress = api->requestAccountList();
     if (!progress)
         return;
-    connect(progress.data(), &ZvAsyncProgress::finished, this, [this](bool ok) {
+    connect(progress.data(), &ZvCloudRequest::done, this, [this](const ZvResult<> &result) {
         const auto auth = zvloudAuth;
-        // Logged out while the list was on its way: the browser stays disconnected.
-        if (!ok || !auth || !auth->isConnected(true))
+        // The client's error box tells why. Logged out while the list was on its way: the
+        // browser stays disconnected.
+        if (!result || !auth || !auth->isConnected(true))
             return;
         showStatus(tr("Connected"));
         setConnectedButtons(true);
@@ -423,18 +423,16 @@ bool DlgZvloudBrowser::deletePhoto(QString photoId)
         return false;
     auto *dialog = new ZvAsyncProgressDialog(this);
     dialog->show();
-    auto *joiner = new ZvAsyncProgressSync;
     dialog->setMainMaximum(1);
-    const ZvAsyncProgressSPtr progress = api->deleteProject(photoId);
+    const ZvCloudRequestSPtr progress = api->deleteProject(photoId);
     dialog->addAsyncProgress(progress);
     const QPointer<DlgZvloudBrowser> guard(this);
     const QPointer<ZvAsyncProgressDialog> dialogGuard(dialog);
-    const auto done = [guard, dialogGuard, joiner, photoId](bool ok) {
+    const auto done = [guard, dialogGuard, photoId](bool ok) {
         if (dialogGuard) {
             dialogGuard->hide();
             dialogGuard->deleteLater();
         }
-        joiner->deleteLater();
         if (!guard)
             return;
         // Unlinked only once the cloud project is gone: a failed delete keeps the link to it.
@@ -447,8 +445,7 @@ bool DlgZvloudBrowser::deletePhoto(QString photoId)
         done(false);
         return true;
     }
-    connect(joiner, &ZvAsyncProgressSync::finished, this, done);
-    joiner->addAsyncProgress(progress);
+    connect(progress.data(), &ZvCloudRequest::done, this, [done](const ZvResult<> &result) { done(result.ok()); });
     return true;
 }
 

@@ -3,19 +3,18 @@
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
 #include "cloud/zvloudapi.h"
+#include "core/zvrun.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "text/zvtexttools.h"
 
 #include <QBuffer>
 #include <QCollator>
-#include <QFuture>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QLocale>
 #include <QPixmapCache>
 #include <QSize>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <type_traits>
@@ -191,10 +190,10 @@ QVariant ZvloudProjectModel::preview(const ZvloudProjectSPtr &project, const QMo
         decodePreview(project, key);
     } else if (const auto api = zvapi) {
         // The client starts no second download of a project, nor one after a failure.
-        if (const ZvAsyncProgressSPtr progress = api->getPhotoThumbnail(project->id)) {
+        if (const ZvCloudRequestSPtr progress = api->getPhotoThumbnail(project->id)) {
             const QPersistentModelIndex cell(index);
-            connect(progress.data(), &ZvAsyncProgress::finished, this, [this, project, cell](bool ok) {
-                if (ok && !project->thumbnailData.isEmpty())
+            connect(progress.data(), &ZvCloudRequest::done, this, [this, project, cell](const ZvResult<> &result) {
+                if (result && !project->thumbnailData.isEmpty())
                     decodePreview(project, previewKey(*project));
                 else if (cell.isValid())
                     emit const_cast<ZvloudProjectModel *>(this)->dataChanged(cell, cell);
@@ -218,15 +217,16 @@ void ZvloudProjectModel::decodePreview(const ZvloudProjectSPtr &project, const Q
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     const QByteArray bytes = project->thumbnailData;
     auto *self = const_cast<ZvloudProjectModel *>(this);
-    QtConcurrent::run(decodeScaled, bytes, ratio).then(self, [this, project, key](const QImage &image) {
-        m_decoding.remove(key);
-        if (image.isNull()) {
-            m_undecodable.insert(key);
-            return;
-        }
-        QPixmapCache::insert(key, QPixmap::fromImage(image));
-        previewReady(project);
-    });
+    zvOnFinished(zvRun(ZvJobKind::Background, decodeScaled, bytes, ratio), self,
+                 [this, project, key](const QImage &image) {
+                     m_decoding.remove(key);
+                     if (image.isNull()) {
+                         m_undecodable.insert(key);
+                         return;
+                     }
+                     QPixmapCache::insert(key, QPixmap::fromImage(image));
+                     previewReady(project);
+                 });
 }
 
 void ZvloudProjectModel::previewReady(const ZvloudProjectSPtr &project) const

@@ -292,41 +292,36 @@ bool JavaScriptSkin::generateImages(QSharedPointer<ZvProgress> progress)
     return true;
 }
 
-bool JavaScriptSkin::saveFiles(QList<QString> *files, QList<QString> *failed, QStringList *errors)
+ZvResult<> JavaScriptSkin::saveFiles(QStringList *written)
 {
-    bool allWritten = true;
+    QStringList errors;
     const QDir base(outputPath);
     // Links inside the output folder count where they point.
     const ZvOutputFolders folders(QStringList{ base.absolutePath() });
     for (auto it = fileMap.constBegin(); it != fileMap.constEnd(); ++it) {
         const QString path = base.filePath(it.key());
-        if (files)
-            files->append(path);
         // Names come from skins and project settings: nothing may land outside the output.
         const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
         if (outputPath.isEmpty() || QDir::isAbsolutePath(it.key()) || !folders.prepare(clean)) {
-            allWritten = false;
-            if (failed)
-                failed->append(path);
-            if (errors)
-                errors->append(QCoreApplication::translate("Export", "Cannot write to file '%1'").arg(path));
+            errors << QCoreApplication::translate("Export", "Cannot write to file '%1'").arg(path);
             continue;
         }
         QFile existing(clean);
-        if (existing.size() == it.value().size() && existing.open(QIODevice::ReadOnly)) {
-            if (existing.readAll() == it.value())
+        const bool same = existing.size() == it.value().size() && existing.open(QIODevice::ReadOnly) &&
+                          existing.readAll() == it.value();
+        existing.close();
+        if (!same) {
+            if (const ZvResult<> saved = ZvCheckedFile::writeFile(clean, it.value()); !saved) {
+                errors << saved.error();
                 continue;
-            existing.close();
+            }
         }
-        if (const ZvResult<> written = ZvCheckedFile::writeFile(clean, it.value()); !written) {
-            allWritten = false;
-            if (failed)
-                failed->append(path);
-            if (errors)
-                errors->append(written.error());
-        }
+        if (written)
+            written->append(path);
     }
-    return allWritten;
+    if (!errors.isEmpty())
+        return ZvError(errors.join(QLatin1Char('\n')));
+    return {};
 }
 
 bool JavaScriptSkin::isMediaMissing(const QString &file) const

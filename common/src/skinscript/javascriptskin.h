@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QWeakPointer>
 
+#include "system/zvresult.h"
+
 class JavaScriptSkinBase;
 class JsSkinElement;
 class Skin;
@@ -35,11 +37,11 @@ public:
     virtual void createSkinElements();
     // Always true; a cancel stops before the next element.
     virtual bool generateImages(QSharedPointer<ZvProgress> progress);
-    // Writes the generated files below outputPath, each only when its content changed.
-    // files receives every path (also failed ones), failed the paths that could not be
-    // written or lie outside outputPath, errors why (one line for each failed path). Returns
-    // whether every file was written.
-    virtual bool saveFiles(QList<QString> *files, QList<QString> *failed = nullptr, QStringList *errors = nullptr);
+    // Writes the generated files below outputPath, each only when its content changed; every
+    // write is checked. written receives the paths that are on the disk as generated. Fails
+    // when a file could not be written or lies outside outputPath: one line for each, naming
+    // the file and the reason.
+    virtual ZvResult<> saveFiles(QStringList *written = nullptr);
     virtual QStringList getHotspotCode();
 
     void addImage(const QString &name, const QByteArray &data, bool preload);

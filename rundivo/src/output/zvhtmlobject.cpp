@@ -79,29 +79,17 @@ void ZvHtmlObject::setMargins(int left, int top, int right, int bottom)
 
 void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
 {
+    setMargins(0, 0, 0, 0);
     const QSharedPointer<ZvObjectProject> strong = objectProject();
     const QString file = skinFilename();
-    if (!strong || file.isEmpty()) {
-        setMargins(0, 0, 0, 0);
+    if (!strong || file.isEmpty())
+        return;
+    const ZvResult<QSharedPointer<SkinModel2>> loaded = loadSkin(file);
+    if (!loaded) {
+        collect(ZvError(loaded.error()));
         return;
     }
-    // An output without the skin it names would ship without its interface.
-    if (!QFileInfo(file).isFile()) {
-        addErrorMsg(trExport("Cannot load the skin '%1'").arg(file));
-        setMargins(0, 0, 0, 0);
-        return;
-    }
-    // A document of the output's own: the exposed colours are laid over it, never over the file.
-    QSharedPointer<SkinModel2> loaded(new SkinModel2(strong));
-    loaded->setSkinWPtr(loaded);
-    // Generating whatever a failed load left would ship a broken interface.
-    if (loaded->load(file, false) != 0) {
-        addErrorMsg(trExport("Cannot load the skin '%1': %2").arg(file, loaded->loadError()));
-        setMargins(0, 0, 0, 0);
-        return;
-    }
-    applySkinColors(loaded, item->skinColorsConfiguration());
-    skin = loaded;
+    skin = *loaded;
     // The code of code elements runs through eval, which a strict content security policy refuses.
     QStringList codeElements;
     for (const QSharedPointer<SkinElement> &element : skin->findAllSkinElements(ElementTypeCode))
@@ -116,10 +104,8 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     const QString script = scriptFilename(QStringLiteral("skin.js"));
     const QString folder = QFileInfo(script).absolutePath();
     if (!collect(entryInsideOutput(QDir(folder).absoluteFilePath(imagePath + QStringLiteral("/image.png")),
-                                   trExport("skin image path"), item->skinImagePath()))) {
-        setMargins(0, 0, 0, 0);
+                                   trExport("skin image path"), item->skinImagePath())))
         return;
-    }
     const QString skinFolder = QFileInfo(file).absolutePath();
     const QStringList unavailable = unavailableSkinMedia(skinFolder);
     JavaScriptSkin generator(skin, imagePath, false);
@@ -128,7 +114,6 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     generator.createSkinElements();
     generator.skinConfiguration = item->skinConfiguration();
     generator.translations = translations->skinTranslationsJson;
-    QDir().mkpath(folder);
     generator.outputPath = folder;
     generator.svgToPng = item->skinSvgToPng();
 
@@ -137,21 +122,40 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     generator.generateImages(progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>());
     if (progress)
         progress->step();
-    QList<QString> files;
-    QList<QString> failed;
-    QStringList reasons;
-    generator.saveFiles(&files, &failed, &reasons);
-    for (const QString &reason : std::as_const(reasons))
-        addErrorMsg(reason);
-    for (const QString &path : std::as_const(files)) {
-        if (!failed.contains(path))
-            fileList.append(path, QStringLiteral("skin"));
-    }
+    // A failed file costs that file only: the others and the script are still written.
+    QStringList written;
+    collectEach(generator.saveFiles(&written));
+    for (const QString &path : std::as_const(written))
+        fileList.append(path, QStringLiteral("skin"));
     collect(writeOutputFile(script, lines.join(QLatin1Char('\n')).toUtf8()));
-    copySkinMedia(skinFolder, folder, unavailable);
+    collectEach(copySkinMedia(skinFolder, folder, unavailable));
 
     addApiElements(progress, script, outputNeeds(*skin));
     setMargins(skin->marginLeft, skin->marginTop, skin->marginRight, skin->marginBottom);
+}
+
+ZvResult<QSharedPointer<SkinModel2>> ZvHtmlObject::loadSkin(const QString &file) const
+{
+    // An output without the skin it names would ship without its interface.
+    if (!QFileInfo(file).isFile())
+        return ZvError(trExport("Cannot load the skin '%1'").arg(file));
+    // A document of the output's own: the exposed colours are laid over it, never over the file.
+    QSharedPointer<SkinModel2> loaded(new SkinModel2(objectProject()));
+    loaded->setSkinWPtr(loaded);
+    // Generating whatever a failed load left would ship a broken interface.
+    if (loaded->load(file, false) != 0)
+        return ZvError(trExport("Cannot load the skin '%1': %2").arg(file, loaded->loadError()));
+    applySkinColors(loaded, item->skinColorsConfiguration());
+    return loaded;
+}
+
+bool ZvHtmlObject::collectEach(const ZvResult<> &result)
+{
+    if (result)
+        return true;
+    for (const QString &line : result.error().split(QLatin1Char('\n')))
+        addErrorMsg(line);
+    return false;
 }
 
 void ZvHtmlObject::applySkinColors(QSharedPointer<SkinModel2> model, const QMap<QString, QVariant> &colors)
@@ -248,10 +252,12 @@ QStringList ZvHtmlObject::unavailableSkinMedia(const QString &skinFolder)
     return unavailable;
 }
 
-void ZvHtmlObject::copySkinMedia(const QString &skinFolder, const QString &scriptFolder, const QStringList &unavailable)
+ZvResult<> ZvHtmlObject::copySkinMedia(const QString &skinFolder, const QString &scriptFolder,
+                                       const QStringList &unavailable)
 {
     if (!skin)
-        return;
+        return {};
+    QStringList clashes;
     const QDir base(skinFolder);
     for (const QString &file : skinMediaFiles(*skin)) {
         const QString name = QFileInfo(file).fileName();
@@ -263,8 +269,11 @@ void ZvHtmlObject::copySkinMedia(const QString &skinFolder, const QString &scrip
         copyFileToOutput(source, target, true);
         // The script names "media/" and the file name: a copy under another name would not be found.
         if (target != requested)
-            addErrorMsg(trExport("Two different skin files are named '%1'; only one of them can be used").arg(name));
+            clashes << trExport("Two different skin files are named '%1'; only one of them can be used").arg(name);
     }
+    if (!clashes.isEmpty())
+        return ZvError(clashes.join(QLatin1Char('\n')));
+    return {};
 }
 
 void ZvHtmlObject::addConfiguration(QDomElement root)
@@ -290,10 +299,8 @@ void ZvHtmlObject::addPlayer()
     const QString target = scriptFilename(QStringLiteral("rundivo_player.js"));
     if (!collect(prepareOutputFile(target)))
         return;
-    if (const ZvResult<> written = ZvPlayerScript::write(source, target, info); written)
+    if (collect(ZvPlayerScript::write(source, target, info)))
         addToFilelist(target);
-    else
-        addErrorMsg(written.error());
 }
 
 QString ZvHtmlObject::viewImageName(int state, int row, int column) const
@@ -366,8 +373,9 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         !strong->updateRawCache(item->quality(), 0, jpeg, QSize(outputWidth, outputHeight), QSize(-1, -1),
                                 PreviewType(0), progress,
                                 [&stale](const ZvObjectImage &image) { return stale.contains(&image); })) {
+        // A cancel is the run's own outcome, not a failure of the views.
         if (!checkCanceled(progress))
-            addErrorMsg(trExport("Cannot render the views of the output"));
+            collect(ZvError(trExport("Cannot render the views of the output")));
         return;
     }
     QSharedPointer<ZvProgress> sub = progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>();

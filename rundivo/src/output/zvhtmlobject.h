@@ -47,7 +47,12 @@ private:
     // The skin's media files (relative ones taken against skinFolder) that cannot go with the
     // output, missing or outside the skin's folder, each with a warning.
     QStringList unavailableSkinMedia(const QString &skinFolder);
-    // Copies the skin's other media files into "media/" of scriptFolder.
-    void copySkinMedia(const QString &skinFolder, const QString &scriptFolder, const QStringList &unavailable);
+    // Copies the skin's other media files into "media/" of scriptFolder; fails for names that
+    // two files share (a copy that fails is the copy's own error).
+    ZvResult<> copySkinMedia(const QString &skinFolder, const QString &scriptFolder, const QStringList &unavailable);
+    // The output's own copy of the skin file, its colour settings laid over it.
+    ZvResult<QSharedPointer<SkinModel2>> loadSkin(const QString &file) const;
+    // collect() for a result that names several failures, one line each: one error for each.
+    bool collectEach(const ZvResult<> &result);
     static bool sameContent(const QString &path, const QByteArray &bytes);
 };

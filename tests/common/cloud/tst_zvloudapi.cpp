@@ -1,6 +1,7 @@
 // The cloud's records and REST client against the loopback simulator.
 
 #include "app/core/zvproject.h"
+#include "cloud/zvcloudreply.h"
 #include "cloud/zvloudapi.h"
 #include "simulator/cloudtesting.h"
 #include "support/testsettings.h"
@@ -68,6 +69,8 @@ private slots:
     void addProjectAndIds();
     void generatePatch();
     void limitsAndSubscription();
+    void failuresEndWithTheirText_data();
+    void failuresEndWithTheirText();
 
 private:
     QScopedPointer<CloudFixture> fixture;
@@ -511,7 +514,8 @@ void TestZvloudApi::thumbnailAddresses()
     project->publicUrl = publicUrl;
     zvapi->projects.insert(QStringLiteral("p"), project);
     const ZvAsyncProgressSPtr progress = zvapi->getPhotoThumbnail(QStringLiteral("p"));
-    QVERIFY(progress && progress->hasFinished && !progress->success);
+    QVERIFY(waitFinished(progress));
+    QVERIFY(!progress->success);
     QVERIFY(project->thumbnailData.isEmpty());
     QVERIFY(project->thumbnailFailed);
 }
@@ -587,6 +591,77 @@ void TestZvloudApi::limitsAndSubscription()
     QCOMPARE(fixture->simulator.requestPaths(), QStringList({ QStringLiteral("/api/account/acc-1/updatesub"),
                                                               QStringLiteral("/api/account/acc-1/limits") }));
     QCOMPARE(zvapi->currentAccount->storageLimit, qint64(4294967296));
+}
+
+void TestZvloudApi::failuresEndWithTheirText_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("text"); // what the error holds
+    QTest::newRow("server error") << "list, 500"
+                                  << "server replied";
+    QTest::newRow("nothing listening") << "list, offline"
+                                       << "refused";
+    QTest::newRow("answer past its bound") << "list, huge"
+                                           << "";
+    QTest::newRow("upload, signed out") << "upload, no client"
+                                        << "You are not logged in!";
+    QTest::newRow("upload, no cloud id") << "upload, no id"
+                                         << "The project has no cloud id.";
+    QTest::newRow("upload, file missing") << "upload, missing"
+                                          << "Could not upload ";
+    QTest::newRow("token renewal without a token") << "renew"
+                                                   << "No sign-in is kept to renew.";
+}
+
+// Every request ends once, with done(result) before the progress' finished(false); the result's
+// error is the text the user sees (and the progress' errorString).
+void TestZvloudApi::failuresEndWithTheirText()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, text);
+    logIn();
+    zvapi->setCurrentAccount(account(QStringLiteral("acc-1")));
+    auto project = QSharedPointer<CloudProject>::create();
+    project->id = what == "upload, no id" ? QString() : QStringLiteral("prj-1");
+    ZvCloudSimulator::Script script;
+    if (what == "list, 500") {
+        script.status = 500;
+        fixture->simulator.script(QStringLiteral("/api/account/acc-1/projects"), script);
+    } else if (what == "list, huge") {
+        script.status = 200;
+        script.body = "[";
+        script.fillBytes = ZvCloudReply::JsonAnswerBytes + 1;
+        fixture->simulator.script(QStringLiteral("/api/account/acc-1/projects"), script);
+    } else if (what == "list, offline") {
+        fixture->simulator.stop();
+    } else if (what == "upload, no client") {
+        zvloudAuth.reset();
+    }
+    ZvCloudRequestSPtr request;
+    if (what.startsWith("list"))
+        request = zvapi->requestProjectList();
+    else if (what.startsWith("upload"))
+        request = zvapi->uploadFile(QDir::temp().filePath(QStringLiteral("rundivo-none/missing.bin")),
+                                    QStringLiteral("missing.bin"), project, QStringLiteral("00"));
+    else
+        request = zvloudAuth->refreshAccessZvloudToken();
+    QVERIFY(request);
+    QStringList order;
+    QList<ZvResult<>> results;
+    connect(request.data(), &ZvCloudRequest::done, this, [&](const ZvResult<> &result) {
+        order << QStringLiteral("done");
+        results << result;
+    });
+    connect(request.data(), &ZvAsyncProgress::finished, this,
+            [&](bool ok) { order << (ok ? QStringLiteral("finished ok") : QStringLiteral("finished failed")); });
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 15000);
+    QCOMPARE(order, (QStringList{ "done", "finished failed" }));
+    QCOMPARE(results.size(), 1);
+    QVERIFY(!results.first());
+    QVERIFY2(!results.first().error().isEmpty(), "a failure says why");
+    QVERIFY2(results.first().error().contains(text), qPrintable(results.first().error()));
+    QCOMPARE(request->errorString, results.first().error());
+    QCOMPARE(request->result().error(), results.first().error());
 }
 
 QTEST_MAIN(TestZvloudApi)

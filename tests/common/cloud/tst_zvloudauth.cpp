@@ -494,7 +494,9 @@ void TestZvloudAuth::checkRefreshUsesClock()
     fixture->simulator.clearLog();
     clock.advance(1000 * 1000 - 300900); // 300.9 s left: no refresh
     ZvAsyncProgressSPtr kept = auth->checkRefreshAccessToken(300, true);
-    QVERIFY(kept->hasFinished && kept->success);
+    QVERIFY(waitFinished(kept));
+    QVERIFY(kept->success);
+    QCOMPARE(fixture->simulator.countOf(QStringLiteral("/oauth/token")), 0);
     clock.advance(1000); // 299.9 s left: refresh
     QVERIFY(waitFinished(auth->checkRefreshAccessToken(300, true)));
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/oauth/token")), 1);
@@ -528,7 +530,7 @@ void TestZvloudAuth::passwordGrantRefusedDetails()
         auth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("wrong secret"));
     QVERIFY(waitFinished(progress));
     QVERIFY(!progress->success);
-    QVERIFY(!progress->returnValue.toString().isEmpty());
+    QVERIFY(!progress->errorString.isEmpty()); // the login box shows it
     QCOMPARE(errors.size(), 1);
     const QString details = errors.first().at(2).toString();
     QVERIFY2(details.endsWith(QLatin1String("username=ada&password=&grant_type=password")), qPrintable(details));
@@ -537,9 +539,11 @@ void TestZvloudAuth::passwordGrantRefusedDetails()
 
 void TestZvloudAuth::refreshFailures()
 {
-    // Nothing to refresh: finished before the caller sees it.
+    // Nothing to refresh: it fails from the event loop, once the caller could listen.
     ZvAsyncProgressSPtr none = auth->refreshAccessToken(false);
-    QVERIFY(none->hasFinished && !none->success);
+    QVERIFY(!none->hasFinished);
+    QVERIFY(waitFinished(none));
+    QVERIFY(!none->success);
 
     // "invalid_grant": tokens gone, revoked(), no requestError.
     auth->setRefreshToken(QStringLiteral("zvsim-sr-unknown"), false);

@@ -79,6 +79,7 @@ private slots:
     void testFile();
     void manifestRoundTrip();
     void passSendsOnlyWhatDiffers();
+    void passWhoseQueryFailsSaysWhy();
     void tileSets();
     void atMostEightInFlight();
     void retries_data();
@@ -418,6 +419,26 @@ void TestZvloudUpload::manifestRoundTrip()
     QCOMPARE(loaded.confirmedSets, written.confirmedSets);
 }
 
+// The pass ends with one result naming the reason; the query's failure once left an empty line.
+void TestZvloudUpload::passWhoseQueryFailsSaysWhy()
+{
+    ZvCloudSimulator::Script broken;
+    broken.status = 503;
+    fixture->simulator.script(QStringLiteral("/api/project/prj-up/fileinfo"), broken);
+    ZvloudUploadPass pass(QDir(dir->filePath(QStringLiteral("out"))), writeOutput(2, QStringLiteral("media")), project);
+    pass.setManifestPath(manifest());
+    QSignalSpy done(&pass, &ZvloudUploadPass::finished);
+    pass.start();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(done.size(), 1);
+    const ZvResult<> result = done.first().first().value<ZvResult<>>();
+    QVERIFY(!result);
+    QCOMPARE(pass.errors().size(), 1);
+    QVERIFY2(pass.errors().first().contains("server replied"), qPrintable(pass.errors().first()));
+    QCOMPARE(result.error(), pass.errors().first());
+    QVERIFY(pass.uploaded().isEmpty());
+}
+
 void TestZvloudUpload::passSendsOnlyWhatDiffers()
 {
     QMap<QString, QStringList> groups = writeOutput(5, QStringLiteral("media"));
@@ -641,7 +662,7 @@ void TestZvloudUpload::cancelEndsRunAndNextPublishSendsRest()
         QTRY_VERIFY(fixture->simulator.uploadsInFlight() > 0);
         pass.cancel();
         QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
-        QCOMPARE(done.first().first().toBool(), false);
+        QVERIFY(!done.first().first().value<ZvResult<>>());
         QVERIFY(pass.isCancelled());
         QCOMPARE(pass.errors(), QStringList());
         QVERIFY(pass.uploaded().size() < 20);
@@ -684,7 +705,7 @@ void TestZvloudUpload::signOutCancelsEveryRequestInFlight()
 
     zvapi->logout();
     QCOMPARE(passDone.size(), 1);
-    QCOMPARE(passDone.first().first().toBool(), false);
+    QVERIFY(!passDone.first().first().value<ZvResult<>>());
     QVERIFY2(pass.errors().isEmpty(), qPrintable(pass.errors().join(QLatin1Char('\n'))));
     QVERIFY(query->hasFinished && !query->success);
     QVERIFY(signIn->hasFinished && !signIn->success);

@@ -14,8 +14,12 @@
 #include "skinscript/javascriptskinbase.h"
 #include "skinscript/javascriptskinhotspot.h"
 #include "skinscript/jsskinelement.h"
+#include "system/zvcheckedfile.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -77,8 +81,9 @@ private slots:
     void ungzipRefusesBadData_data();
     void ungzipRefusesBadData();
     void saveFiles();
-    void saveFilesStaysInside();
-    void saveFilesReportsFailures();
+    void saveFilesFails_data();
+    void saveFilesFails();
+    void saveFilesNamesEveryFailure();
     void generateImagesSteps();
     void variableLines_data();
     void variableLines();
@@ -261,17 +266,16 @@ void TestJavaScriptSkin::saveFiles()
     generator.outputPath = dir.path();
     generator.addImage(QStringLiteral("images/b.png"), "bbb", false);
     generator.addImage(QStringLiteral("images/sub/a.png"), "aa", false);
-    QList<QString> files;
-    QList<QString> failed;
-    QVERIFY(generator.saveFiles(&files, &failed));
-    QCOMPARE(files, QList<QString>({ dir.filePath("images/b.png"), dir.filePath("images/sub/a.png") }));
-    QVERIFY(failed.isEmpty());
+    QStringList files;
+    const ZvResult<> saved = generator.saveFiles(&files);
+    QVERIFY2(saved, qPrintable(saved.error()));
+    QCOMPARE(files, QStringList({ dir.filePath("images/b.png"), dir.filePath("images/sub/a.png") }));
     QFile a(dir.filePath(QStringLiteral("images/sub/a.png")));
     QVERIFY(a.open(QIODevice::ReadOnly));
     QCOMPARE(a.readAll(), QByteArray("aa"));
     a.close();
 
-    // A second run with the same files writes nothing.
+    // A second run with the same files writes nothing, and still names them.
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
     for (const QString &path : files) {
         QFile f(path);
@@ -282,41 +286,71 @@ void TestJavaScriptSkin::saveFiles()
     again.outputPath = dir.path();
     again.fileMap = generator.fileMap;
     again.fileMap[QStringLiteral("images/b.png")] = "ccc";
-    QVERIFY(again.saveFiles(nullptr));
+    QStringList second;
+    QVERIFY(again.saveFiles(&second));
+    QCOMPARE(second, files);
     QCOMPARE(QFileInfo(files.at(1)).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
     QVERIFY(QFileInfo(files.at(0)).lastModified() > old);
 }
 
-void TestJavaScriptSkin::saveFilesStaysInside()
+void TestJavaScriptSkin::saveFilesFails_data()
+{
+    QTest::addColumn<QString>("name");     // the file that fails, below the output folder
+    QTest::addColumn<int>("error");        // injected into its writes; 0: no injection
+    QTest::addColumn<QString>("expected"); // the error, %1 the failing path
+    QTest::newRow("full disk") << "images/full.png" << ENOSPC << "The disk is full: could not write %1";
+    QTest::newRow("full disk after some bytes")
+        << "images/long.png" << ENOSPC << "The disk is full: could not write %1";
+    QTest::newRow("disk error") << "images/bad.png" << EIO << "The disk reported an error: could not write %1";
+    QTest::newRow("folder in the way") << "images/blocked.png" << 0 << "A folder has that name: could not write %1";
+    QTest::newRow("outside the output") << "../escaped.png" << 0 << "Cannot write to file '%1'";
+}
+
+// Each failing file is named with its reason; the others are written and listed, the failing
+// one is not listed and not left half written.
+void TestJavaScriptSkin::saveFilesFails()
+{
+    QFETCH(QString, name);
+    QFETCH(int, error);
+    QFETCH(QString, expected);
+    auto restore = qScopeGuard([] { ZvCheckedFile::failWritesForTesting(0); });
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out + QStringLiteral("/images/blocked.png")));
+    if (error)
+        ZvCheckedFile::failWritesForTesting(error, QFileInfo(name).fileName(), name.contains("long") ? 3 : 0);
+    JavaScriptSkin generator(plainSkin(), QStringLiteral("images"), false);
+    generator.outputPath = out;
+    generator.addImage(QStringLiteral("images/a.png"), "aaaaaa", false);
+    generator.addImage(name, "xxxxxx", false);
+    generator.addImage(QStringLiteral("images/z.png"), "zzzzzz", false);
+    QStringList files;
+    const ZvResult<> saved = generator.saveFiles(&files);
+    QVERIFY(!saved);
+    const QString failing = QDir(out).filePath(name);
+    const QString shown = expected.startsWith("Cannot") ? failing : QDir::cleanPath(failing);
+    QCOMPARE(saved.error(), expected.arg(shown));
+    QCOMPARE(files, QStringList({ QDir(out).filePath("images/a.png"), QDir(out).filePath("images/z.png") }));
+    QCOMPARE(QFile(QDir(out).filePath("images/z.png")).size(), 6);
+    QVERIFY(!QFileInfo(QDir::cleanPath(failing)).isFile());
+}
+
+void TestJavaScriptSkin::saveFilesNamesEveryFailure()
 {
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
     JavaScriptSkin generator(plainSkin(), QStringLiteral("images"), false);
     generator.outputPath = dir.filePath(QStringLiteral("out"));
     generator.addImage(QStringLiteral("../escaped.png"), "x", false);
     generator.addImage(dir.filePath(QStringLiteral("absolute.png")), "x", false);
     generator.addImage(QStringLiteral("images/../images/ok.png"), "x", false);
-    QList<QString> failed;
-    QVERIFY(!generator.saveFiles(nullptr, &failed));
-    QCOMPARE(failed.size(), 2);
+    QStringList files;
+    const ZvResult<> saved = generator.saveFiles(&files);
+    QVERIFY(!saved);
+    QCOMPARE(saved.error().split('\n').size(), 2);
+    QCOMPARE(files.size(), 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("escaped.png"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("absolute.png"))));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("out/images/ok.png"))));
-}
-
-void TestJavaScriptSkin::saveFilesReportsFailures()
-{
-    QTemporaryDir dir;
-    // A folder stands where the file should be: that file fails, the others are written.
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("images/blocked.png")));
-    JavaScriptSkin generator(plainSkin(), QStringLiteral("images"), false);
-    generator.outputPath = dir.path();
-    generator.addImage(QStringLiteral("images/blocked.png"), "x", false);
-    generator.addImage(QStringLiteral("images/fine.png"), "y", false);
-    QList<QString> failed;
-    QVERIFY(!generator.saveFiles(nullptr, &failed));
-    QCOMPARE(failed, QList<QString>({ dir.filePath("images/blocked.png") }));
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("images/fine.png"))));
 }
 
 void TestJavaScriptSkin::generateImagesSteps()

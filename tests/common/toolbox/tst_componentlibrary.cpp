@@ -1,4 +1,3 @@
-#include "commonwidgets/zvmodalseam.h"
 #include "support/componenttestutil.h"
 #include "support/processmemory.h"
 #include "support/testsettings.h"
@@ -6,7 +5,6 @@
 #include "toolbox/library/componentlibrary.h"
 #include "toolbox/package/componentpackage.h"
 
-#include <QMessageBox>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,23 +14,11 @@
 
 namespace {
 
-// Answers every box with the given button and records its text.
-struct Answers
+// The text of a failure; "ok" for success.
+template <typename T> QString outcome(const ZvResult<T> &result)
 {
-    QStringList texts;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    Answers()
-    {
-        ZvModalSeam::setHandler([this](QDialog *dialog) {
-            auto *box = qobject_cast<QMessageBox *>(dialog);
-            texts << (box ? box->text() : QString());
-            if (box && !(box->standardButtons() & answer))
-                return int(QMessageBox::Ok);
-            return int(answer);
-        });
-    }
-    ~Answers() { ZvModalSeam::setHandler({}); }
-};
+    return result ? QStringLiteral("ok") : result.error();
+}
 
 void touch(const QString &path, const QByteArray &data = QByteArray("x"))
 {
@@ -378,14 +364,12 @@ void TstComponentLibrary::addCategory()
 {
     QDir(root()).mkdir("Icons");
     ComponentLibrary library;
-    Answers answers;
     QSignalSpy added(&library, &ComponentLibrary::categoryAdded);
     QVERIFY(library.addCategory());
     QVERIFY(library.addCategory());
     QCOMPARE(added.at(0), (QVariantList{ "New Category", true }));
     QCOMPARE(added.at(1), (QVariantList{ "New Category-1", true }));
-    QVERIFY(!library.addCategory("Icons"));
-    QCOMPARE(answers.texts, QStringList{ "This category title is already used!" });
+    QCOMPARE(outcome(library.addCategory("Icons")), QStringLiteral("This category title is already used!"));
     // Case-sensitive: "icons" passes the name test.
     QVERIFY(library.addCategory("icons"));
     QCOMPARE(added.last(), (QVariantList{ "icons", false }));
@@ -414,10 +398,10 @@ void TstComponentLibrary::refusedCategoryNames()
     QVERIFY(library.waitForScan());
     const QStringList before = entries(root());
     const QStringList above = entries(root() + "/..");
-    Answers answers;
-    QVERIFY(!library.addCategory(name));
-    QVERIFY(!library.renameCategory("Mine", name));
-    QCOMPARE(answers.texts.size(), 2);
+    const QString problem = ComponentLibrary::categoryNameProblem(name);
+    QVERIFY(!problem.isEmpty());
+    QCOMPARE(outcome(library.addCategory(name)), problem);
+    QCOMPARE(outcome(library.renameCategory("Mine", name)), problem);
     QCOMPARE(entries(root()), before);
     QCOMPARE(entries(root() + "/.."), above);
     QCOMPARE(library.categories(), (QStringList{ "Mine", "User Defined" }));
@@ -435,9 +419,8 @@ void TstComponentLibrary::renameUpdatesEveryRecord()
     touch(old + "/info.json", R"({"description": "D"})");
     ComponentLibrary library;
     QVERIFY(library.waitForScan());
-    Answers answers;
-    QVERIFY(!library.renameCategory("Old", "User Defined"));
-    QCOMPARE(answers.texts, QStringList{ "This category title is already used!" });
+    QCOMPARE(outcome(library.renameCategory("Old", "User Defined")),
+             QStringLiteral("This category title is already used!"));
     QSignalSpy renamed(&library, &ComponentLibrary::categoryRenamed);
     QVERIFY(library.renameCategory("Old", "New"));
     QCOMPARE(renamed.count(), 1);
@@ -467,28 +450,26 @@ void TstComponentLibrary::deleteCategories()
     QDir(builtIn()).mkpath("Feather");
     ComponentLibrary library;
     QVERIFY(library.waitForScan());
-    Answers answers;
+    // Refused whether asked about first or not.
+    const QString builtInRefused = "You cannot delete any of the built-in categories!";
+    const QString userRefused = "You cannot delete the 'User Defined' category!";
+    QCOMPARE(outcome(library.removeCategoriesQuestion({ "Feather" })), builtInRefused);
+    QCOMPARE(outcome(library.removeCategories({ "Feather" })), builtInRefused);
+    QCOMPARE(outcome(library.removeCategoriesQuestion({ "Comps", "User Defined" })), userRefused);
+    QCOMPARE(outcome(library.removeCategories({ "Comps", "User Defined" })), userRefused);
+    QCOMPARE(library.categories().size(), 6);
 
-    QVERIFY(!library.removeCategories({ "Feather" }));
-    QVERIFY(!library.removeCategories({ "Comps", "User Defined" }));
-    QCOMPARE(answers.texts, (QStringList{ "You cannot delete any of the built-in categories!",
-                                          "You cannot delete the 'User Defined' category!" }));
-    answers.texts.clear();
-
-    // Icons alone are items too: the question comes, and No keeps everything.
-    answers.answer = QMessageBox::No;
-    QVERIFY(!library.removeCategories({ "IconsOnly" }));
-    QCOMPARE(answers.texts, QStringList{ "This will also delete all components inside this category.\nDelete "
-                                         "category anyway?" });
+    // Icons alone are items too: a question comes, and asking changes nothing.
+    QCOMPARE(library.removeCategoriesQuestion({ "IconsOnly" }).valueOr("refused"),
+             QStringLiteral("This will also delete all components inside this category.\nDelete category anyway?"));
     QVERIFY(QFile::exists(root() + "/IconsOnly/arrow.png"));
     QCOMPARE(library.icons().size(), 1);
+    QCOMPARE(library.removeCategoriesQuestion({ "IconsOnly", "LottieOnly", "Comps" }).valueOr("refused"),
+             QStringLiteral("This will also delete all components inside the selected categories.\n"
+                            "Delete those categories anyway?"));
 
-    answers.answer = QMessageBox::Yes;
-    answers.texts.clear();
     QSignalSpy removedWidgets(&library, &ComponentLibrary::widgetRemoved);
-    QVERIFY(library.removeCategories({ "IconsOnly", "LottieOnly", "Comps" }));
-    QCOMPARE(answers.texts, QStringList{ "This will also delete all components inside the selected categories.\n"
-                                         "Delete those categories anyway?" });
+    QCOMPARE(library.removeCategories({ "IconsOnly", "LottieOnly", "Comps" }).valueOr("refused"), QString());
     QCOMPARE(removedWidgets.count(), 1);
     QVERIFY(library.widgets().isEmpty());
     QVERIFY(library.icons().isEmpty());
@@ -497,11 +478,12 @@ void TstComponentLibrary::deleteCategories()
     for (const char *gone : { "IconsOnly", "LottieOnly", "Comps" })
         QVERIFY(!QFileInfo::exists(root() + "/" + gone));
 
-    // An empty category asks nothing; its hidden file is not the library's, so the folder stays.
-    answers.texts.clear();
-    QVERIFY(library.removeCategories({ "Empty" }));
-    QCOMPARE(answers.texts.size(), 1);
-    QVERIFY(answers.texts.at(0).contains("Empty"));
+    // An empty category asks nothing; its hidden file is not the library's, so the folder stays
+    // and the note says so.
+    QCOMPARE(library.removeCategoriesQuestion({ "Empty" }).valueOr("refused"), QString());
+    const ZvResult<QString> note = library.removeCategories({ "Empty" });
+    QVERIFY(note);
+    QVERIFY(note->contains("Empty"));
     QVERIFY(QFile::exists(root() + "/Empty/.keep"));
 }
 
@@ -522,13 +504,12 @@ void TstComponentLibrary::deleteCategoryKeepsForeignFilesAndLinkTargets()
     ComponentLibrary library;
     QVERIFY(library.waitForScan());
     QCOMPARE(titles(library), (QStringList{ "Linked/B", "Mixed/A" }));
-    Answers answers;
-    QVERIFY(library.removeCategories({ "Mixed", "Linked" }));
+    const ZvResult<QString> note = library.removeCategories({ "Mixed", "Linked" });
+    QVERIFY(note);
     QCOMPARE(entries(mixed), (QStringList{ "notes.txt", "sub" }));
     QVERIFY(QFile::exists(mixed + "/sub/keep.png"));
-    QCOMPARE(answers.texts.size(), 2);
-    QVERIFY(answers.texts.last().contains("Mixed"));
-    QVERIFY(!answers.texts.last().contains("Linked"));
+    QVERIFY(note->contains("Mixed"));
+    QVERIFY(!note->contains("Linked"));
     // The link is gone, its target untouched.
     QVERIFY(!QFileInfo(root() + "/Linked").exists());
     QVERIFY(!QFileInfo(root() + "/Linked").isSymLink());
@@ -592,10 +573,9 @@ void TstComponentLibrary::readOnly()
         flags << w->title + (w->readOnly ? "=ro" : "=rw");
     // The write bit counts, not access checks, which root always passes.
     QCOMPARE(flags, (QStringList{ "Builtin=ro", "Locked=ro", "Open=rw" }));
-    Answers answers;
-    QVERIFY(!library.removeWidget(library.widgets().at(0)));
-    QVERIFY(!library.removeWidget(library.widgets().at(1)));
-    QVERIFY(answers.texts.isEmpty());
+    // Refused with nothing to tell: the views never offer it.
+    QCOMPARE(outcome(library.removeWidget(library.widgets().at(0))), QString());
+    QCOMPARE(outcome(library.removeWidget(library.widgets().at(1))), QString());
     QVERIFY(QFile::exists(root() + "/User Defined/locked.zvskc"));
 }
 
@@ -609,26 +589,22 @@ void TstComponentLibrary::removeItems()
     writeComponentTestPackage(root() + "/User Defined/w.zvskc", "W");
     ComponentLibrary library;
     QVERIFY(library.waitForScan());
-    Answers answers;
     // Built-in icons and animations are never deleted, whatever asks.
-    QVERIFY(!library.removeIcon(library.icons().at(0)));
-    QVERIFY(!library.removeLottie(library.lotties().at(0)));
-    QVERIFY(answers.texts.isEmpty());
+    QCOMPARE(outcome(library.removeIcon(library.icons().at(0))), QString());
+    QCOMPARE(outcome(library.removeLottie(library.lotties().at(0))), QString());
     QVERIFY(QFile::exists(builtIn() + "/Feather/b.svg"));
 
-    answers.answer = QMessageBox::No;
-    QVERIFY(!library.removeIcon(library.icons().at(1)));
-    QVERIFY(QFile::exists(root() + "/User Defined/u.png"));
-    answers.answer = QMessageBox::Yes;
+    QCOMPARE(library.removeQuestion(library.icons().at(1)),
+             QStringLiteral("Do you really want to delete the icon 'u.png'?"));
+    QCOMPARE(library.removeQuestion(library.lotties().at(1)),
+             QStringLiteral("Do you really want to delete the lottie file 'u.json'?"));
+    QCOMPARE(library.removeQuestion(library.widgets().at(0)),
+             QStringLiteral("Do you really want to delete the component 'W'?"));
     QSignalSpy iconGone(&library, &ComponentLibrary::iconRemoved);
     QVERIFY(library.removeIcon(library.icons().at(1)));
     QCOMPARE(iconGone.count(), 1);
     QVERIFY(library.removeLottie(library.lotties().at(1)));
     QVERIFY(library.removeWidget(library.widgets().at(0)));
-    QCOMPARE(answers.texts, (QStringList{ "Do you really want to delete the icon 'u.png'?",
-                                          "Do you really want to delete the icon 'u.png'?",
-                                          "Do you really want to delete the lottie file 'u.json'?",
-                                          "Do you really want to delete the component 'W'?" }));
     QCOMPARE(entries(root() + "/User Defined"), QStringList());
     QCOMPARE(library.icons().size(), 1);
     QCOMPARE(library.lotties().size(), 1);
@@ -653,7 +629,6 @@ void TstComponentLibrary::onlyTheLatestStripsAreKept()
     QVERIFY(!icons.last()->preview.isNull());
     // Asked again, the strip is made again.
     QVERIFY(!library.iconPreview(icons.first()).isNull());
-    Answers answers;
     QVERIFY(library.removeIcon(icons.first()));
     QCOMPARE(library.iconPreview(icons.at(1)).size(), QSize(500, 500));
 }
@@ -666,7 +641,6 @@ void TstComponentLibrary::createWidget()
     QSettings().setValue("skinwidgets/author", "Ann Author");
     ComponentLibrary library;
     QVERIFY(library.waitForScan());
-    Answers answers;
     const QByteArray xml = "<?xml version='1.0' encoding='utf-8'?>\n<skin>\n  <elements/>\n</skin>\n";
 
     struct Case
@@ -676,8 +650,10 @@ void TstComponentLibrary::createWidget()
     };
     for (const Case &c : { Case{ "Play Button!", "Play Button-2.zvskc" }, Case{ "???", "component.zvskc" },
                            Case{ QString::fromUtf8("Über"), "ber.zvskc" }, Case{ "Button", "Button.zvskc" } }) {
-        SkinWidget *w = library.createWidget(c.title, "User Defined", xml, componentTestPicture());
-        QVERIFY(w);
+        const ZvResult<SkinWidget *> created =
+            library.createWidget(c.title, "User Defined", xml, componentTestPicture());
+        QVERIFY2(created, qPrintable(created.error()));
+        SkinWidget *w = *created;
         QCOMPARE(w->filename, user + "/" + c.file);
         QCOMPARE(w->title, c.title);
         QCOMPARE(w->author, QStringLiteral("Ann Author"));
@@ -689,7 +665,7 @@ void TstComponentLibrary::createWidget()
         QCOMPARE(package.skinXml, xml);
     }
     // Titles differ by case: a new package, where the file system allows the name.
-    SkinWidget *lower = library.createWidget("button", "User Defined", xml, componentTestPicture());
+    SkinWidget *lower = library.createWidget("button", "User Defined", xml, componentTestPicture()).valueOr(nullptr);
     QVERIFY(lower);
     QVERIFY(lower->filename != library.findWidget(user + "/Button.zvskc")->filename);
     const int count = library.widgets().size();
@@ -699,7 +675,8 @@ void TstComponentLibrary::createWidget()
     QVERIFY(library.updateWidgetInfo(play, ComponentLibrary::InfoDescription, "Line 1\nLine 2"));
     const QByteArray xml2 =
         "<?xml version='1.0' encoding='utf-8'?>\n<skin>\n  <elements><element/></elements>\n</skin>\n";
-    QCOMPARE(library.createWidget("Play Button!", "User Defined", xml2, componentTestPicture(10, 90)), play);
+    QCOMPARE(library.createWidget("Play Button!", "User Defined", xml2, componentTestPicture(10, 90)).valueOr(nullptr),
+             play);
     QCOMPARE(library.widgets().size(), count);
     const ComponentPackage replaced = readComponentPackage(play->filename);
     QCOMPARE(replaced.skinXml, xml2);
@@ -707,11 +684,10 @@ void TstComponentLibrary::createWidget()
     QCOMPARE(replaced.version, QStringLiteral("3"));
     QCOMPARE(decodeComponentPicture(replaced.previewPng).size(), QSize(10, 90));
     QCOMPARE(play->fullPreview().size(), QSize(10, 90));
-    QVERIFY(answers.texts.isEmpty());
 
     // Only the library's own user categories take packages.
-    QVERIFY(!library.createWidget("X", "Nowhere", xml, QImage()));
-    QCOMPARE(answers.texts, QStringList{ "Could not save component 'X'!" });
+    QCOMPARE(outcome(library.createWidget("X", "Nowhere", xml, QImage())),
+             QStringLiteral("Could not save component 'X'!"));
 }
 
 void TstComponentLibrary::informationEdits()
@@ -719,7 +695,7 @@ void TstComponentLibrary::informationEdits()
     const QString user = root() + "/User Defined";
     ComponentLibrary library;
     QVERIFY(library.waitForScan());
-    SkinWidget *w = library.createWidget("Card", "User Defined", "<skin/>", componentTestPicture());
+    SkinWidget *w = library.createWidget("Card", "User Defined", "<skin/>", componentTestPicture()).valueOr(nullptr);
     QVERIFY(w);
     QVERIFY(library.updateWidgetInfo(w, ComponentLibrary::InfoAuthor, "Bo"));
     QVERIFY(library.updateWidgetInfo(w, ComponentLibrary::InfoDescription, "First"));
@@ -745,10 +721,9 @@ void TstComponentLibrary::informationEdits()
     QCOMPARE(readComponentPackage(user + "/copy.zvskc").title, QStringLiteral("Copy"));
     QCOMPARE(readComponentPackage(user + "/Card.zvskc").title, QStringLiteral("Card"));
 
-    Answers answers;
-    QVERIFY(!again.updateWidgetInfo(copy, ComponentLibrary::InfoTitle, "Card"));
-    QCOMPARE(answers.texts, QStringList{ "This title is already used by another component.\nComponent titles must "
-                                         "be unique inside each category!" });
+    QCOMPARE(outcome(again.updateWidgetInfo(copy, ComponentLibrary::InfoTitle, "Card")),
+             QStringLiteral("This title is already used by another component.\nComponent titles must be unique "
+                            "inside each category!"));
     QCOMPARE(copy->title, QStringLiteral("Copy"));
 
     const QString picture = root() + "/pic.png";
@@ -768,14 +743,13 @@ void TstComponentLibrary::failedSavesWarnAndPutTheRecordBack()
     const QByteArray png = w->previewPng;
     // Root may write anywhere: a missing folder makes the save fail.
     QVERIFY(QDir(root() + "/Gone").removeRecursively());
-    Answers answers;
-    QVERIFY(!library.updateWidgetInfo(w, ComponentLibrary::InfoAuthor, "Bea"));
+    QCOMPARE(outcome(library.updateWidgetInfo(w, ComponentLibrary::InfoAuthor, "Bea")),
+             QStringLiteral("Could not save component 'A'!"));
     QCOMPARE(w->author, QStringLiteral("Al"));
     const QString picture = root() + "/pic.png";
     QVERIFY(componentTestPicture(60, 30).save(picture));
-    QVERIFY(!library.previewImageChanged(w, picture));
+    QCOMPARE(outcome(library.previewImageChanged(w, picture)), QStringLiteral("Could not save component 'A'!"));
     QCOMPARE(w->previewPng, png);
-    QCOMPARE(answers.texts, (QStringList{ "Could not save component 'A'!", "Could not save component 'A'!" }));
 }
 
 void TstComponentLibrary::lookupsByPath()

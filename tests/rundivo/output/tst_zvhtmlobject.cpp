@@ -15,10 +15,12 @@
 #include "project/model/zvobjectimage.h"
 #include "skin/elements/skinelementcode.h"
 #include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementimage.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementtext.h"
 #include "skin/elements/skinelementvideo.h"
+#include "skin/elements/zvskinimage.h"
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogiccondition.h"
 #include "skin/logic/skinelementlogicexpression.h"
@@ -27,6 +29,7 @@
 #include "skin/skin.h"
 #include "support/apptesting.h"
 #include "support/outputfixture.h"
+#include "support/skinscripttestutil.h"
 #include "support/skintestutil.h"
 #include "system/zvcheckedfile.h"
 #include "system/zvoutsideaddresses.h"
@@ -67,6 +70,8 @@ private slots:
     void skinScript_data();
     void skinScript();
     void skinThatFailsToLoad();
+    void skinWritesThatFail_data();
+    void skinWritesThatFail();
     void skinMedia();
     void videoServiceScripts_data();
     void videoServiceScripts();
@@ -1102,6 +1107,51 @@ void TstZvHtmlObject::skinThatFailsToLoad()
     // One summary on the progress object, naming every error.
     QCOMPARE(progress->reported.size(), 1);
     QVERIFY(progress->reported.first().contains("broken.zvsk"));
+}
+
+void TstZvHtmlObject::skinWritesThatFail_data()
+{
+    QTest::addColumn<QString>("suffix"); // of the file whose writes fail
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("expected"); // %1: the file, below the output folder
+    QTest::newRow("the script, disk full") << "/skin.js" << ENOSPC << "The disk is full: could not write %1";
+    QTest::newRow("the script, disk error") << "/skin.js" << EIO << "The disk reported an error: could not write %1";
+    QTest::newRow("a picture of the skin, disk full")
+        << "/picture.png" << ENOSPC << "The disk is full: could not write %1";
+}
+
+// A write of the skin step that fails fails the export, names the file and the reason, and the
+// file is not listed as part of the output.
+void TstZvHtmlObject::skinWritesThatFail()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, error);
+    QFETCH(QString, expected);
+    auto restore = qScopeGuard([] { ZvCheckedFile::failWritesForTesting(0); });
+    QSharedPointer<Skin> source = newSkin();
+    // Too large to go inline: the script loads it from its own file.
+    auto picture = addNew<SkinElementImage>(source, source->root, QStringLiteral("picture"));
+    auto image = QSharedPointer<ZvSkinImage>::create();
+    image->setImage(noiseImage(200, 200, 7));
+    static_cast<SkinElementImage *>(picture.data())->images = { image };
+    QCOMPARE(source->save(Skin::defaultSkinDirectory(false).absoluteFilePath("pictured.zvsk"), true), 0);
+
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->setSkinFile("pictured");
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    ZvCheckedFile::failWritesForTesting(error, suffix);
+    const ZvResult<> written = writer.createOutput({});
+    ZvCheckedFile::failWritesForTesting(0);
+    QVERIFY(!written);
+    const QString failing = suffix == "/skin.js" ? f.out("skin.js") : f.out("images/picture.png");
+    QCOMPARE(writer.errors, QStringList{ expected.arg(failing) });
+    QVERIFY(written.error().contains(expected.arg(failing)));
+    QVERIFY(!QFileInfo::exists(failing));
+    QVERIFY(!f.item->fileList.list().contains(failing));
+    // The step's other file is written all the same.
+    const QString other = suffix == "/skin.js" ? f.out("images/picture.png") : f.out("skin.js");
+    QVERIFY(QFileInfo(other).size() > 0);
 }
 
 void TstZvHtmlObject::configurationNotWritable()

@@ -132,17 +132,16 @@ void DlgZvloudLogin::loginZevrin()
     const auto auth = zvloudAuth;
     if (!auth)
         return;
-    const ZvAsyncProgressSPtr progress = auth->getTokenWithUsername(m_user->text(), m_password->text());
+    const ZvCloudRequestSPtr progress = auth->getTokenWithUsername(m_user->text(), m_password->text());
     const QPointer<DlgZvloudLogin> self(this);
-    ZvAsyncProgress *raw = progress.data();
-    connect(raw, &ZvAsyncProgress::finished, raw, [self, raw](bool ok) {
+    connect(progress.data(), &ZvCloudRequest::done, progress.data(), [self](const ZvResult<> &result) {
         if (!self)
             return;
-        if (ok) {
+        if (result) {
             self->setStatus(tr("Requesting Zevrin Cloud token"));
             return;
         }
-        QMessageBox box(QMessageBox::Warning, tr("Login failed"), raw->returnValue.toString(), QMessageBox::Ok, self);
+        QMessageBox box(QMessageBox::Warning, tr("Login failed"), result.error(), QMessageBox::Ok, self);
         ZvModalSeam::exec(&box);
     });
 }
@@ -154,14 +153,14 @@ void DlgZvloudLogin::loginZvloud()
         return;
     const QJsonObject body{ { QStringLiteral("username"), m_user->text() },
                             { QStringLiteral("password"), m_password->text() } };
-    const ZvAsyncProgressSPtr progress =
+    const ZvCloudRequestSPtr progress =
         auth->postZvloud(QStringLiteral("/api/login"), QJsonDocument(body).toJson(QJsonDocument::Indented));
     const QPointer<DlgZvloudLogin> self(this);
-    ZvAsyncProgress *raw = progress.data();
-    connect(raw, &ZvAsyncProgress::finished, raw, [self, raw](bool ok) {
+    ZvCloudRequest *raw = progress.data();
+    connect(raw, &ZvCloudRequest::done, raw, [self, raw](const ZvResult<> &result) {
         if (!self)
             return; // closed meanwhile: no token is taken
-        if (!ok) {
+        if (!result) {
             self->setStatus(tr("not logged in"));
             return;
         }
@@ -186,12 +185,12 @@ void DlgZvloudLogin::setPassword()
     if (!auth)
         return;
     const QJsonObject body{ { QStringLiteral("new"), m_password->text() } };
-    const ZvAsyncProgressSPtr progress =
+    const ZvCloudRequestSPtr progress =
         auth->postZvloud(QStringLiteral("/api/user/setpassword"), QJsonDocument(body).toJson(QJsonDocument::Indented));
     const QPointer<DlgZvloudLogin> self(this);
-    connect(progress.data(), &ZvAsyncProgress::finished, progress.data(), [self](bool ok) {
+    connect(progress.data(), &ZvCloudRequest::done, progress.data(), [self](const ZvResult<> &result) {
         if (self)
-            self->setStatus(ok ? tr("Password set") : tr("Password NOT set"));
+            self->setStatus(result ? tr("Password set") : tr("Password NOT set"));
     });
 }
 
@@ -199,14 +198,14 @@ void DlgZvloudLogin::zevrinConnected()
 {
     m_browserLoginWaiting = false;
     setStatus(tr("Requesting token"));
-    const ZvAsyncProgressSPtr progress = ZvCloudConnection::requestApiToken();
+    const ZvCloudRequestSPtr progress = ZvCloudConnection::requestApiToken();
     if (!progress)
         return;
     const QPointer<DlgZvloudLogin> self(this);
-    connect(progress.data(), &ZvAsyncProgress::finished, progress.data(), [self](bool ok) {
+    connect(progress.data(), &ZvCloudRequest::done, progress.data(), [self](const ZvResult<> &result) {
         if (!self)
             return;
-        if (ok) {
+        if (result) {
             self->close();
             return;
         }
@@ -224,12 +223,12 @@ void DlgZvloudLogin::useZvloudToken()
     }
     setBusy(true);
     setStatus(tr("use cloud refresh token"));
-    const ZvAsyncProgressSPtr progress = auth->refreshAccessZvloudToken();
+    const ZvCloudRequestSPtr progress = auth->refreshAccessZvloudToken();
     const QPointer<DlgZvloudLogin> self(this);
-    connect(progress.data(), &ZvAsyncProgress::finished, progress.data(), [self](bool ok) {
+    connect(progress.data(), &ZvCloudRequest::done, progress.data(), [self](const ZvResult<> &result) {
         if (!self)
             return;
-        if (ok) {
+        if (result) {
             self->close();
             return;
         }
@@ -245,12 +244,12 @@ void DlgZvloudLogin::useZevrinToken()
         return;
     setBusy(true);
     setStatus(tr("use Zevrin refresh token"));
-    const ZvAsyncProgressSPtr progress = auth->refreshAccessToken(true);
+    const ZvCloudRequestSPtr progress = auth->refreshAccessToken(true);
     const QPointer<DlgZvloudLogin> self(this);
-    connect(progress.data(), &ZvAsyncProgress::finished, progress.data(), [self](bool ok) {
+    connect(progress.data(), &ZvCloudRequest::done, progress.data(), [self](const ZvResult<> &result) {
         if (!self)
             return;
-        if (ok)
+        if (result)
             self->setStatus(tr("Requesting Zevrin Cloud token"));
         else
             self->setBusy(false);

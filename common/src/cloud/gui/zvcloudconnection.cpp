@@ -81,44 +81,43 @@ void whenLoaded(QObject *context, std::function<void()> done)
     });
 }
 
-ZvAsyncProgressSPtr requestApiToken()
+ZvCloudRequestSPtr requestApiToken()
 {
-    ZvAsyncProgressSPtr result(new ZvAsyncProgress);
+    ZvCloudRequestSPtr result(new ZvCloudRequest);
     const auto auth = zvloudAuth;
     if (!auth) {
-        result->emitFinished(false);
+        result->finishLater(ZvError(QCoreApplication::translate("ZvCloudConnection", "You are not logged in!")));
         return result;
     }
-    const ZvAsyncProgressSPtr request = auth->requestApiToken();
-    ZvAsyncProgress *raw = request.data();
+    const ZvCloudRequestSPtr request = auth->requestApiToken();
+    ZvCloudRequest *raw = request.data();
     QObject::connect(
-        raw, &ZvAsyncProgress::finished, auth.data(),
-        [raw, result, request](bool ok) {
+        raw, &ZvCloudRequest::done, auth.data(),
+        [raw, result, request](const ZvResult<> &answered) {
             Q_UNUSED(request)
+            if (!answered) {
+                result->finish(answered);
+                return;
+            }
             const auto client = zvloudAuth;
             const QJsonObject object = raw->returnJson().object();
-            if (!ok || !client || object.isEmpty()) {
-                result->emitFinished(false);
-                return;
-            }
             const QString refresh = object.value(QStringLiteral("refreshToken")).toString();
             const QString token = object.value(QStringLiteral("token")).toString();
-            // A token unfit for a header is never kept: the answer then counts as none.
-            if (!token.isEmpty() && !ZvCloudReply::isSafeToken(token)) {
-                result->emitFinished(false);
+            const ZvError unusable(QCoreApplication::translate("ZvCloudConnection", "The cloud sent no usable token."));
+            if (!client) {
+                result->finish(ZvError(QCoreApplication::translate("ZvCloudConnection", "You are not logged in!")));
                 return;
             }
-            if (!refresh.isEmpty() && !client->setRefreshToken(refresh, true)) {
-                result->emitFinished(false);
-                return;
-            }
-            if (token.isEmpty()) {
-                result->emitFinished(false);
+            // A token unfit for a header is never kept: the answer then counts as none. A refresh
+            // token alone is kept for the next sign-in.
+            if ((!token.isEmpty() && !ZvCloudReply::isSafeToken(token)) ||
+                (!refresh.isEmpty() && !client->setRefreshToken(refresh, true)) || token.isEmpty()) {
+                result->finish(unusable);
                 return;
             }
             client->setAccessToken(token, true);
             emit client->zvloudAuthenticated();
-            result->emitFinished(true);
+            result->finish({});
         },
         Qt::DirectConnection);
     return result;
@@ -184,11 +183,11 @@ void connectAccount(ZvApplication *app, bool oauth)
             fallback();
             return;
         }
-        const ZvAsyncProgressSPtr refresh = client->refreshAccessToken(true);
+        const ZvCloudRequestSPtr refresh = client->refreshAccessToken(true);
         QObject::connect(
-            refresh.data(), &ZvAsyncProgress::finished, client.data(),
-            [fallback](bool ok) {
-                if (!ok)
+            refresh.data(), &ZvCloudRequest::done, client.data(),
+            [fallback](const ZvResult<> &renewed) {
+                if (!renewed)
                     fallback();
             },
             Qt::DirectConnection);

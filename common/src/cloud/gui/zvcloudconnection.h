@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progress/zvasyncprogress.h"
+#include "cloud/zvcloudrequest.h"
 
 class QWidget;
 class ZvApplication;
@@ -16,7 +16,7 @@ void create(ZvApplication *app);
 ZvTokenStore *tokenStore();
 // Runs done once the stored tokens are in the client (at once when they already are).
 void whenLoaded(QObject *context, std::function<void()> done);
-ZvAsyncProgressSPtr requestApiToken();
+ZvCloudRequestSPtr requestApiToken();
 bool connectDialog(ZvApplication *app);
 void zevrinConnected();
 void zvloudConnected();

@@ -72,10 +72,11 @@ void ZvloudPublish::publish()
         const auto client = zvloudAuth;
         const auto api = zvapi;
         if (client && api && client->isConnected(true) && api->currentAccount) {
-            const ZvAsyncProgressSPtr test = api->testConnection();
+            const ZvCloudRequestSPtr test = api->testConnection();
             if (test) {
-                ZvAsyncProgress *raw = test.data();
-                connect(raw, &ZvAsyncProgress::finished, this, [this, raw](bool ok) {
+                ZvCloudRequest *raw = test.data();
+                connect(raw, &ZvCloudRequest::done, this, [this, raw](const ZvResult<> &result) {
+                    const bool ok = result.ok();
                     if (!ok && raw->httpStatus == 0) {
                         // Nothing answered: a login could not succeed either.
                         ZvCloudConnection::showUnreachable(parentWidget, ZvCloudAddresses::api());
@@ -112,14 +113,14 @@ void ZvloudPublish::reconnectZvloud()
         return;
     }
     const auto api = zvapi;
-    const ZvAsyncProgressSPtr list = api ? api->requestAccountList() : ZvAsyncProgressSPtr();
+    const ZvCloudRequestSPtr list = api ? api->requestAccountList() : ZvCloudRequestSPtr();
     if (!list) {
         stop();
         return;
     }
-    connect(list.data(), &ZvAsyncProgress::finished, this, [this](bool ok) {
+    connect(list.data(), &ZvCloudRequest::done, this, [this](const ZvResult<> &result) {
         const auto client = zvapi;
-        if (!ok || !client) {
+        if (!result || !client) {
             stop();
             return;
         }
@@ -218,13 +219,13 @@ void ZvloudPublish::publishCofirmed()
     }
     m_request->setHeader(linked ? QStringLiteral("Update Project") : QStringLiteral("Create Project"));
     m_request->ignoreClientErrors = true;
-    connect(m_request.data(), &ZvAsyncProgress::finished, this, &ZvloudPublish::projectRequestDone);
+    connect(m_request.data(), &ZvCloudRequest::done, this, &ZvloudPublish::projectRequestDone);
 }
 
-void ZvloudPublish::projectRequestDone(bool ok)
+void ZvloudPublish::projectRequestDone(const ZvResult<> &result)
 {
-    qCDebug(zvCloudLog) << "Create Project RV: " << ok;
-    if (!ok) {
+    qCDebug(zvCloudLog) << "Create Project RV: " << result.ok();
+    if (!result) {
         projectRequestFailed();
         return;
     }
@@ -281,9 +282,12 @@ void ZvloudPublish::projectRequestFailed()
         critical(tr("Not authorized"), tr("You are not authorized to modify the remote project!"));
     } else {
         const QJsonDocument error = m_request->errorJson();
-        const QString text = error.isObject() && error.object().contains(QStringLiteral("error"))
-                                 ? error.object().value(QStringLiteral("error")).toString()
-                                 : QString::fromUtf8(m_request->errorData);
+        QString text = error.isObject() && error.object().contains(QStringLiteral("error"))
+                           ? error.object().value(QStringLiteral("error")).toString()
+                           : QString::fromUtf8(m_request->errorData);
+        // No answer at all (refused, timed out): the request's own reason.
+        if (text.trimmed().isEmpty())
+            text = m_request->result().error();
         critical(tr("Error"), text);
     }
     stop();
@@ -298,10 +302,10 @@ void ZvloudPublish::closeProgressDialog()
     m_progressDialog = nullptr;
 }
 
-void ZvloudPublish::runFinished()
+void ZvloudPublish::runFinished(const ZvResult<> &result)
 {
     const bool cancelled = m_pass->isCancelled();
-    const bool ok = !cancelled && m_pass->errors().isEmpty();
+    const bool ok = result.ok();
     qCDebug(zvCloudLog) << "Queue Finnished" << true;
     m_queue->emitFinished(ok);
     for (const QString &error : m_pass->errors())
@@ -316,8 +320,8 @@ void ZvloudPublish::runFinished()
         if (ok || (cancelled && !m_pass->uploaded().isEmpty()))
             api->invalidateProject(p);
         if (ok) {
-            if (const ZvAsyncProgressSPtr stats = api->updateStatsProject(p))
-                connect(stats.data(), &ZvAsyncProgress::finished, api.data(), [] {
+            if (const ZvCloudRequestSPtr stats = api->updateStatsProject(p))
+                connect(stats.data(), &ZvCloudRequest::done, api.data(), [] {
                     if (const auto client = zvapi)
                         client->requestProjectList();
                 });

@@ -62,9 +62,9 @@ public slots:
 
 private:
     void stop();
-    void projectRequestDone(bool ok);
+    void projectRequestDone(const ZvResult<> &result);
     void projectRequestFailed();
-    void runFinished();
+    void runFinished(const ZvResult<> &result);
     void closeProgressDialog();
     void critical(const QString &title, const QString &text);
 
@@ -74,7 +74,7 @@ private:
 
     ZvAsyncProgressDialog *m_progressDialog = nullptr;
     ZvAsyncProgressSPtr m_queue;
-    ZvAsyncProgressSPtr m_request;
+    ZvCloudRequestSPtr m_request;
     ZvloudAccountSPtr m_account;
     QSharedPointer<ZvloudProject> m_cloudProject;
     QPointer<ZvloudUploadPass> m_pass;

@@ -1,4 +1,5 @@
 #include "skineditor/preview/updatepreviewworker.h"
+#include "skineditor/preview/zvpreviewlog.h"
 
 #include "app/core/zvcopydirectory.h"
 #include "app/core/zvproject.h"
@@ -77,7 +78,9 @@ void UpdatePreviewWorker::generatePreviewFiles(QSharedPointer<SkinModel2> skin)
         emit signalFilesUpdated(false, false);
         return;
     }
-    generator.saveFiles(nullptr);
+    // The page shows what could be written; a picture that is not there stays empty in it.
+    if (const ZvResult<> saved = generator.saveFiles(); !saved)
+        qCWarning(zvSkinPreviewLog).noquote() << saved.error();
     QFile script(previewFolder + QStringLiteral("/skin.js"));
     if (script.open(QIODevice::WriteOnly | QIODevice::Truncate))
         script.write(lines.join(QLatin1Char('\n')).toUtf8());

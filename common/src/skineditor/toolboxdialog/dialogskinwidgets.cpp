@@ -127,7 +127,6 @@ DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> 
     , skinModel(model)
 {
     m_library = new ComponentLibrary(this);
-    m_library->setDialogParent(this);
     m_pictures = new ComponentPictureQueue(this);
 
     auto *mainLayout = new QVBoxLayout(this);
@@ -640,20 +639,61 @@ void DialogSkinWidgets::setActiveLottie(SkinLottie *lottie)
     previewWidget->setLottie(lottie);
 }
 
-void DialogSkinWidgets::renameCategory(QString oldName, QString newName)
+bool DialogSkinWidgets::ask(const QString &question)
 {
-    m_library->renameCategory(oldName, newName);
+    QMessageBox box(QMessageBox::Warning, tr("Warning"), question, QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    return ZvModalSeam::exec(&box) == QMessageBox::Yes;
 }
 
-void DialogSkinWidgets::addCategory(QString categoryTitle) { m_library->addCategory(categoryTitle); }
+void DialogSkinWidgets::warn(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, tr("Warning"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    ZvModalSeam::exec(&box);
+}
 
-void DialogSkinWidgets::removeCategories() { m_library->removeCategories(activeCategories); }
+bool DialogSkinWidgets::shown(const ZvResult<> &result)
+{
+    if (!result && !result.error().isEmpty())
+        warn(result.error());
+    return result.ok();
+}
+
+void DialogSkinWidgets::renameCategory(QString oldName, QString newName)
+{
+    shown(m_library->renameCategory(oldName, newName));
+}
+
+void DialogSkinWidgets::addCategory(QString categoryTitle) { shown(m_library->addCategory(categoryTitle)); }
+
+void DialogSkinWidgets::removeCategories()
+{
+    const QStringList categories = activeCategories;
+    const ZvResult<QString> question = m_library->removeCategoriesQuestion(categories);
+    if (!question) {
+        shown(ZvError(question.error()));
+        return;
+    }
+    if (!question->isEmpty() && !ask(*question))
+        return;
+    const ZvResult<QString> removed = m_library->removeCategories(categories);
+    if (!removed)
+        shown(ZvError(removed.error()));
+    else if (!removed->isEmpty())
+        warn(*removed);
+}
 
 void DialogSkinWidgets::createWidget(QString title, QString category, QByteArray skinXML, QImage preview,
                                      bool openToolbox)
 {
-    SkinWidget *widget = m_library->createWidget(title, category, skinXML, preview);
-    if (!widget || !openToolbox)
+    const ZvResult<SkinWidget *> created = m_library->createWidget(title, category, skinXML, preview);
+    if (!created) {
+        shown(ZvError(created.error()));
+        return;
+    }
+    SkinWidget *widget = *created;
+    if (!openToolbox)
         return;
     show();
     activateWindow();
@@ -671,11 +711,25 @@ void DialogSkinWidgets::writeUpdateInfoItem(QDomDocument &infoXML, QString item,
 
 void DialogSkinWidgets::moveWidget(QString filename, QString category) { m_library->moveWidget(filename, category); }
 
-void DialogSkinWidgets::removeWidget(SkinWidget *widget) { m_library->removeWidget(widget); }
+// Read-only and built-in records are not asked about: the library refuses them anyway.
+void DialogSkinWidgets::removeWidget(SkinWidget *widget)
+{
+    if (widget && !widget->readOnly && ask(m_library->removeQuestion(widget)))
+        shown(m_library->removeWidget(widget));
+}
 
-void DialogSkinWidgets::removeIcon(SkinIcon *icon) { m_library->removeIcon(icon); }
+void DialogSkinWidgets::removeIcon(SkinIcon *icon)
+{
+    if (icon && !icon->builtIn && !m_library->isBuiltInCategory(icon->category) && ask(m_library->removeQuestion(icon)))
+        shown(m_library->removeIcon(icon));
+}
 
-void DialogSkinWidgets::removeLottie(SkinLottie *lottie) { m_library->removeLottie(lottie); }
+void DialogSkinWidgets::removeLottie(SkinLottie *lottie)
+{
+    if (lottie && !lottie->builtIn && !m_library->isBuiltInCategory(lottie->category) &&
+        ask(m_library->removeQuestion(lottie)))
+        shown(m_library->removeLottie(lottie));
+}
 
 void DialogSkinWidgets::insertWidgetIntoSkin(SkinElementSPtr parent, SkinWidget *widget, int x, int y)
 {
@@ -756,14 +810,9 @@ void DialogSkinWidgets::addWidgets(QStringList files)
         refreshIcons();
         refreshLotties();
     }
-    if (!refused.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, tr("Warning"),
-                        tr("These files could not be read as components and were not added:\n%1")
-                            .arg(refused.join(QLatin1Char('\n'))),
-                        QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        ZvModalSeam::exec(&box);
-    }
+    if (!refused.isEmpty())
+        warn(tr("These files could not be read as components and were not added:\n%1")
+                 .arg(refused.join(QLatin1Char('\n'))));
 }
 
 void DialogSkinWidgets::graphicPicked(QStringList filenames)
@@ -803,7 +852,7 @@ void DialogSkinWidgets::informationEdited()
         if (f.now == f.before)
             continue;
         // One field per call; a refused or failed write puts the record's value back.
-        if (!m_library->updateWidgetInfo(widget, f.field, f.now) && widget == activeWidget)
+        if (!shown(m_library->updateWidgetInfo(widget, f.field, f.now)) && widget == activeWidget)
             showInformation(widget);
         else if (f.field == ComponentLibrary::InfoTags)
             updateAvailableTags();
@@ -816,7 +865,7 @@ void DialogSkinWidgets::informationEdited()
 void DialogSkinWidgets::previewImageChanged(QString imageFile)
 {
     if (activeWidget)
-        m_library->previewImageChanged(activeWidget, imageFile);
+        shown(m_library->previewImageChanged(activeWidget, imageFile));
 }
 
 void DialogSkinWidgets::filterEdited()

@@ -3,6 +3,7 @@
 #include "skin/skinelement.h"
 #include "skineditor/controller/skinundotypes.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
+#include "system/zvresult.h"
 #include "toolbox/package/skinwidget.h"
 #include "widgets/zvdialog.h"
 
@@ -158,6 +159,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The library's questions and failures, put to the user here: it owns no widgets.
+    bool ask(const QString &question);
+    void warn(const QString &text);
+    // Shows a failure that has something to tell; true when ok.
+    bool shown(const ZvResult<> &result);
     void scanFinished(bool completed);
     void refreshWidgets();
     void refreshIcons();

@@ -1,6 +1,6 @@
 #include "toolbox/library/componentlibrary.h"
 
-#include "commonwidgets/zvmodalseam.h"
+#include "core/zvrun.h"
 #include "media/zip/zipfile.h"
 #include "skin/folders/skinfolders.h"
 #include "system/zvtsan.h"
@@ -9,16 +9,12 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageBox>
 #include <QSet>
-#include <QWidget>
 #include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -108,8 +104,6 @@ ComponentLibrary::~ComponentLibrary()
     qDeleteAll(m_scanLotties);
     clearRecords();
 }
-
-void ComponentLibrary::setDialogParent(QWidget *parent) { m_dialogParent = parent; }
 
 void ComponentLibrary::setThreadCount(int threads)
 {
@@ -392,7 +386,7 @@ void ComponentLibrary::updateItemsLists()
     // the icons' state files cost a few more look-ups each.
     m_listWatcher = new QFutureWatcher<Listing>(this);
     connect(m_listWatcher, &QFutureWatcherBase::finished, this, &ComponentLibrary::listingDone);
-    m_listWatcher->setFuture(QtConcurrent::run(&m_pool, zvTsanPooled(&ComponentLibrary::listLibrary)));
+    m_listWatcher->setFuture(zvRun(&m_pool, &ComponentLibrary::listLibrary));
 }
 
 void ComponentLibrary::listingDone()
@@ -451,6 +445,8 @@ void ComponentLibrary::scanDone()
         else if (r.hasDescription)
             m_categoryDescriptions.insert(m_jobs.at(i).category, r.description);
     }
+    // The last count, which a blocking wait or the watcher's coalescing may not have sent.
+    emit scanProgress(m_jobs.size(), m_jobs.size());
     m_icons = m_scanIcons;
     m_lotties = m_scanLotties;
     m_scanIcons.clear();
@@ -475,10 +471,17 @@ bool ComponentLibrary::waitForScan()
 {
     if (!m_scanned && !isScanning())
         updateItemsLists();
-    if (isScanning()) {
-        QEventLoop loop;
-        connect(this, &ComponentLibrary::scanFinished, &loop, &QEventLoop::quit);
-        loop.exec();
+    // The watchers' own finished signals would come later from the event loop: they are cut
+    // off, and their handlers run here once the pool is done.
+    if (m_listWatcher) {
+        disconnect(m_listWatcher, nullptr, this, nullptr);
+        m_listWatcher->waitForFinished();
+        listingDone();
+    }
+    if (m_watcher) {
+        disconnect(m_watcher, nullptr, this, nullptr);
+        m_watcher->waitForFinished();
+        scanDone();
     }
     return m_scanned;
 }
@@ -506,20 +509,6 @@ void ComponentLibrary::clearRecords()
     m_widgets.clear();
     m_icons.clear();
     m_lotties.clear();
-}
-
-bool ComponentLibrary::ask(const QString &text)
-{
-    QMessageBox box(QMessageBox::Warning, tr("Warning"), text, QMessageBox::Yes | QMessageBox::No, m_dialogParent);
-    box.setTextFormat(Qt::PlainText);
-    return ZvModalSeam::exec(&box) == QMessageBox::Yes;
-}
-
-void ComponentLibrary::warn(const QString &text)
-{
-    QMessageBox box(QMessageBox::Warning, tr("Warning"), text, QMessageBox::Ok, m_dialogParent);
-    box.setTextFormat(Qt::PlainText);
-    ZvModalSeam::exec(&box);
 }
 
 bool ComponentLibrary::isUserCategory(const QString &category) const
@@ -550,54 +539,51 @@ QStringList ComponentLibrary::getComponentsForCategory(const QString &category)
     return out;
 }
 
-bool ComponentLibrary::addCategory(const QString &categoryTitle)
+namespace {
+
+// A refusal with nothing to tell the user.
+ZvError refused() { return ZvError(QString()); }
+
+} // namespace
+
+ZvResult<> ComponentLibrary::addCategory(const QString &categoryTitle)
 {
     if (!ensureScanned())
-        return false;
+        return refused();
     QString name = categoryTitle;
     if (!name.isEmpty()) {
         const QString problem = categoryNameProblem(name);
-        if (!problem.isEmpty()) {
-            warn(problem);
-            return false;
-        }
-        if (m_categories.contains(name)) {
-            warn(tr("This category title is already used!"));
-            return false;
-        }
+        if (!problem.isEmpty())
+            return ZvError(problem);
+        if (m_categories.contains(name))
+            return ZvError(tr("This category title is already used!"));
     } else {
         name = tr("New Category");
         for (int n = 1; m_categories.contains(name); ++n)
             name = tr("New Category") + QStringLiteral("-%1").arg(n);
     }
     QDir root = SkinFolders::defaultSkinComponentsDirectory();
-    if (!root.mkdir(name)) {
-        warn(tr("Error creating the categories folder in your SkinComponents folder!"));
-        return false;
-    }
+    if (!root.mkdir(name))
+        return ZvError(tr("Error creating the categories folder in your SkinComponents folder!"));
     m_categories.append(name);
     emit categoryAdded(name, categoryTitle.isEmpty());
-    return true;
+    return {};
 }
 
-bool ComponentLibrary::renameCategory(const QString &oldName, const QString &newName)
+ZvResult<> ComponentLibrary::renameCategory(const QString &oldName, const QString &newName)
 {
     if (!ensureScanned())
-        return false;
+        return refused();
     const QString problem = categoryNameProblem(newName);
-    if (!problem.isEmpty()) {
-        warn(problem);
-        return false;
-    }
-    if (m_categories.contains(newName)) {
-        warn(tr("This category title is already used!"));
-        return false;
-    }
+    if (!problem.isEmpty())
+        return ZvError(problem);
+    if (m_categories.contains(newName))
+        return ZvError(tr("This category title is already used!"));
     if (!isUserCategory(oldName))
-        return false;
+        return refused();
     QDir root = SkinFolders::defaultSkinComponentsDirectory();
     if (!QFileInfo(root.filePath(oldName)).isDir() || !root.rename(oldName, newName))
-        return false;
+        return refused();
     m_categories[m_categories.indexOf(oldName)] = newName;
     if (m_categoryDescriptions.contains(oldName))
         m_categoryDescriptions.insert(newName, m_categoryDescriptions.take(oldName));
@@ -629,23 +615,19 @@ bool ComponentLibrary::renameCategory(const QString &oldName, const QString &new
     emit widgetsChanged();
     emit iconsChanged();
     emit lottiesChanged();
-    return true;
+    return {};
 }
 
-bool ComponentLibrary::removeCategories(const QStringList &activeCategories)
+ZvResult<QString> ComponentLibrary::removeCategoriesQuestion(const QStringList &activeCategories)
 {
     if (!ensureScanned())
-        return false;
+        return refused();
     for (const QString &category : activeCategories) {
-        if (isBuiltInCategory(category)) {
-            warn(tr("You cannot delete any of the built-in categories!"));
-            return false;
-        }
+        if (isBuiltInCategory(category))
+            return ZvError(tr("You cannot delete any of the built-in categories!"));
     }
-    if (activeCategories.contains(userDefinedCategory())) {
-        warn(tr("You cannot delete the 'User Defined' category!"));
-        return false;
-    }
+    if (activeCategories.contains(userDefinedCategory()))
+        return ZvError(tr("You cannot delete the 'User Defined' category!"));
     bool holdsItems = false;
     for (const SkinWidget *w : qAsConst(m_widgets))
         holdsItems |= activeCategories.contains(w->category);
@@ -653,16 +635,19 @@ bool ComponentLibrary::removeCategories(const QStringList &activeCategories)
         holdsItems |= activeCategories.contains(icon->category);
     for (const SkinLottie *lottie : qAsConst(m_lotties))
         holdsItems |= activeCategories.contains(lottie->category);
-    if (holdsItems) {
-        const QString question =
-            activeCategories.size() == 1
-                ? tr("This will also delete all components inside this category.\nDelete category anyway?")
-                : tr("This will also delete all components inside the selected categories.\nDelete those "
-                     "categories anyway?");
-        if (!ask(question))
-            return false;
-    }
+    if (!holdsItems)
+        return QString();
+    return activeCategories.size() == 1
+               ? tr("This will also delete all components inside this category.\nDelete category anyway?")
+               : tr("This will also delete all components inside the selected categories.\nDelete those "
+                    "categories anyway?");
+}
 
+ZvResult<QString> ComponentLibrary::removeCategories(const QStringList &activeCategories)
+{
+    // The same refusals as the question's: a caller that did not ask is refused all the same.
+    if (const ZvResult<QString> allowed = removeCategoriesQuestion(activeCategories); !allowed)
+        return allowed;
     QStringList removed;
     QStringList kept; // folders left on disk because they hold more than the library's files
     QDir root = SkinFolders::defaultSkinComponentsDirectory();
@@ -716,11 +701,11 @@ bool ComponentLibrary::removeCategories(const QStringList &activeCategories)
     emit widgetsChanged();
     emit iconsChanged();
     emit lottiesChanged();
-    if (!kept.isEmpty())
-        warn(tr("These category folders hold other files or folders, which were kept, so the folders stay "
-                "on disk:\n%1")
-                 .arg(kept.join(QLatin1Char('\n'))));
-    return true;
+    if (kept.isEmpty())
+        return QString();
+    return tr("These category folders hold other files or folders, which were kept, so the folders stay "
+              "on disk:\n%1")
+        .arg(kept.join(QLatin1Char('\n')));
 }
 
 bool ComponentLibrary::moveFile(const QString &from, const QString &to)
@@ -795,34 +780,43 @@ bool ComponentLibrary::moveWidget(const QString &filename, const QString &catego
     return false;
 }
 
-bool ComponentLibrary::removeWidget(SkinWidget *widget)
+QString ComponentLibrary::removeQuestion(const SkinWidget *widget) const
+{
+    return tr("Do you really want to delete the component '%1'?").arg(widget ? widget->title : QString());
+}
+
+QString ComponentLibrary::removeQuestion(const SkinIcon *icon) const
+{
+    return tr("Do you really want to delete the icon '%1'?")
+        .arg(icon ? QFileInfo(icon->filename).fileName() : QString());
+}
+
+QString ComponentLibrary::removeQuestion(const SkinLottie *lottie) const
+{
+    return tr("Do you really want to delete the lottie file '%1'?")
+        .arg(lottie ? QFileInfo(lottie->filename).fileName() : QString());
+}
+
+ZvResult<> ComponentLibrary::removeWidget(SkinWidget *widget)
 {
     if (!widget || widget->readOnly || !m_widgets.contains(widget))
-        return false;
-    if (!ask(tr("Do you really want to delete the component '%1'?").arg(widget->title)))
-        return false;
-    if (!QFile::remove(widget->filename)) {
-        warn(tr("Error deleting the component '%1'!").arg(widget->title));
-        return false;
-    }
+        return refused();
+    if (!QFile::remove(widget->filename))
+        return ZvError(tr("Error deleting the component '%1'!").arg(widget->title));
     m_widgets.removeOne(widget);
     emit widgetRemoved(widget);
     delete widget;
     emit widgetsChanged();
-    return true;
+    return {};
 }
 
-bool ComponentLibrary::removeIcon(SkinIcon *icon)
+ZvResult<> ComponentLibrary::removeIcon(SkinIcon *icon)
 {
     if (!icon || icon->builtIn || isBuiltInCategory(icon->category) || !m_icons.contains(icon))
-        return false;
+        return refused();
     const QString name = QFileInfo(icon->filename).fileName();
-    if (!ask(tr("Do you really want to delete the icon '%1'?").arg(name)))
-        return false;
-    if (!QFile::remove(icon->filename)) {
-        warn(tr("Error deleting the icon '%1'!").arg(name));
-        return false;
-    }
+    if (!QFile::remove(icon->filename))
+        return ZvError(tr("Error deleting the icon '%1'!").arg(name));
     if (!icon->overFilename.isEmpty())
         QFile::remove(icon->overFilename);
     if (!icon->activeFilename.isEmpty())
@@ -832,37 +826,31 @@ bool ComponentLibrary::removeIcon(SkinIcon *icon)
     emit iconRemoved(icon);
     delete icon;
     emit iconsChanged();
-    return true;
+    return {};
 }
 
-bool ComponentLibrary::removeLottie(SkinLottie *lottie)
+ZvResult<> ComponentLibrary::removeLottie(SkinLottie *lottie)
 {
     if (!lottie || lottie->builtIn || isBuiltInCategory(lottie->category) || !m_lotties.contains(lottie))
-        return false;
+        return refused();
     const QString name = QFileInfo(lottie->filename).fileName();
-    if (!ask(tr("Do you really want to delete the lottie file '%1'?").arg(name)))
-        return false;
-    if (!QFile::remove(lottie->filename)) {
-        warn(tr("Error deleting the lottie file '%1'!").arg(name));
-        return false;
-    }
+    if (!QFile::remove(lottie->filename))
+        return ZvError(tr("Error deleting the lottie file '%1'!").arg(name));
     m_lotties.removeOne(lottie);
     emit lottieRemoved(lottie);
     delete lottie;
     emit lottiesChanged();
-    return true;
+    return {};
 }
 
-SkinWidget *ComponentLibrary::createWidget(const QString &title, const QString &category, const QByteArray &skinXML,
-                                           const QImage &preview)
+ZvResult<SkinWidget *> ComponentLibrary::createWidget(const QString &title, const QString &category,
+                                                      const QByteArray &skinXML, const QImage &preview)
 {
     if (!ensureScanned())
-        return nullptr;
-    const QString failed = tr("Could not save component '%1'!").arg(title);
-    if (!isUserCategory(category)) {
-        warn(failed);
-        return nullptr;
-    }
+        return refused();
+    const ZvError failed(tr("Could not save component '%1'!").arg(title));
+    if (!isUserCategory(category))
+        return failed;
     SkinWidget *existing = nullptr;
     for (SkinWidget *w : qAsConst(m_widgets)) {
         if (w->category == category && w->title == title) {
@@ -877,10 +865,8 @@ SkinWidget *ComponentLibrary::createWidget(const QString &title, const QString &
         QDir folder(root.filePath(category));
         const QString author = componentAuthorName();
         const QString path = folder.filePath(componentPackageFileName(folder, title));
-        if (writeNewComponentPackage(path, skinXML, preview, newComponentInfo(title, author)) != ZipFile::Ok) {
-            warn(failed);
-            return nullptr;
-        }
+        if (writeNewComponentPackage(path, skinXML, preview, newComponentInfo(title, author)) != ZipFile::Ok)
+            return failed;
         auto *widget = new SkinWidget;
         widget->title = title;
         widget->author = author;
@@ -901,11 +887,8 @@ SkinWidget *ComponentLibrary::createWidget(const QString &title, const QString &
     limits.maxMemberSize = ComponentLimits::maxMemberSize;
     limits.maxTotalSize = ComponentLimits::maxTotalSize;
     limits.strict = true;
-    if (existing->readOnly || !QFile::exists(existing->filename) ||
-        zip.load(existing->filename, limits) != ZipFile::Ok) {
-        warn(failed);
-        return nullptr;
-    }
+    if (existing->readOnly || !QFile::exists(existing->filename) || zip.load(existing->filename, limits) != ZipFile::Ok)
+        return failed;
     zip.setFileData(QStringLiteral("preview.png"), png);
     zip.setFileData(QStringLiteral("component.xml"), skinXML);
     const bool hasInfo = zip.findFile(QStringLiteral("info.xml")) >= 0;
@@ -917,10 +900,8 @@ SkinWidget *ComponentLibrary::createWidget(const QString &title, const QString &
         writeUpdateInfoItem(info, QStringLiteral("osversion"), componentOsVersion());
         zip.setFileData(QStringLiteral("info.xml"), rewrittenComponentInfo(info));
     }
-    if (zip.save(existing->filename) != ZipFile::Ok) {
-        warn(failed);
-        return nullptr;
-    }
+    if (zip.save(existing->filename) != ZipFile::Ok)
+        return failed;
     if (hasInfo)
         existing->version = QStringLiteral("3");
     existing->previewPng = png;
@@ -945,24 +926,22 @@ bool loadForRewrite(ZipFile &zip, const QString &path)
 
 } // namespace
 
-bool ComponentLibrary::updateWidgetInfo(SkinWidget *widget, InfoField field, const QString &text)
+ZvResult<> ComponentLibrary::updateWidgetInfo(SkinWidget *widget, InfoField field, const QString &text)
 {
     if (!widget || !m_widgets.contains(widget))
-        return false;
+        return refused();
     if (field == InfoTitle) {
         for (const SkinWidget *other : qAsConst(m_widgets)) {
-            if (other != widget && other->category == widget->category && other->title == text) {
-                warn(tr("This title is already used by another component.\nComponent titles must be unique "
-                        "inside each category!"));
-                return false;
-            }
+            if (other != widget && other->category == widget->category && other->title == text)
+                return ZvError(tr("This title is already used by another component.\nComponent titles must be "
+                                  "unique inside each category!"));
         }
     }
     static const char *const names[] = { "title", "author", "copyright", "description", "tags" };
     QString *values[] = { &widget->title, &widget->author, &widget->copyright, &widget->description, nullptr };
     const QString old = field == InfoTags ? widget->tags.join(QLatin1Char('|')) : *values[field];
     if (old == text)
-        return true;
+        return {};
 
     // The record's own file: a title is not unique across drops and hand copies.
     ZipFile zip;
@@ -978,28 +957,26 @@ bool ComponentLibrary::updateWidgetInfo(SkinWidget *widget, InfoField field, con
         zip.setFileData(QStringLiteral("info.xml"), rewrittenComponentInfo(info));
         saved = zip.save(widget->filename) == ZipFile::Ok;
     }
-    if (!saved) {
-        warn(tr("Could not save component '%1'!").arg(widget->title));
-        return false;
-    }
+    if (!saved)
+        return ZvError(tr("Could not save component '%1'!").arg(widget->title));
     if (field == InfoTags)
         widget->tags = text.isEmpty() ? QStringList() : text.split(QLatin1Char('|'));
     else
         *values[field] = text;
     emit widgetChanged(widget);
-    return true;
+    return {};
 }
 
-bool ComponentLibrary::previewImageChanged(SkinWidget *widget, const QString &imageFile)
+ZvResult<> ComponentLibrary::previewImageChanged(SkinWidget *widget, const QString &imageFile)
 {
     if (!widget || !m_widgets.contains(widget))
-        return false;
+        return refused();
     QFile in(imageFile);
     QImage image;
     if (in.open(QIODevice::ReadOnly) && in.size() <= ComponentLimits::maxMemberSize)
         image = decodeComponentPicture(in.readAll());
     if (image.isNull())
-        return false;
+        return refused();
     const QByteArray png = pngBytes(image);
     ZipFile zip;
     bool saved = false;
@@ -1007,14 +984,12 @@ bool ComponentLibrary::previewImageChanged(SkinWidget *widget, const QString &im
         zip.setFileData(QStringLiteral("preview.png"), png);
         saved = zip.save(widget->filename) == ZipFile::Ok;
     }
-    if (!saved) {
-        warn(tr("Could not save component '%1'!").arg(widget->title));
-        return false;
-    }
+    if (!saved)
+        return ZvError(tr("Could not save component '%1'!").arg(widget->title));
     widget->previewPng = png;
     widget->preview = tilePicture(image);
     emit widgetChanged(widget);
-    return true;
+    return {};
 }
 
 SkinWidget *ComponentLibrary::findWidget(const QString &filename) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "system/zvresult.h"
 #include "toolbox/package/skinwidget.h"
 
 #include <QDomDocument>
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QMap>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QThreadPool>
 
@@ -18,13 +18,15 @@
 #include <utility>
 
 class QDir;
-class QWidget;
 
 // The component library: category folders below the components folder with
 // their component packages, icons and Lottie files. Owns the records, does all
 // disk work and keeps folders and records in step; the toolbox updates its
-// views and category list on the change signals. Owns no widgets: questions
-// and warnings go through the modal seam with the parent the caller sets.
+// views and category list on the change signals. Owns no widgets: what needs
+// the user's yes comes with a question the caller puts first, and failures come
+// back as results for the caller to show. A refusal of what the views never
+// offer (a read-only record, one the library does not hold, a cancelled scan)
+// fails with an empty text: nothing to tell the user.
 class ComponentLibrary : public QObject
 {
     Q_OBJECT
@@ -34,7 +36,6 @@ public:
     explicit ComponentLibrary(QObject *parent = nullptr);
     ~ComponentLibrary() override;
 
-    void setDialogParent(QWidget *parent);
     // Threads that read packages during a scan; 0 for one per core.
     void setThreadCount(int threads);
 
@@ -45,7 +46,8 @@ public:
     void cancelScan();
     bool isScanning() const { return m_listWatcher != nullptr || m_watcher != nullptr; }
     bool isScanned() const { return m_scanned; }
-    // Scans when needed and waits for the scan; false when it was cancelled.
+    // Scans when needed and blocks until the pool's reads are done (no event loop runs
+    // meanwhile); false when the scan was cancelled.
     bool waitForScan();
 
     const QList<SkinWidget *> &widgets() const { return m_widgets; }
@@ -89,22 +91,32 @@ public:
     QStringList getUserCategories();
     QStringList getComponentsForCategory(const QString &category);
 
-    bool addCategory(const QString &categoryTitle = QString());
-    bool renameCategory(const QString &oldName, const QString &newName);
-    bool removeCategories(const QStringList &activeCategories);
+    ZvResult<> addCategory(const QString &categoryTitle = QString());
+    ZvResult<> renameCategory(const QString &oldName, const QString &newName);
+    // Whether the categories may go: fails for built-in ones and "User Defined"; else the
+    // question to put before removeCategories, empty when they hold nothing.
+    ZvResult<QString> removeCategoriesQuestion(const QStringList &activeCategories);
+    // Removes the categories with what they hold, without asking. The value is a note for the
+    // user (folders kept on disk because they hold other files), empty when there is none.
+    ZvResult<QString> removeCategories(const QStringList &activeCategories);
     bool moveWidget(const QString &filename, const QString &category);
-    bool removeWidget(SkinWidget *widget);
-    bool removeIcon(SkinIcon *icon);
-    bool removeLottie(SkinLottie *lottie);
+    // The question to put before a removal.
+    QString removeQuestion(const SkinWidget *widget) const;
+    QString removeQuestion(const SkinIcon *icon) const;
+    QString removeQuestion(const SkinLottie *lottie) const;
+    // Remove the record and its files, without asking.
+    ZvResult<> removeWidget(SkinWidget *widget);
+    ZvResult<> removeIcon(SkinIcon *icon);
+    ZvResult<> removeLottie(SkinLottie *lottie);
 
     // Creates a package, or replaces the one of that title in that category.
-    SkinWidget *createWidget(const QString &title, const QString &category, const QByteArray &skinXML,
-                             const QImage &preview);
+    ZvResult<SkinWidget *> createWidget(const QString &title, const QString &category, const QByteArray &skinXML,
+                                        const QImage &preview);
     // Writes one information field of a record into its own package; on a
-    // failure the record keeps its value and the user is warned.
-    bool updateWidgetInfo(SkinWidget *widget, InfoField field, const QString &text);
+    // failure the record keeps its value.
+    ZvResult<> updateWidgetInfo(SkinWidget *widget, InfoField field, const QString &text);
     // Makes the image file the record's preview, in its package.
-    bool previewImageChanged(SkinWidget *widget, const QString &imageFile);
+    ZvResult<> previewImageChanged(SkinWidget *widget, const QString &imageFile);
 
     QDomDocument getWidgetXML(const QString &filename);
     // A package's skin XML parsed within the package bounds; safe on any thread. error names
@@ -178,13 +190,10 @@ private:
     void scanDone();
     void clearRecords();
     bool ensureScanned();
-    bool ask(const QString &text);
-    void warn(const QString &text);
     bool isUserCategory(const QString &category) const;
     QString categoryPath(const QString &category) const;
     bool moveFile(const QString &from, const QString &to);
 
-    QPointer<QWidget> m_dialogParent;
     QThreadPool m_pool;
     QFutureWatcher<Listing> *m_listWatcher = nullptr;
     bool m_listingCancelled = false;

@@ -1,5 +1,6 @@
 #include "toolbox/package/componentpicturequeue.h"
 
+#include "core/zvrun.h"
 #include "system/zvtsan.h"
 #include "toolbox/package/componentpictures.h"
 
@@ -42,13 +43,12 @@ void ComponentPictureQueue::start(quint64 key, const Request &request, quint64 s
 {
     // The destructor waits for the pool, and a queued call to a deleted queue
     // is never delivered, so the workers may name this queue.
-    m_pool.start(zvTsanPoolJob([this, key, request, serial] {
-                     const QImage image = make(request);
-                     zvTsanQueuedCall(this, [this, key, serial, image, size = request.size, ratio = request.ratio] {
-                         deliver(key, serial, image, size, ratio);
-                     });
-                 }),
-                 request.shown ? 1 : 0);
+    (void)zvRun(ZvJobPlace(&m_pool, request.shown ? 1 : 0), [this, key, request, serial] {
+        const QImage image = make(request);
+        zvTsanQueuedCall(this, [this, key, serial, image, size = request.size, ratio = request.ratio] {
+            deliver(key, serial, image, size, ratio);
+        });
+    });
 }
 
 void ComponentPictureQueue::resize(quint64 key, const QSize &size, qreal ratio)

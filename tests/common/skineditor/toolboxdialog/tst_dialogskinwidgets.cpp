@@ -108,6 +108,8 @@ private slots:
     void droppedFiles();
     void categoryDescriptionIsTextAndWebLinks();
     void refusedRenameKeepsTheRow();
+    void libraryQuestionsAskedHere_data();
+    void libraryQuestionsAskedHere();
     void iconStripArrivesForTheActiveIcon();
     void screenshots_data();
     void screenshots();
@@ -652,6 +654,74 @@ void TstDialogSkinWidgets::refusedRenameKeepsTheRow()
     emit toolbox->categoriesView->categoryRenamed(QStringLiteral("Mine"), QStringLiteral("Ours"));
     QCOMPARE(toolbox->categoriesView->row("Ours")->nameLabel->text(), QStringLiteral("Ours"));
     QVERIFY(QFileInfo(root() + "/Ours").isDir());
+}
+
+void TstDialogSkinWidgets::libraryQuestionsAskedHere_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("texts"); // of the boxes shown, in order
+    QTest::addColumn<bool>("gone");
+    const QString component = "Do you really want to delete the component 'Alpha'?";
+    const QString lottie = "Do you really want to delete the lottie file 'anim.json'?";
+    const QString category = "This will also delete all components inside this category.\nDelete category anyway?";
+    QTest::newRow("component, yes") << "component" << true << QStringList{ component } << true;
+    QTest::newRow("component, no") << "component" << false << QStringList{ component } << false;
+    QTest::newRow("animation, yes") << "lottie" << true << QStringList{ lottie } << true;
+    QTest::newRow("animation, no") << "lottie" << false << QStringList{ lottie } << false;
+    QTest::newRow("category, yes") << "category" << true << QStringList{ category } << true;
+    QTest::newRow("category, no") << "category" << false << QStringList{ category } << false;
+    QTest::newRow("built-in category: refused, nothing asked")
+        << "built-in" << true << QStringList{ "You cannot delete any of the built-in categories!" } << false;
+    QTest::newRow("component whose file went: the failure is shown")
+        << "vanished" << true << QStringList{ component, "Error deleting the component 'Alpha'!" } << true;
+}
+
+// The library asks nothing itself: the toolbox puts its questions, removes on Yes only, and
+// shows what failed.
+void TstDialogSkinWidgets::libraryQuestionsAskedHere()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, gone);
+    writeComponentTestPackage(root() + "/Mine/c.zvskc", QStringLiteral("Gamma"));
+    auto toolbox = scannedToolbox();
+    ComponentLibrary *library = toolbox->library();
+    QStringList shown;
+    DialogAnswerer answerer([&](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        shown << (box ? box->text() : QString());
+        if (box && (box->standardButtons() & QMessageBox::Yes))
+            return int(yes ? QMessageBox::Yes : QMessageBox::No);
+        return int(QMessageBox::Ok);
+    });
+    QString file;
+    if (what == "component" || what == "vanished") {
+        SkinWidget *alpha = library->findWidget(user("a.zvskc"));
+        QVERIFY(alpha);
+        file = alpha->filename;
+        if (what == "vanished")
+            QVERIFY(QFile::remove(file));
+        toolbox->removeWidget(alpha);
+        QCOMPARE(library->findWidget(file) == nullptr, gone && what != "vanished");
+    } else if (what == "lottie") {
+        SkinLottie *anim = nullptr;
+        for (SkinLottie *lottie : library->lotties())
+            anim = lottie->filename == user("anim.json") ? lottie : anim;
+        QVERIFY(anim);
+        file = anim->filename;
+        toolbox->removeLottie(anim);
+        QCOMPARE(library->lotties().contains(anim), !gone);
+    } else {
+        const QString category = what == "built-in" ? "Material" : "Mine";
+        file = what == "built-in" ? material("m1.zvskc") : root() + "/Mine";
+        toolbox->setActiveCategories({ category });
+        toolbox->removeCategories();
+        QCOMPARE(library->categories().contains(category), !gone);
+    }
+    QCOMPARE(shown, texts);
+    QCOMPARE(QFileInfo::exists(file), !gone);
 }
 
 void TstDialogSkinWidgets::iconStripArrivesForTheActiveIcon()
