@@ -765,16 +765,19 @@ void TstImageTiling::bandsGiveTheWholePictureTiles_data()
     QTest::addColumn<int>("tile");
     QTest::addColumn<int>("overlap");
     QTest::addColumn<bool>("inlineTasks");
-    QTest::newRow("multiple of the tile, overlap 1") << QSize(256, 192) << 64 << 1 << false;
-    QTest::newRow("multiple of the tile, overlap 0") << QSize(256, 192) << 64 << 0 << false;
-    QTest::newRow("not a multiple, overlap 1") << QSize(301, 187) << 64 << 1 << false;
-    QTest::newRow("not a multiple, overlap 0") << QSize(301, 187) << 64 << 0 << true;
+    QTest::addColumn<bool>("adobe");
+    QTest::newRow("multiple of the tile, overlap 1") << QSize(256, 192) << 64 << 1 << false << false;
+    QTest::newRow("multiple of the tile, overlap 0") << QSize(256, 192) << 64 << 0 << false << false;
+    QTest::newRow("not a multiple, overlap 1") << QSize(301, 187) << 64 << 1 << false << false;
+    QTest::newRow("not a multiple, overlap 0") << QSize(301, 187) << 64 << 0 << true << false;
     // The last row of tiles then has one row, already in the band of the row above.
-    QTest::newRow("one row past a multiple") << QSize(257, 129) << 64 << 1 << false;
-    QTest::newRow("tall and narrow") << QSize(70, 400) << 32 << 1 << true;
-    QTest::newRow("smaller than a tile") << QSize(50, 40) << 64 << 1 << false;
-    QTest::newRow("one pixel") << QSize(1, 1) << 64 << 1 << false;
-    QTest::newRow("photograph-like, tiles inline") << QSize(1500, 1000) << 254 << 1 << true;
+    QTest::newRow("one row past a multiple") << QSize(257, 129) << 64 << 1 << false << false;
+    QTest::newRow("tall and narrow") << QSize(70, 400) << 32 << 1 << true << false;
+    QTest::newRow("smaller than a tile") << QSize(50, 40) << 64 << 1 << false << false;
+    QTest::newRow("one pixel") << QSize(1, 1) << 64 << 1 << false << false;
+    QTest::newRow("photograph-like, tiles inline") << QSize(1500, 1000) << 254 << 1 << true << false;
+    // Every level's tiles converted to sRGB.
+    QTest::newRow("Adobe RGB picture") << QSize(301, 187) << 64 << 1 << false << true;
 }
 
 // Every tile of every level, byte for byte, as the whole picture gives them.
@@ -784,7 +787,10 @@ void TstImageTiling::bandsGiveTheWholePictureTiles()
     QFETCH(int, tile);
     QFETCH(int, overlap);
     QFETCH(bool, inlineTasks);
+    QFETCH(bool, adobe);
     const QSharedPointer<ZvImage> picture = noiseImage(size.width(), size.height());
+    if (adobe)
+        picture->setIccProfile(resource(QStringLiteral(":/resources/AdobeRGB1998.icc")));
     const QList<QSize> levels = halvingLevels(size, tile);
     QTemporaryDir whole;
     QTemporaryDir banded;
