@@ -62,6 +62,7 @@ private slots:
     void tiledInputSameThumbnail();
     void bandsGiveTheProcessedPicture_data();
     void bandsGiveTheProcessedPicture();
+    void truncatedFileFailsItsBands();
 
 private:
     QScopedPointer<ProjectTestScope> m_scope;
@@ -510,6 +511,27 @@ void TestZvObjectPipeline::bandsGiveTheProcessedPicture()
         }
         y += n;
     }
+}
+
+// A file cut short fails its bands with an error that names it, instead of giving the rest of
+// the picture grey.
+void TestZvObjectPipeline::truncatedFileFailsItsBands()
+{
+    const auto project = newTestProject();
+    const QString path = addTestImage(*project, 0, m_dir.filePath(QStringLiteral("short.jpg")), testPicture(300, 200));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(file.size() / 2));
+    file.close();
+    const ZvObjectProcessing settings(*project);
+    std::unique_ptr<ZvImageBandSource> bands = settings.openBands(path, 0, 0, 0);
+    QVERIFY(bands);
+    auto band = QSharedPointer<ZvImage>::create(300, 50, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+    ZvResult<> read;
+    for (int y = 0; y < 200 && read; y += 50)
+        read = bands->read(band, 0, 50);
+    QVERIFY(!read);
+    QVERIFY2(read.error().contains(QDir::toNativeSeparators(path)), qPrintable(read.error()));
 }
 
 #include "tst_zvobjectpipeline.moc"

@@ -18,8 +18,10 @@
 #include "project/model/zvobjectproject.h"
 #include "tiled/zvtiledimage.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
@@ -72,7 +74,19 @@ public:
     QSize size() const override { return rect.size(); }
     const ZvImage &meta() const override { return info; }
 
+    QString fileName;
+
     ZvResult<> read(const QSharedPointer<ZvImage> &band, int at, int n) override
+    {
+        // A file that fails midway is named, as the whole picture's reader names it.
+        if (ZvResult<> done = readRows(band, at, n); !done)
+            return ZvError(QCoreApplication::translate("ZvObjectProcessing", "Cannot read the image %1: %2")
+                               .arg(QDir::toNativeSeparators(fileName), done.error()));
+        return {};
+    }
+
+private:
+    ZvResult<> readRows(const QSharedPointer<ZvImage> &band, int at, int n)
     {
         const int W = reader.width();
         const int H = reader.height();
@@ -244,6 +258,7 @@ std::unique_ptr<ZvImageBandSource> ZvObjectProcessing::openBands(const QString &
     if (!cutsInBands(fileName, column, row, state))
         return {};
     auto bands = std::make_unique<CutBands>();
+    bands->fileName = fileName;
     if (!bands->reader.open(fileName, bands->info))
         return {};
     const QSize size(bands->reader.width(), bands->reader.height());
