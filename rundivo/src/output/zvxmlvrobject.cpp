@@ -25,6 +25,7 @@
 
 #include "config/zvprojectvocabulary.h"
 #include "core/zvimage.h"
+#include "core/zvimagebands.h"
 #include "core/zvimageblocks.h"
 #include "core/zvimagethreadpool.h"
 #include "core/zvrun.h"
@@ -838,6 +839,13 @@ void ZvXmlVrObject::renderTiledView(TiledView &view, const ZvObjectProcessing &s
     const int column = view.image->getColumn();
     const int row = view.image->getRow();
     const int state = view.image->getState();
+    // Where the processing allows, the picture is cut a band at a time and never held whole.
+    if (const std::unique_ptr<ZvImageBandSource> bands = settings.openBands(view.file, column, row, state);
+        bands && view.tiler.canTileBands(bands->size())) {
+        view.fileTime = QFileInfo(view.file).lastModified();
+        view.written = view.tiler.tileBands(*bands, levelProgress, tileProgress, view.index);
+        return;
+    }
     ZvObjectProcessing::Loaded loaded = settings.loadImage(view.file, column, row, state, QSize(), levelProgress);
     // A file that cannot be decoded is no view: it is reported instead of a blank one.
     if (!loaded.image || loaded.image->width() <= 0 || loaded.image->height() <= 0) {
@@ -1059,6 +1067,15 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         const bool known = meta.loadMeta(view->file) && meta.width() > 0 && meta.height() > 0;
         const QSize pixels = known ? QSize(meta.width(), meta.height()) : imageSize;
         view->reserved = qint64(qMax(1, pixels.width())) * qMax(1, pixels.height()) * qMax(4, meta.pixelBytes()) * 2;
+        const int column = view->image->getColumn();
+        const int row = view->image->getRow();
+        const int state = view->image->getState();
+        if (known && settings->cutsInBands(view->file, column, row, state) &&
+            view->tiler.canTileBands(settings->geometry.imageRect(pixels, column, row, state).size())) {
+            // Cut from bands: a band of one row of tiles for each level, the levels below
+            // together as large as the first, and the band decode's rows.
+            view->reserved = qint64(pixels.width()) * (tileSize() + 2) * 4 * 3;
+        }
         // A view waits for a thread and for room in the budget.
         takeEnded();
         while (!stopped && !cancel && (rendering >= atOnce || (rendering > 0 && inFlight + view->reserved > budget))) {

@@ -1,6 +1,9 @@
 #include "media/tiler/imagetiling.h"
 
 #include "core/zvimage.h"
+#include "core/zvimagebands.h"
+#include "core/zvimageblocks.h"
+#include "core/zvimagethreadpool.h"
 #include "filelist/zvfilelist.h"
 #include "progress/zvprogress.h"
 
@@ -86,6 +89,82 @@ QByteArray exiftool(const QStringList &args)
     return p.readAllStandardOutput();
 }
 
+// Varied pixels, so that a sample taken from the wrong place or a wrong sum shows.
+uchar noise(int x, int y, int c)
+{
+    quint32 h = quint32(x) * 73856093u ^ quint32(y) * 19349663u ^ quint32(c) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return uchar(h >> 24);
+}
+
+// Hands a picture over a band at a time, in order. Without a picture it makes the rows as they
+// are asked for, so that no whole picture is ever held.
+class Bands : public ZvImageBandSource
+{
+public:
+    explicit Bands(QSharedPointer<ZvImage> picture)
+        : m_picture(std::move(picture))
+        , m_size(m_picture->width(), m_picture->height())
+    {
+    }
+    explicit Bands(QSize size)
+        : m_picture(QSharedPointer<ZvImage>::create())
+        , m_size(size)
+    {
+    }
+    QSize size() const override { return m_size; }
+    const ZvImage &meta() const override { return *m_picture; }
+    ZvResult<> read(const QSharedPointer<ZvImage> &band, int at, int n) override
+    {
+        if (n <= 0 || m_next + n > m_size.height())
+            return ZvError(QStringLiteral("asked for rows %1 .. %2").arg(m_next).arg(m_next + n - 1));
+        if (m_picture->width() > 0) {
+            band->copyFrom(m_picture, 0, m_next, m_size.width(), n, 0, at);
+        } else {
+            for (int y = 0; y < n; ++y) {
+                for (int x = 0; x < m_size.width(); ++x) {
+                    uchar *p = band->data(unsigned(x), unsigned(at + y), true);
+                    for (int c = 0; c < 3; ++c)
+                        p[c] = noise(x, m_next + y, c);
+                    p[3] = 255;
+                }
+            }
+        }
+        m_next += n;
+        return {};
+    }
+
+private:
+    QSharedPointer<ZvImage> m_picture;
+    QSize m_size;
+    int m_next = 0;
+};
+
+QSharedPointer<ZvImage> noiseImage(int w, int h)
+{
+    auto image = QSharedPointer<ZvImage>::create(w, h, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+    Bands(QSize(w, h)).read(image, 0, h).ok();
+    return image;
+}
+
+// Levels halving down to one tile, as the output makes them.
+QList<QSize> halvingLevels(QSize size, int tile)
+{
+    QList<QSize> levels{ size };
+    while (levels.last().width() > tile || levels.last().height() > tile)
+        levels << QSize(qRound(levels.last().width() * 0.5), qRound(levels.last().height() * 0.5));
+    return levels;
+}
+
+QMap<QString, QByteArray> fileBytes(const QString &dir)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString &name : filesUnder(dir))
+        out.insert(QDir(dir).relativeFilePath(name), resource(name));
+    return out;
+}
+
 // A tiler over a temporary folder; levels halve from the first size.
 struct Tiler : ImageTiling
 {
@@ -164,6 +243,11 @@ private slots:
     void cancel_data();
     void cancel();
     void waitingRunsNoEvents();
+    void bandsGiveTheWholePictureTiles_data();
+    void bandsGiveTheWholePictureTiles();
+    void bandsHoldNoWholePicture();
+    void bandsOnlyWhereEachLevelIsNarrower();
+    void failedBandFailsTheView();
 };
 
 void TstImageTiling::initTestCase()
@@ -673,6 +757,116 @@ void TstImageTiling::waitingRunsNoEvents()
     QVERIFY(!tiles->timerFiredBeforeStop);
     QCOMPARE(tiles->value(), 200);
     QTRY_VERIFY(fired);
+}
+
+void TstImageTiling::bandsGiveTheWholePictureTiles_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("tile");
+    QTest::addColumn<int>("overlap");
+    QTest::addColumn<bool>("inlineTasks");
+    QTest::addColumn<bool>("adobe");
+    QTest::newRow("multiple of the tile, overlap 1") << QSize(256, 192) << 64 << 1 << false << false;
+    QTest::newRow("multiple of the tile, overlap 0") << QSize(256, 192) << 64 << 0 << false << false;
+    QTest::newRow("not a multiple, overlap 1") << QSize(301, 187) << 64 << 1 << false << false;
+    QTest::newRow("not a multiple, overlap 0") << QSize(301, 187) << 64 << 0 << true << false;
+    // The last row of tiles then has one row, already in the band of the row above.
+    QTest::newRow("one row past a multiple") << QSize(257, 129) << 64 << 1 << false << false;
+    QTest::newRow("tall and narrow") << QSize(70, 400) << 32 << 1 << true << false;
+    QTest::newRow("smaller than a tile") << QSize(50, 40) << 64 << 1 << false << false;
+    QTest::newRow("one pixel") << QSize(1, 1) << 64 << 1 << false << false;
+    QTest::newRow("photograph-like, tiles inline") << QSize(1500, 1000) << 254 << 1 << true << false;
+    // Every level's tiles converted to sRGB.
+    QTest::newRow("Adobe RGB picture") << QSize(301, 187) << 64 << 1 << false << true;
+}
+
+// Every tile of every level, byte for byte, as the whole picture gives them.
+void TstImageTiling::bandsGiveTheWholePictureTiles()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, tile);
+    QFETCH(int, overlap);
+    QFETCH(bool, inlineTasks);
+    QFETCH(bool, adobe);
+    const QSharedPointer<ZvImage> picture = noiseImage(size.width(), size.height());
+    if (adobe)
+        picture->setIccProfile(resource(QStringLiteral(":/resources/AdobeRGB1998.icc")));
+    const QList<QSize> levels = halvingLevels(size, tile);
+    QTemporaryDir whole;
+    QTemporaryDir banded;
+    Tiler wholeTiler(whole.path(), levels, tile, overlap, QStringLiteral("%r/%y_%x.jpg"));
+    Tiler bandTiler(banded.path(), levels, tile, overlap, QStringLiteral("%r/%y_%x.jpg"));
+    QVERIFY(wholeTiler.tileFlat(picture, {}, {}, true, 0));
+    Bands bands(picture);
+    QVERIFY(bandTiler.canTileBands(size));
+    auto tiles = QSharedPointer<CancelProgress>::create();
+    if (inlineTasks) {
+        ZvImageInlineTasks here;
+        QVERIFY(bandTiler.tileBands(bands, {}, tiles, 0));
+    } else {
+        QVERIFY(bandTiler.tileBands(bands, {}, tiles, 0));
+    }
+    const QMap<QString, QByteArray> expected = fileBytes(whole.path());
+    const QMap<QString, QByteArray> got = fileBytes(banded.path());
+    QCOMPARE(got.keys(), expected.keys());
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QVERIFY2(got.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(tiles->value(), int(expected.size()));
+}
+
+// A picture cut from bands never has its whole pixels in memory: what is held at once is a
+// band of one row of tiles for each level.
+void TstImageTiling::bandsHoldNoWholePicture()
+{
+    const QSize size(4000, 3000);
+    const size_t pictureBytes = size_t(size.width()) * size_t(size.height()) * 4u;
+    QTemporaryDir dir;
+    Tiler tiler(dir.path(), halvingLevels(size, 256), 256, 1, QStringLiteral("%r/%y_%x.jpg"));
+    Bands bands(size);
+    const size_t before = ZvImageBlocks::liveBytes();
+    ZvImageBlocks::resetPeak();
+    QVERIFY(tiler.tileBands(bands, {}, {}, 0));
+    const size_t held = ZvImageBlocks::peakBytes() - before;
+    QVERIFY2(held < pictureBytes / 3, qPrintable(QStringLiteral("%1 of %2 bytes").arg(held).arg(pictureBytes)));
+    QCOMPARE(ZvImageBlocks::liveBytes(), before);
+    QCOMPARE(filesUnder(dir.path()).size(), 16 * 12 + 8 * 6 + 4 * 3 + 2 * 2 + 1);
+}
+
+void TstImageTiling::bandsOnlyWhereEachLevelIsNarrower()
+{
+    QTemporaryDir dir;
+    Tiler tiler(dir.path(), { QSize(300, 200), QSize(150, 100) }, 64, 1, QStringLiteral("%r/%y_%x.jpg"));
+    QVERIFY(tiler.canTileBands(QSize(300, 200)));
+    // The largest level is not the picture: the whole picture's path scales it first.
+    QVERIFY(!tiler.canTileBands(QSize(600, 400)));
+    tiler.levelSizes = { QSize(300, 200), QSize(300, 100) };
+    QVERIFY(!tiler.canTileBands(QSize(300, 200)));
+    tiler.levelSizes.clear();
+    QVERIFY(!tiler.canTileBands(QSize(300, 200)));
+}
+
+// A source that fails midway (a damaged file) fails the view and says why.
+void TstImageTiling::failedBandFailsTheView()
+{
+    class Failing : public Bands
+    {
+    public:
+        using Bands::Bands;
+        ZvResult<> read(const QSharedPointer<ZvImage> &band, int at, int n) override
+        {
+            if (++m_reads == 3)
+                return ZvError(QStringLiteral("Premature end of JPEG file"));
+            return Bands::read(band, at, n);
+        }
+        int m_reads = 0;
+    };
+    QTemporaryDir dir;
+    Tiler tiler(dir.path(), halvingLevels(QSize(300, 300), 64), 64, 1, QStringLiteral("%r/%y_%x.jpg"));
+    Failing bands(QSize(300, 300));
+    auto tiles = QSharedPointer<CancelProgress>::create();
+    QVERIFY(!tiler.tileBands(bands, {}, tiles, 0));
+    QCOMPARE(tiler.failures(), QStringList{ "Premature end of JPEG file" });
+    QCOMPARE(tiles->errors, QStringList{ "Premature end of JPEG file" });
 }
 
 QTEST_GUILESS_MAIN(TstImageTiling)

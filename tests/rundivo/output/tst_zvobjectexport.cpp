@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "app/core/zvcopydirectory.h"
+#include "core/zvimageblocks.h"
 #include "export/zvexportmessages.h"
 #include "export/zvexportresources.h"
 #include "output/zvobjectexport.h"
@@ -42,6 +43,7 @@ private slots:
     void progressMaximum();
     void page();
     void pageOff();
+    void largePicturesHeldInBands();
     void writerErrorsStopThePage();
     void kinds();
     void storedValuesWin();
@@ -160,6 +162,31 @@ void TstZvObjectExport::page()
     const QString node = QStandardPaths::findExecutable("node");
     if (!node.isEmpty())
         QCOMPARE(QProcess::execute(node, { "--check", f.out("rundivo_player.js") }), 0);
+}
+
+// Tiles of large JPEG views are cut from bands of rows: the export never holds a whole
+// picture, while two views render at once.
+void TstZvObjectExport::largePicturesHeldInBands()
+{
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 2;
+    grid.size = QSize(3000, 2000);
+    grid.jpeg = true;
+    QVERIFY(f.make(grid, QString(), "<leveltilesize>256</leveltilesize>"));
+    const size_t pictureBytes = size_t(grid.size.width()) * size_t(grid.size.height()) * 4u;
+    const size_t before = ZvImageBlocks::liveBytes();
+    ZvImageBlocks::resetPeak();
+    ZvObjectExport e(f.project, f.item);
+    QVERIFY(e.exportFile(f.item, {}));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    const size_t held = ZvImageBlocks::peakBytes() - before;
+    QVERIFY2(held < pictureBytes, qPrintable(QStringLiteral("%1 of %2 bytes").arg(held).arg(pictureBytes)));
+    // Levels 3000 x 2000 down to 188 x 125: 12 x 8, 6 x 4, 3 x 2, 2 x 1 and 1 tile a view.
+    const QStringList list = f.item->fileList.list();
+    QCOMPARE(list.filter(QStringLiteral("/tiles/")).size(), 2 * (96 + 24 + 6 + 2 + 1));
+    for (const QString &name : list)
+        QVERIFY2(QFileInfo::exists(name), qPrintable(name));
 }
 
 void TstZvObjectExport::pageOff()

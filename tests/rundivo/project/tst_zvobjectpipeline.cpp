@@ -6,6 +6,8 @@
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/processing/zvobjectprocessing.h"
 
+#include "core/zvimagebands.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -58,6 +60,9 @@ private slots:
     void missingOrUnreadable_data();
     void missingOrUnreadable();
     void tiledInputSameThumbnail();
+    void bandsGiveTheProcessedPicture_data();
+    void bandsGiveTheProcessedPicture();
+    void truncatedFileFailsItsBands();
 
 private:
     QScopedPointer<ProjectTestScope> m_scope;
@@ -429,4 +434,104 @@ void TestZvObjectPipeline::tiledInputSameThumbnail()
 }
 
 QTEST_MAIN(TestZvObjectPipeline)
+void TestZvObjectPipeline::bandsGiveTheProcessedPicture_data()
+{
+    QTest::addColumn<QString>("processing");
+    QTest::addColumn<bool>("banded");
+    QTest::newRow("none") << "none" << true;
+    QTest::newRow("crop inside") << "crop inside" << true;
+    QTest::newRow("crop reaching outside") << "crop outside" << true;
+    QTest::newRow("levels") << "levels" << true;
+    QTest::newRow("levels and crop outside") << "levels crop outside" << true;
+    QTest::newRow("turned: whole picture") << "turned" << false;
+    QTest::newRow("sharpened: whole picture") << "sharpened" << false;
+    QTest::newRow("masked: whole picture") << "masked" << false;
+}
+
+// Where a cell's processing works band by band, its bands are the rows loadImage and
+// processImage make of the whole picture, byte for byte.
+void TestZvObjectPipeline::bandsGiveTheProcessedPicture()
+{
+    QFETCH(QString, processing);
+    QFETCH(bool, banded);
+    const auto project = newTestProject();
+    const QString path = addTestImage(*project, 0, m_dir.filePath(QStringLiteral("bands.jpg")), testPicture(203, 151));
+    QVERIFY(!path.isEmpty());
+    RdvConfigObjectImageProcessing *p = project->config->imageProcessing;
+    if (processing.contains(QLatin1String("crop"))) {
+        p->crop->setEnable(true);
+        const bool outside = processing.contains(QLatin1String("outside"));
+        p->crop->setXpos(outside ? -7 : 13);
+        p->crop->setYpos(outside ? -5 : 9);
+        p->crop->setWidth(outside ? 230 : 150);
+        p->crop->setHeight(outside ? 170 : 101);
+        p->crop->setBgColor(QColor(10, 200, 30, 180));
+    }
+    if (processing.contains(QLatin1String("levels"))) {
+        p->levels->setEnable(true);
+        p->levels->setBlackPoint(20);
+        p->levels->setGamma(1.4f);
+        p->levels->setWhitePoint(230);
+        p->levels->setNeutralColorRed(0.9f);
+    }
+    if (processing == QLatin1String("turned")) {
+        p->crop->setEnable(true);
+        p->crop->setOrientation(90);
+        p->crop->setXpos(0);
+        p->crop->setYpos(0);
+        p->crop->setWidth(151);
+        p->crop->setHeight(203);
+    }
+    if (processing == QLatin1String("sharpened")) {
+        p->sharpen->setEnable(true);
+        p->sharpen->setAmount(80);
+        p->sharpen->setRadius(2);
+    }
+    if (processing == QLatin1String("masked")) {
+        p->masks->setEnable(true);
+        p->masks->setMaskLeft(true);
+    }
+    const ZvObjectProcessing settings(*project);
+    std::unique_ptr<ZvImageBandSource> bands = settings.openBands(path, 0, 0, 0);
+    QCOMPARE(bool(bands), banded);
+    if (!bands)
+        return;
+    const ZvObjectProcessing::Loaded loaded = settings.loadImage(path, 0, 0, 0, QSize(), {});
+    const QSharedPointer<ZvImage> whole = settings.processImage(loaded.image, QRect(), 1.0f, 0, 0, 0, QPointF());
+    QCOMPARE(bands->size(), QSize(whole->width(), whole->height()));
+    QCOMPARE(bands->meta().iccProfile(), whole->iccProfile());
+    auto band = QSharedPointer<ZvImage>::create(whole->width(), 20, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+    for (int y = 0; y < whole->height();) {
+        const int n = qMin(whole->height() - y, 1 + y % 19);
+        QVERIFY(bands->read(band, 20 - n, n));
+        for (int k = 0; k < n; ++k) {
+            if (std::memcmp(band->data(0, unsigned(20 - n + k), false), whole->data(0, unsigned(y + k), false),
+                            size_t(whole->rowBytes())) != 0)
+                QFAIL(qPrintable(QStringLiteral("row %1").arg(y + k)));
+        }
+        y += n;
+    }
+}
+
+// A file cut short fails its bands with an error that names it, instead of giving the rest of
+// the picture grey.
+void TestZvObjectPipeline::truncatedFileFailsItsBands()
+{
+    const auto project = newTestProject();
+    const QString path = addTestImage(*project, 0, m_dir.filePath(QStringLiteral("short.jpg")), testPicture(300, 200));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(file.size() / 2));
+    file.close();
+    const ZvObjectProcessing settings(*project);
+    std::unique_ptr<ZvImageBandSource> bands = settings.openBands(path, 0, 0, 0);
+    QVERIFY(bands);
+    auto band = QSharedPointer<ZvImage>::create(300, 50, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+    ZvResult<> read;
+    for (int y = 0; y < 200 && read; y += 50)
+        read = bands->read(band, 0, 50);
+    QVERIFY(!read);
+    QVERIFY2(read.error().contains(QDir::toNativeSeparators(path)), qPrintable(read.error()));
+}
+
 #include "tst_zvobjectpipeline.moc"

@@ -118,6 +118,14 @@ bool run(const QString &program, const QStringList &args, QByteArray *out = null
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// A file in dir with these bytes; empty when it cannot be written.
+QString fileWith(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
 } // namespace
 
 class TestZvImageReaderWriterJpeg : public QObject
@@ -153,6 +161,9 @@ private slots:
     void reducedViewCloseToFullPath_data();
     void reducedViewCloseToFullPath();
     void exiftoolRoundTrip();
+    void bandReaderGivesLoadPixels_data();
+    void bandReaderGivesLoadPixels();
+    void bandReaderFailsOnTruncatedFile();
 };
 
 void TestZvImageReaderWriterJpeg::writerSettings_data()
@@ -834,6 +845,86 @@ void TestZvImageReaderWriterJpeg::exiftoolRoundTrip()
     QByteArray thumbBytes;
     QVERIFY(run(exiftool, { "-b", "-ThumbnailImage", second }, &thumbBytes));
     QCOMPARE(QImage::fromData(thumbBytes).size(), QSize(160, 120));
+}
+
+void TestZvImageReaderWriterJpeg::bandReaderGivesLoadPixels_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("skip");
+    auto base = pattern(157, 93);
+    // Any bytes do: the reader carries the profile, it does not read it.
+    base->setIccProfile(QByteArray(300, 'p'));
+    QTest::newRow("4:2:0, from the top") << encode(base.data(), 85, true) << 0;
+    QTest::newRow("4:4:4, rows passed over") << encode(base.data(), 95, false) << 11;
+    base->m_options.insert("progressive", true);
+    QTest::newRow("progressive") << encode(base.data(), 85, true) << 5;
+    QImage grey(61, 40, QImage::Format_Grayscale8);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 61; ++x)
+            grey.scanLine(y)[x] = uchar(x * 4 + y);
+    QByteArray greyBytes;
+    QBuffer buffer(&greyBytes);
+    buffer.open(QIODevice::WriteOnly);
+    grey.save(&buffer, "JPG", 90);
+    QTest::newRow("grey") << greyBytes << 3;
+}
+
+// Bands of any height, rows passed over first or not, give the pixels and the profile of a
+// whole load.
+void TestZvImageReaderWriterJpeg::bandReaderGivesLoadPixels()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, skip);
+    QTemporaryDir dir;
+    const QString path = fileWith(dir, QStringLiteral("bands.jpg"), bytes);
+    QVERIFY(!path.isEmpty());
+    ZvImage whole;
+    QVERIFY(whole.load(path, {}));
+
+    ZvJpegBandReader reader;
+    ZvImage meta;
+    QVERIFY(reader.open(path, meta));
+    QCOMPARE(QSize(reader.width(), reader.height()), QSize(whole.width(), whole.height()));
+    QCOMPARE(meta.iccProfile(), whole.iccProfile());
+    QCOMPARE(meta.width(), 0);
+    QVERIFY(reader.read(nullptr, 0, skip));
+    ZvImage band(reader.width(), 13, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+    for (int y = skip; y < reader.height();) {
+        QCOMPARE(reader.nextRow(), y);
+        const int n = qMin(reader.height() - y, 3 + y % 11);
+        QVERIFY(reader.read(&band, 13 - n, n));
+        for (int k = 0; k < n; ++k) {
+            if (std::memcmp(band.data(0, unsigned(13 - n + k), false), whole.data(0, unsigned(y + k), false),
+                            size_t(whole.rowBytes())) != 0)
+                QFAIL(qPrintable(QStringLiteral("row %1").arg(y + k)));
+        }
+        y += n;
+    }
+    // Past the end is an error, not a row of zeros.
+    QVERIFY(!reader.read(&band, 0, 1));
+}
+
+void TestZvImageReaderWriterJpeg::bandReaderFailsOnTruncatedFile()
+{
+    auto base = pattern(120, 200);
+    QByteArray bytes = encode(base.data());
+    bytes.truncate(bytes.size() / 2);
+    QTemporaryDir dir;
+    const QString path = fileWith(dir, QStringLiteral("half.jpg"), bytes);
+    QVERIFY(!path.isEmpty());
+    ZvJpegBandReader reader;
+    ZvImage meta;
+    QVERIFY(reader.open(path, meta));
+    ZvImage band(reader.width(), 50, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+    ZvResult<> read;
+    for (int y = 0; y < reader.height() && read; y += 50)
+        read = reader.read(&band, 0, 50);
+    QVERIFY(!read);
+    QVERIFY(!read.error().isEmpty());
+    QVERIFY(!reader.read(&band, 0, 1));
+
+    ZvJpegBandReader missing;
+    QVERIFY(!missing.open(dir.filePath(QStringLiteral("none.jpg")), meta));
 }
 
 QTEST_GUILESS_MAIN(TestZvImageReaderWriterJpeg)

@@ -1,6 +1,7 @@
 #include "media/tiler/imagetiling.h"
 
 #include "core/zvimage.h"
+#include "core/zvimagebands.h"
 #include "core/zvimagethreadpool.h"
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
@@ -29,6 +30,9 @@
 #include <lcms2.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
 
 // Sync address of the hand-over: global, as a work item cannot read its captures first.
 static char tsanHandOff;
@@ -57,6 +61,8 @@ struct ImageTiling::TileJob
 {
     ImageTiling *tiler = nullptr;
     QSharedPointer<ZvImage> source;
+    QSize level; // of which source holds rows top .. top + source's height - 1
+    int top = 0;
     QString pattern;
     QMap<QChar, QVariant> letters;
     int quality = 0;
@@ -95,8 +101,8 @@ void ImageTiling::TileJob::run(const QPoint &p)
         return;
 
     const int v = tiler->overlap;
-    const int W = source->width();
-    const int H = source->height();
+    const int W = level.width();
+    const int H = level.height();
     const QSize size = tiler->tileImageSize(QSize(W, H), p.x(), p.y());
     const int w = size.width();
     const int h = size.height();
@@ -112,11 +118,12 @@ void ImageTiling::TileJob::run(const QPoint &p)
     const int ch = qMin(h + qMin(sy, 0), H - cy);
     const int dx = qMax(-sx, 0);
     const int dy = qMax(-sy, 0);
-    tile->copyFrom(source, cx, cy, cw, ch, dx, dy);
+    Q_ASSERT(cy >= top && cy + ch <= top + source->height());
+    tile->copyFrom(source, cx, cy - top, cw, ch, dx, dy);
     if (sx < 0)
-        tile->copyFrom(source, 0, cy, 1, ch, 0, dy);
+        tile->copyFrom(source, 0, cy - top, 1, ch, 0, dy);
     if (sx + w > W)
-        tile->copyFrom(source, W - 1, cy, 1, ch, w - 1, dy);
+        tile->copyFrom(source, W - 1, cy - top, 1, ch, w - 1, dy);
     if (sy < 0 && h > 1)
         tile->copyFrom(tile, 0, 1, w, 1, 0, 0);
     if (sy + h > H && h > 1)
@@ -384,6 +391,165 @@ bool ImageTiling::tileFlat(QSharedPointer<ZvImage> source, QSharedPointer<ZvProg
     return ok;
 }
 
+// One level of a banded cut: the level's rows for its next row of tiles.
+struct ImageTiling::BandLevel
+{
+    QSize size;
+    QSharedPointer<ZvImage> band; // rows top .. top + filled - 1 of the level
+    int top = 0;
+    int filled = 0;
+    int tileRow = 0;                   // the next row of tiles to write
+    std::unique_ptr<ZvRowScaler> down; // into the next level
+    QMap<QChar, QVariant> letters;
+};
+
+bool ImageTiling::canTileBands(const QSize &picture) const
+{
+    if (levelSizes.isEmpty() || levelSizes.first() != picture || picture.isEmpty())
+        return false;
+    for (int r = 1; r < levelSizes.size(); ++r) {
+        if (levelSizes.at(r).isEmpty() || levelSizes.at(r).width() >= levelSizes.at(r - 1).width())
+            return false;
+    }
+    return true;
+}
+
+bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress> levelProgress,
+                            QSharedPointer<ZvProgress> tileProgress, int imageIndex)
+{
+    if (!canTileBands(source.size()))
+        return false;
+    const int t = effectiveTileSize(tileSize);
+    const int v = overlap;
+    const int n = int(levelSizes.size());
+    // What the levels' tiles are converted from, as from the whole picture's levels.
+    auto profiled = QSharedPointer<ZvImage>::create();
+    profiled->copyImageProfileData(&source.meta());
+    const bool convert = needsConversion(*profiled) && setTargetProfile(profiled, QByteArray());
+
+    std::vector<BandLevel> levels(static_cast<size_t>(n));
+    int total = 0;
+    for (int r = 0; r < n; ++r) {
+        BandLevel &level = levels[size_t(r)];
+        level.size = levelSizes.at(r);
+        level.band = QSharedPointer<ZvImage>::create(level.size.width(), qMin(t + 2 * v, level.size.height()),
+                                                     ZvImageFormat8, ZvColor(0, 0, 0, -1));
+        if (level.band->width() != level.size.width()) {
+            if (tileProgress)
+                tileProgress->reportError(QCoreApplication::translate("Tiling", "Cannot resample level %1").arg(r));
+            return false;
+        }
+        level.band->copyImageProfileData(profiled);
+        level.letters = levelLetters(imageIndex, r);
+        if (r + 1 < n)
+            level.down = std::make_unique<ZvRowScaler>(level.size, levelSizes.at(r + 1), ZvImageFormat8);
+        total += columns(level.size) * rows(level.size);
+    }
+    if (tileProgress) {
+        tileProgress->start();
+        tileProgress->setLabel(QCoreApplication::translate("Tiling", "Saving Level %1").arg(0));
+        tileProgress->setMaximum(total);
+    }
+
+    int counted = 0;
+    bool ok = true;
+    bool stop = false;
+    auto canceled = [&] {
+        return (levelProgress && levelProgress->canceled()) || (tileProgress && tileProgress->canceled());
+    };
+    // Writes the rows of tiles of level r whose rows are all in its band, and keeps the rows
+    // the next one shares with them (the overlap).
+    auto writeReady = [&](int r) {
+        BandLevel &level = levels[size_t(r)];
+        const int height = level.size.height();
+        while (!stop && level.tileRow < rows(level.size) &&
+               level.top + level.filled >= qMin((level.tileRow + 1) * t + v, height)) {
+            if (canceled()) {
+                stop = true;
+                return;
+            }
+            TileJob job;
+            job.tiler = this;
+            job.source = level.band;
+            job.level = level.size;
+            job.top = level.top;
+            job.pattern = tilePattern;
+            job.letters = level.letters;
+            job.quality = quality;
+            job.tileSize = t;
+            job.convert = convert;
+            for (int x = 0; x < columns(level.size); ++x)
+                job.positions << QPoint(x, level.tileRow);
+            runJob(job, tileProgress, counted);
+            counted += int(job.positions.size());
+            if (tileProgress)
+                tileProgress->setValue(counted);
+            if (!finishJob(job, tileProgress, false))
+                ok = false;
+            if (job.cancel) {
+                stop = true;
+                return;
+            }
+            const int next = (level.tileRow + 1) * t - v;
+            const int keep = level.top + level.filled - next;
+            if (keep > 0 && next > level.top)
+                level.band->copyFrom(level.band, 0, next - level.top, level.size.width(), keep, 0, 0);
+            level.top = next;
+            level.filled = qMax(keep, 0);
+            if (++level.tileRow == rows(level.size) && levelProgress)
+                levelProgress->step();
+        }
+    };
+    // The row just put at the end of level r's band goes down the levels, then out in tiles.
+    std::function<void(int)> rowAdded = [&](int r) {
+        BandLevel &level = levels[size_t(r)];
+        if (level.down) {
+            level.down->push(level.band.data(), level.filled - 1, [&](int y, const float *pixels) {
+                BandLevel &below = levels[size_t(r) + 1];
+                if (stop)
+                    return;
+                Q_ASSERT(y == below.top + below.filled);
+                Q_UNUSED(y);
+                ZvRowScaler::store(below.band.data(), below.filled, pixels);
+                ++below.filled;
+                rowAdded(r + 1);
+            });
+        }
+        writeReady(r);
+    };
+
+    BandLevel &first = levels.front();
+    const int height = first.size.height();
+    while (!stop && first.tileRow < rows(first.size)) {
+        const int wanted = qMin((first.tileRow + 1) * t + v, height) - (first.top + first.filled);
+        if (const ZvResult<> read = source.read(first.band, first.filled, wanted); !read) {
+            const QString error = read.error();
+            qCWarning(zvMediaLog).noquote() << "Cannot read picture: " + error;
+            {
+                QMutexLocker lock(&m_writtenMutex);
+                m_failures << error;
+            }
+            if (tileProgress)
+                tileProgress->reportError(error);
+            ok = false;
+            break;
+        }
+        for (int i = 0; i < wanted && !stop; ++i) {
+            ++first.filled;
+            rowAdded(0);
+        }
+    }
+    if (tileProgress)
+        tileProgress->stop();
+    if (stop)
+        return false;
+    for (const BandLevel &level : levels) {
+        if (level.tileRow != rows(level.size))
+            ok = false;
+    }
+    return ok;
+}
+
 bool ImageTiling::needsConversion(const ZvImage &image) const
 {
     return convertSrgb && !image.iccProfile().isEmpty() &&
@@ -398,15 +564,15 @@ bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &patter
     TileJob job;
     job.tiler = this;
     job.source = image;
+    job.level = QSize(image->width(), image->height());
     job.pattern = pattern;
     job.letters = letters;
     job.quality = quality;
     job.tileSize = effectiveTileSize(tileSize);
     job.convert = needsConversion(*image) && setTargetProfile(image, QByteArray());
 
-    const QSize size(image->width(), image->height());
-    const int nx = columns(size);
-    const int ny = rows(size);
+    const int nx = columns(job.level);
+    const int ny = rows(job.level);
     for (int y = 0; y < ny; ++y) {
         for (int x = 0; x < nx; ++x)
             job.positions << QPoint(x, y);
@@ -416,10 +582,15 @@ bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &patter
         progress->setLabel(QCoreApplication::translate("Tiling", "Saving Level %1").arg(level));
         progress->setMaximum(int(job.positions.size()));
     }
+    runJob(job, progress, 0);
+    return finishJob(job, progress, true);
+}
 
+void ImageTiling::runJob(TileJob &job, const QSharedPointer<ZvProgress> &progress, int counted)
+{
     auto poll = [&] {
         if (progress) {
-            progress->setValue(job.finished);
+            progress->setValue(counted + job.finished);
             job.cancel = progress->canceled();
         }
     };
@@ -434,7 +605,7 @@ bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &patter
                 break;
             job.run(p);
         }
-        return finishJob(job, progress);
+        return;
     }
     zvTsanRelease(&tsanHandOff);
     QFuture<void> future = QtConcurrent::map(zvJobThreadPool, job.positions, [&job](const QPoint &p) {
@@ -448,15 +619,15 @@ bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &patter
     future.waitForFinished();
     zvTsanAcquire(&job);
     poll();
-    return finishJob(job, progress);
 }
 
-bool ImageTiling::finishJob(TileJob &job, const QSharedPointer<ZvProgress> &progress)
+bool ImageTiling::finishJob(TileJob &job, const QSharedPointer<ZvProgress> &progress, bool stop)
 {
     if (progress) {
         for (const QString &name : qAsConst(job.failed))
             progress->reportError(QCoreApplication::translate("Tiling", "Cannot save tile %1").arg(name));
-        progress->stop();
+        if (stop)
+            progress->stop();
     }
     for (const QString &name : qAsConst(job.failed))
         qCWarning(zvMediaLog).noquote() << "Cannot save tile " + name;

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 class ZvFileList;
+class ZvImageBandSource;
 class ZvOutputFolders;
 class ZvImage;
 class ZvProgress;
@@ -76,6 +77,15 @@ public:
     // when all tiles were written, false on a failed tile or a cancel.
     bool tileFlat(QSharedPointer<ZvImage> source, QSharedPointer<ZvProgress> levelProgress,
                   QSharedPointer<ZvProgress> tileProgress, bool all, int imageIndex);
+    // Whether tileBands() can cut a picture of this size: the largest level is the picture and
+    // each level below is narrower than the one above.
+    bool canTileBands(const QSize &picture) const;
+    // Writes every level as tileFlat() does, to the same bytes, from a picture read a band at a
+    // time: each level is cut from a band of one row of tiles, the band scaled row by row into
+    // the next level's band, so no level is ever held whole. An error of the source is reported
+    // to the progress and fails the view.
+    bool tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress> levelProgress,
+                   QSharedPointer<ZvProgress> tileProgress, int imageIndex);
     // Writes the tiles of one level on the job pool, processing events until
     // they are done (inside ZvImageInlineTasks: on the calling thread); true
     // when every tile was saved.
@@ -94,9 +104,13 @@ public:
 
 private:
     struct TileJob;
+    struct BandLevel;
     bool needsConversion(const ZvImage &image) const;
+    // Runs the job's tiles, on the pool or (inside ZvImageInlineTasks) here; the progress shows
+    // counted + the tiles done.
+    void runJob(TileJob &job, const QSharedPointer<ZvProgress> &progress, int counted);
     // Reports the failed tiles; true when every tile was saved.
-    bool finishJob(TileJob &job, const QSharedPointer<ZvProgress> &progress);
+    bool finishJob(TileJob &job, const QSharedPointer<ZvProgress> &progress, bool stop);
     QMap<QChar, QVariant> levelLetters(int face, int level) const;
     static QString expanded(const QString &pattern, const QMap<QChar, QVariant> &letters);
 

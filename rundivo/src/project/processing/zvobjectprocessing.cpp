@@ -3,8 +3,10 @@
 #include "system/zvgeneralsettings.h"
 
 #include "core/zvimage.h"
+#include "core/zvimagebands.h"
 #include "core/zvimagemask.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
+#include "formats/zvimagemeta.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
@@ -16,8 +18,10 @@
 #include "project/model/zvobjectproject.h"
 #include "tiled/zvtiledimage.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
@@ -51,6 +55,66 @@ int reductionOf(QSize file, QSize decoded)
     }
     return 1;
 }
+
+// A cell's cut-out of a JPEG with levels, decoded a band at a time.
+class CutBands : public ZvImageBandSource
+{
+public:
+    ZvJpegBandReader reader;
+    ZvImage info;
+    QRect rect;
+    ZvColor fill;
+    bool levels = false;
+    int black = 0;
+    float gamma = 1.0f;
+    int white = 255;
+    ZvColor neutral;
+    int next = 0; // the cut-out's next row
+
+    QSize size() const override { return rect.size(); }
+    const ZvImage &meta() const override { return info; }
+
+    QString fileName;
+
+    ZvResult<> read(const QSharedPointer<ZvImage> &band, int at, int n) override
+    {
+        // A file that fails midway is named, as the whole picture's reader names it.
+        if (ZvResult<> done = readRows(band, at, n); !done)
+            return ZvError(QCoreApplication::translate("ZvObjectProcessing", "Cannot read the image %1: %2")
+                               .arg(QDir::toNativeSeparators(fileName), done.error()));
+        return {};
+    }
+
+private:
+    ZvResult<> readRows(const QSharedPointer<ZvImage> &band, int at, int n)
+    {
+        const int W = reader.width();
+        const int H = reader.height();
+        const int top = rect.top() + next;
+        next += n;
+        if (!levels && rect == QRect(0, 0, W, H))
+            return reader.read(band.data(), at, n);
+        // The picture's rows this band takes (those above it are passed over), then its cut as
+        // the whole picture's cut is made: the background where it reaches outside.
+        const int from = qBound(0, top, H);
+        const int to = qBound(0, top + n, H);
+        if (reader.nextRow() < from) {
+            if (ZvResult<> skipped = reader.read(nullptr, 0, from - reader.nextRow()); !skipped)
+                return skipped;
+        }
+        auto rows = QSharedPointer<ZvImage>::create(W, qMax(to - from, 0), ZvImageFormat8, unfilled);
+        if (to > from) {
+            if (ZvResult<> decoded = reader.read(rows.data(), 0, to - from); !decoded)
+                return decoded;
+        }
+        QSharedPointer<ZvImage> cut =
+            rows->getSubImage(rect.left(), top - from, unsigned(rect.width()), unsigned(n), fill);
+        if (levels)
+            cut->applyLevels(cut, black, gamma, white, neutral);
+        band->copyFrom(cut, 0, 0, rect.width(), n, 0, at);
+        return {};
+    }
+};
 
 } // namespace
 
@@ -141,7 +205,8 @@ ZvObjectProcessing::Loaded ZvObjectProcessing::loadImage(const QString &fileName
     QSize fileSize;
     bool reduced = false;
     if (target.width() > 0 && target.height() > 0 && isJpegFile(fileName)) {
-        ZvImage meta;
+        // The size alone: a plain image would take a block as large as the picture for it.
+        ZvImageMeta meta;
         if (meta.loadMeta(fileName) && meta.width() > 0 && meta.height() > 0) {
             fileSize = QSize(meta.width(), meta.height());
             const QSize turned = (quarterTurns & 1) ? fileSize.transposed() : fileSize;
@@ -173,6 +238,40 @@ ZvObjectProcessing::Loaded ZvObjectProcessing::loadImage(const QString &fileName
             out.fullSize = QSize(image->width(), image->height());
     }
     return out;
+}
+
+bool ZvObjectProcessing::cutsInBands(const QString &fileName, int column, int row, int state) const
+{
+    if (useTiledImage || quarterTurns != 0 || !isJpegFile(fileName))
+        return false;
+    if (!hasConfig)
+        return true;
+    if (sharpen && sharpenAmount != 0 && sharpenRadius != 0)
+        return false;
+    const bool borders = maskLeft || maskTop || maskRight || maskBottom;
+    return !(masks && column >= 0 && (borders || !maskPolygons(column, row, state).isEmpty()));
+}
+
+std::unique_ptr<ZvImageBandSource> ZvObjectProcessing::openBands(const QString &fileName, int column, int row,
+                                                                 int state) const
+{
+    if (!cutsInBands(fileName, column, row, state))
+        return {};
+    auto bands = std::make_unique<CutBands>();
+    bands->fileName = fileName;
+    if (!bands->reader.open(fileName, bands->info))
+        return {};
+    const QSize size(bands->reader.width(), bands->reader.height());
+    bands->rect = geometry.imageRect(size, column, row, state);
+    if (bands->rect.width() <= 0 || bands->rect.height() <= 0)
+        return {};
+    bands->fill = hasConfig ? toZvColor(background) : ZvColor(0, 0, 0, 1);
+    bands->levels = hasConfig && levels;
+    bands->black = blackPoint;
+    bands->gamma = gamma;
+    bands->white = whitePoint;
+    bands->neutral = ZvColor(neutralRed, neutralGreen, neutralBlue, 0);
+    return bands;
 }
 
 QSharedPointer<ZvImage> ZvObjectProcessing::processImage(QSharedPointer<ZvImage> image, QRect rect, float scale,

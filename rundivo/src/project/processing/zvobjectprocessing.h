@@ -13,7 +13,10 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 class ZvImage;
+class ZvImageBandSource;
 class ZvObjectProject;
 class ZvProgress;
 
@@ -65,6 +68,13 @@ public:
                                          int state, QPointF origin) const;
     QSharedPointer<ZvImage> processImagePre(QSharedPointer<ZvImage> image, QRect rect, int column, int row,
                                             int state) const;
+    // The processed picture of a cell (as loadImage at full size, then processImage) a band of
+    // rows at a time, where its processing works row by row: a JPEG, not turned, sharpened or
+    // masked; the cut-out with the background around it and the levels are made per band. None
+    // otherwise, or where the file cannot be opened: the caller then takes the whole picture.
+    std::unique_ptr<ZvImageBandSource> openBands(const QString &fileName, int column, int row, int state) const;
+    // Whether openBands() takes this cell's processing, without opening the file.
+    bool cutsInBands(const QString &fileName, int column, int row, int state) const;
     QSharedPointer<ZvImage> processImagePost(QSharedPointer<ZvImage> image, QRect rect, float scale, int column,
                                              int row, int state, QPointF origin) const;
     // Whether processImage, processImagePre and processImagePost with a given rectangle make

@@ -226,6 +226,7 @@ bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
         } else {
             m_imageData->pixels = static_cast<uchar *>(mem);
             m_imageData->bytes = bytes;
+            ZvImageBlocks::noteTaken(bytes);
             // calloc's zeros are transparent black already: writing them again
             // would fault every page in here, on one thread.
             if (filled)

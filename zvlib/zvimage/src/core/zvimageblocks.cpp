@@ -1,6 +1,7 @@
 #include "core/zvimageblocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <utility>
@@ -78,10 +79,30 @@ void *ZvImageBlocks::take(size_t bytes)
     return nullptr;
 }
 
+namespace {
+std::atomic<size_t> liveCount{ 0 };
+std::atomic<size_t> peakCount{ 0 };
+} // namespace
+
+void ZvImageBlocks::noteTaken(size_t bytes)
+{
+    const size_t now = liveCount += bytes;
+    size_t peak = peakCount.load(std::memory_order_relaxed);
+    while (now > peak && !peakCount.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+size_t ZvImageBlocks::liveBytes() { return liveCount.load(); }
+
+size_t ZvImageBlocks::peakBytes() { return peakCount.load(); }
+
+void ZvImageBlocks::resetPeak() { peakCount = liveCount.load(); }
+
 void ZvImageBlocks::give(void *block, size_t bytes)
 {
     if (!block)
         return;
+    liveCount -= bytes;
     void *dropped = block;
     if (bytes >= ReuseBytes) {
         BlockStore &s = store();

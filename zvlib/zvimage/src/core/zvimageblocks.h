@@ -30,4 +30,11 @@ constexpr size_t ReuseBytes = size_t(8) << 20;
 void *take(size_t bytes);
 // Keeps the block for a later take() when a scope wants it, else frees it.
 void give(void *block, size_t bytes);
+// Counts a plain image's new pixel block of bytes; give() counts it gone.
+void noteTaken(size_t bytes);
+// Bytes of plain images' pixels alive now, and the most alive at once since resetPeak() (for
+// tests that bound what a job holds).
+size_t liveBytes();
+size_t peakBytes();
+void resetPeak();
 } // namespace ZvImageBlocks

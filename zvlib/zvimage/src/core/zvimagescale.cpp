@@ -9,6 +9,7 @@
 #include "core/zvimage.h"
 
 #include "core/zvcpufeatures.h"
+#include "core/zvimagebands.h"
 #include "core/zvimagelog.h"
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
@@ -218,8 +219,9 @@ void unweightScalar(float *o, int n, const float *usedX, float usedY, bool clamp
 void unweight(float *o, int n, const float *usedX, float usedY, bool clamp)
 {
 #ifdef ZV_PAIR_AVX
-    if (zvCpuHasAvx512()) {
-        const int done = unweightAvx512(o, n, usedX, usedY, clamp);
+    if (zvCpuHasAvx512() || zvCpuHasAvx()) {
+        const int done =
+            zvCpuHasAvx512() ? unweightAvx512(o, n, usedX, usedY, clamp) : unweightAvx(o, n, usedX, usedY, clamp);
         o += size_t(done) * 4u;
         usedX += done;
         n -= done;
@@ -1126,3 +1128,115 @@ bool ZvImage::fastScaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
     qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms";
     return finishProgress(progress);
 }
+
+// ---- row by row
+
+struct ZvRowScaler::State
+{
+    QSize source;
+    QSize target;
+    bool clamp = true;
+    std::shared_ptr<const ZvResampleTaps> tx;
+    std::shared_ptr<const ZvResampleTaps> ty;
+    std::vector<float> ringStore;
+    std::unique_ptr<RowRing> ring;
+    std::vector<float> decoded;
+    // Two source rows pixel by pixel together: the horizontal filter loads each weight once
+    // for both, as the whole-picture scaler does.
+    std::vector<float> pair;
+    int pending = -1; // the source row waiting in the pair's first half
+    std::vector<float> out;
+    std::vector<const float *> rows;
+    int nextSource = 0;
+    int nextTarget = 0;
+};
+
+ZvRowScaler::ZvRowScaler(QSize source, QSize target, ZvImageFormat format)
+    : d(new State)
+{
+    d->source = source;
+    d->target = target;
+    d->clamp = format != ZvImageFormatFloat;
+    ZvImageFilterKernel kernel;
+    float support;
+    setupFilter(settingsFilterType(), kernel, support);
+    d->tx = ZvResampleTaps::sharedFiltered(kernel, support, source.width(), target.width());
+    d->ty = ZvResampleTaps::sharedFiltered(kernel, support, source.height(), target.height());
+    // A row stays held until the last window that reads it is made; the windows move down
+    // with the target rows, so a ring a little wider than the widest window holds them all.
+    const int ringSlots = std::max(1, d->ty->maxCount()) * 2 + 4;
+    const size_t perRow = size_t(std::max(1, target.width())) * 4u;
+    d->ringStore.resize(size_t(ringSlots) * perRow);
+    d->ring = std::make_unique<RowRing>(ringSlots, perRow, d->ringStore.data());
+    // The filter may read one pixel past the row's end: zeros.
+    d->decoded.assign(size_t(source.width()) * 4u + 4u, 0.0f);
+    d->pair.assign(size_t(source.width()) * 8u + 8u, 0.0f);
+    d->out.resize(perRow * 2);
+    d->rows.resize(size_t(ringSlots));
+}
+
+ZvRowScaler::~ZvRowScaler() = default;
+
+QSize ZvRowScaler::target() const { return d->target; }
+
+void ZvRowScaler::push(ZvImage *image, int y, const std::function<void(int, const float *)> &done)
+{
+    const int k = d->nextSource++;
+    const int w = d->target.width();
+    const bool last = d->nextSource == d->source.height();
+    // The row is decoded now, as the caller's image may change after the call; a row without a
+    // partner waits for the next one, and the rows it completes with it.
+    if (d->pending < 0 && !last) {
+        readRowLinear(image, y, d->pair.data(), ZvPixelCodec::AlphaWeighted, 8);
+        d->pending = k;
+        return;
+    }
+    if (d->pending >= 0) {
+        readRowLinear(image, y, d->pair.data() + 4, ZvPixelCodec::AlphaWeighted, 8);
+        float *first = d->ring->claim(d->pending);
+        filterPair(*d->tx, d->pair.data(), first, d->ring->claim(k), w);
+        d->pending = -1;
+    } else {
+        readRowLinear(image, y, d->decoded.data(), ZvPixelCodec::AlphaWeighted);
+        filterRow(*d->tx, d->decoded.data(), d->ring->claim(k), w);
+    }
+    const ZvResampleTaps &ty = *d->ty;
+    const int height = d->target.height();
+    auto ready = [&](int t) { return last || ty.first(t) + ty.count(t) - 1 <= k; };
+    auto fetch = [&](int first, int n) {
+        for (int j = 0; j < n; ++j) {
+            Q_ASSERT(d->ring->holds(first + j));
+            d->rows[size_t(j)] = d->ring->at(first + j);
+        }
+    };
+    float *const outA = d->out.data();
+    float *const outB = outA + size_t(w) * 4u;
+    while (d->nextTarget < height && ready(d->nextTarget)) {
+        const int t = d->nextTarget;
+        const int a0 = ty.first(t), na = ty.count(t);
+        // Two target rows whose windows chain up share their rows' reads, as in the
+        // whole-picture scaler: a row waits for the next one's window to be there.
+        const int span = t + 1 < height ? groupSpan(ty, t, 2) : 0;
+        if (span > 0 && !ready(t + 1))
+            break;
+        if (span > 0) {
+            const int b0 = ty.first(t + 1), lo = std::min(a0, b0);
+            fetch(lo, span);
+            sumRowsPair(d->rows.data(), lo, a0, na, ty.weights(t), b0, ty.count(t + 1), ty.weights(t + 1), outA, w,
+                        outB);
+            unweight(outA, w, d->tx->usedData(), ty.used(t), d->clamp);
+            unweight(outB, w, d->tx->usedData(), ty.used(t + 1), d->clamp);
+            d->nextTarget += 2;
+            done(t, outA);
+            done(t + 1, outB);
+            continue;
+        }
+        fetch(a0, na);
+        sumRowsFast(d->rows.data(), ty.weights(t), na, outA, w);
+        unweight(outA, w, d->tx->usedData(), ty.used(t), d->clamp);
+        ++d->nextTarget;
+        done(t, outA);
+    }
+}
+
+void ZvRowScaler::store(ZvImage *image, int y, const float *pixels) { writeRowGamma(image, y, pixels, image->width()); }

@@ -46,6 +46,7 @@ void filterPairAvx(const ZvResampleTaps &taps, const float *pair, float *outA, f
 void sumRowsAvx(const float *const *rows, const float *wy, int ny, float *out, int n, int col = 0);
 void sumRowsPairAvx(const float *const *rows, int lo, int a0, int na, const float *wa, int b0, int nb, const float *wb,
                     float *out, int n, int col = 0, float *outB = nullptr);
+int unweightAvx(float *o, int n, const float *usedX, float usedY, bool clamp);
 
 // AVX-512 (zvscalekernelsavx512.cpp).
 void filterQuadAvx512(const ZvResampleTaps &taps, const float *quad, float *const *outs, int w, int x0, int c0);

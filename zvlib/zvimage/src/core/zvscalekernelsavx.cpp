@@ -169,6 +169,32 @@ __attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int
     }
 }
 
+// The scaler's last step on a row of sums, two pixels to a vector: the scalar unweight's
+// divisions, maxima and minima, so its results. Returns the pixels done (a multiple of two).
+__attribute__((target("avx"))) int unweightAvx(float *o, int n, const float *usedX, float usedY, bool clamp)
+{
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), uy = _mm256_set1_ps(usedY);
+    int x = 0;
+    for (; x + 2 <= n; x += 2, o += 8) {
+        const __m256 s = _mm256_loadu_ps(o);
+        const __m256 alphaSum = _mm256_permute_ps(s, 0xFF);
+        const __m256 positive = _mm256_cmp_ps(alphaSum, zero, _CMP_GT_OQ);
+        const __m256 used =
+            _mm256_mul_ps(_mm256_insertf128_ps(_mm256_set1_ps(usedX[x]), _mm_set1_ps(usedX[x + 1]), 1), uy);
+        // 1 / used where used > 0, else 0.
+        const __m256 norm = _mm256_and_ps(_mm256_cmp_ps(used, zero, _CMP_GT_OQ), _mm256_div_ps(one, used));
+        const __m256 inv = _mm256_div_ps(one, alphaSum);
+        __m256 colour = _mm256_mul_ps(_mm256_max_ps(zero, s), inv);
+        if (clamp)
+            colour = _mm256_min_ps(one, colour);
+        const __m256 alpha = _mm256_min_ps(one, _mm256_mul_ps(alphaSum, norm));
+        // Not positive: colours 0, alpha the sum itself.
+        const __m256 kept = _mm256_blend_ps(colour, alpha, 0x88);
+        _mm256_storeu_ps(o, _mm256_blendv_ps(_mm256_blend_ps(zero, s, 0x88), kept, positive));
+    }
+    return x;
+}
+
 } // namespace ZvScaleKernels
 
 #pragma GCC diagnostic pop

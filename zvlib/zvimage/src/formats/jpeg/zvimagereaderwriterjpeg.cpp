@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -466,10 +467,10 @@ bool ZvImageReaderWriterJpeg::loadMeta(QIODevice *device)
     return result;
 }
 
-bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly)
+namespace {
+
+void prepareSource(ReadContext &ctx, QIODevice *device, ZvImage *image)
 {
-    std::unique_ptr<ReadContext> ctxHolder(new ReadContext);
-    ReadContext &ctx = *ctxHolder;
     std::memset(&ctx.cinfo, 0, sizeof(ctx.cinfo));
     ctx.src.device = device;
     ctx.src.endOfData = false;
@@ -483,34 +484,52 @@ bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvPro
     ctx.cinfo.err = &ctx.err.pub;
     setupError(ctx.err, image);
     ctx.monitor.progress_monitor = scanLimit;
+}
+
+// Inside protectedCall: the header, the checks that refuse a file before any pixel is read
+// (false, with ctx.rejected), and RGBA output.
+bool readHeader(ReadContext &ctx, qint64 fileSize)
+{
+    jpeg_create_decompress(&ctx.cinfo);
+    ctx.created = true;
+    ctx.cinfo.src = &ctx.src.pub;
+    ctx.cinfo.progress = &ctx.monitor;
+    jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 13, 0xFFFF);
+    jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 10, 0xFFFF);
+
+    jpeg_read_header(&ctx.cinfo, TRUE);
+    if (ctx.cinfo.jpeg_color_space == JCS_CMYK || ctx.cinfo.jpeg_color_space == JCS_YCCK) {
+        ctx.reject("%s", "CMYK JPEG files are not supported");
+        return false;
+    }
+    // A hostile header may declare 65500 x 65500 pixels in a few bytes.
+    if (fileSize >= 0 &&
+        qint64(ctx.cinfo.image_width) * ctx.cinfo.image_height > (fileSize + 1) * maxPixelsPerFileByte) {
+        ctx.reject("JPEG declares %d x %d pixels, more than its data can hold", int(ctx.cinfo.image_width),
+                   int(ctx.cinfo.image_height));
+        return false;
+    }
+    // The library writes RGBA itself (grey and colour alike), straight into the image.
+    const J_COLOR_SPACE space = ctx.cinfo.jpeg_color_space;
+    if (space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB)
+        ctx.cinfo.out_color_space = JCS_EXT_RGBA;
+    return true;
+}
+
+} // namespace
+
+bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly)
+{
+    std::unique_ptr<ReadContext> ctxHolder(new ReadContext);
+    ReadContext &ctx = *ctxHolder;
+    prepareSource(ctx, device, image);
     const qint64 fileSize = device->isSequential() ? -1 : device->size() - device->pos();
 
     const bool completed = protectedCall(ctx.err, [&]() {
-        jpeg_create_decompress(&ctx.cinfo);
-        ctx.created = true;
-        ctx.cinfo.src = &ctx.src.pub;
-        ctx.cinfo.progress = &ctx.monitor;
-        jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 1, 0xFFFF);
-        jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 2, 0xFFFF);
-        jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 13, 0xFFFF);
-        jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 10, 0xFFFF);
-
-        jpeg_read_header(&ctx.cinfo, TRUE);
-        if (ctx.cinfo.jpeg_color_space == JCS_CMYK || ctx.cinfo.jpeg_color_space == JCS_YCCK) {
-            ctx.reject("%s", "CMYK JPEG files are not supported");
+        if (!readHeader(ctx, fileSize))
             return;
-        }
-        // A hostile header may declare 65500 x 65500 pixels in a few bytes.
-        if (fileSize >= 0 &&
-            qint64(ctx.cinfo.image_width) * ctx.cinfo.image_height > (fileSize + 1) * maxPixelsPerFileByte) {
-            ctx.reject("JPEG declares %d x %d pixels, more than its data can hold", int(ctx.cinfo.image_width),
-                       int(ctx.cinfo.image_height));
-            return;
-        }
-        // The library writes RGBA itself (grey and colour alike), straight into the image.
-        const J_COLOR_SPACE space = ctx.cinfo.jpeg_color_space;
-        if (space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB)
-            ctx.cinfo.out_color_space = JCS_EXT_RGBA;
         if (!metaOnly)
             ctx.cinfo.scale_denom = reductionFor(image->m_options.value("decodesize").toSize(),
                                                  int(ctx.cinfo.image_width), int(ctx.cinfo.image_height));
@@ -808,5 +827,117 @@ ZvResult<> ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvPro
     if (!result)
         return ZvError(message.isEmpty() ? QCoreApplication::translate("ZvImageReader", "JPEG: cannot write the file")
                                          : message);
+    return {};
+}
+
+// ---- band reader
+
+struct ZvJpegBandReader::State
+{
+    QFile file;
+    ReadContext ctx;
+    std::vector<JOCTET> row;
+    bool started = false;
+    bool failed = false;
+
+    ZvResult<> failure()
+    {
+        failed = true;
+        return ZvError(QString::fromLatin1(ctx.err.message[0] ? ctx.err.message : "Cannot decode JPEG"));
+    }
+};
+
+ZvJpegBandReader::ZvJpegBandReader() = default;
+
+ZvJpegBandReader::~ZvJpegBandReader()
+{
+    if (d && d->ctx.created)
+        jpeg_destroy_decompress(&d->ctx.cinfo);
+}
+
+ZvResult<> ZvJpegBandReader::open(const QString &fileName, ZvImage &meta)
+{
+    d.reset(new State);
+    d->file.setFileName(fileName);
+    if (!d->file.open(QIODevice::ReadOnly)) {
+        d->failed = true;
+        return ZvError(d->file.errorString());
+    }
+    prepareSource(d->ctx, &d->file, nullptr);
+    const qint64 fileSize = d->file.size();
+    const bool completed = protectedCall(d->ctx.err, [&]() {
+        if (!readHeader(d->ctx, fileSize))
+            return;
+        d->ctx.cinfo.scale_num = 1;
+        d->ctx.cinfo.scale_denom = 1;
+        jpeg_calc_output_dimensions(&d->ctx.cinfo);
+        const int components = d->ctx.cinfo.output_components;
+        if (components != 1 && components != 3 && components != 4) {
+            d->ctx.reject("JPEG files with %d components are not supported", components);
+            return;
+        }
+        readMarkers(&meta, d->ctx.cinfo);
+        if (meta.iccProfile().isEmpty())
+            meta.testForAdobeRGB();
+        jpeg_start_decompress(&d->ctx.cinfo);
+        d->started = true;
+        if (components != 4)
+            d->row.resize(size_t(components) * size_t(d->ctx.cinfo.output_width));
+    });
+    if (!completed || d->ctx.rejected)
+        return d->failure();
+    return {};
+}
+
+int ZvJpegBandReader::width() const { return d && d->started ? int(d->ctx.cinfo.output_width) : 0; }
+
+int ZvJpegBandReader::height() const { return d && d->started ? int(d->ctx.cinfo.output_height) : 0; }
+
+int ZvJpegBandReader::nextRow() const { return d && d->started ? int(d->ctx.cinfo.output_scanline) : 0; }
+
+ZvResult<> ZvJpegBandReader::read(ZvImage *band, int at, int n)
+{
+    if (!d || !d->started || d->failed)
+        return ZvError(QStringLiteral("JPEG decoder not open"));
+    const int width = int(d->ctx.cinfo.output_width);
+    const int components = d->ctx.cinfo.output_components;
+    Q_ASSERT(!band || (band->width() == width && band->format() == ZvImageFormat8 && at + n <= band->height()));
+    if (n > int(d->ctx.cinfo.output_height - d->ctx.cinfo.output_scanline))
+        return ZvError(QStringLiteral("JPEG has fewer rows than asked for"));
+    std::vector<JOCTET> skip;
+    if (!band && d->row.empty())
+        skip.resize(size_t(components) * size_t(width));
+    bool short_ = false;
+    const bool completed = protectedCall(d->ctx.err, [&]() {
+        JSAMPROW rows[maxRowsPerCall];
+        for (int done = 0; done < n;) {
+            int got;
+            if (components == 4 && band) {
+                const int wanted = std::min(maxRowsPerCall, n - done);
+                for (int k = 0; k < wanted; ++k)
+                    rows[k] = band->data(0, unsigned(at + done + k), true);
+                got = int(jpeg_read_scanlines(&d->ctx.cinfo, rows, JDIMENSION(wanted)));
+            } else {
+                rows[0] = d->row.empty() ? skip.data() : d->row.data();
+                got = int(jpeg_read_scanlines(&d->ctx.cinfo, rows, 1));
+                if (got == 1 && band)
+                    storeRow(band, rows[0], width, at + done, components);
+            }
+            if (got < 1) {
+                short_ = true;
+                return;
+            }
+            done += got;
+        }
+        if (d->ctx.cinfo.output_scanline == d->ctx.cinfo.output_height) {
+            jpeg_finish_decompress(&d->ctx.cinfo);
+            if (d->ctx.src.endOfData) {
+                std::snprintf(d->ctx.err.message, sizeof(d->ctx.err.message), "Premature end of JPEG file");
+                short_ = true;
+            }
+        }
+    });
+    if (!completed || short_)
+        return d->failure();
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "formats/zvimagereaderwriter.h"
 
+#include <memory>
+
 struct jpeg_compress_struct;
 
 // JPEG through libjpeg-turbo's classic interface, with our own source,
@@ -37,4 +39,30 @@ public:
 
     qint32 quality;
     bool subsampling;
+};
+
+// Decodes a JPEG file top to bottom a band of rows at a time, at full size and to the same
+// RGBA pixels as ZvImage::load: a picture can be cut without ever being held whole.
+class ZvJpegBandReader
+{
+public:
+    ZvJpegBandReader();
+    ~ZvJpegBandReader();
+    ZvJpegBandReader(const ZvJpegBandReader &) = delete;
+    ZvJpegBandReader &operator=(const ZvJpegBandReader &) = delete;
+
+    // Reads the header and the markers: the picture's metadata (profile, EXIF, text map) go to
+    // meta, which gets no pixels.
+    ZvResult<> open(const QString &fileName, ZvImage &meta);
+    int width() const;
+    int height() const;
+    // The next row read() gives.
+    int nextRow() const;
+    // Decodes the next n rows into rows at .. at + n - 1 of band, a plain 8-bit image of the
+    // picture's width. A null band skips the rows.
+    ZvResult<> read(ZvImage *band, int at, int n);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
 };
