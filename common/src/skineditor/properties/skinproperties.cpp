@@ -149,8 +149,12 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     createSkinProperties(scrollArea);
     createSoundProperties();
     createPositionProperties();
+    addFieldGroup<PositionGroup>(GroupPosition);
     addFieldGroup<AppearanceGroup>(GroupAppearance);
     createMediaCodeProperties();
+    addFieldGroup<ImageGroup>(GroupImage);
+    addFieldGroup<SvgGroup>(GroupSvg);
+    addFieldGroup<LottieGroup>(GroupLottie);
     createRectangleProperties();
     addFieldGroup<TextGroup>(GroupText);
     addFieldGroup<PdfGroup>(GroupPdf);
