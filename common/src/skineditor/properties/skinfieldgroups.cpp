@@ -31,6 +31,7 @@
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvinfoicon.h"
 #include "widgets/zvmarkdownhtmllineedit.h"
+#include "widgets/zvtextedit.h"
 #include "widgets/zvvideoidedit.h"
 #include "widgets/zvwarningicon.h"
 
@@ -1276,4 +1277,13 @@ void LottieGroup::show(const QList<SkinElementSPtr> &elements)
         return;
     fields.show(elements);
     panel->slotLottieHoverChanged();
+}
+
+NotesGroup::NotesGroup(SkinProperties *panel, QLayout *layout)
+    : SkinFieldGroup(panel)
+{
+    auto *notes = new ZvTextEdit();
+    layout->addWidget(notes);
+    fields.add(notes, &ZvTextEdit::editingFinished, ElementNotes);
+    panel->notesEdit = notes;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 
 class QGridLayout;
+class QLayout;
 class QWidget;
 
 // The groups of the panel whose fields are one table each; each builds its widgets into the
@@ -45,6 +46,13 @@ class LottieGroup : public SkinFieldGroup
 public:
     LottieGroup(SkinProperties *panel, QGridLayout *grid);
     void show(const QList<SkinElementSPtr> &elements) override;
+};
+
+// "Notes": the element's notes, taken when editing finishes.
+class NotesGroup : public SkinFieldGroup
+{
+public:
+    NotesGroup(SkinProperties *panel, QLayout *layout);
 };
 
 // "Accessibility": tab index and the ARIA fields, for every kind.

@@ -193,9 +193,7 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
         connect(table, &EditTable::signalBeginUndoMacro, this, &SkinProperties::slotBeginUndoMacro);
         connect(table, &EditTable::signalEndUndoMacro, this, &SkinProperties::slotEndUndoMacro);
     }
-    notesEdit = new ZvTextEdit();
-    contentLayouts[GroupNotes]->addWidget(notesEdit);
-    connect(notesEdit, &ZvTextEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
+    fieldGroups.push_back(std::make_unique<NotesGroup>(this, contentLayouts[GroupNotes]));
 
     for (int g = 0; g < GroupCount; ++g) {
         ZvCollapseHeader *header = headers[g];

@@ -260,19 +260,8 @@ void SkinProperties::sendSkinSetting(QWidget *source, ZvSkinController &control)
 void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvSkinController &control,
                                       const QSharedPointer<SkinElement> &active)
 {
-    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
-    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
-        control.slotModifySelectedElements(value, code);
-    };
-
     if (source == idEdit) {
         applyElementId(document, control, active);
-        return;
-    }
-    if (source == notesEdit) {
-        auto value = carrier<SkinElement>(doc);
-        value->notes = notesEdit->toPlainText();
-        send(value, ElementNotes);
         return;
     }
     if (sendMediaField(source, active) || sendGroupField(source, control, active))
@@ -524,7 +513,7 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     // Agreement flags, in one pass over the others.
     bool id = true, xUnit = true, yUnit = true, useXCss = true, useYCss = true, column = true, row = true;
     bool wUnit = true, hUnit = true, useWidthCss = true, useHeightCss = true;
-    bool notes = true, safeArea = true;
+    bool safeArea = true;
     for (int i = 1; i < elements.size(); ++i) {
         const SkinElement &e = *elements.at(i);
         id &= e.id == ref.id;
@@ -534,7 +523,6 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
         useYCss &= e.useYPosCSS() == ref.useYPosCSS();
         column &= e.anchor % 3 == ref.anchor % 3;
         row &= e.anchor / 3 == ref.anchor / 3;
-        notes &= e.notes == ref.notes;
         if (const auto *sized = dynamic_cast<const SkinElementResizable *>(&e); sized && refSized) {
             wUnit &= sized->wUnit == refSized->wUnit;
             hUnit &= sized->hUnit == refSized->hUnit;
@@ -586,11 +574,6 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
         unitRow(heightUnitCombo, heightSpin, true, ElementUnitPixels);
     }
     setVisibilityPositionDimensionFields();
-
-    if (notes)
-        showPlainText(notesEdit, ref.notes);
-    else
-        notesEdit->clear();
 
     // A safe area that every selected container uses places them: position and size are fixed.
     const bool placed = refContainer && safeArea && refContainer->useSafeArea;
