@@ -5,12 +5,17 @@
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementexternal.h"
+#include "skin/elements/skinelementimage.h"
+#include "skin/elements/skinelementlottie.h"
 #include "skin/elements/skinelementmarker.h"
 #include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementresizable.h"
 #include "skin/elements/skinelementscrollarea.h"
 #include "skin/elements/skinelementseekbar.h"
+#include "skin/elements/skinelementsvg.h"
 #include "skin/elements/skinelementtext.h"
 #include "skin/elements/skinelementvideo.h"
+#include "skin/elements/zvskinimage.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/editors/logic/splitvalueswidget.h"
 #include "skineditor/properties/skinproperties.h"
@@ -26,6 +31,7 @@
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvinfoicon.h"
 #include "widgets/zvmarkdownhtmllineedit.h"
+#include "widgets/zvtextedit.h"
 #include "widgets/zvvideoidedit.h"
 #include "widgets/zvwarningicon.h"
 
@@ -35,11 +41,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QStringListModel>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace SkinPropertyCodes;
 
@@ -1146,4 +1157,133 @@ void AppearanceGroup::show(const QList<SkinElementSPtr> &elements)
         mask->setChecked(sized && sized->mask);
     else
         mask->setCheckState(Qt::PartiallyChecked);
+}
+
+PositionGroup::PositionGroup(SkinProperties *panel, QGridLayout *)
+    : SkinFieldGroup(panel)
+{
+    // The offset in the element's unit, as the spin box holds it; shown from the stored offset.
+    const auto offset = [this](ZvDoubleSpinBox *spin, PropertiesElements code) {
+        fields.wire(spin, &QDoubleSpinBox::valueChanged);
+        fields.add(SkinFieldTable::Field{ spin, code, [spin]() { return QVariant(float(spin->value())); }, {} });
+    };
+    offset(panel->xSpin, ElementX);
+    offset(panel->ySpin, ElementY);
+    fields.add(panel->xCssEdit, &QLineEdit::textEdited, ElementXPosCss);
+    fields.add(panel->yCssEdit, &QLineEdit::textEdited, ElementYPosCss);
+    fields.add(panel->anchorWidget, &ZvAnchorWidget::idChanged, ElementAnchor);
+    // A side carries the active element's aspect ratio: with the lock on, the other side follows.
+    const auto side = [this, panel](ZvDoubleSpinBox *spin, PropertiesElements code, bool horizontal) {
+        fields.wire(spin, &QDoubleSpinBox::valueChanged);
+        SkinFieldTable::Field field{ spin, code, [spin]() { return QVariant(spin->value()); },
+                                     [spin](bool agree, const QVariant &value) {
+                                         SkinFieldTable::showNumber(spin, agree, value.toDouble());
+                                     } };
+        field.fill = [panel, spin, horizontal](SkinElement &carrier) {
+            auto &sized = static_cast<SkinElementResizable &>(carrier);
+            if (horizontal)
+                sized.setW(float(spin->value()), true);
+            else
+                sized.setH(float(spin->value()), true);
+            panel->setAspectRatioForModElement(&sized);
+        };
+        fields.add(std::move(field));
+    };
+    side(panel->widthSpin, ElementWidth, true);
+    side(panel->heightSpin, ElementHeight, false);
+    fields.add(panel->widthCssEdit, &QLineEdit::textEdited, ElementWidthCss);
+    fields.add(panel->heightCssEdit, &QLineEdit::textEdited, ElementHeightCss);
+}
+
+void PositionGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    const SkinElement &ref = *elements.first();
+    // The anchor's centre cells follow the CSS offsets before the anchor shows.
+    panel->anchorWidget->setCenterColumnEnabled(!ref.useXPosCSS());
+    panel->anchorWidget->setCenterRowEnabled(!ref.useYPosCSS());
+    panel->anchorWidget->update();
+    fields.show(elements);
+    // The offsets show the stored offset, which the selection agrees on or not.
+    const auto offset = [&elements](ZvDoubleSpinBox *spin, double (SkinElement::*stored)() const) {
+        const double value = (*elements.first().*stored)();
+        const bool agree = std::all_of(elements.cbegin() + 1, elements.cend(),
+                                       [&](const SkinElementSPtr &e) { return float((*e.*stored)()) == float(value); });
+        SkinFieldTable::showNumber(spin, agree, value);
+    };
+    offset(panel->xSpin, &SkinElement::dx);
+    offset(panel->ySpin, &SkinElement::dy);
+    // An element without a size shows none.
+    if (!dynamic_cast<const SkinElementResizable *>(&ref)) {
+        for (ZvDoubleSpinBox *spin : { panel->widthSpin, panel->heightSpin })
+            SkinFieldTable::showNumber(spin, true, 0);
+        panel->widthCssEdit->clear();
+        panel->heightCssEdit->clear();
+    }
+}
+
+ImageGroup::ImageGroup(SkinProperties *panel, QGridLayout *)
+    : SkinFieldGroup(panel)
+{
+    fields.add(panel->imageFormatCombo, &QComboBox::currentIndexChanged, ElementImageFormat, Item::Index);
+    fields.add(panel->imageQualitySpin, &QSpinBox::valueChanged, ElementImageQuality);
+    fields.add(panel->imageAltTextEdit, &QLineEdit::textEdited, ElementImageAltText);
+    fields.add(panel->imageLazyLoadingCheck, &QCheckBox::stateChanged, ElementLazyLoading, Mixed::PartlyChecked);
+}
+
+void ImageGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    const auto *image = reference<SkinElementImage>(elements);
+    if (!image)
+        return;
+    fields.show(elements);
+    // "Original File" only for a picture that keeps its file's bytes.
+    if (auto *view = qobject_cast<QListView *>(panel->imageFormatCombo->view()))
+        view->setRowHidden(2, image->images.isEmpty() || !image->images.first()->hasRawData());
+    // The quality is a JPEG's.
+    const bool jpeg = panel->imageFormatCombo->currentIndex() == 1;
+    for (QWidget *w :
+         { static_cast<QWidget *>(panel->imageQualitySpin), static_cast<QWidget *>(panel->imageQualitySlider),
+           static_cast<QWidget *>(panel->imageQualityLow), static_cast<QWidget *>(panel->imageQualityHigh) })
+        w->setEnabled(jpeg);
+    if (!SkinFieldTable::agree(elements, ElementImageQuality)) {
+        const QSignalBlocker block(panel->imageQualitySlider);
+        panel->imageQualitySlider->setValue(0);
+    }
+}
+
+SvgGroup::SvgGroup(SkinProperties *panel, QGridLayout *)
+    : SkinFieldGroup(panel)
+{
+    fields.add(panel->svgFirstFrameCheck, &QCheckBox::stateChanged, ElementSvgFirstFrame, Mixed::Tristate);
+    fields.add(panel->svgAltTextEdit, &QLineEdit::textEdited, ElementSvgAltText);
+}
+
+LottieGroup::LottieGroup(SkinProperties *panel, QGridLayout *)
+    : SkinFieldGroup(panel)
+{
+    fields.add(panel->lottieHoverCombo, &QComboBox::currentIndexChanged, ElementLottieHoverAction, Item::Data);
+    fields.add(panel->lottieAutoPlayCheck, &QCheckBox::stateChanged, ElementLottieAutoplay, Mixed::PartlyChecked);
+    fields.add(panel->lottieLoopSpin, &QSpinBox::valueChanged, ElementLottieLoop);
+    fields.add(panel->lottieBackgroundButton, &ZvColorButton::signalColorChanged, ElementLottieBackground);
+    fields.add(panel->lottieBackwardsCheck, &QCheckBox::stateChanged, ElementLottieBackwards, Mixed::PartlyChecked);
+    fields.add(panel->lottieSpeedSpin, &QDoubleSpinBox::valueChanged, ElementLottieSpeed);
+    fields.add(panel->lottieScalingCombo, &QComboBox::currentIndexChanged, ElementLottieScaling, Item::Data);
+    fields.add(panel->lottieAlignmentWidget, &ZvAnchorWidget::idChanged, ElementLottieAlignment);
+}
+
+void LottieGroup::show(const QList<SkinElementSPtr> &elements)
+{
+    if (!reference<SkinElementLottie>(elements))
+        return;
+    fields.show(elements);
+    panel->slotLottieHoverChanged();
+}
+
+NotesGroup::NotesGroup(SkinProperties *panel, QLayout *layout)
+    : SkinFieldGroup(panel)
+{
+    auto *notes = new ZvTextEdit();
+    layout->addWidget(notes);
+    fields.add(notes, &ZvTextEdit::editingFinished, ElementNotes);
+    panel->notesEdit = notes;
 }

@@ -5,10 +5,55 @@
 #include <QList>
 
 class QGridLayout;
+class QLayout;
 class QWidget;
 
 // The groups of the panel whose fields are one table each; each builds its widgets into the
 // group's grid and publishes them as the panel's fields.
+
+// "Position": x and y (or their CSS), the anchor, width and height (or their CSS). The rows are
+// built by the panel, which shares them with the unit change (several codes in one step), the
+// resets, the aspect lock and the safe area; the id keeps its rename path.
+class PositionGroup : public SkinFieldGroup
+{
+public:
+    PositionGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};
+
+// The settings of the media groups beside their pictures: the picture rows (and their buttons)
+// are built and sent by the panel's asset handling, which shares the groups' grids.
+
+// "Image": the output format, its quality, the alternative text and lazy loading.
+class ImageGroup : public SkinFieldGroup
+{
+public:
+    ImageGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};
+
+// "SVG": exporting the first frame and the alternative text.
+class SvgGroup : public SkinFieldGroup
+{
+public:
+    SvgGroup(SkinProperties *panel, QGridLayout *grid);
+};
+
+// "Lottie": the hover action (the playback rows follow it), playback, background, scaling and
+// alignment.
+class LottieGroup : public SkinFieldGroup
+{
+public:
+    LottieGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+};
+
+// "Notes": the element's notes, taken when editing finishes.
+class NotesGroup : public SkinFieldGroup
+{
+public:
+    NotesGroup(SkinProperties *panel, QLayout *layout);
+};
 
 // "Accessibility": tab index and the ARIA fields, for every kind.
 class AccessibilityGroup : public SkinFieldGroup

@@ -149,8 +149,12 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     createSkinProperties(scrollArea);
     createSoundProperties();
     createPositionProperties();
+    addFieldGroup<PositionGroup>(GroupPosition);
     addFieldGroup<AppearanceGroup>(GroupAppearance);
     createMediaCodeProperties();
+    addFieldGroup<ImageGroup>(GroupImage);
+    addFieldGroup<SvgGroup>(GroupSvg);
+    addFieldGroup<LottieGroup>(GroupLottie);
     createRectangleProperties();
     addFieldGroup<TextGroup>(GroupText);
     addFieldGroup<PdfGroup>(GroupPdf);
@@ -189,9 +193,7 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
         connect(table, &EditTable::signalBeginUndoMacro, this, &SkinProperties::slotBeginUndoMacro);
         connect(table, &EditTable::signalEndUndoMacro, this, &SkinProperties::slotEndUndoMacro);
     }
-    notesEdit = new ZvTextEdit();
-    contentLayouts[GroupNotes]->addWidget(notesEdit);
-    connect(notesEdit, &ZvTextEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
+    fieldGroups.push_back(std::make_unique<NotesGroup>(this, contentLayouts[GroupNotes]));
 
     for (int g = 0; g < GroupCount; ++g) {
         ZvCollapseHeader *header = headers[g];

@@ -77,19 +77,6 @@ template <typename T> QSharedPointer<T> carrier(const QSharedPointer<SkinModel2>
     return QSharedPointer<T>(new T(document.staticCast<Skin>()));
 }
 
-// Shows a number, also in a box whose text was emptied for a mixed value.
-void showNumber(QDoubleSpinBox *spin, double value)
-{
-    if (spin->text().isEmpty() || spin->value() != value)
-        spin->QDoubleSpinBox::setValue(value);
-}
-
-void showMixed(QAbstractSpinBox *spin)
-{
-    spin->stepUp();
-    spin->clear();
-}
-
 void showItem(QComboBox *combo, int data) { combo->setCurrentIndex(combo->findData(data)); }
 
 void showText(QLineEdit *edit, const QString &text)
@@ -273,62 +260,8 @@ void SkinProperties::sendSkinSetting(QWidget *source, ZvSkinController &control)
 void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvSkinController &control,
                                       const QSharedPointer<SkinElement> &active)
 {
-    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
-    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
-        control.slotModifySelectedElements(value, code);
-    };
-
     if (source == idEdit) {
         applyElementId(document, control, active);
-        return;
-    }
-    if (source == xSpin || source == ySpin) {
-        auto value = carrier<SkinElement>(doc);
-        if (source == xSpin)
-            value->setXValue(float(xSpin->value()));
-        else
-            value->setYValue(float(ySpin->value()));
-        send(value, source == xSpin ? ElementX : ElementY);
-        return;
-    }
-    if (source == xCssEdit || source == yCssEdit) {
-        auto value = carrier<SkinElement>(doc);
-        if (source == xCssEdit)
-            value->setXPosCSS(xCssEdit->text());
-        else
-            value->setYPosCSS(yCssEdit->text());
-        send(value, source == xCssEdit ? ElementXPosCss : ElementYPosCss);
-        return;
-    }
-    if (source == anchorWidget) {
-        auto value = carrier<SkinElement>(doc);
-        value->setAnchor(anchorWidget->currentId());
-        send(value, ElementAnchor);
-        return;
-    }
-    if (source == widthSpin || source == heightSpin) {
-        auto value = carrier<SkinElementResizable>(doc);
-        if (source == widthSpin)
-            value->setW(float(widthSpin->value()), true);
-        else
-            value->setH(float(heightSpin->value()), true);
-        setAspectRatioForModElement(value.data());
-        send(value, source == widthSpin ? ElementWidth : ElementHeight);
-        return;
-    }
-    if (source == widthCssEdit || source == heightCssEdit) {
-        auto value = carrier<SkinElementResizable>(doc);
-        if (source == widthCssEdit)
-            value->widthCSS = widthCssEdit->text();
-        else
-            value->heightCSS = heightCssEdit->text();
-        send(value, source == widthCssEdit ? ElementWidthCss : ElementHeightCss);
-        return;
-    }
-    if (source == notesEdit) {
-        auto value = carrier<SkinElement>(doc);
-        value->notes = notesEdit->toPlainText();
-        send(value, ElementNotes);
         return;
     }
     if (sendMediaField(source, active) || sendGroupField(source, control, active))
@@ -578,33 +511,21 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     const auto *refContainer = dynamic_cast<const SkinElementContainer *>(&ref);
 
     // Agreement flags, in one pass over the others.
-    bool id = true, xUnit = true, yUnit = true, x = true, y = true, xCss = true, yCss = true, useXCss = true,
-         useYCss = true, anchor = true, column = true, row = true;
-    bool wUnit = true, hUnit = true, width = true, height = true, widthCss = true, heightCss = true, useWidthCss = true,
-         useHeightCss = true;
-    bool notes = true, safeArea = true;
+    bool id = true, xUnit = true, yUnit = true, useXCss = true, useYCss = true, column = true, row = true;
+    bool wUnit = true, hUnit = true, useWidthCss = true, useHeightCss = true;
+    bool safeArea = true;
     for (int i = 1; i < elements.size(); ++i) {
         const SkinElement &e = *elements.at(i);
         id &= e.id == ref.id;
         xUnit &= e.xUnit() == ref.xUnit();
         yUnit &= e.yUnit() == ref.yUnit();
-        x &= float(e.dx()) == float(ref.dx());
-        y &= float(e.dy()) == float(ref.dy());
-        xCss &= e.xPosCSS() == ref.xPosCSS();
-        yCss &= e.yPosCSS() == ref.yPosCSS();
         useXCss &= e.useXPosCSS() == ref.useXPosCSS();
         useYCss &= e.useYPosCSS() == ref.useYPosCSS();
-        anchor &= e.anchor == ref.anchor;
         column &= e.anchor % 3 == ref.anchor % 3;
         row &= e.anchor / 3 == ref.anchor / 3;
-        notes &= e.notes == ref.notes;
         if (const auto *sized = dynamic_cast<const SkinElementResizable *>(&e); sized && refSized) {
             wUnit &= sized->wUnit == refSized->wUnit;
             hUnit &= sized->hUnit == refSized->hUnit;
-            width &= sized->width == refSized->width;
-            height &= sized->height == refSized->height;
-            widthCss &= sized->widthCSS == refSized->widthCSS;
-            heightCss &= sized->heightCSS == refSized->heightCSS;
             useWidthCss &= sized->useWidthCSS == refSized->useWidthCSS;
             useHeightCss &= sized->useHeightCSS == refSized->useHeightCSS;
         }
@@ -635,39 +556,15 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     };
     unitRow(xUnitCombo, xSpin, xUnit, int(ref.xUnit()));
     unitRow(yUnitCombo, ySpin, yUnit, int(ref.yUnit()));
-    const auto number = [](ZvDoubleSpinBox *spin, bool agree, double value) {
-        if (agree)
-            showNumber(spin, value);
-        else
-            showMixed(spin);
-    };
-    const auto text = [](QLineEdit *edit, bool agree, const QString &value) {
-        if (agree)
-            showText(edit, value);
-        else
-            edit->clear();
-    };
-    number(xSpin, x, ref.dx());
-    number(ySpin, y, ref.dy());
-    text(xCssEdit, xCss, ref.xPosCSS());
-    text(yCssEdit, yCss, ref.yPosCSS());
     if (useXCss && ref.useXPosCSS())
         showItem(xUnitCombo, ElementUnitRawCss);
     if (useYCss && ref.useYPosCSS())
         showItem(yUnitCombo, ElementUnitRawCss);
-    anchorWidget->setCenterColumnEnabled(!ref.useXPosCSS());
-    anchorWidget->setCenterRowEnabled(!ref.useYPosCSS());
-    anchorWidget->update();
-    anchorWidget->setCurrentId(anchor ? ref.anchor : -1);
     showAnchorPictures(ref, column, row);
 
     if (refSized) {
         unitRow(widthUnitCombo, widthSpin, wUnit, int(refSized->wUnit));
         unitRow(heightUnitCombo, heightSpin, hUnit, int(refSized->hUnit));
-        number(widthSpin, width, refSized->width);
-        number(heightSpin, height, refSized->height);
-        text(widthCssEdit, widthCss, refSized->widthCSS);
-        text(heightCssEdit, heightCss, refSized->heightCSS);
         if (useWidthCss && refSized->useWidthCSS)
             showItem(widthUnitCombo, ElementUnitRawCss);
         if (useHeightCss && refSized->useHeightCSS)
@@ -675,17 +572,8 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     } else {
         unitRow(widthUnitCombo, widthSpin, true, ElementUnitPixels);
         unitRow(heightUnitCombo, heightSpin, true, ElementUnitPixels);
-        showNumber(widthSpin, 0);
-        showNumber(heightSpin, 0);
-        widthCssEdit->clear();
-        heightCssEdit->clear();
     }
     setVisibilityPositionDimensionFields();
-
-    if (notes)
-        showPlainText(notesEdit, ref.notes);
-    else
-        notesEdit->clear();
 
     // A safe area that every selected container uses places them: position and size are fixed.
     const bool placed = refContainer && safeArea && refContainer->useSafeArea;

@@ -307,10 +307,6 @@ void SkinProperties::createPositionProperties()
     connect(positionLabel, &ResetLabel::doubleClicked, this, &SkinProperties::resetPosition);
     connect(xAnchorPicture, &ZvClickLabel::mouseDoubleClick, this, [this]() { xSpin->setValue(0); });
     connect(yAnchorPicture, &ZvClickLabel::mouseDoubleClick, this, [this]() { ySpin->setValue(0); });
-    for (ZvDoubleSpinBox *spin : { xSpin, ySpin })
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    for (QLineEdit *css : { xCssEdit, yCssEdit })
-        connect(css, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
     for (QComboBox *unit : { xUnitCombo, yUnitCombo })
         connect(unit, &QComboBox::currentIndexChanged, this, &SkinProperties::slotUnitChanged);
 
@@ -319,7 +315,6 @@ void SkinProperties::createPositionProperties()
     grid->addWidget(anchorLabel, 4, 1);
     anchorWidget = new ZvAnchorWidget();
     grid->addWidget(anchorWidget, 4, 2);
-    connect(anchorWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
     sizeSpacer = new QSpacerItem(8, 8, QSizePolicy::Maximum, QSizePolicy::Maximum);
     grid->addItem(sizeSpacer, 5, 0);
 
@@ -342,12 +337,8 @@ void SkinProperties::createPositionProperties()
     QHBoxLayout *heightBox = unitBox(heightSpin, heightCssEdit, heightUnitCombo);
     heightBox->addStretch();
     grid->addLayout(heightBox, 7, 2);
-    for (ZvDoubleSpinBox *spin : { widthSpin, heightSpin }) {
+    for (ZvDoubleSpinBox *spin : { widthSpin, heightSpin })
         spin->setRange(1, 10000);
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
-    }
-    for (QLineEdit *css : { widthCssEdit, heightCssEdit })
-        connect(css, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
     for (QComboBox *unit : { widthUnitCombo, heightUnitCombo })
         connect(unit, &QComboBox::currentIndexChanged, this, &SkinProperties::slotUnitChanged);
     connect(lockButton, &QPushButton::clicked, this, &SkinProperties::slotLockAspectRatio);

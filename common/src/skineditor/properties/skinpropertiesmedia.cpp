@@ -32,7 +32,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -170,25 +169,6 @@ QPushButton *iconButton(const char *icon, const QString &tip)
     return button;
 }
 
-void showCheckB(QCheckBox *box, bool agree, bool checked)
-{
-    if (agree)
-        box->setChecked(checked);
-    else
-        box->setCheckState(Qt::PartiallyChecked);
-}
-
-void showItemData(QComboBox *combo, bool agree, int data)
-{
-    combo->setCurrentIndex(agree ? combo->findData(data) : -1);
-}
-
-void clearSpin(QAbstractSpinBox *spin)
-{
-    spin->stepUp();
-    spin->clear();
-}
-
 QHBoxLayout *packed(std::initializer_list<QWidget *> widgets, bool stretch = true)
 {
     auto *box = new QHBoxLayout();
@@ -263,7 +243,6 @@ void SkinProperties::createImageProperties()
     imageFormatCombo->addItem(tr("JPEG"), 1);
     imageFormatCombo->addItem(tr("Original File"), 2);
     grid->addWidget(imageFormatCombo, 6, 1);
-    connect(imageFormatCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(getIndentedLabel(tr("Quality:")), 7, 0);
     imageQualitySpin = new QSpinBox();
@@ -276,18 +255,15 @@ void SkinProperties::createImageProperties()
     imageQualitySlider->setEnabled(false);
     imageQualityHigh = new QLabel(tr("High"));
     grid->addLayout(packed({ imageQualitySpin, imageQualityLow, imageQualitySlider, imageQualityHigh }), 7, 1, 1, -1);
-    connect(imageQualitySpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
     connect(imageQualitySlider, &QSlider::valueChanged, imageQualitySpin, &QSpinBox::setValue);
     connect(imageQualitySpin, &QSpinBox::valueChanged, imageQualitySlider, &QSlider::setValue);
 
     grid->addWidget(new QLabel(tr("Alternative Text:")), 8, 0);
     imageAltTextEdit = new QLineEdit();
     grid->addWidget(imageAltTextEdit, 8, 1, 1, -1);
-    connect(imageAltTextEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("Lazy Loading:")), 9, 0);
     imageLazyLoadingCheck = new QCheckBox();
     grid->addWidget(imageLazyLoadingCheck, 9, 1, 1, -1);
-    connect(imageLazyLoadingCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 }
 
 void SkinProperties::createSvgProperties()
@@ -310,12 +286,10 @@ void SkinProperties::createSvgProperties()
     grid->addWidget(svgDownloadLabel, 4, 0);
     svgFirstFrameCheck = new QCheckBox(tr("Export to first frame"));
     grid->addLayout(packed({ svgFirstFrameCheck }), 4, 1, 1, -1);
-    connect(svgFirstFrameCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
     svgAltTextLabel = new QLabel(tr("Alternative Text:"));
     grid->addWidget(svgAltTextLabel, 5, 0);
     svgAltTextEdit = new QLineEdit();
     grid->addWidget(svgAltTextEdit, 5, 1, 1, -1);
-    connect(svgAltTextEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
 }
 
 void SkinProperties::createLottieProperties()
@@ -336,12 +310,10 @@ void SkinProperties::createLottieProperties()
     lottieHoverCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lottieHoverCombo->setMinimumContentsLength(8);
     grid->addWidget(lottieHoverCombo, 1, 2, 1, -1);
-    connect(lottieHoverCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
     connect(lottieHoverCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotLottieHoverChanged);
 
     lottieAutoPlayCheck = new QCheckBox(tr("Auto Play"));
     grid->addWidget(lottieAutoPlayCheck, 2, 1);
-    connect(lottieAutoPlayCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 
     lottieLoopLabel = new QLabel(tr("Loop:"));
     grid->addWidget(lottieLoopLabel, 3, 1);
@@ -349,7 +321,6 @@ void SkinProperties::createLottieProperties()
     lottieLoopSpin->setRange(0, 9999);
     lottieLoopInfo = new ZvInfoIcon(tr("Use 0 for endless."));
     grid->addLayout(packed({ lottieLoopSpin, lottieLoopInfo }), 3, 2);
-    connect(lottieLoopSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Speed:")), 4, 1);
     lottieSpeedSpin = new QDoubleSpinBox();
@@ -357,11 +328,9 @@ void SkinProperties::createLottieProperties()
     lottieSpeedSpin->setSingleStep(0.1);
     lottieSpeedSpin->setDecimals(2);
     grid->addLayout(packed({ lottieSpeedSpin }), 4, 2);
-    connect(lottieSpeedSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     lottieBackwardsCheck = new QCheckBox(tr("Play Backwards"));
     grid->addWidget(lottieBackwardsCheck, 5, 1);
-    connect(lottieBackwardsCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Content Scaling:")), 6, 1);
     lottieScalingCombo = new QComboBox();
@@ -369,18 +338,15 @@ void SkinProperties::createLottieProperties()
     lottieScalingCombo->addItem(tr("Max"), 2);
     lottieScalingCombo->addItem(tr("Fill"), 5);
     grid->addLayout(packed({ lottieScalingCombo }), 6, 2, 1, 2);
-    connect(lottieScalingCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Alignment:")), 7, 1);
     lottieAlignmentWidget = new ZvAnchorWidget();
     grid->addLayout(packed({ lottieAlignmentWidget }), 7, 2);
-    connect(lottieAlignmentWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Background:")), 8, 1);
     lottieBackgroundButton = new ZvColorButton();
     lottieBackgroundButton->setUseAlpha(true);
     grid->addLayout(packed({ lottieBackgroundButton }), 8, 2);
-    connect(lottieBackgroundButton, &ZvColorButton::signalColorChanged, this, &SkinProperties::slotPropertyModified);
     grid->setColumnStretch(2, 10);
 }
 
@@ -888,7 +854,6 @@ void SkinProperties::fillMediaGroups(const QList<QSharedPointer<SkinElement>> &e
 
     if (const auto *image = dynamic_cast<const SkinElementImage *>(ref)) {
         bool pictures[3] = { true, true, true };
-        bool format = true, quality = true, alt = true, lazy = true;
         for (const QSharedPointer<SkinElement> &element : elements) {
             const auto *e = dynamic_cast<const SkinElementImage *>(element.data());
             if (!e)
@@ -899,72 +864,35 @@ void SkinProperties::fillMediaGroups(const QList<QSharedPointer<SkinElement>> &e
                 if (b)
                     pictures[i] = pictures[i] && a->qImage() == b->qImage();
             }
-            format &= e->imageFormat == image->imageFormat;
-            quality &= e->quality == image->quality;
-            alt &= e->altText == image->altText;
-            lazy &= e->lazyLoading == image->lazyLoading;
         }
         for (int i = 0; i < 3; ++i) {
             const QSharedPointer<ZvSkinImage> picture = image->images.value(i);
             preview(imagePreviews[i], imageRefreshButtons[i], pictures[i] && picture,
                     picture ? picture->qImage() : QImage(), picture ? picture->sourceFile : QString());
         }
-        imageFormatCombo->setCurrentIndex(format ? image->imageFormat : -1);
-        if (auto *view = qobject_cast<QListView *>(imageFormatCombo->view()))
-            view->setRowHidden(2, image->images.isEmpty() || !image->images.first()->hasRawData());
-        const bool jpeg = imageFormatCombo->currentIndex() == 1;
-        for (QWidget *w : { static_cast<QWidget *>(imageQualitySpin), static_cast<QWidget *>(imageQualitySlider),
-                            static_cast<QWidget *>(imageQualityLow), static_cast<QWidget *>(imageQualityHigh) })
-            w->setEnabled(jpeg);
-        if (quality) {
-            imageQualitySpin->setValue(image->quality);
-        } else {
-            clearSpin(imageQualitySpin);
-            const QSignalBlocker block(imageQualitySlider);
-            imageQualitySlider->setValue(0);
-        }
-        if (imageAltTextEdit->text() != (alt ? image->altText : QString()))
-            imageAltTextEdit->setText(alt ? image->altText : QString());
-        showCheckB(imageLazyLoadingCheck, lazy, image->lazyLoading);
     }
 
     if (const auto *svg = dynamic_cast<const SkinElementSvg *>(ref)) {
         bool states[3] = { true, true, true };
-        bool firstFrame = true, alt = true;
         for (const QSharedPointer<SkinElement> &element : elements) {
             const auto *e = dynamic_cast<const SkinElementSvg *>(element.data());
             if (!e)
                 continue;
             for (int i = 0; i < 3; ++i)
                 states[i] = states[i] && e->*svgStates[i].preview == svg->*svgStates[i].preview;
-            firstFrame &= e->firstFrame == svg->firstFrame;
-            alt &= e->altText == svg->altText;
         }
         for (int i = 0; i < 3; ++i)
             preview(svgPreviews[i], svgRefreshButtons[i], states[i], svg->*svgStates[i].preview,
                     svg->*svgStates[i].source);
-        svgFirstFrameCheck->setTristate(!firstFrame);
-        showCheckB(svgFirstFrameCheck, firstFrame, svg->firstFrame);
-        if (svgAltTextEdit->text() != (alt ? svg->altText : QString()))
-            svgAltTextEdit->setText(alt ? svg->altText : QString());
     }
 
     if (const auto *lottie = dynamic_cast<const SkinElementLottie *>(ref)) {
-        bool data = true, hover = true, autoPlay = true, loop = true, background = true, backwards = true, speed = true,
-             scaling = true, alignment = true;
+        bool data = true;
         for (const QSharedPointer<SkinElement> &element : elements) {
             const auto *e = dynamic_cast<const SkinElementLottie *>(element.data());
             if (!e)
                 continue;
             data &= e->animationData == lottie->animationData;
-            hover &= e->animationHoverAction == lottie->animationHoverAction;
-            autoPlay &= e->animationAutoPlay == lottie->animationAutoPlay;
-            loop &= e->animationLoopCount == lottie->animationLoopCount;
-            background &= e->animationBackground == lottie->animationBackground;
-            backwards &= e->animationBackwards == lottie->animationBackwards;
-            speed &= e->animationSpeed == lottie->animationSpeed;
-            scaling &= e->animationScaling == lottie->animationScaling;
-            alignment &= e->animationAlignment == lottie->animationAlignment;
         }
         // The thumbnail is the panel's own rendering: it stands only for the animation it was made from.
         const bool ours = data && !assetImages[0].isNull() && assetData[0] == lottie->animationData;
@@ -972,21 +900,6 @@ void SkinProperties::fillMediaGroups(const QList<QSharedPointer<SkinElement>> &e
             lottiePreview->setImagePixmap(QPixmap(), false);
         lottieRefreshButton->setToolTip(data ? tr("Refresh from '%1'").arg(lottie->animationSourceFile)
                                              : tr("Refresh"));
-        showItemData(lottieHoverCombo, hover, int(lottie->animationHoverAction));
-        slotLottieHoverChanged();
-        showCheckB(lottieAutoPlayCheck, autoPlay, lottie->animationAutoPlay);
-        if (loop)
-            lottieLoopSpin->setValue(lottie->animationLoopCount);
-        else
-            clearSpin(lottieLoopSpin);
-        lottieBackgroundButton->setColor(background ? lottie->animationBackground : QColor(), !background);
-        showCheckB(lottieBackwardsCheck, backwards, lottie->animationBackwards);
-        if (speed)
-            lottieSpeedSpin->setValue(lottie->animationSpeed);
-        else
-            clearSpin(lottieSpeedSpin);
-        showItemData(lottieScalingCombo, scaling, int(lottie->animationScaling));
-        lottieAlignmentWidget->setCurrentId(alignment ? lottie->animationAlignment : -1);
     }
 
     fillCodeGroup(elements);
@@ -1023,29 +936,6 @@ bool SkinProperties::sendMediaField(QWidget *source, const QSharedPointer<SkinEl
             send(value, i == 0 ? ElementImageNormal : i == 1 ? ElementImageOver : ElementImageActive);
             return true;
         }
-        QSharedPointer<SkinElementImage> value(new SkinElementImage(skin));
-        if (source == imageFormatCombo) {
-            if (imageFormatCombo->currentIndex() < 0)
-                return true;
-            value->imageFormat = imageFormatCombo->currentIndex();
-            send(value, ElementImageFormat);
-            return true;
-        }
-        if (source == imageQualitySpin) {
-            value->quality = imageQualitySpin->value();
-            send(value, ElementImageQuality);
-            return true;
-        }
-        if (source == imageAltTextEdit) {
-            value->altText = imageAltTextEdit->text();
-            send(value, ElementImageAltText);
-            return true;
-        }
-        if (source == imageLazyLoadingCheck) {
-            value->lazyLoading = imageLazyLoadingCheck->isChecked();
-            send(value, ElementLazyLoading);
-            return true;
-        }
     }
 
     if (type == ElementTypeSvg) {
@@ -1059,52 +949,6 @@ bool SkinProperties::sendMediaField(QWidget *source, const QSharedPointer<SkinEl
             send(value, i == 0 ? ElementSvgNormal : i == 1 ? ElementSvgOver : ElementSvgActive);
             return true;
         }
-        if (source == svgFirstFrameCheck) {
-            value->firstFrame = svgFirstFrameCheck->isChecked();
-            send(value, ElementSvgFirstFrame);
-            return true;
-        }
-        if (source == svgAltTextEdit) {
-            value->altText = svgAltTextEdit->text();
-            send(value, ElementSvgAltText);
-            return true;
-        }
-    }
-
-    if (type == ElementTypeLottie) {
-        QSharedPointer<SkinElementLottie> value(new SkinElementLottie(skin));
-        if (source == lottieHoverCombo) {
-            if (lottieHoverCombo->currentIndex() < 0)
-                return true;
-            value->animationHoverAction = SkinElementLottieHoverAction(lottieHoverCombo->currentData().toInt());
-            send(value, ElementLottieHoverAction);
-        } else if (source == lottieAutoPlayCheck) {
-            value->animationAutoPlay = lottieAutoPlayCheck->isChecked();
-            send(value, ElementLottieAutoplay);
-        } else if (source == lottieLoopSpin) {
-            value->animationLoopCount = lottieLoopSpin->value();
-            send(value, ElementLottieLoop);
-        } else if (source == lottieBackgroundButton) {
-            value->animationBackground = lottieBackgroundButton->color();
-            send(value, ElementLottieBackground);
-        } else if (source == lottieBackwardsCheck) {
-            value->animationBackwards = lottieBackwardsCheck->isChecked();
-            send(value, ElementLottieBackwards);
-        } else if (source == lottieSpeedSpin) {
-            value->animationSpeed = lottieSpeedSpin->value();
-            send(value, ElementLottieSpeed);
-        } else if (source == lottieScalingCombo) {
-            if (lottieScalingCombo->currentIndex() < 0)
-                return true;
-            value->animationScaling = SkinElementScaling(lottieScalingCombo->currentData().toInt());
-            send(value, ElementLottieScaling);
-        } else if (source == lottieAlignmentWidget) {
-            value->animationAlignment = lottieAlignmentWidget->currentId();
-            send(value, ElementLottieAlignment);
-        } else {
-            return false;
-        }
-        return true;
     }
 
     if (type == ElementTypeCode && source == codeFromFileCheck) {
