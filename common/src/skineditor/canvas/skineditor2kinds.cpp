@@ -16,6 +16,7 @@
 #include "skin/skinnumbers.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QSvgRenderer>
@@ -67,6 +68,52 @@ Qt::Alignment horizontalAlignment(int align)
 bool isMarkdown(const QString &text)
 {
     return text.startsWith(QLatin1String("<!-- /")) && text.contains(QLatin1String("-->"));
+}
+
+// The part of a plain text that can show in a box: lines past its bottom are left out, with
+// a few more kept so that the last shown line breaks as in the whole text. Each paragraph
+// takes a line at least, and a wrapped line holds no more characters than fit its width at
+// the narrowest advance. A line that does not wrap keeps what fits the width, unless its
+// alignment or direction places it by its whole length.
+QString shownPart(const QString &text, const QFont &font, int width, int height, bool wrap, bool leftAligned)
+{
+    // Fallback fonts of other scripts may set a line lower than the font's own.
+    const double lineHeight = std::max(1.0, QFontMetricsF(font).height() * 0.5);
+    const qsizetype lines = qsizetype(height / lineHeight) + 3;
+    // No character that shows advances by less than an eighth of the font's size.
+    const double advance = std::max(0.25, font.pixelSize() / 8.0);
+    const qsizetype perLine = qsizetype(width / advance) + 2;
+    if (text.size() <= lines * (perLine + 1))
+        return text;
+
+    QString part;
+    qsizetype from = 0;
+    qsizetype left = lines;
+    while (left > 0 && from < text.size()) {
+        const qsizetype cap = wrap ? left * perLine : perLine;
+        const QStringView window = QStringView(text).mid(from, cap + 1);
+        const qsizetype newline = window.indexOf(QLatin1Char('\n'));
+        if (newline >= 0 || window.size() <= cap) {
+            const qsizetype length = newline >= 0 ? newline : window.size();
+            part += window.left(length);
+            left -= wrap ? std::max<qsizetype>(1, length / perLine) : 1;
+            from += length + 1;
+        } else if (wrap) {
+            part += window.left(cap);
+            break;
+        } else {
+            qsizetype end = text.indexOf(QLatin1Char('\n'), from + cap);
+            if (end < 0)
+                end = text.size();
+            const QStringView line = QStringView(text).mid(from, end - from);
+            part += leftAligned && !line.left(cap).isRightToLeft() ? line.left(cap) : line;
+            --left;
+            from = end + 1;
+        }
+        if (left > 0 && from <= text.size())
+            part += QLatin1Char('\n');
+    }
+    return part;
 }
 
 } // namespace
@@ -149,6 +196,12 @@ void SkinEditor2::paintSkinElementText(const SkinElement &element, QPainter *pai
     QColor colour = text.textColor.isValid() ? text.textColor : QColor(Qt::black);
     colour.setAlpha(255);
     const bool markdown = isMarkdown(text.text);
+    // A plain text lays out only what can show; a formatted one whole, as its markup may
+    // refer ahead.
+    const QString shown = markdown || !m_cache.textLimit()
+                              ? text.text
+                              : shownPart(text.text, font, width, height, text.wordWrap,
+                                          horizontalAlignment(text.textAlign) == Qt::AlignLeft);
     const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|")
                             .arg(font.toString())
                             .arg(width)
@@ -156,7 +209,7 @@ void SkinEditor2::paintSkinElementText(const SkinElement &element, QPainter *pai
                             .arg(text.wordWrap ? 1 : 0)
                             .arg(colour.name())
                             .arg(markdown ? 1 : 0) +
-                        text.text;
+                        m_cache.textKey(&element, shown);
     QTextDocument *document = m_cache.textDocument(key, [&]() {
         auto *made = new QTextDocument();
         made->setDocumentMargin(0);
@@ -166,10 +219,10 @@ void SkinEditor2::paintSkinElementText(const SkinElement &element, QPainter *pai
         option.setWrapMode(text.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
         made->setDefaultTextOption(option);
         if (markdown) {
-            const int end = int(text.text.indexOf(QLatin1String("-->")));
-            made->setHtml(markdownToHtml(text.text.mid(end + 3)));
+            const int end = int(shown.indexOf(QLatin1String("-->")));
+            made->setHtml(markdownToHtml(shown.mid(end + 3)));
         } else {
-            made->setPlainText(text.text);
+            made->setPlainText(shown);
         }
         // Keep each line's shaped glyphs, which a layout otherwise drops and shapes anew on
         // every draw.
