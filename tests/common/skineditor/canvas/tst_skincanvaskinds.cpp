@@ -113,6 +113,7 @@ private slots:
     void textLimitSamePixels();
     void textLimitBoundsLayout_data();
     void textLimitBoundsLayout();
+    void longTextEditedInPlaceRepaints();
     void seekbar();
     void placeholderTiles_data();
     void placeholderTiles();
@@ -510,6 +511,29 @@ void TestSkinCanvasKinds::textLimitBoundsLayout()
     }
     QVERIFY2(laidOut[0] > 0 && laidOut[0] < 100000, qPrintable(QString::number(laidOut[0])));
     QCOMPARE(laidOut[1], laidOut[0]);
+}
+
+// A long text stands for itself in the cache by a fingerprint kept until the text changes,
+// however it changes.
+void TestSkinCanvasKinds::longTextEditedInPlaceRepaints()
+{
+    const QRect box(20, 20, 300, 180);
+    const QString before = QStringLiteral("<!-- /md -->Aa ") + QStringLiteral("filler ").repeated(1000);
+    QString after = before;
+    after[12] = QLatin1Char('W');
+    CanvasFixture fresh;
+    textElement(fresh, after, box);
+    const QImage expected = crop(fresh.shot(), box);
+
+    CanvasFixture f;
+    const QSharedPointer<SkinElement> e = textElement(f, before, box);
+    QVERIFY(crop(f.shot(), box) != expected);
+    as<SkinElementText>(e).text[12] = QLatin1Char('W');
+    f.canvas->update();
+    QCOMPARE(crop(f.shot(), box), expected);
+    as<SkinElementText>(e).text = after + QLatin1Char(' ');
+    f.canvas->update();
+    QCOMPARE(crop(f.shot(), box), expected);
 }
 
 void TestSkinCanvasKinds::timerText_data()
