@@ -20,10 +20,10 @@ namespace {
 
 QString words(qsizetype megabytes)
 {
-    // Characters of two bytes each, in lines of a few hundred.
+    // One byte a character in the saved file, in lines of a few hundred.
     const QString line =
         QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(8) + QLatin1Char('\n');
-    return line.repeated(megabytes * 512 * 1024 / line.size());
+    return line.repeated(megabytes * 1024 * 1024 / line.size());
 }
 
 double peakRssMb()
