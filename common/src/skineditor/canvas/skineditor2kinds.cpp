@@ -21,6 +21,7 @@
 #include <QPen>
 #include <QSvgRenderer>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -70,17 +71,35 @@ bool isMarkdown(const QString &text)
     return text.startsWith(QLatin1String("<!-- /")) && text.contains(QLatin1String("-->"));
 }
 
+// The fewest lines a wrapped paragraph can take: a line holds one run without a break that
+// is longer than perLine, or runs of perLine characters at most and the trailing spaces of
+// the last of them.
+qsizetype wrappedLines(QStringView paragraph, qsizetype perLine)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph.data(), paragraph.size());
+    qsizetype last = 0;
+    qsizetype overlong = 0;
+    qsizetype rest = 0;
+    for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary()) {
+        if (at - last > perLine)
+            ++overlong;
+        else
+            rest += at - last;
+        last = at;
+    }
+    return std::max<qsizetype>(1, overlong + rest / (2 * perLine));
+}
+
 // The part of a plain text that can show in a box: lines past its bottom are left out, with
 // a few more kept so that the last shown line breaks as in the whole text. Each paragraph
-// takes a line at least, and a wrapped line holds no more characters than fit its width at
-// the narrowest advance. A line that does not wrap keeps what fits the width, unless its
-// alignment or direction places it by its whole length.
+// takes a line at least; no character that shows advances by less than an eighth of the
+// font's size. A line that does not wrap keeps what fits the width, unless its alignment or
+// direction places it by its whole length.
 QString shownPart(const QString &text, const QFont &font, int width, int height, bool wrap, bool leftAligned)
 {
     // Fallback fonts of other scripts may set a line lower than the font's own.
     const double lineHeight = std::max(1.0, QFontMetricsF(font).height() * 0.5);
     const qsizetype lines = qsizetype(height / lineHeight) + 3;
-    // No character that shows advances by less than an eighth of the font's size.
     const double advance = std::max(0.25, font.pixelSize() / 8.0);
     const qsizetype perLine = qsizetype(width / advance) + 2;
     if (text.size() <= lines * (perLine + 1))
@@ -90,23 +109,28 @@ QString shownPart(const QString &text, const QFont &font, int width, int height,
     qsizetype from = 0;
     qsizetype left = lines;
     while (left > 0 && from < text.size()) {
-        const qsizetype cap = wrap ? left * perLine : perLine;
-        const QStringView window = QStringView(text).mid(from, cap + 1);
-        const qsizetype newline = window.indexOf(QLatin1Char('\n'));
-        if (newline >= 0 || window.size() <= cap) {
-            const qsizetype length = newline >= 0 ? newline : window.size();
-            part += window.left(length);
-            left -= wrap ? std::max<qsizetype>(1, length / perLine) : 1;
-            from += length + 1;
-        } else if (wrap) {
-            part += window.left(cap);
-            break;
+        if (wrap) {
+            // Widened while runs too long for a line leave the part short of the box.
+            for (qsizetype cap = left * perLine * 2;; cap *= 2) {
+                const QStringView window = QStringView(text).mid(from, cap + 1);
+                const qsizetype newline = window.indexOf(QLatin1Char('\n'));
+                const bool whole = newline >= 0 || window.size() <= cap;
+                const QStringView kept = window.left(newline >= 0 ? newline : std::min(window.size(), cap));
+                const qsizetype taken = wrappedLines(kept, perLine);
+                if (whole || taken >= left) {
+                    part += kept;
+                    left = whole ? left - taken : 0;
+                    from += kept.size() + 1;
+                    break;
+                }
+            }
         } else {
-            qsizetype end = text.indexOf(QLatin1Char('\n'), from + cap);
+            qsizetype end = text.indexOf(QLatin1Char('\n'), from);
             if (end < 0)
                 end = text.size();
             const QStringView line = QStringView(text).mid(from, end - from);
-            part += leftAligned && !line.left(cap).isRightToLeft() ? line.left(cap) : line;
+            const bool cut = line.size() > perLine && leftAligned && !line.left(perLine).isRightToLeft();
+            part += cut ? line.left(perLine) : line;
             --left;
             from = end + 1;
         }

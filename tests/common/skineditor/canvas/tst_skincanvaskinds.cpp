@@ -458,6 +458,10 @@ void TestSkinCanvasKinds::textLimitSamePixels_data()
     QTest::newRow("long lines") << (words + QLatin1Char('\n')).repeated(20) << false << 0 << 0;
     QTest::newRow("unbroken words") << (QString(300, QLatin1Char('w')) + QLatin1Char(' ')).repeated(60) << true << 0
                                     << 0;
+    const QString address = QStringLiteral("https://example.org/") + QString(1500, QLatin1Char('x'));
+    QTest::newRow("long address, then lines") << address + QLatin1Char('\n') + lines << true << 0 << 0;
+    QTest::newRow("one unbroken word, then more")
+        << QString(20000, QLatin1Char('w')) + QStringLiteral(" end ") + words << true << 0 << 0;
     QTest::newRow("right to left") << QString(QChar(0x05d0)).repeated(30000) << false << 0 << 0;
 }
 
