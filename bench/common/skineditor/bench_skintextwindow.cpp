@@ -4,6 +4,7 @@
 // it, peak_rss_mb the process's peak memory so far. One iteration a run: run each size in a
 // process of its own for its peak. Runs offscreen.
 #include "benchskineditorapp.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/window/dialogskin2.h"
 #include "support/benchlargeskin.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -68,4 +70,15 @@ BENCHMARK(BM_WindowHugeText)->Arg(4)->Arg(16)->Arg(64)->Iterations(1)->Unit(benc
 
 } // namespace
 
-int main(int argc, char **argv) { return runSkinEditorBench(argc, argv); }
+int main(int argc, char **argv)
+{
+    // The open's progress runs as it would for the user; nothing else is asked here.
+    return runSkinEditorBench(argc, argv, [] {
+        ZvModalSeam::setHandler([](QDialog *dialog) {
+            if (qobject_cast<QProgressDialog *>(dialog))
+                return dialog->exec();
+            qFatal("unexpected dialog %s", qPrintable(dialog->windowTitle()));
+            return 0;
+        });
+    });
+}
