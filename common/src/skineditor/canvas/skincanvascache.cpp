@@ -9,6 +9,9 @@ namespace {
 // Laid-out documents of a few hundred texts; SVG data in kilobytes.
 constexpr int kTextEntries = 1000;
 constexpr int kSvgKilobytes = 32 * 1024;
+// Texts up to this length stand for themselves in a key; longer ones by a fingerprint.
+constexpr qsizetype kKeyedTextLength = 4096;
+constexpr int kTextKeyEntries = 256;
 
 int svgCost(const QByteArray &data) { return int(data.size() / 1024) + 1; }
 } // namespace
@@ -41,6 +44,7 @@ void SkinCanvasCache::setEnabled(bool on)
 void SkinCanvasCache::clear()
 {
     m_texts.clear();
+    m_textKeys.clear();
     m_svgs.clear();
     m_scratchText.reset();
     m_scratchSvg.reset();
@@ -53,13 +57,33 @@ QTextDocument *SkinCanvasCache::textDocument(const QString &key, const std::func
 {
     if (!m_enabled) {
         m_scratchText.reset(make());
+        countLaidOut(m_scratchText->characterCount());
         return m_scratchText.get();
     }
     if (QTextDocument *document = m_texts.object(key))
         return document;
     QTextDocument *document = make();
+    countLaidOut(document->characterCount());
     m_texts.insert(key, document, 1);
     return document;
+}
+
+QString SkinCanvasCache::textKey(const void *owner, const QString &text)
+{
+    if (text.size() <= kKeyedTextLength)
+        return QLatin1Char('=') + text;
+    auto found = m_textKeys.find(owner);
+    if (found != m_textKeys.end() && found->text.constData() == text.constData() && found->text.size() == text.size())
+        return found->key;
+    if (found == m_textKeys.end() && m_textKeys.size() >= kTextKeyEntries)
+        m_textKeys.clear();
+    // Two hashes of differing seeds: a collision would show another text's pixels.
+    const QString key = QStringLiteral("#%1:%2:%3")
+                            .arg(text.size())
+                            .arg(quint64(qHash(text, size_t(0x9e3779b97f4a7c15ULL))), 0, 16)
+                            .arg(quint64(qHash(text, size_t(0x2545f4914f6cdd1dULL))), 0, 16);
+    m_textKeys.insert(owner, TextKey{ text, key });
+    return key;
 }
 
 QSvgRenderer *SkinCanvasCache::svgRenderer(const QByteArray &data)

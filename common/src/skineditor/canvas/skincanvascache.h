@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCache>
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 
@@ -35,6 +36,19 @@ public:
     void clear();
 
     QTextDocument *textDocument(const QString &key, const std::function<QTextDocument *()> &make);
+    // What stands for a text in a document key: a short text itself, a long one its length and
+    // hashes, worked out again only when the owner's text changes.
+    QString textKey(const void *owner, const QString &text);
+    // Characters of all documents laid out so far: what painting costs, for tests.
+    qint64 laidOutCharacters() const { return m_laidOut; }
+    void countLaidOut(qint64 characters) { m_laidOut += characters; }
+    // On (the default), a text lays out only the part that can show in its box.
+    void setTextLimit(bool on)
+    {
+        m_textLimit = on;
+        m_texts.clear();
+    }
+    bool textLimit() const { return m_textLimit; }
     // Never null; data that does not load gives an invalid renderer.
     QSvgRenderer *svgRenderer(const QByteArray &data);
     QPixmap placeholder(Placeholder kind, const QPaintDevice *device);
@@ -46,6 +60,14 @@ public:
 private:
     bool m_enabled = true;
     QCache<QString, QTextDocument> m_texts;
+    struct TextKey
+    {
+        QString text; // shares the owner's data, so an edit of it detaches
+        QString key;
+    };
+    QHash<const void *, TextKey> m_textKeys;
+    qint64 m_laidOut = 0;
+    bool m_textLimit = true;
     QCache<QByteArray, QSvgRenderer> m_svgs;
     std::unique_ptr<QTextDocument> m_scratchText;
     std::unique_ptr<QSvgRenderer> m_scratchSvg;

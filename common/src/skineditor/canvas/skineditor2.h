@@ -92,6 +92,7 @@ public:
     // Culling and caches on (the default) or off; the pixels are the same.
     void setPaintSavings(bool on);
     bool paintSavings() const { return m_savings; }
+    SkinCanvasCache &paintCache() { return m_cache; }
 
     ElementTool currentTool = ToolSelect;
     double zoom = 1.0;

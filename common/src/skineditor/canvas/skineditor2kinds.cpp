@@ -16,10 +16,12 @@
 #include "skin/skinnumbers.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QSvgRenderer>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -67,6 +69,75 @@ Qt::Alignment horizontalAlignment(int align)
 bool isMarkdown(const QString &text)
 {
     return text.startsWith(QLatin1String("<!-- /")) && text.contains(QLatin1String("-->"));
+}
+
+// The fewest lines a wrapped paragraph can take: a line holds one run without a break that
+// is longer than perLine, or runs of perLine characters at most and the trailing spaces of
+// the last of them.
+qsizetype wrappedLines(QStringView paragraph, qsizetype perLine)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph.data(), paragraph.size());
+    qsizetype last = 0;
+    qsizetype overlong = 0;
+    qsizetype rest = 0;
+    for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary()) {
+        if (at - last > perLine)
+            ++overlong;
+        else
+            rest += at - last;
+        last = at;
+    }
+    return std::max<qsizetype>(1, overlong + rest / (2 * perLine));
+}
+
+// The part of a plain text that can show in a box: lines past its bottom are left out, with
+// a few more kept so that the last shown line breaks as in the whole text. Each paragraph
+// takes a line at least; no character that shows advances by less than an eighth of the
+// font's size. A line that does not wrap keeps what fits the width, unless its alignment or
+// direction places it by its whole length.
+QString shownPart(const QString &text, const QFont &font, int width, int height, bool wrap, bool leftAligned)
+{
+    // Fallback fonts of other scripts may set a line lower than the font's own.
+    const double lineHeight = std::max(1.0, QFontMetricsF(font).height() * 0.5);
+    const qsizetype lines = qsizetype(height / lineHeight) + 3;
+    const double advance = std::max(0.25, font.pixelSize() / 8.0);
+    const qsizetype perLine = qsizetype(width / advance) + 2;
+    if (text.size() <= lines * (perLine + 1))
+        return text;
+
+    QString part;
+    qsizetype from = 0;
+    qsizetype left = lines;
+    while (left > 0 && from < text.size()) {
+        if (wrap) {
+            // Widened while runs too long for a line leave the part short of the box.
+            for (qsizetype cap = left * perLine * 2;; cap *= 2) {
+                const QStringView window = QStringView(text).mid(from, cap + 1);
+                const qsizetype newline = window.indexOf(QLatin1Char('\n'));
+                const bool whole = newline >= 0 || window.size() <= cap;
+                const QStringView kept = window.left(newline >= 0 ? newline : std::min(window.size(), cap));
+                const qsizetype taken = wrappedLines(kept, perLine);
+                if (whole || taken >= left) {
+                    part += kept;
+                    left = whole ? left - taken : 0;
+                    from += kept.size() + 1;
+                    break;
+                }
+            }
+        } else {
+            qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+            if (end < 0)
+                end = text.size();
+            const QStringView line = QStringView(text).mid(from, end - from);
+            const bool cut = line.size() > perLine && leftAligned && !line.left(perLine).isRightToLeft();
+            part += cut ? line.left(perLine) : line;
+            --left;
+            from = end + 1;
+        }
+        if (left > 0 && from <= text.size())
+            part += QLatin1Char('\n');
+    }
+    return part;
 }
 
 } // namespace
@@ -149,6 +220,12 @@ void SkinEditor2::paintSkinElementText(const SkinElement &element, QPainter *pai
     QColor colour = text.textColor.isValid() ? text.textColor : QColor(Qt::black);
     colour.setAlpha(255);
     const bool markdown = isMarkdown(text.text);
+    // A plain text lays out only what can show; a formatted one whole, as its markup may
+    // refer ahead.
+    const QString shown = markdown || !m_cache.textLimit()
+                              ? text.text
+                              : shownPart(text.text, font, width, height, text.wordWrap,
+                                          horizontalAlignment(text.textAlign) == Qt::AlignLeft);
     const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|")
                             .arg(font.toString())
                             .arg(width)
@@ -156,7 +233,7 @@ void SkinEditor2::paintSkinElementText(const SkinElement &element, QPainter *pai
                             .arg(text.wordWrap ? 1 : 0)
                             .arg(colour.name())
                             .arg(markdown ? 1 : 0) +
-                        text.text;
+                        m_cache.textKey(&element, shown);
     QTextDocument *document = m_cache.textDocument(key, [&]() {
         auto *made = new QTextDocument();
         made->setDocumentMargin(0);
@@ -166,10 +243,10 @@ void SkinEditor2::paintSkinElementText(const SkinElement &element, QPainter *pai
         option.setWrapMode(text.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
         made->setDefaultTextOption(option);
         if (markdown) {
-            const int end = int(text.text.indexOf(QLatin1String("-->")));
-            made->setHtml(markdownToHtml(text.text.mid(end + 3)));
+            const int end = int(shown.indexOf(QLatin1String("-->")));
+            made->setHtml(markdownToHtml(shown.mid(end + 3)));
         } else {
-            made->setPlainText(text.text);
+            made->setPlainText(shown);
         }
         // Keep each line's shaped glyphs, which a layout otherwise drops and shapes anew on
         // every draw.

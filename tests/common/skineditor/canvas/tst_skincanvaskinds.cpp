@@ -109,6 +109,11 @@ private slots:
     void textVerticalAlignment_data();
     void textVerticalAlignment();
     void textColourOpaque();
+    void textLimitSamePixels_data();
+    void textLimitSamePixels();
+    void textLimitBoundsLayout_data();
+    void textLimitBoundsLayout();
+    void longTextEditedInPlaceRepaints();
     void seekbar();
     void placeholderTiles_data();
     void placeholderTiles();
@@ -430,6 +435,109 @@ void TestSkinCanvasKinds::markerNamingItself()
     QCOMPARE(px(shot, 300, 320), black);
     QCOMPARE(px(shot, 321, 300), white);
     QCOMPARE(px(shot, 310, 310), white);
+}
+
+void TestSkinCanvasKinds::textLimitSamePixels_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("alignVert");
+    const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(400);
+    QString lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += QStringLiteral("line %1 of many\n").arg(i);
+    QTest::newRow("short") << QStringLiteral("Hg short") << false << 0 << 0;
+    QTest::newRow("short centred low") << QStringLiteral("Hg\nshort") << true << 1 << 2;
+    QTest::newRow("one long paragraph wrapped") << words << true << 0 << 0;
+    QTest::newRow("one long paragraph justified") << words << true << 3 << 1;
+    QTest::newRow("one long line") << words << false << 0 << 0;
+    QTest::newRow("one long line right") << words << false << 2 << 0;
+    QTest::newRow("many lines") << lines << false << 0 << 2;
+    QTest::newRow("many lines wrapped") << lines << true << 1 << 0;
+    QTest::newRow("long lines") << (words + QLatin1Char('\n')).repeated(20) << false << 0 << 0;
+    QTest::newRow("unbroken words") << (QString(300, QLatin1Char('w')) + QLatin1Char(' ')).repeated(60) << true << 0
+                                    << 0;
+    const QString address = QStringLiteral("https://example.org/") + QString(1500, QLatin1Char('x'));
+    QTest::newRow("long address, then lines") << address + QLatin1Char('\n') + lines << true << 0 << 0;
+    QTest::newRow("one unbroken word, then more")
+        << QString(20000, QLatin1Char('w')) + QStringLiteral(" end ") + words << true << 0 << 0;
+    QTest::newRow("right to left") << QString(QChar(0x05d0)).repeated(30000) << false << 0 << 0;
+}
+
+// Whatever part is left out lies past the box: the limited text paints as the whole one.
+void TestSkinCanvasKinds::textLimitSamePixels()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, wrap);
+    QFETCH(int, align);
+    QFETCH(int, alignVert);
+    CanvasFixture f;
+    const QRect box(20, 20, 300, 180);
+    const QSharedPointer<SkinElement> e = textElement(f, text, box);
+    auto &t = as<SkinElementText>(e);
+    t.wordWrap = wrap;
+    t.textAlign = align;
+    t.textAlignVert = alignVert;
+    const QImage limited = crop(f.shot(), box);
+    QVERIFY(hasInk(limited));
+    f.canvas->paintCache().setTextLimit(false);
+    QCOMPARE(limited, crop(f.shot(), box));
+}
+
+void TestSkinCanvasKinds::textLimitBoundsLayout_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("words wrapped") << QStringLiteral("lorem ipsum ") << true;
+    QTest::newRow("one line") << QStringLiteral("lorem ipsum ") << false;
+    QTest::newRow("lines") << QStringLiteral("lorem ipsum\n") << false;
+    QTest::newRow("lines wrapped") << QStringLiteral("lorem ipsum dolor sit amet\n") << true;
+}
+
+// The characters laid out for a text depend on its box, not on its length.
+void TestSkinCanvasKinds::textLimitBoundsLayout()
+{
+    QFETCH(QString, unit);
+    QFETCH(bool, wrap);
+    const QRect box(20, 20, 300, 180);
+    qint64 laidOut[2] = {};
+    const int repeats[2] = { 100000, 400000 }; // about 1 and 5 MB
+    for (int i = 0; i < 2; ++i) {
+        CanvasFixture f;
+        const QSharedPointer<SkinElement> e = textElement(f, unit.repeated(repeats[i]), box);
+        as<SkinElementText>(e).wordWrap = wrap;
+        const qint64 before = f.canvas->paintCache().laidOutCharacters();
+        QVERIFY(hasInk(crop(f.shot(), box)));
+        f.canvas->update();
+        f.shot(); // a repaint lays out nothing anew
+        laidOut[i] = f.canvas->paintCache().laidOutCharacters() - before;
+    }
+    QVERIFY2(laidOut[0] > 0 && laidOut[0] < 100000, qPrintable(QString::number(laidOut[0])));
+    QCOMPARE(laidOut[1], laidOut[0]);
+}
+
+// A long text stands for itself in the cache by a fingerprint kept until the text changes,
+// however it changes.
+void TestSkinCanvasKinds::longTextEditedInPlaceRepaints()
+{
+    const QRect box(20, 20, 300, 180);
+    const QString before = QStringLiteral("<!-- /md -->Aa ") + QStringLiteral("filler ").repeated(1000);
+    QString after = before;
+    after[12] = QLatin1Char('W');
+    CanvasFixture fresh;
+    textElement(fresh, after, box);
+    const QImage expected = crop(fresh.shot(), box);
+
+    CanvasFixture f;
+    const QSharedPointer<SkinElement> e = textElement(f, before, box);
+    QVERIFY(crop(f.shot(), box) != expected);
+    as<SkinElementText>(e).text[12] = QLatin1Char('W');
+    f.canvas->update();
+    QCOMPARE(crop(f.shot(), box), expected);
+    as<SkinElementText>(e).text = after + QLatin1Char(' ');
+    f.canvas->update();
+    QCOMPARE(crop(f.shot(), box), expected);
 }
 
 void TestSkinCanvasKinds::timerText_data()
