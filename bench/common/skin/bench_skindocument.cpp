@@ -358,6 +358,18 @@ void BM_BareWrite(benchmark::State &state)
     }
 }
 
+// What the deflate level of a save costs and buys on the generated skin.xml: arguments size, level.
+void BM_DeflateLevel(benchmark::State &state)
+{
+    const QByteArray &xml = generated(int(state.range(0))).xml;
+    const int level = int(state.range(1));
+    qint64 packed = 0;
+    for (auto _ : state)
+        packed = ZipFile::deflated(xml, level).size();
+    state.counters["packed_KiB"] = double(packed) / 1024.0;
+    state.counters["xml_per_packed_byte"] = packed ? double(xml.size()) / double(packed) : 0.0;
+}
+
 // One text element holding a text of that many MiB: the file stays small, the XML does not.
 const QString &longTextSkin(int mebibytes)
 {
@@ -405,6 +417,10 @@ BENCHMARK(BM_BareStreamParse)->Apply(generatedSizes)->Arg(100000);
 BENCHMARK(BM_BareDomParse)->Apply(generatedSizes)->Arg(100000);
 BENCHMARK(BM_SaveGenerated)->Apply(generatedSizes);
 BENCHMARK(BM_BareWrite)->Apply(generatedSizes);
+BENCHMARK(BM_DeflateLevel)
+    ->ArgsProduct({ { 5000, 20000 }, { 1, 6, 9 } })
+    ->ArgNames({ "elements", "level" })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCopyGenerated)->Apply(generatedSizes);
 BENCHMARK(BM_OpenAdoptGenerated)->Apply(generatedSizes);
 BENCHMARK(BM_OpenLongText)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);

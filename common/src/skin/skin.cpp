@@ -519,8 +519,8 @@ QString xmlRefusal(const Skin::ArchiveLimits &limits, qint64 size, qint64 packed
 // The size of data deflated as the archive writer deflates it (stored when that is not smaller).
 qint64 packedSize(const QByteArray &data)
 {
-    // qCompress adds a 4-byte length, a 2-byte zlib header and a 4-byte checksum to the raw stream.
-    return qMin(qint64(data.size()), qint64(qCompress(data, 9).size()) - 10);
+    const QByteArray packed = ZipFile::deflated(data);
+    return packed.isEmpty() ? qint64(data.size()) : qMin(qint64(data.size()), qint64(packed.size()));
 }
 
 } // namespace

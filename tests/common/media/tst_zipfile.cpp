@@ -303,6 +303,8 @@ void TstZipFile::methodChoice_data()
     QTest::newRow("one byte") << QByteArray("a") << 0 << 10;
     QTest::newRow("random") << randomBytes(1000, 7) << 0 << 10;
     QTest::newRow("equal bytes") << QByteArray(1000, 'q') << 8 << 20;
+    QTest::newRow("markup") << QByteArray("<element><id>e1</id><visible>1</visible></element>\n").repeated(200) << 8
+                            << 20;
 }
 
 void TstZipFile::methodChoice()
@@ -322,6 +324,12 @@ void TstZipFile::methodChoice()
         QCOMPARE(int(qFromLittleEndian<quint16>(b.constData() + 8)), expectMethod);
         QCOMPARE(int(qFromLittleEndian<quint16>(b.constData() + 4)), compress ? version : 10);
         QCOMPARE(z.entries().first().method, quint16(expectMethod));
+        if (expectMethod == 8) {
+            // What a skin's save measures before writing is the member as written.
+            const QByteArray packed = ZipFile::deflated(data);
+            QCOMPARE(qint64(qFromLittleEndian<quint32>(b.constData() + 18)), qint64(packed.size()));
+            QCOMPARE(b.mid(30 + 1, packed.size()), packed);
+        }
         ZipFile back;
         back.load(path);
         QCOMPARE(back.getFileData(QStringLiteral("m")), data);

@@ -164,24 +164,6 @@ qint64 descriptorAfter(const QByteArray &b, qint64 dataPos)
     return -1;
 }
 
-// Raw deflate at the highest level, as qCompress makes it without its
-// length prefix, zlib header and Adler-32 trailer.
-QByteArray deflateRaw(const QByteArray &data)
-{
-    z_stream z = {};
-    if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return QByteArray();
-    QByteArray out(qint64(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    const int rc = deflate(&z, Z_FINISH);
-    out.resize(qint64(z.total_out));
-    deflateEnd(&z);
-    return rc == Z_STREAM_END ? out : QByteArray();
-}
-
 bool isAscii(const QString &s)
 {
     for (QChar c : s) {
@@ -717,7 +699,7 @@ int ZipFile::save(const QString &path)
         QByteArray payload = e.data;
         e.method = 0;
         if (m_compress && !e.data.isEmpty()) {
-            QByteArray packed = deflateRaw(e.data);
+            QByteArray packed = deflated(e.data);
             if (!packed.isEmpty() && packed.size() < e.data.size()) {
                 payload = packed;
                 e.method = 8;
@@ -811,4 +793,21 @@ int ZipFile::save(const QString &path)
         return WriteFailed;
     }
     return Ok;
+}
+
+// Raw deflate, as qCompress makes it without its length prefix, zlib header and Adler-32 trailer.
+QByteArray ZipFile::deflated(const QByteArray &data, int level)
+{
+    z_stream z = {};
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(qint64(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(qint64(z.total_out));
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? out : QByteArray();
 }

@@ -113,6 +113,12 @@ public:
     bool compress() const { return m_compress; }
     void setCompress(bool on) { m_compress = on; }
 
+    // The zlib level members are deflated at when saved.
+    static constexpr int deflateLevel = 6;
+    // Data as a raw deflate stream (no zlib header or trailer), as save writes a member; empty on
+    // failure.
+    static QByteArray deflated(const QByteArray &data, int level = deflateLevel);
+
     // CRC-32 as ZIP and gzip use it.
     quint32 getCrc(const QByteArray &data) const;
 
