@@ -40,6 +40,7 @@
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "support/benchwait.h"
+#include "support/benchwidgets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -372,13 +373,4 @@ BENCHMARK(BM_DropPhotos)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillis
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "support/benchlargeskin.h"
+#include "support/benchwidgets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,13 +83,4 @@ BENCHMARK(BM_CanvasHugeText)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

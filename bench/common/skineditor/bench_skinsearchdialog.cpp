@@ -2,6 +2,7 @@
 // list, and Replace of 2,000 id hits with its undo and redo, against one macro of 2,000 commands
 // that change nothing.
 #include "benchsearchskin.h"
+#include "support/benchwidgets.h"
 
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/searchdialog/dlgskinsearch.h"
@@ -162,13 +163,4 @@ BENCHMARK(BM_Replace)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

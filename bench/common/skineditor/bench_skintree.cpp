@@ -17,6 +17,7 @@
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/tree/skintree.h"
 #include "skineditor/tree/treescrollarea.h"
+#include "support/benchwidgets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -356,13 +357,4 @@ BENCHMARK(BM_TreeReorder)->Arg(1)->Arg(100)->Arg(2000)->Unit(benchmark::kMillise
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

@@ -2,6 +2,7 @@
 // a QStandardItemModel with the same texts in the same viewport: the time to paint the visible
 // part, and the time of one mouse move across a row border with the repaint it causes.
 // Runs offscreen.
+#include "support/benchwidgets.h"
 #include "widgets/zvedittable.h"
 
 #include <QApplication>
@@ -174,13 +175,4 @@ BENCHMARK(BM_TableViewHoverMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicros
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }
