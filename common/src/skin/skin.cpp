@@ -634,6 +634,18 @@ ZvResult<SkinOpened> Skin::load(const QString &path, SkinFileProgress *progress)
     return SkinOpened{ takeWarnings() };
 }
 
+void Skin::copySettings(const Skin &other)
+{
+    grid = other.grid;
+    marginLeft = other.marginLeft;
+    marginTop = other.marginTop;
+    marginRight = other.marginRight;
+    marginBottom = other.marginBottom;
+    language = other.language;
+    embeddedStylesheet = other.embeddedStylesheet;
+    skinNotes = other.skinNotes;
+}
+
 void Skin::adopt(Skin &other)
 {
     if (&other == this)
@@ -643,16 +655,9 @@ void Skin::adopt(Skin &other)
     m_warnings = std::exchange(other.m_warnings, QStringList());
     m_windowWidth = other.m_windowWidth;
     m_windowHeight = other.m_windowHeight;
-    marginLeft = other.marginLeft;
-    marginTop = other.marginTop;
-    marginRight = other.marginRight;
-    marginBottom = other.marginBottom;
-    language = other.language;
-    embeddedStylesheet = other.embeddedStylesheet;
-    skinNotes = other.skinNotes;
+    copySettings(other);
     keptTop = std::move(other.keptTop);
     fileName = other.fileName;
-    grid = other.grid;
     version = other.version;
     elementsDropped = other.elementsDropped;
     keyTextsComplete = other.keyTextsComplete;
@@ -685,15 +690,8 @@ void Skin::clone(Skin *other)
         return;
     QSharedPointer<Skin> me = selfRef.toStrongRef();
     m_loadError.clear();
-    grid = other->grid;
+    copySettings(*other);
     setWindowSize(other->windowWidth(), other->windowHeight());
-    marginLeft = other->marginLeft;
-    marginRight = other->marginRight;
-    marginTop = other->marginTop;
-    marginBottom = other->marginBottom;
-    language = other->language;
-    embeddedStylesheet = other->embeddedStylesheet;
-    skinNotes = other->skinNotes;
     keptTop = other->keptTop;
     // The copy is in the current form whatever the original was read from.
     version = 5;

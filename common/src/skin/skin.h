@@ -132,6 +132,10 @@ public:
     void checkElementsKeyText();
 
 private:
+    // The document's own settings (grid, margins, language, style sheet, notes), as adopt and
+    // clone both take them.
+    void copySettings(const Skin &other);
+
     QString m_loadError;
     QString m_saveError;
     QStringList m_warnings;
