@@ -50,7 +50,7 @@ public:
     QList<int> imageBorderRadiusSplitValues{ -1, -1, -1, -1 };
     bool mask = false;
 
-protected:
+    // The pixel side a percent size refers to: the parent's, the skin window's at the top.
     float referenceWidth() const;
     float referenceHeight() const;
 };

@@ -26,17 +26,6 @@ int childIndex(const SkinElementSPtr &parent, const SkinElementSPtr &element)
     return parent ? int(parent->children.indexOf(element)) : -1;
 }
 
-// The pixel side a percent step refers to: the parent's, the skin window's at the top.
-float referenceSide(const SkinElement &element, bool horizontal)
-{
-    if (const SkinElementSPtr parent = element.parent.toStrongRef())
-        return horizontal ? parent->w() : parent->h();
-    const QSharedPointer<Skin> skin = element.skin.toStrongRef();
-    if (!skin)
-        return 0;
-    return float(horizontal ? skin->windowWidth() : skin->windowHeight());
-}
-
 float stepInUnit(float pixels, SkinElementUnit unit, float reference)
 {
     if (unit == ElementUnitPixels)
@@ -92,8 +81,8 @@ ResizeElementUndoCommand::ResizeElementUndoCommand(SkinModel2SPtr document, Skin
     , m_element(element ? element->self.toStrongRef() : SkinElementSPtr())
 {
     if (element) {
-        m_widthStep = stepInUnit(dw, element->wUnit, referenceSide(*element, true));
-        m_heightStep = stepInUnit(dh, element->hUnit, referenceSide(*element, false));
+        m_widthStep = stepInUnit(dw, element->wUnit, element->referenceWidth());
+        m_heightStep = stepInUnit(dh, element->hUnit, element->referenceHeight());
         m_oldWidth = element->width;
         m_oldHeight = element->height;
     }

@@ -137,17 +137,6 @@ SkinMemberRow picture(Code code, int flags, int index, bool buttonsOnly)
 // Halves away from zero, as every unit conversion of the panel rounds.
 float roundedAway(double value) { return float(std::round(value)); }
 
-// The pixel size a percent refers to: the parent's, the skin window's at the top.
-float parentSide(const SkinElement &element, bool horizontal)
-{
-    if (const SkinElementSPtr parent = element.parent.toStrongRef())
-        return horizontal ? parent->w() : parent->h();
-    const QSharedPointer<Skin> skin = element.skin.toStrongRef();
-    if (!skin)
-        return 0;
-    return float(horizontal ? skin->windowWidth() : skin->windowHeight());
-}
-
 // A width or height unit change converts the value; over a side of 0 only the unit changes.
 void changeSizeUnit(SkinElementResizable &target, SkinElementUnit unit, bool horizontal)
 {
@@ -157,7 +146,7 @@ void changeSizeUnit(SkinElementResizable &target, SkinElementUnit unit, bool hor
     current = unit;
     if (unit == ElementUnitRawCss)
         return;
-    const double reference = parentSide(target, horizontal);
+    const double reference = horizontal ? target.referenceWidth() : target.referenceHeight();
     if (reference == 0 || !std::isfinite(reference))
         return;
     const double value = horizontal ? target.width : target.height;
