@@ -3,6 +3,7 @@
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "system/zvcheckedfile.h"
 #include "system/zvtsan.h"
 
@@ -206,12 +207,22 @@ void ZvloudUploadPass::start()
             candidates << item;
         }
     }
-    // One stat per file is most of the cost of a large unchanged output: they run side by side.
-    QtConcurrent::blockingMap(zvJobThreadPool, candidates, zvTsanPooled([](Item &item) {
-                                  if (!statFile(item.file, &item.size, &item.mtimeNs))
-                                      item.size = -1;
-                              }));
-    zvTsanPooledFinished();
+    // One stat per file is most of the cost of a large unchanged output: they run side by side,
+    // waited for on a worker, so the window never waits for the job pool.
+    zvOnFinished(zvRun(ZvJobKind::Background,
+                       [candidates]() mutable {
+                           QtConcurrent::blockingMap(zvJobThreadPool, candidates, zvTsanPooled([](Item &item) {
+                                                         if (!statFile(item.file, &item.size, &item.mtimeNs))
+                                                             item.size = -1;
+                                                     }));
+                           zvTsanPooledFinished();
+                           return candidates;
+                       }),
+                 this, [this](const QList<Item> &stated) { digestFiles(stated); });
+}
+
+void ZvloudUploadPass::digestFiles(QList<Item> candidates)
+{
     for (Item &item : candidates) {
         const QString &file = item.file;
         if (item.size < 0) {

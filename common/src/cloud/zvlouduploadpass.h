@@ -102,6 +102,8 @@ private:
 
     // The items of a group's files that are sent or checked, in the group's order.
     QList<int> itemsOf(const QStringList &files) const;
+    // The stated files: the ones the manifest does not know by size and time are digested.
+    void digestFiles(QList<Item> candidates);
     void digestsDone();
     void sendFirstQuery();
     void query(const QStringList &remotes, const QStringList &onlyGroups);
