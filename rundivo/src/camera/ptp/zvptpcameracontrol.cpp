@@ -3,9 +3,8 @@
 #include "camera/ptp/zvptpcameraproperty.h"
 #include "camera/ptp/zvptpencoding.h"
 #include "camera/ptp/zvptplog.h"
+#include "system/zvsystemtools.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -474,11 +473,8 @@ void ZvPtpCameraControl::setLiveViewReadyPolls(int polls, int intervalMs)
 
 void ZvPtpCameraControl::waitMs(int ms)
 {
-    // zv-wait: To be made a continuation; the live-view start polls the camera through the synchronous
-    // command calls.
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    // A plain sleep: the polls around it are synchronous commands, whose waits serve the window.
+    zvSleep(ms);
 }
 
 bool ZvPtpCameraControl::hasLiveView()

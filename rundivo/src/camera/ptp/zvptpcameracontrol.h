@@ -141,9 +141,8 @@ public slots:
     void pollEvents() override;
 
 protected:
-    // Where a transport may wait: the Nikon start polls DeviceReady from a timer while the
-    // window goes on.
-    virtual void waitMs(int ms);
+    // The pause between the Nikon start's DeviceReady polls.
+    void waitMs(int ms);
     void readDeviceInfo(bool withSettings);
     void clearSettings();
     // What a closed session leaves: no settings, no code lists, no polling.

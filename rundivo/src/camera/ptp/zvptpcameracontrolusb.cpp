@@ -13,7 +13,7 @@ struct ZvPtpCameraControlUsb::Exchange
 {
     std::shared_ptr<ZvPtpTransaction> transaction;
     bool done = false;
-    // zv-wait: To be made a continuation with wait() below, which this loop belongs to.
+    // zv-wait: The loop of wait() below, which this exchange's completion quits.
     QEventLoop *loop = nullptr;
 };
 
@@ -165,8 +165,9 @@ bool ZvPtpCameraControlUsb::wait(const std::shared_ptr<Exchange> &exchange, int 
 {
     if (exchange->done)
         return true;
-    // zv-wait: To be made a continuation; every synchronous command returns its reply through this wait,
-    // which m_waitDepth and m_deletePending guard against deletion inside it.
+    // zv-wait: Camera control lives on the GUI thread, and a synchronous command serves the window's
+    // input, timers and the transport's completions while it waits, up to its deadline; m_waitDepth
+    // and m_deletePending keep this object alive through anything those events do.
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -256,13 +257,6 @@ int ZvPtpCameraControlUsb::ptpCommand(ZvPtpCommand *command)
         exchange->transaction->onDone = complete;
     }
     return -1;
-}
-
-void ZvPtpCameraControlUsb::waitMs(int ms)
-{
-    ++m_waitDepth;
-    ZvPtpCameraControl::waitMs(ms);
-    leaveWait();
 }
 
 void ZvPtpCameraControlUsb::onDisconnected()

@@ -44,9 +44,6 @@ signals:
     // The device left the bus.
     void deviceLost();
 
-protected:
-    void waitMs(int ms) override;
-
 private:
     struct Exchange;
     std::shared_ptr<Exchange> submit(quint16 code, const QList<quint32> &params, const QByteArray &data,
