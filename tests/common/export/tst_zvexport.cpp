@@ -12,6 +12,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <filesystem>
+
 #include "config/zvconfignode.h"
 #include "progress/zvprogress.h"
 #include "testfiles.h"
@@ -249,6 +251,12 @@ void TstZvExport::folderOutput()
     QCOMPARE(e.recorded, (QStringList{ project("output/index.html"), project("output/js/helper.js"),
                                        project("output/data/info.json") }));
     QVERIFY(m_messages.isEmpty());
+    // The page is written after what it names, so whoever finds it finds them.
+    const auto written = [&](const char *name) {
+        return std::filesystem::last_write_time(project(name).toStdString());
+    };
+    QVERIFY(written("output/index.html") >= written("output/js/helper.js"));
+    QVERIFY(written("output/index.html") >= written("output/data/info.json"));
 }
 
 void TstZvExport::storedValuesWin()

@@ -190,14 +190,12 @@ void ZvExport::writeFolderOutput(const HtmlTemplateDocument &document, const QSt
                                  const QSharedPointer<ZvProgress> &progress, QStringList &failures)
 {
     const ZvOutputFolders folders(outputFolders(pagePath));
-    if (!folders.prepare(pagePath)) {
+    const bool pageFolder = folders.prepare(pagePath);
+    if (!pageFolder)
         reportFailure(failures, progress, trExport("Cannot write the page '%1'").arg(pagePath));
-    } else if (const ZvResult<> written = ZvCheckedFile::writeFile(pagePath, document.text.toUtf8()); !written) {
-        reportFailure(failures, progress, written.error());
-    } else {
-        appendToFileList(pagePath);
-    }
 
+    // The page goes last: a browser or the preview server that finds it finds what it names.
+    QStringList written;
     const QDir pageDir = QFileInfo(pagePath).absoluteDir();
     for (const HtmlTemplateFile &file : document.files) {
         // A name may step out of the page's folder only into another folder of the same
@@ -229,8 +227,17 @@ void ZvExport::writeFolderOutput(const HtmlTemplateDocument &document, const QSt
             ok = false;
         }
         if (ok)
-            appendToFileList(target);
+            written << target;
     }
+
+    if (pageFolder) {
+        if (const ZvResult<> page = ZvCheckedFile::writeFile(pagePath, document.text.toUtf8()); !page)
+            reportFailure(failures, progress, page.error());
+        else
+            appendToFileList(pagePath);
+    }
+    for (const QString &target : std::as_const(written))
+        appendToFileList(target);
 }
 
 void ZvExport::writePackage(const HtmlTemplateDocument &document, const QString &archivePath, const QStringList &roots,
