@@ -181,6 +181,9 @@ bool SkinAutoBackup::start(Skin *skin, const QString &fileName)
     m_copy->clone(skin);
     m_fileName = fileName;
     const QDir folder(backupFolder());
+    // Room is made first: a program killed between the write and its pruning still leaves at
+    // most the count, and only the oldest ones go.
+    prune(folder, backupCount(), QString());
     m_path = freeBackupPath(folder, now());
     m_result = -1;
     const QSharedPointer<Skin> copy = m_copy;
