@@ -10,52 +10,41 @@
 CreateModifyLogicBlockUndoCommand::CreateModifyLogicBlockUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                                      SkinElementLogicBlockSPtr newBlock,
                                                                      QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : InsertIntoListUndoCommand(document,
+                                element ? SkinListRef<SkinElementLogicBlock>(&element->logicBlocks)
+                                        : SkinListRef<SkinElementLogicBlock>(),
+                                newBlock, SkinUndoWarnings::Elements, parent)
     , m_element(element)
-    , m_newBlock(newBlock)
+    , m_replaced(SkinElementLogicBlockSPtr(), false)
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Logic Property: "
-                             << int(m_newBlock ? m_newBlock->logicProperty : LogicPropertyPosition);
+    log(Q_FUNC_INFO);
 }
 
 CreateModifyLogicBlockUndoCommand::~CreateModifyLogicBlockUndoCommand() = default;
 
-void CreateModifyLogicBlockUndoCommand::redo()
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element || !m_newBlock)
-        return;
-    m_replacedBlock = m_element->getLogicBlockForProperty(m_newBlock->logicProperty);
-    m_replacedIndex = -1;
-    if (m_replacedBlock) {
-        m_replacedIndex = m_element->logicBlocks.indexOf(m_replacedBlock);
-        m_element->logicBlocks.removeAt(m_replacedIndex);
-    }
-    m_element->logicBlocks.append(m_newBlock);
-    document->generateElementWarnings();
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO
-                             << " | Logic Property: " << int(m_newBlock->logicProperty);
-}
-
+// Without a block there is nothing to take back.
 void CreateModifyLogicBlockUndoCommand::undo()
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_element || !m_newBlock)
-        return;
-    const int at = m_element->logicBlocks.lastIndexOf(m_newBlock);
-    if (at >= 0)
-        m_element->logicBlocks.removeAt(at);
-    if (m_replacedBlock) {
-        const int index = m_replacedIndex;
-        if (index >= 0 && index <= m_element->logicBlocks.size())
-            m_element->logicBlocks.insert(index, m_replacedBlock);
-        else
-            m_element->logicBlocks.append(m_replacedBlock);
-    }
-    document->generateElementWarnings();
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO
-                             << " | Logic Property: " << int(m_newBlock->logicProperty);
+    if (entry())
+        apply(false, Q_FUNC_INFO);
+}
+
+void CreateModifyLogicBlockUndoCommand::entering(SkinModel2 &)
+{
+    m_replaced.reset(m_element->getLogicBlockForProperty(entry()->logicProperty));
+    m_replacedIndex = m_list.indexOf(m_replaced.entry());
+    if (m_replacedIndex >= 0)
+        m_list.takeAt(m_replacedIndex, m_replaced);
+}
+
+void CreateModifyLogicBlockUndoCommand::left(SkinModel2 &)
+{
+    if (m_replacedIndex >= 0 && m_replaced.isOut())
+        m_list.insert(m_replacedIndex, m_replaced);
+}
+
+void CreateModifyLogicBlockUndoCommand::log(const char *signature) const
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature
+                             << " | Logic Property: " << int(entry() ? entry()->logicProperty : LogicPropertyPosition);
 }

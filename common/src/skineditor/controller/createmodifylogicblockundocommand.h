@@ -1,13 +1,15 @@
 #pragma once
 
+#include "skineditor/controller/skingenericundocommands.h"
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QUndoCommand>
-#include <QWeakPointer>
+
+class SkinElementLogicBlock;
 
 // Installs a logic block in an element, taking out the block the element had for the same
-// logic property; undo puts that block back where it stood.
-class CreateModifyLogicBlockUndoCommand : public QUndoCommand
+// logic property; undo puts that block back where it stood. Each redo looks that block up again.
+class CreateModifyLogicBlockUndoCommand : public InsertIntoListUndoCommand<SkinElementLogicBlock>
 {
 public:
     CreateModifyLogicBlockUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
@@ -15,13 +17,15 @@ public:
     ~CreateModifyLogicBlockUndoCommand() override;
 
     void undo() override;
-    void redo() override;
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    QWeakPointer<SkinModel2> m_document;
+    void entering(SkinModel2 &document) override;
+    void left(SkinModel2 &document) override;
+    void log(const char *signature) const override;
+
     SkinElementSPtr m_element;
-    SkinElementLogicBlockSPtr m_newBlock;
-    SkinElementLogicBlockSPtr m_replacedBlock;
+    SkinListHold<SkinElementLogicBlock> m_replaced;
     // Where the replaced block stood, so undo leaves the element's block order as it was.
     int m_replacedIndex = -1;
 };

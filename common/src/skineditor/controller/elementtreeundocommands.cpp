@@ -37,88 +37,67 @@ float stepInUnit(float pixels, SkinElementUnit unit, float reference)
 
 MoveElementUndoCommand::MoveElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, float dx, float dy,
                                                QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : SetValueUndoCommand(document, element.data(), QPointF(), SkinUndoWarnings::None, parent)
     , m_element(element)
     , m_dx(dx)
     , m_dy(dy)
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    log(Q_FUNC_INFO);
 }
 
-void MoveElementUndoCommand::redo()
+QPointF MoveElementUndoCommand::read(const SkinElement &element) const { return { element.m_dx, element.m_dy }; }
+
+void MoveElementUndoCommand::write(SkinElement &element, const QPointF &offsets) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (m_element) {
-        m_oldOffsetX = m_element->m_dx;
-        m_oldOffsetY = m_element->m_dy;
-        m_element->setX(m_element->x() + m_dx);
-        m_element->setY(m_element->y() + m_dy);
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    element.m_dx = offsets.x();
+    element.m_dy = offsets.y();
 }
 
-void MoveElementUndoCommand::undo()
+void MoveElementUndoCommand::writeNew(SkinElement &element)
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (m_element) {
-        m_element->m_dx = m_oldOffsetX;
-        m_element->m_dy = m_oldOffsetY;
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    element.setX(element.x() + m_dx);
+    element.setY(element.y() + m_dy);
+}
+
+void MoveElementUndoCommand::log(const char *signature) const
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Element Id: " << idOf(m_element);
 }
 
 ResizeElementUndoCommand::ResizeElementUndoCommand(SkinModel2SPtr document, SkinElementResizable *element, float dw,
                                                    float dh, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
+    : SetValueUndoCommand(document, element && element->self ? element : nullptr, QSizeF(), SkinUndoWarnings::None,
+                          parent)
     , m_element(element ? element->self.toStrongRef() : SkinElementSPtr())
 {
     if (element) {
         m_widthStep = stepInUnit(dw, element->wUnit, element->referenceWidth());
         m_heightStep = stepInUnit(dh, element->hUnit, element->referenceHeight());
-        m_oldWidth = element->width;
-        m_oldHeight = element->height;
     }
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    log(Q_FUNC_INFO);
 }
 
-SkinElementResizable *ResizeElementUndoCommand::resizable() const
+QSizeF ResizeElementUndoCommand::read(const SkinElementResizable &element) const
 {
-    return dynamic_cast<SkinElementResizable *>(m_element.data());
+    return { element.width, element.height };
 }
 
-void ResizeElementUndoCommand::redo()
+void ResizeElementUndoCommand::write(SkinElementResizable &element, const QSizeF &size) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (SkinElementResizable *element = resizable()) {
-        element->setW(std::max(10.0f, element->width + m_widthStep));
-        element->setH(std::max(10.0f, element->height + m_heightStep));
-        element->aspectRatio = element->w() / element->h();
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    element.setW(float(size.width()), true);
+    element.setH(float(size.height()), true);
 }
 
-void ResizeElementUndoCommand::undo()
+void ResizeElementUndoCommand::writeNew(SkinElementResizable &element)
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    if (SkinElementResizable *element = resizable()) {
-        element->setW(m_oldWidth, true);
-        element->setH(m_oldHeight, true);
-    }
-    document->update();
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+    element.setW(std::max(10.0f, element.width + m_widthStep));
+    element.setH(std::max(10.0f, element.height + m_heightStep));
+    element.aspectRatio = element.w() / element.h();
+}
+
+void ResizeElementUndoCommand::log(const char *signature) const
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Element Id: " << idOf(m_element);
 }
 
 DeleteElementUndoCommand::DeleteElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,

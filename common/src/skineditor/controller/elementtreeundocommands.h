@@ -3,6 +3,8 @@
 #include "skineditor/controller/skingenericundocommands.h"
 #include "skineditor/controller/skinundotypes.h"
 
+#include <QPointF>
+#include <QSizeF>
 #include <QUndoCommand>
 #include <QWeakPointer>
 
@@ -10,42 +12,45 @@ class SkinElementResizable;
 
 // Shifts one element by a distance in canvas pixels; undo puts back the stored offsets its
 // redo found, so percent offsets come back exactly.
-class MoveElementUndoCommand : public QUndoCommand
+class MoveElementUndoCommand : public SetValueUndoCommand<SkinElement, QPointF>
 {
 public:
     MoveElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, float dx, float dy,
                            QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    QWeakPointer<SkinModel2> m_document;
+    QPointF read(const SkinElement &element) const override;
+    void write(SkinElement &element, const QPointF &offsets) const override;
+    void writeNew(SkinElement &element) override;
+    void log(const char *signature) const override;
+
     SkinElementSPtr m_element;
     float m_dx = 0;
     float m_dy = 0;
-    double m_oldOffsetX = 0;
-    double m_oldOffsetY = 0;
 };
 
 // Grows or shrinks one resizable element by a width and height step (never below 10 in its
 // unit); undo writes the old size back forced, so small old values return too.
-class ResizeElementUndoCommand : public QUndoCommand
+class ResizeElementUndoCommand : public SetValueUndoCommand<SkinElementResizable, QSizeF>
 {
 public:
     ResizeElementUndoCommand(SkinModel2SPtr document, SkinElementResizable *element, float dw, float dh,
                              QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    SkinElementResizable *resizable() const;
+    QSizeF read(const SkinElementResizable &element) const override;
+    void write(SkinElementResizable &element, const QSizeF &size) const override;
+    void writeNew(SkinElementResizable &element) override;
+    void log(const char *signature) const override;
 
-    QWeakPointer<SkinModel2> m_document;
+    // Held for the command's whole life.
     SkinElementSPtr m_element;
     float m_widthStep = 0;
     float m_heightStep = 0;
-    float m_oldWidth = 0;
-    float m_oldHeight = 0;
 };
 
 // Takes one element (with its subtree) out of the tree; undo puts the same object back at

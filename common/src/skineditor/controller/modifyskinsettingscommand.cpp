@@ -37,7 +37,7 @@ QString textOf(const Skin &skin, int code)
     }
 }
 
-void write(Skin &skin, int code, int number, const QString &text)
+void writeSetting(Skin &skin, int code, int number, const QString &text)
 {
     switch (code) {
     case SkinPropertyCodes::CanvasWidth: skin.setWindowWidth(number); break;
@@ -58,60 +58,39 @@ void write(Skin &skin, int code, int number, const QString &text)
 
 ModifySkinSettingsCommand::ModifySkinSettingsCommand(SkinModel2SPtr document, int value,
                                                      SkinPropertyCodes::CanvasProperties code, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_code(code)
-    , m_newNumber(value)
+    : MergingUndoCommand(int(code), document, document.data(), SkinSettingValue{ value, QString() },
+                         SkinUndoWarnings::None, parent)
 {
-    if (document)
-        m_oldNumber = numberOf(*document, code);
     log(Q_FUNC_INFO);
 }
 
 ModifySkinSettingsCommand::ModifySkinSettingsCommand(SkinModel2SPtr document, QString value,
                                                      SkinPropertyCodes::CanvasProperties code, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_code(code)
-    , m_newText(value.isEmpty() ? QStringLiteral(" ") : value)
+    : MergingUndoCommand(int(code), document, document.data(),
+                         SkinSettingValue{ 0, value.isEmpty() ? QStringLiteral(" ") : value }, SkinUndoWarnings::None,
+                         parent)
 {
-    if (document)
-        m_oldText = textOf(*document, code);
     log(Q_FUNC_INFO);
 }
 
-void ModifySkinSettingsCommand::undo() { apply(m_oldNumber, m_oldText, Q_FUNC_INFO); }
-
-void ModifySkinSettingsCommand::redo() { apply(m_newNumber, m_newText, Q_FUNC_INFO); }
-
-int ModifySkinSettingsCommand::id() const { return int(m_code); }
-
-bool ModifySkinSettingsCommand::mergeWith(const QUndoCommand *other)
+SkinSettingValue ModifySkinSettingsCommand::read(const Skin &skin) const
 {
-    const auto *later = dynamic_cast<const ModifySkinSettingsCommand *>(other);
-    if (!later || later->m_code != m_code || isTextSetting(m_code))
-        return false;
-    m_newNumber = later->m_newNumber;
-    m_newText = later->m_newText;
-    return true;
+    return { numberOf(skin, m_mergeId), textOf(skin, m_mergeId) };
 }
 
-void ModifySkinSettingsCommand::apply(int number, const QString &text, const char *signature)
+void ModifySkinSettingsCommand::write(Skin &skin, const SkinSettingValue &value) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    write(*document, m_code, number, text);
-    document->update();
-    log(signature);
+    writeSetting(skin, m_mergeId, value.number, value.text);
 }
+
+bool ModifySkinSettingsCommand::joins(const ModifySkinSettingsCommand &) const { return !isTextSetting(m_mergeId); }
 
 void ModifySkinSettingsCommand::log(const char *signature) const
 {
-    if (m_newText.isEmpty())
-        qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Property: " << int(m_code)
-                                 << " | New Value: " << m_newNumber;
+    if (m_newValue.text.isEmpty())
+        qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Property: " << m_mergeId
+                                 << " | New Value: " << m_newValue.number;
     else
-        qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Property: " << int(m_code)
-                                 << " | New Value: " << m_newText;
+        qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Property: " << m_mergeId
+                                 << " | New Value: " << m_newValue.text;
 }

@@ -1,15 +1,25 @@
 #pragma once
 
+#include "skineditor/controller/skingenericundocommands.h"
 #include "skineditor/controller/skinlistundotypes.h"
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QString>
 #include <QUndoCommand>
-#include <QWeakPointer>
+
+class Skin;
+
+// A skin-wide setting's value: the number or the text, as its code says.
+struct SkinSettingValue
+{
+    int number = 0;
+    QString text;
+};
 
 // One skin-wide setting: the window size, grid and margins (numbers) or the embedded style
 // sheet, notes and language (texts). Consecutive changes of one numeric setting merge.
-class ModifySkinSettingsCommand : public QUndoCommand
+class ModifySkinSettingsCommand
+    : public MergingUndoCommand<ModifySkinSettingsCommand, SetValueUndoCommand<Skin, SkinSettingValue>>
 {
 public:
     ModifySkinSettingsCommand(SkinModel2SPtr document, int value, SkinPropertyCodes::CanvasProperties code,
@@ -18,19 +28,12 @@ public:
     ModifySkinSettingsCommand(SkinModel2SPtr document, QString value, SkinPropertyCodes::CanvasProperties code,
                               QUndoCommand *parent = nullptr);
 
-    void undo() override;
-    void redo() override;
-    int id() const override;
-    bool mergeWith(const QUndoCommand *other) override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    void apply(int number, const QString &text, const char *signature);
-    void log(const char *signature) const;
-
-    QWeakPointer<SkinModel2> m_document;
-    SkinPropertyCodes::CanvasProperties m_code;
-    int m_newNumber = 0;
-    int m_oldNumber = 0;
-    QString m_newText;
-    QString m_oldText;
+    SkinSettingValue read(const Skin &skin) const override;
+    void write(Skin &skin, const SkinSettingValue &value) const override;
+    bool joins(const ModifySkinSettingsCommand &later) const override;
+    void log(const char *signature) const override;
 };

@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+#include <memory>
+
 namespace {
 
 // What differs between the two kinds of entries: the log label, the logged name and which
@@ -62,35 +64,39 @@ template <typename T> void RemoveFileEntryUndoCommand<T>::log(const char *signat
 
 // Modify
 
+namespace {
+
+// The entry at index and the new values; nothing to change without either.
+template <typename T> T *entryAt(const SkinListRef<T> &list, int index, const T *modified)
+{
+    return modified && list.isValidIndex(index) ? list.at(index) : nullptr;
+}
+
+template <typename T> T takeEntry(T *modified)
+{
+    const std::unique_ptr<T> taken(modified);
+    return taken ? *taken : T();
+}
+
+} // namespace
+
 template <typename T>
 ModifyFileEntryUndoCommand<T>::ModifyFileEntryUndoCommand(SkinModel2SPtr document, SkinListRef<T> list, int index,
                                                           T *modified, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_list(list)
-    , m_newEntry(modified)
-    , m_index(index)
+    : SetValueUndoCommand<T, T>(document, entryAt(list, index, modified), takeEntry(modified), SkinUndoWarnings::None,
+                                parent)
 {
-    if (m_list.isValidIndex(index))
-        m_oldEntry.reset(new T(*m_list.at(index)));
 }
 
-template <typename T> void ModifyFileEntryUndoCommand<T>::apply(bool forward, const char *signature)
+template <typename T> void ModifyFileEntryUndoCommand<T>::write(T &entry, const T &value) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return;
-    const T *from = forward ? m_newEntry.get() : m_oldEntry.get();
-    if (from && m_list.isValidIndex(m_index))
-        FileEntryKind<T>::assign(*m_list.at(m_index), *from);
-    document->update();
-    log(signature);
+    FileEntryKind<T>::assign(entry, value);
 }
 
 template <typename T> void ModifyFileEntryUndoCommand<T>::log(const char *signature) const
 {
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << FileEntryKind<T>::label()
-                             << FileEntryKind<T>::name(m_newEntry.get());
+                             << FileEntryKind<T>::name(&this->m_newValue);
 }
 
 template class AddFileEntryUndoCommand<SkinExternalFile>;
@@ -125,10 +131,6 @@ ModifyExternalFileUndoCommand::ModifyExternalFileUndoCommand(SkinModel2SPtr docu
 {
     log(Q_FUNC_INFO);
 }
-
-void ModifyExternalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
-
-void ModifyExternalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
 
 RearrangeExternalFileUndoCommand::RearrangeExternalFileUndoCommand(SkinModel2SPtr document,
                                                                    SkinFileListRef<SkinExternalFile> externalFiles,
@@ -166,7 +168,3 @@ ModifyLocalFileUndoCommand::ModifyLocalFileUndoCommand(SkinModel2SPtr document,
 {
     log(Q_FUNC_INFO);
 }
-
-void ModifyLocalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
-
-void ModifyLocalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }

@@ -7,9 +7,6 @@
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QUndoCommand>
-#include <QWeakPointer>
-
-#include <memory>
 
 // Edits of the file lists of the skin and of code elements: external file references (style
 // sheets and scripts the page loads, in list order) and local files carried in the skin file.
@@ -35,20 +32,16 @@ protected:
 };
 
 // Writes the values of a new entry into the live entry at index (the object stays the same).
-template <typename T> class ModifyFileEntryUndoCommand : public QUndoCommand
+template <typename T> class ModifyFileEntryUndoCommand : public SetValueUndoCommand<T, T>
 {
 protected:
     ModifyFileEntryUndoCommand(SkinModel2SPtr document, SkinListRef<T> list, int index, T *modified,
                                QUndoCommand *parent);
-    void apply(bool forward, const char *signature);
+    T read(const T &entry) const override { return entry; }
+    // Only the values that an edit of the kind changes.
+    void write(T &entry, const T &value) const override;
     // Names the new entry, also when undo writes the old values back.
-    void log(const char *signature) const;
-
-    QWeakPointer<SkinModel2> m_document;
-    SkinListRef<T> m_list;
-    std::unique_ptr<T> m_newEntry;
-    std::unique_ptr<T> m_oldEntry;
-    int m_index;
+    void log(const char *signature) const override;
 };
 
 class AddExternalFileUndoCommand : public AddFileEntryUndoCommand<SkinExternalFile>
@@ -77,8 +70,8 @@ public:
     // Takes over modifiedExtFile.
     ModifyExternalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinExternalFile> externalFiles, int index,
                                   SkinExternalFile *modifiedExtFile, QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 };
 
 class RearrangeExternalFileUndoCommand : public MoveIndexInListUndoCommand<SkinExternalFile>
@@ -119,6 +112,6 @@ public:
     // Takes over modifiedLocalFile.
     ModifyLocalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinLocalFile> localFiles, int index,
                                SkinLocalFile *modifiedLocalFile, QUndoCommand *parent = nullptr);
-    void undo() override;
-    void redo() override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 };

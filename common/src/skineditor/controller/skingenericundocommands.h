@@ -29,7 +29,9 @@ protected:
     SkinUndoWarnings m_warnings;
 };
 
-// Sets one member of an object; undo puts back the value that the last redo found.
+// Sets one value of an object; undo puts back the value that the last redo found. The value is a
+// data member, or what the command's read() and write() make of the object (a value behind a
+// setter, or several members that travel together).
 template <typename O, typename V> class SetValueUndoCommand : public SkinDocumentUndoCommand
 {
 protected:
@@ -42,24 +44,67 @@ protected:
         , m_newValue(std::move(value))
     {
     }
+    // Through read() and write().
+    SetValueUndoCommand(SkinModel2SPtr document, O *object, V value, SkinUndoWarnings warnings, QUndoCommand *parent)
+        : SetValueUndoCommand(document, object, nullptr, std::move(value), warnings, parent)
+    {
+    }
     void apply(bool forward, const char *signature)
     {
         SkinModel2SPtr document = m_document.toStrongRef();
         if (!document || !m_object)
             return;
         if (forward) {
-            m_oldValue = m_object->*m_member;
-            m_object->*m_member = m_newValue;
+            m_oldValue = read(*m_object);
+            writeNew(*m_object);
         } else {
-            m_object->*m_member = m_oldValue;
+            write(*m_object, m_oldValue);
         }
         finish(*document, signature);
     }
+    virtual V read(const O &object) const { return object.*m_member; }
+    virtual void write(O &object, const V &value) const { object.*m_member = value; }
+    // What redo writes: the new value, or a step from the value it found.
+    virtual void writeNew(O &object) { write(object, m_newValue); }
+
+    // The merge form's hooks: a later command continues this one when it sets the same object,
+    // and a joined command's new value replaces this one's.
+    bool continuedBy(const SetValueUndoCommand &later) const { return m_object && later.m_object == m_object; }
+    void takeOver(const SetValueUndoCommand &later) { takeNewValue(later.m_newValue); }
+    virtual void takeNewValue(const V &value) { m_newValue = value; }
 
     O *m_object;
     V O::*m_member;
     V m_newValue;
     V m_oldValue{};
+};
+
+// The merge form of a command shape: consecutive commands of one class with one id become one
+// step when the later continues the earlier (same target) and the class's own rule lets it join.
+// The step keeps what its undo puts back and takes what the later one's redo wrote.
+template <typename Self, typename Shape> class MergingUndoCommand : public Shape
+{
+public:
+    int id() const override { return m_mergeId; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *later = dynamic_cast<const Self *>(other);
+        if (!later || later->m_mergeId != m_mergeId || !this->continuedBy(*later) || !joins(*later))
+            return false;
+        this->takeOver(*later);
+        return true;
+    }
+
+protected:
+    template <typename... A>
+    explicit MergingUndoCommand(int mergeId, A &&...shape)
+        : Shape(std::forward<A>(shape)...)
+        , m_mergeId(mergeId)
+    {
+    }
+    virtual bool joins(const Self &later) const = 0;
+
+    int m_mergeId;
 };
 
 // Appends an entry; undo takes it out wherever it stands. The command owns the entry while it is
@@ -84,8 +129,10 @@ protected:
         if (!document || m_list.isNull() || (insert && !m_entry.entry()))
             return;
         if (insert) {
-            if (m_entry.isOut())
+            if (m_entry.isOut()) {
+                entering(*document);
                 m_list.insert(m_list.size(), m_entry);
+            }
         } else {
             const int index = m_list.indexOf(m_entry.entry());
             if (index >= 0 && !m_entry.isOut()) {
@@ -95,7 +142,8 @@ protected:
         }
         finish(*document, signature);
     }
-    // The entry has just left the list.
+    // The entry is about to go in, or has just left the list.
+    virtual void entering(SkinModel2 &) {}
     virtual void left(SkinModel2 &) {}
 
     SkinListRef<T> m_list;
@@ -218,15 +266,17 @@ protected:
     int m_newIndex;
 };
 
-// Puts a new entry of a shared list in place of an old one; undo puts the old object back.
+// Puts a new entry in place of an old one; undo puts the old object back. The command owns
+// whichever of the two is out of a plain list.
 template <typename T> class ReplaceInListUndoCommand : public SkinDocumentUndoCommand
 {
 protected:
-    ReplaceInListUndoCommand(SkinModel2SPtr document, SkinListRef<T> list, QSharedPointer<T> newEntry,
-                             QSharedPointer<T> oldEntry, SkinUndoWarnings warnings, QUndoCommand *parent)
+    template <typename E>
+    ReplaceInListUndoCommand(SkinModel2SPtr document, SkinListRef<T> list, E newEntry, E oldEntry,
+                             SkinUndoWarnings warnings, QUndoCommand *parent)
         : SkinDocumentUndoCommand(document, warnings, parent)
         , m_list(list)
-        , m_newEntry(newEntry, false)
+        , m_newEntry(newEntry, true)
         , m_oldEntry(oldEntry, false)
     {
     }
@@ -235,13 +285,26 @@ protected:
         SkinModel2SPtr document = m_document.toStrongRef();
         if (!document || m_list.isNull())
             return;
-        const SkinListHold<T> &in = forward ? m_newEntry : m_oldEntry;
-        const SkinListHold<T> &out = forward ? m_oldEntry : m_newEntry;
+        SkinListHold<T> &in = forward ? m_newEntry : m_oldEntry;
+        SkinListHold<T> &out = forward ? m_oldEntry : m_newEntry;
         const int index = m_list.indexOf(out.entry());
-        if (in.entry() && out.entry() && index >= 0)
-            m_list.replace(index, in);
+        if (in.entry() && out.entry() && index >= 0) {
+            m_list.replace(index, in, out);
+            replaced(*document, in.entry());
+        }
         finish(*document, signature);
     }
+    // The entry has just taken the other's place.
+    virtual void replaced(SkinModel2 &, T *) {}
+
+    // The merge form's hooks: a later command continues this one when it replaces the entry this
+    // one put in; a joined command's new entry becomes this one's.
+    bool continuedBy(const ReplaceInListUndoCommand &later) const
+    {
+        return m_newEntry.entry() && !m_newEntry.isOut() && !later.m_newEntry.isOut() &&
+               later.m_oldEntry.entry() == m_newEntry.entry();
+    }
+    void takeOver(const ReplaceInListUndoCommand &later) { m_newEntry.follow(later.m_newEntry); }
 
     SkinListRef<T> m_list;
     SkinListHold<T> m_newEntry;

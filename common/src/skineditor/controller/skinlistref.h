@@ -42,6 +42,13 @@ public:
             m_out = true;
         }
     }
+    // Holds the entry that other holds in its list, without owning it.
+    void follow(const SkinListHold &other)
+    {
+        m_entry = other.m_entry;
+        m_shared = other.m_shared;
+        m_out = false;
+    }
     // Holds another entry of a shared list, one that stands in the list.
     void reset(QSharedPointer<T> entry)
     {
@@ -116,11 +123,18 @@ public:
         hold.m_out = false;
     }
 
-    // Puts the held entry where the entry at index stands, in a shared list.
-    void replace(int index, const SkinListHold<T> &hold)
+    // Puts the entry that in holds where the one out holds stands, at index; out owns its
+    // entry from now on.
+    void replace(int index, SkinListHold<T> &in, SkinListHold<T> &out)
     {
-        if (m_shared && hold.m_shared)
-            (*m_shared)[index] = hold.m_shared;
+        if (m_plain)
+            (*m_plain)[index] = in.m_entry;
+        else if (in.m_shared)
+            (*m_shared)[index] = in.m_shared;
+        else
+            return;
+        in.m_out = false;
+        out.m_out = true;
     }
 
 private:

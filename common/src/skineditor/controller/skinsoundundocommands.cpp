@@ -6,16 +6,19 @@
 
 #include <QDebug>
 
+#include <memory>
+
 namespace {
 
-void copySound(SkinSound &to, const SkinSound &from)
+SkinSoundFields fieldsOf(const SkinSound &sound)
 {
-    to.id = from.id;
-    to.level = from.level;
-    to.frame = from.frame;
-    to.loop = from.loop;
-    to.skin = from.skin;
-    to.data = from.data;
+    return { sound.id, sound.level, sound.frame, sound.loop, sound.skin, sound.data };
+}
+
+SkinSoundFields takeFields(SkinSound *modified)
+{
+    const std::unique_ptr<SkinSound> taken(modified);
+    return taken ? fieldsOf(*taken) : SkinSoundFields();
 }
 
 SkinListRef<SkinSound> soundsOf(const SkinModel2SPtr &document)
@@ -68,59 +71,45 @@ void CreateSoundUndoCommand::log(const char *signature) const
 
 ModifySoundUndoCommand::ModifySoundUndoCommand(SkinModel2SPtr document, SkinSound *sound, SkinSound *modified,
                                                SkinPropertyCodes::PropertiesElements code, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_target(sound)
-    , m_newState(modified)
-    , m_oldState(new SkinSound(sound ? sound->skin.toStrongRef() : QSharedPointer<Skin>()))
-    , m_code(code)
+    : MergingUndoCommand(int(code), document, modified ? sound : nullptr, takeFields(modified), SkinUndoWarnings::None,
+                         parent)
     , m_targetId(sound ? sound->id : QString())
 {
     log(Q_FUNC_INFO);
 }
 
-ModifySoundUndoCommand::~ModifySoundUndoCommand() = default;
+SkinSoundFields ModifySoundUndoCommand::read(const SkinSound &sound) const { return fieldsOf(sound); }
 
-void ModifySoundUndoCommand::undo()
+void ModifySoundUndoCommand::write(SkinSound &sound, const SkinSoundFields &fields) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_target)
-        return;
-    copySound(*m_target, *m_oldState);
-    document->update();
-    log(Q_FUNC_INFO);
+    sound.id = fields.id;
+    sound.level = fields.level;
+    sound.frame = fields.frame;
+    sound.loop = fields.loop;
+    sound.skin = fields.skin;
+    sound.data = fields.data;
 }
 
-void ModifySoundUndoCommand::redo()
+bool ModifySoundUndoCommand::joins(const ModifySoundUndoCommand &) const
 {
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document || !m_target || !m_newState)
-        return;
-    copySound(*m_oldState, *m_target);
-    copySound(*m_target, *m_newState);
-    document->update();
-    log(Q_FUNC_INFO);
+    return m_mergeId == SkinPropertyCodes::SoundPropertyId || m_mergeId == SkinPropertyCodes::SoundPropertyLevel ||
+           m_mergeId == SkinPropertyCodes::SoundPropertyLoop;
 }
 
-int ModifySoundUndoCommand::id() const { return int(m_code); }
-
-bool ModifySoundUndoCommand::mergeWith(const QUndoCommand *other)
+void ModifySoundUndoCommand::takeNewValue(const SkinSoundFields &fields)
 {
-    const auto *later = dynamic_cast<const ModifySoundUndoCommand *>(other);
-    if (!later || later->m_target != m_target || later->m_code != m_code || !m_newState || !later->m_newState)
-        return false;
-    switch (int(m_code)) {
-    case SkinPropertyCodes::SoundPropertyId: m_newState->id = later->m_newState->id; return true;
-    case SkinPropertyCodes::SoundPropertyLevel: m_newState->level = later->m_newState->level; return true;
-    case SkinPropertyCodes::SoundPropertyLoop: m_newState->loop = later->m_newState->loop; return true;
-    default: return false;
+    switch (m_mergeId) {
+    case SkinPropertyCodes::SoundPropertyId: m_newValue.id = fields.id; break;
+    case SkinPropertyCodes::SoundPropertyLevel: m_newValue.level = fields.level; break;
+    case SkinPropertyCodes::SoundPropertyLoop: m_newValue.loop = fields.loop; break;
+    default: break;
     }
 }
 
 void ModifySoundUndoCommand::log(const char *signature) const
 {
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Id: " << m_targetId
-                             << " | Modified Property: " << int(m_code);
+                             << " | Modified Property: " << m_mergeId;
 }
 
 // Delete

@@ -9,8 +9,7 @@
 #include <QUndoCommand>
 #include <QWeakPointer>
 
-#include <memory>
-
+class Skin;
 class SkinSound;
 
 // Edits of the skin's sound list. A sound that a command holds outside the list belongs to the
@@ -35,29 +34,38 @@ private:
     QByteArray m_data;
 };
 
+// What a sound edit writes: every field of the record but what the reader kept of the file.
+struct SkinSoundFields
+{
+    QString id;
+    float level = 1.0f;
+    int frame = 0;
+    int loop = 1;
+    QWeakPointer<Skin> skin;
+    QByteArray data;
+};
+
 // Writes every field of an edited copy into the sound; consecutive changes of the same field of
 // the same sound merge.
-class ModifySoundUndoCommand : public QUndoCommand
+class ModifySoundUndoCommand
+    : public MergingUndoCommand<ModifySoundUndoCommand, SetValueUndoCommand<SkinSound, SkinSoundFields>>
 {
 public:
     // Takes over modified.
     ModifySoundUndoCommand(SkinModel2SPtr document, SkinSound *sound, SkinSound *modified,
                            SkinPropertyCodes::PropertiesElements code, QUndoCommand *parent = nullptr);
-    ~ModifySoundUndoCommand() override;
 
-    void undo() override;
-    void redo() override;
-    int id() const override;
-    bool mergeWith(const QUndoCommand *other) override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    void log(const char *signature) const;
+    SkinSoundFields read(const SkinSound &sound) const override;
+    void write(SkinSound &sound, const SkinSoundFields &fields) const override;
+    bool joins(const ModifySoundUndoCommand &later) const override;
+    // A joined edit brings the one field of its code.
+    void takeNewValue(const SkinSoundFields &fields) override;
+    void log(const char *signature) const override;
 
-    QWeakPointer<SkinModel2> m_document;
-    SkinSound *m_target;
-    std::unique_ptr<SkinSound> m_newState;
-    std::unique_ptr<SkinSound> m_oldState;
-    SkinPropertyCodes::PropertiesElements m_code;
     // What the target's id was when the command was built, for the log (the command never
     // reads a sound it does not own once the document may be gone).
     QString m_targetId;

@@ -9,13 +9,6 @@
 
 namespace {
 
-void warningsAndUpdate(SkinModel2 &document)
-{
-    document.generateElementWarnings();
-    document.generateVariableWarnings();
-    document.update();
-}
-
 SkinListRef<SkinVariable> variablesOf(const SkinModel2SPtr &document)
 {
     return document ? SkinListRef<SkinVariable>(&document->variables) : SkinListRef<SkinVariable>();
@@ -41,76 +34,47 @@ void CreateVariableUndoCommand::log(const char *signature) const
 
 // Modify
 
+namespace {
+
+bool onlyValueDiffers(const SkinVariable *variable, const SkinVariable *modified)
+{
+    return variable && modified && variable->initValue != modified->initValue && variable->name == modified->name &&
+           variable->type == modified->type && variable->description == modified->description &&
+           variable->propertyType == modified->propertyType && variable->expose == modified->expose &&
+           variable->logicBlock == modified->logicBlock;
+}
+
+} // namespace
+
+// The merge id is the new variable's type, kept: the stack asks for it when the variable may be gone.
 ModifyVariableUndoCommand::ModifyVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable,
                                                      SkinVariable *modified, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_document(document)
-    , m_oldVariable(variable)
-    , m_newVariable(modified)
-    , m_mergeId(modified ? int(modified->type) : -1)
+    : MergingUndoCommand(modified ? int(modified->type) : -1, document, variablesOf(document), modified, variable,
+                         SkinUndoWarnings::ElementsAndVariables, parent)
     , m_name(variable ? variable->name : QString())
-    , m_valueOnly(variable && modified && variable->initValue != modified->initValue &&
-                  variable->name == modified->name && variable->type == modified->type &&
-                  variable->description == modified->description && variable->propertyType == modified->propertyType &&
-                  variable->expose == modified->expose && variable->logicBlock == modified->logicBlock)
+    , m_valueOnly(onlyValueDiffers(variable, modified))
 {
-    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+    log(Q_FUNC_INFO);
 }
 
-ModifyVariableUndoCommand::~ModifyVariableUndoCommand()
+// The copy shares the block; its owner is whichever variable is listed.
+void ModifyVariableUndoCommand::replaced(SkinModel2 &, SkinVariable *in)
 {
-    if (m_applied)
-        delete m_oldVariable;
-    else
-        delete m_newVariable;
+    SkinVariable *old = m_oldEntry.entry();
+    if (old->logicBlock)
+        old->logicBlock->variable = in;
 }
 
-void ModifyVariableUndoCommand::undo()
+// A rename, or any other change, next to a value change stays a step of its own. The later
+// command keeps the intermediate copy (its old variable) and deletes it when the stack drops it.
+bool ModifyVariableUndoCommand::joins(const ModifyVariableUndoCommand &later) const
 {
-    if (m_applied && swap(m_newVariable, m_oldVariable, Q_FUNC_INFO))
-        m_applied = false;
+    return m_newEntry.entry()->type == VariableTypeNumber && m_valueOnly && later.m_valueOnly;
 }
 
-void ModifyVariableUndoCommand::redo()
+void ModifyVariableUndoCommand::log(const char *signature) const
 {
-    if (!m_applied && m_newVariable && swap(m_oldVariable, m_newVariable, Q_FUNC_INFO))
-        m_applied = true;
-}
-
-bool ModifyVariableUndoCommand::swap(SkinVariable *out, SkinVariable *in, const char *signature)
-{
-    SkinModel2SPtr document = m_document.toStrongRef();
-    if (!document)
-        return false;
-    const int index = document->variables.indexOf(out);
-    if (index >= 0) {
-        document->variables[index] = in;
-        // The copy shares the block; its owner is whichever variable is listed.
-        if (m_oldVariable && m_oldVariable->logicBlock)
-            m_oldVariable->logicBlock->variable = in;
-    }
-    warningsAndUpdate(*document);
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Variable Name: " << m_name;
-    return index >= 0;
-}
-
-int ModifyVariableUndoCommand::id() const { return m_mergeId; }
-
-bool ModifyVariableUndoCommand::mergeWith(const QUndoCommand *other)
-{
-    const auto *later = dynamic_cast<const ModifyVariableUndoCommand *>(other);
-    if (!later || !m_newVariable || !later->m_newVariable || !m_applied || !later->m_applied)
-        return false;
-    if (m_newVariable->type != VariableTypeNumber || later->m_oldVariable != m_newVariable)
-        return false;
-    // A rename, or any other change, next to a value change stays a step of its own.
-    if (!m_valueOnly || !later->m_valueOnly)
-        return false;
-    // The later command keeps the intermediate copy (its old variable) and deletes it when the
-    // stack drops it right after this.
-    m_newVariable = later->m_newVariable;
-    m_mergeId = later->m_mergeId;
-    return true;
 }
 
 // Delete

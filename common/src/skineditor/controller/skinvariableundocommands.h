@@ -28,28 +28,20 @@ private:
 // Swaps an edited copy for the variable (same place in the list); the variable's logic block
 // follows whichever of the two is in the list. Consecutive changes of a Number variable's
 // initial value merge.
-class ModifyVariableUndoCommand : public QUndoCommand
+class ModifyVariableUndoCommand
+    : public MergingUndoCommand<ModifyVariableUndoCommand, ReplaceInListUndoCommand<SkinVariable>>
 {
 public:
     // Takes over modified.
     ModifyVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable, SkinVariable *modified,
                               QUndoCommand *parent = nullptr);
-    ~ModifyVariableUndoCommand() override;
-    void undo() override;
-    void redo() override;
-    int id() const override;
-    bool mergeWith(const QUndoCommand *other) override;
+    void undo() override { apply(false, Q_FUNC_INFO); }
+    void redo() override { apply(true, Q_FUNC_INFO); }
 
 private:
-    // Puts in where out stands; false (nothing changed) when out is not listed.
-    bool swap(SkinVariable *out, SkinVariable *in, const char *signature);
-
-    QWeakPointer<SkinModel2> m_document;
-    SkinVariable *m_oldVariable;
-    SkinVariable *m_newVariable;
-    // The new variable's type, kept: the stack asks for it when the variable may be gone.
-    int m_mergeId;
-    bool m_applied = false;
+    void replaced(SkinModel2 &document, SkinVariable *in) override;
+    bool joins(const ModifyVariableUndoCommand &later) const override;
+    void log(const char *signature) const override;
     QString m_name;
     // The edit changes the initial value and nothing else: only such edits merge.
     bool m_valueOnly = false;
