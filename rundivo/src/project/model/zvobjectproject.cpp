@@ -1198,7 +1198,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             image->pngCache = slot.result.main;
             image->jpegCache.clear();
         }
-        if (previewType == PreviewNone)
+        if (previewType == PreviewNone || slot.result.main.isEmpty())
             image->previewCache.clear();
         else if (slot.result.previewMade)
             image->previewCache = slot.result.preview;
@@ -1269,18 +1269,22 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             const ZvObjectProcessing::Loaded loaded = settings->loadImage(file, column, row, state, size, viewShare);
             if (!loaded.image && !file.isEmpty() && !QFileInfo(file).isFile())
                 result.missing = file;
+            // A file that is there but cannot be decoded gets no encoding, not a blank view: the
+            // export reports it.
+            const bool unreadable = loaded.image && (loaded.image->width() <= 0 || loaded.image->height() <= 0);
             if (viewShare)
                 viewShare->enter(viewSteps * 6 / 10, viewSteps * 9 / 10);
             const QSharedPointer<ZvImage> processed =
-                settings->exportPicture(loaded, size, column, row, state, viewShare);
+                unreadable ? nullptr : settings->exportPicture(loaded, size, column, row, state, viewShare);
             qCDebug(zvProjectLog).nospace() << "Processing Time: " << timer.elapsed() << " ms";
             // A view without transparency needs no alpha channel: smaller files, faster decodes.
             if (processed && !jpeg)
                 processed->m_options.insert("opaquenoalpha", true);
-            result.main = jpeg ? getImageJpeg(processed, quality) : getImagePNG(processed);
+            if (processed)
+                result.main = jpeg ? getImageJpeg(processed, quality) : getImagePNG(processed);
             if (viewShare)
                 viewShare->enter(viewSteps * 95 / 100, viewSteps * 95 / 100);
-            if (previewType != PreviewNone && previewUsable) {
+            if (processed && previewType != PreviewNone && previewUsable) {
                 auto small = QSharedPointer<ZvImage>::create();
                 small->scaled(processed, {}, previewSize);
                 QImage picture = small->toQImage();

@@ -222,7 +222,12 @@ ZvObjectProcessing::Loaded ZvObjectProcessing::loadImage(const QString &fileName
             }
         }
     }
-    image->load(fileName, progress);
+    // A decoder that gives up partway (a file cut short, damaged data) leaves what it filled in:
+    // that is no picture of the file.
+    if (!image->load(fileName, progress)) {
+        out.image = QSharedPointer<ZvImage>::create();
+        return out;
+    }
     if (reduced && hasPixels(image))
         out.reduction = reductionOf(fileSize, QSize(image->width(), image->height()));
     if (quarterTurns != 0 && hasPixels(image)) {
