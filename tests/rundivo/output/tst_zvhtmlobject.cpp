@@ -259,7 +259,8 @@ void TstZvHtmlObject::recordAfterFailedWrite_data()
     QTest::addColumn<bool>("failSync"); // else a tile of the changed view fails to write
     QTest::newRow("tiles, the sync fails") << true << true;
     QTest::newRow("tiles, a tile write fails") << true << false;
-    QTest::newRow("view images, the sync fails") << false << true;
+    // View images are written synced one by one: no folder sync.
+    QTest::newRow("view images, a write fails") << false << false;
 }
 
 // An export cut short before its files are on the disk leaves no record entry that calls them

@@ -1148,7 +1148,8 @@ private:
 
 bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg, QSize size, QSize previewSize,
                                      PreviewType previewType, QSharedPointer<ZvProgress> progress,
-                                     const std::function<bool(const ZvObjectImage &)> &wanted)
+                                     const std::function<bool(const ZvObjectImage &)> &wanted,
+                                     const std::function<void(const QSharedPointer<ZvObjectImage> &)> &stored)
 {
     const bool needMain = !(quality == cacheQuality && size == cacheSize);
     const bool needPreview =
@@ -1214,12 +1215,20 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             growSub(views);
     }
     int handedOut = 0;
-    int stored = 0;
+    int storedCount = 0;
     int subValue = 0;
+    // Views stored and not yet told: told once the next view is handed out, so that the pool
+    // does not wait on what the caller does with them.
+    std::vector<QSharedPointer<ZvObjectImage>> toTell;
+    auto tell = [&] {
+        for (const QSharedPointer<ZvObjectImage> &image : toTell)
+            stored(image);
+        toTell.clear();
+    };
     auto feedSub = [&] {
         if (!sub || toRender == 0)
             return;
-        int done = stored * viewSteps;
+        int done = storedCount * viewSteps;
         for (const std::unique_ptr<Slot> &slot : running)
             done += slot->share.load(std::memory_order_relaxed);
         if (done > subValue) {
@@ -1252,7 +1261,9 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         image->cacheMadeBy = slot.madeBy;
         lock.unlock();
         ++rawCacheRenders;
-        ++stored;
+        ++storedCount;
+        if (stored)
+            toTell.push_back(slot.image);
         if (!slot.result.missing.isEmpty() && progress)
             progress->reportError(tr("The image file %1 does not exist.").arg(slot.result.missing));
     };
@@ -1345,11 +1356,13 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             target->done.release();
         };
         (void)zvRun(ZvJobKind::Blocks, std::move(job));
+        tell();
     }
     while (!running.empty()) {
         store(*running.front());
         running.pop_front();
         feedSub();
+        tell();
     }
     if (sub && toRender > 0)
         sub->stop();
