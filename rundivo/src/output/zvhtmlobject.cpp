@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonObject>
 #include <QQueue>
 #include <QSet>
@@ -12,7 +13,6 @@
 #include "core/zvimage.h"
 #include "export/translations/zvtranslationsprocessor.h"
 #include "formats/zvimagemeta.h"
-#include "media/tiler/imagetiling.h"
 #include "output/zvoutputpaths.h"
 #include "output/zvplayerscript.h"
 #include "progress/zvprogress.h"
@@ -34,6 +34,7 @@
 #include "skincolors/zvskincolors.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skinscript/javascriptskin.h"
+#include "system/zvcheckedfile.h"
 
 namespace {
 
@@ -346,9 +347,14 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         QString key;
         QString made;
         bool current = false;
+        // Set once its file is written while later views render.
+        bool handled = false;
+        bool unreadable = false;
+        ZvResult<> written;
     };
     QList<View> views;
     QSet<const ZvObjectImage *> stale;
+    QHash<const ZvObjectImage *, int> viewOf;
     for (int s = 0; s < strong->states; ++s) {
         for (int r = 0; r < strong->rows; ++r) {
             for (int c = 0; c < strong->columns; ++c) {
@@ -360,19 +366,44 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
                     view.made = viewSignature(view.image, processingSignature(settings, c, r, s), output);
                     view.current = !view.made.isEmpty() && recorded.value(view.key).toString() == view.made &&
                                    QFileInfo(view.path).size() > 0;
-                    if (!view.current)
+                    if (!view.current) {
                         stale.insert(view.image.data());
+                        viewOf.insert(view.image.data(), int(views.size()));
+                    }
                 }
                 views << view;
             }
         }
     }
 
+    // Writes a view's file, synced, the moment its encoding is there: the disk works while
+    // later views render, and no sync of everything waits at the end. Reported in grid order below.
+    auto writeView = [&](View &view) {
+        view.handled = true;
+        const QByteArray bytes = jpeg ? view.image->cachedJpeg() : view.image->cachedPng();
+        if (bytes.isEmpty()) {
+            view.unreadable = true;
+            return;
+        }
+        // A file with the same bytes keeps its time, so copies and uploads can skip it; a run cut
+        // short may have left it unsynced.
+        if (sameContent(view.path, bytes))
+            view.written = ZvCheckedFile::syncFile(view.path);
+        else
+            view.written = writeOutputFile(view.path, bytes);
+    };
+    const auto renderedNow = [&](const QSharedPointer<ZvObjectImage> &image) {
+        const int at = viewOf.value(image.data(), -1);
+        // A file gone from the disk is the loop's below.
+        if (at >= 0 && !views[at].handled && QFileInfo(image->expandFilename()).isFile())
+            writeView(views[at]);
+    };
+
     // The project encodes each view once; a repeated export in this process reuses its cache.
     if (!stale.isEmpty() &&
-        !strong->updateRawCache(item->quality(), 0, jpeg, QSize(outputWidth, outputHeight), QSize(-1, -1),
-                                PreviewType(0), progress,
-                                [&stale](const ZvObjectImage &image) { return stale.contains(&image); })) {
+        !strong->updateRawCache(
+            item->quality(), 0, jpeg, QSize(outputWidth, outputHeight), QSize(-1, -1), PreviewType(0), progress,
+            [&stale](const ZvObjectImage &image) { return stale.contains(&image); }, renderedNow)) {
         // A cancel is the run's own outcome, not a failure of the views.
         if (!checkCanceled(progress))
             collect(ZvError(trExport("Cannot render the views of the output")));
@@ -381,13 +412,10 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
     QSharedPointer<ZvProgress> sub = progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>();
     if (sub) {
         sub->setMaximum(views.size());
-        sub->setLabel(QCoreApplication::translate("HTML5 Export", "Image Export"));
+        sub->setLabel(QCoreApplication::translate("HTML Export", "Image Export"));
         sub->start();
     }
-    // Synced together before the record names them, those left as they were among them: a run
-    // cut short may have left them unsynced.
-    QStringList named;
-    for (const View &view : std::as_const(views)) {
+    for (View &view : views) {
         if (checkCanceled(progress))
             break;
         if (sub)
@@ -397,7 +425,7 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         if (!view.image || view.image->isEmpty())
             continue;
         // A view gone from the disk is replaced by the last one when the output repeats it.
-        if (!QFileInfo(view.image->expandFilename()).isFile()) {
+        if (!view.handled && !QFileInfo(view.image->expandFilename()).isFile()) {
             if (!item->repeatLastImage())
                 addUnreadableView(view.image);
             record.remove(view.key);
@@ -405,15 +433,15 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         }
         if (!view.current) {
             record.remove(view.key);
-            const QByteArray bytes = jpeg ? view.image->cachedJpeg() : view.image->cachedPng();
-            if (bytes.isEmpty()) {
+            // Encodings kept from an earlier export in this process were not rendered now.
+            if (!view.handled)
+                writeView(view);
+            if (view.unreadable) {
                 addUnreadableView(view.image);
                 continue;
             }
-            // A file with the same bytes keeps its time, so copies and uploads can skip it.
-            if (!sameContent(view.path, bytes) && !collect(writeOutputFile(view.path, bytes, true)))
+            if (!collect(std::move(view.written)))
                 continue;
-            named << view.path;
             if (!view.made.isEmpty())
                 record.insert(view.key, view.made);
         }
@@ -421,8 +449,6 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
     }
     if (sub)
         sub->stop();
-    if (!named.isEmpty() && !collect(ImageTiling::syncTiles(named)))
-        return;
     if (record != recorded)
         writeTileRecord(recordPath, record);
 }

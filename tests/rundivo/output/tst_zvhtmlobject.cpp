@@ -57,6 +57,8 @@ private slots:
     void skinMediaConfined();
     void pdfOfLogicValueCopied();
     void missingViewsNamed();
+    void truncatedViewFails_data();
+    void truncatedViewFails();
     void viewImages_data();
     void viewImages();
     void viewImagesReexport();
@@ -95,6 +97,24 @@ bool paintSourceRed(const OutputFixture &f, int column)
     QFile source(f.path(f.sourceName(column, 0, 0)));
     return changed.save(source.fileName()) && source.open(QIODevice::ReadWrite) &&
            source.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+}
+
+// The source of view column becomes a noisy picture (so that most of its bytes are pixel data)
+// cut off after 60 % of its bytes.
+bool cutSourceShort(const OutputFixture &f, int column)
+{
+    QImage noisy(f.grid.size, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noisy.height(); ++y) {
+        for (int x = 0; x < noisy.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noisy.setPixel(x, y, qRgb(int(seed >> 24), int(seed >> 16) & 255, int(seed >> 8) & 255));
+        }
+    }
+    QFile source(f.path(f.sourceName(column, 0, 0)));
+    if (!noisy.save(source.fileName(), nullptr, 90) || !source.open(QIODevice::ReadWrite))
+        return false;
+    return source.resize(source.size() * 6 / 10);
 }
 
 } // namespace
@@ -239,7 +259,8 @@ void TstZvHtmlObject::recordAfterFailedWrite_data()
     QTest::addColumn<bool>("failSync"); // else a tile of the changed view fails to write
     QTest::newRow("tiles, the sync fails") << true << true;
     QTest::newRow("tiles, a tile write fails") << true << false;
-    QTest::newRow("view images, the sync fails") << false << true;
+    // View images are written synced one by one: no folder sync.
+    QTest::newRow("view images, a write fails") << false << false;
 }
 
 // An export cut short before its files are on the disk leaves no record entry that calls them
@@ -578,6 +599,51 @@ void TstZvHtmlObject::missingViewsNamed()
     QCOMPARE(progress->reported.size(), 1);
     QVERIFY2(progress->reported.first().startsWith("The output 'out/object.xml' has 3 errors:"),
              qPrintable(progress->reported.first()));
+}
+
+void TstZvHtmlObject::truncatedViewFails_data()
+{
+    QTest::addColumn<bool>("jpeg");
+    QTest::addColumn<QString>("objectXml");
+    QTest::addColumn<QString>("outputXml");
+    QTest::addColumn<QString>("cutFile"); // the short view's output file, below out/
+    QTest::addColumn<QString>("goodFile");
+    const QString tiles = "<leveltilesize>128</leveltilesize>";
+    const QString plain = "<leveltileenabled>0</leveltileenabled><imageformat>1</imageformat>";
+    const QString sharpen = "<imageprocessing><sharpen><enable>1</enable></sharpen></imageprocessing>";
+    // Tiles from the whole picture: sharpened, or not a JPEG.
+    QTest::newRow("jpeg, sharpened, tiles") << true << sharpen << tiles << "tiles/c0_l0_0_0.jpg"
+                                            << "tiles/c1_l0_0_0.jpg";
+    QTest::newRow("png, tiles") << false << QString() << tiles << "tiles/c0_l0_0_0.jpg"
+                                << "tiles/c1_l0_0_0.jpg";
+    QTest::newRow("jpeg, plain views") << true << QString() << plain << "images/img_0_0_0.jpg"
+                                       << "images/img_0_0_1.jpg";
+    QTest::newRow("png, plain views") << false << QString() << plain << "images/img_0_0_0.jpg"
+                                      << "images/img_0_0_1.jpg";
+}
+
+// A picture cut short fails its view, named, instead of giving what the decoder had filled in.
+void TstZvHtmlObject::truncatedViewFails()
+{
+    QFETCH(bool, jpeg);
+    QFETCH(QString, objectXml);
+    QFETCH(QString, outputXml);
+    QFETCH(QString, cutFile);
+    QFETCH(QString, goodFile);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 2;
+    grid.size = QSize(300, 200);
+    grid.jpeg = jpeg;
+    QVERIFY(f.make(grid, objectXml, outputXml));
+    QVERIFY(cutSourceShort(f, 0));
+    QVERIFY(!f.write());
+    QCOMPARE(f.errors, (QStringList{ "1 view of the project cannot be read", "Cannot read the image '" +
+                                                                                 f.path(f.sourceName(0, 0, 0)) +
+                                                                                 "' (column 1, row 1, state 1)" }));
+    QVERIFY(!QFileInfo::exists(f.out(cutFile)));
+    QVERIFY(QFileInfo::exists(f.out(goodFile)));
+    QVERIFY(!readFile(f.out(".rundivo_tiles.json")).contains(cutFile.toUtf8()));
 }
 
 void TstZvHtmlObject::viewImages_data()

@@ -4,6 +4,7 @@
 #include "support/pipelinetesting.h"
 
 #include "core/zvimagethreadpool.h"
+#include "imagehelpers/zvimagehelpers.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobjectcontrol.h"
 #include "project/config/rdvconfigobjectcrop.h"
@@ -127,6 +128,7 @@ private slots:
     void previewImage();
     void previewImageIsTheProcessedStartView_data();
     void previewImageIsTheProcessedStartView();
+    void previewImageFromTheExportedView();
 
 private:
     QScopedPointer<ProjectTestScope> m_scope;
@@ -460,6 +462,39 @@ void TestZvObjectExportCache::previewImageIsTheProcessedStartView()
         }
     const double mean = double(difference) / (3.0 * preview.width() * preview.height());
     QVERIFY2(mean < 3.0, qPrintable(QString::number(mean)));
+}
+
+// After the views were rendered, the page's preview is scaled from the start view's encoding
+// rather than decoded from the source again; not when that is stale or smaller than asked for.
+void TestZvObjectExportCache::previewImageFromTheExportedView()
+{
+    const auto project = newTestProject(1, 1, 1);
+    addTestImage(*project, 0, m_dir.filePath(QStringLiteral("start.jpg")), testPicture(4000, 2000));
+    QVERIFY(project->updateRawCache(90, 0, true, QSize(800, 400), QSize(-1, -1), PreviewNone, {}));
+    // A marker in place of the encoding shows where the preview came from.
+    QImage marker(800, 400, QImage::Format_RGB32);
+    marker.fill(qRgb(0, 0, 255));
+    {
+        std::lock_guard<std::mutex> lock(project->images[0]->dataMutex);
+        project->images[0]->jpegCache = getImageJpeg(marker, 90);
+    }
+    const auto isMarker = [](const QImage &picture) {
+        const QColor c = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        return c.blue() > 240 && c.red() < 15 && c.green() < 15;
+    };
+    const QImage reused = project->getPreviewImage(600, 600, {});
+    QCOMPARE(reused.size(), QSize(600, 300));
+    QVERIFY(isMarker(reused));
+    // Larger than the encoding: from the source.
+    const QImage large = project->getPreviewImage(1000, 1000, {});
+    QCOMPARE(large.size(), QSize(1000, 500));
+    QVERIFY(!isMarker(large));
+    // The processing changed since: from the source.
+    project->config->imageProcessing->levels->setEnable(true);
+    project->config->imageProcessing->levels->setBlackPoint(40);
+    const QImage edited = project->getPreviewImage(600, 600, {});
+    QCOMPARE(edited.size(), QSize(600, 300));
+    QVERIFY(!isMarker(edited));
 }
 
 QTEST_MAIN(TestZvObjectExportCache)

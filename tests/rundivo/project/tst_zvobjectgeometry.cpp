@@ -197,12 +197,13 @@ void TestZvObjectGeometry::imageSize()
     const auto project = newTestProject(2, 1, 1);
     QCOMPARE(project->imageSize(false), QSize(-1, -1)); // an empty cell
     addTestImage(*project, 0, dir.filePath(QStringLiteral("a.png")), testPicture(120, 80));
-    // Not recorded yet: the known size is none, reading nothing; the thumbnail is loaded on the spot.
+    // Not recorded yet: the known size is none, reading nothing; the file's header gives it on
+    // the spot and it is recorded, with no thumbnail rendered.
     QCOMPARE(project->knownImageSize(false), QSize(-1, -1));
-    QVERIFY(project->images[0]->thumbnailImage().isNull());
     QCOMPARE(project->imageSize(false), QSize(120, 80));
     QCOMPARE(project->knownImageSize(false), QSize(120, 80));
-    QVERIFY(!project->images[0]->thumbnailImage().isNull());
+    QVERIFY(project->images[0]->thumbnailImage().isNull());
+    QCOMPARE(project->images[0]->thumbnailTime.load(), 0);
     RdvConfigObjectCrop *crop = project->config->imageProcessing->crop;
     crop->setEnable(true);
     crop->setWidth(50);
@@ -219,6 +220,15 @@ void TestZvObjectGeometry::imageSize()
     }
     QCOMPARE(project->imageSize(false), QSize(-1, -1));
     QCOMPARE(project->images[0]->thumbnailTime.load(), before);
+
+    // A quarter turn turns the size as the thumbnail would record it.
+    const auto turned = newTestProject(1, 1, 1);
+    addTestImage(*turned, 0, dir.filePath(QStringLiteral("b.jpg")), testPicture(120, 80));
+    turned->config->imageProcessing->crop->setEnable(true);
+    turned->config->imageProcessing->crop->setOrientation(90);
+    QCOMPARE(turned->imageSize(false), QSize(80, 120));
+    turned->images[0]->loadThumbnail({});
+    QCOMPARE(turned->images[0]->recordedSize(), QSize(80, 120));
 }
 
 void TestZvObjectGeometry::imageSizeWithoutConfig()

@@ -219,6 +219,7 @@ void TestRundivoStartup::batchGenerates_data()
     QTest::newRow("output folder cannot be made") << "blocked" << 1 << "blocked";
     QTest::newRow("a view that cannot be read") << "badview" << 1 << "Cannot read the image";
     QTest::newRow("a view gone from the disk") << "goneview" << 1 << "Cannot read the image";
+    QTest::newRow("a view cut short, plain views") << "shortview" << 1 << "Cannot read the image '";
     QTest::newRow("a skin that is not there") << "noskin" << 1 << "Cannot load the skin '";
     QTest::newRow("a template that throws") << "throws" << 1 << "index.html: Template Error: Template script:";
     QTest::newRow("a declared file missing") << "nodecl" << 1 << "index.html: The template's source file 'gone.css'";
@@ -259,6 +260,14 @@ void TestRundivoStartup::batchGenerates()
             QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
             damaged.write(QByteArray(3000, 'x'));
         }
+        args << file;
+    } else if (broken == "shortview") {
+        const QString file = writeProject(broken, "<htmlcss><filename>out/p.xml</filename><leveltileenabled>0"
+                                                  "</leveltileenabled><html><filename>out/index.html</filename>"
+                                                  "</html></htmlcss>");
+        QFile view(QFileInfo(file).absolutePath() + "/images/sample_0_02.jpg");
+        QVERIFY(view.open(QIODevice::ReadWrite));
+        QVERIFY(view.resize(view.size() / 2));
         args << file;
     } else if (broken == "noskin") {
         args << writeProject("noskin", "<htmlcss><filename>out/p.xml</filename><skinfile>nowhere</skinfile>"

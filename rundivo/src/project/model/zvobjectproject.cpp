@@ -831,14 +831,20 @@ QSize ZvObjectProject::imageSize(bool useCrop)
     if (known.width() >= 0 || !config || (useCrop && ZvObjectGeometry(*this).cropEnabled))
         return known;
     // The first readable view gives the size: one missing picture does not make it unknown.
-    // A recorded width of 10 is no size, but one not to be looked up again.
+    // A recorded width of 10 is no size, but one not to be looked up again. Only the header is
+    // read: a thumbnail of a 100 MP picture costs a reduced decode of all of it.
+    const ZvObjectProcessing settings(*this);
     for (const QSharedPointer<ZvObjectImage> &view : sizeCandidates(*this)) {
         if (view->recordedSize().width() >= 10)
             continue;
-        view->loadThumbnail({});
-        const QSize size = view->recordedSize();
-        if (size.width() > 10)
+        const QSize size = settings.pictureSize(view->expandFilename());
+        if (size.width() > 10) {
+            std::lock_guard<std::mutex> lock(view->dataMutex);
+            // A thumbnail that was rendered meanwhile has the last word.
+            if (view->imageSize.width() < 0)
+                view->imageSize = size;
             return size;
+        }
     }
     return QSize(-1, -1);
 }
@@ -1060,6 +1066,49 @@ struct ViewResult
 // Steps of one view in the sub-progress of an export.
 constexpr int viewSteps = 100;
 
+// What makes a view's export encoding now: the processing of its cell and its source file.
+QByteArray viewMadeBy(const ZvObjectProcessing &settings, const QString &file, int column, int row, int state)
+{
+    const QFileInfo source(file);
+    return settings.cellSignature(column, row, state) + source.absoluteFilePath().toUtf8() + '\n' +
+           QByteArray::number(source.size()) + ' ' + QByteArray::number(source.lastModified().toMSecsSinceEpoch());
+}
+
+// The preview of at most width x height from the start view's export encoding, when one is
+// stored for the view as it is now and at least as large: scaling that down costs far less
+// than decoding the source again. Null otherwise.
+QImage previewFromExport(const ZvObjectProcessing &settings, ZvObjectImage &start, int width, int height)
+{
+    const QByteArray madeBy =
+        viewMadeBy(settings, start.expandFilename(), start.getColumn(), start.getRow(), start.getState());
+    QByteArray bytes;
+    {
+        std::lock_guard<std::mutex> lock(start.dataMutex);
+        if (start.cacheGenerationStored != start.cacheGeneration || start.cacheMadeBy != madeBy)
+            return QImage();
+        bytes = start.jpegCache.isEmpty() ? start.pngCache : start.jpegCache;
+    }
+    if (bytes.isEmpty())
+        return QImage();
+    auto picture = QSharedPointer<ZvImage>::create();
+    if (!picture->fromData(&bytes, {}) || picture->width() <= 0 || picture->height() <= 0)
+        return QImage();
+    const qint64 pw = picture->width();
+    const qint64 ph = picture->height();
+    if (height < ph * width / pw)
+        width = int(pw * height / ph);
+    else
+        height = int(ph * width / pw);
+    if (width > pw || height > ph)
+        return QImage();
+    if (width == pw && height == ph)
+        return picture->toQImage();
+    auto small = QSharedPointer<ZvImage>::create();
+    if (!small->scaled(picture, {}, QSize(qMax(width, 1), qMax(height, 1))))
+        return QImage();
+    return small->toQImage();
+}
+
 // The part of one view that is done, written by the view's pool thread and read by the
 // thread that owns the progress display (progress objects are not thread-safe). The
 // library's loading and scaling report rows here, each into its own stretch of the view.
@@ -1099,7 +1148,8 @@ private:
 
 bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg, QSize size, QSize previewSize,
                                      PreviewType previewType, QSharedPointer<ZvProgress> progress,
-                                     const std::function<bool(const ZvObjectImage &)> &wanted)
+                                     const std::function<bool(const ZvObjectImage &)> &wanted,
+                                     const std::function<void(const QSharedPointer<ZvObjectImage> &)> &stored)
 {
     const bool needMain = !(quality == cacheQuality && size == cacheSize);
     const bool needPreview =
@@ -1114,11 +1164,8 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     for (int i = 0; i < images.size(); ++i) {
         if (wanted && !wanted(*images[i]))
             continue;
-        const QFileInfo source(images[i]->expandFilename());
-        madeBy[size_t(i)] =
-            settings->cellSignature(i % columns, (i / columns) % rows, (i / (columns * rows)) % states) +
-            source.absoluteFilePath().toUtf8() + '\n' + QByteArray::number(source.size()) + ' ' +
-            QByteArray::number(source.lastModified().toMSecsSinceEpoch());
+        madeBy[size_t(i)] = viewMadeBy(*settings, images[i]->expandFilename(), i % columns, (i / columns) % rows,
+                                       (i / (columns * rows)) % states);
     }
     // An entry made for the current parameters and not dropped since is kept.
     auto complete = [&](const ZvObjectImage &image, int index) {
@@ -1168,12 +1215,20 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             growSub(views);
     }
     int handedOut = 0;
-    int stored = 0;
+    int storedCount = 0;
     int subValue = 0;
+    // Views stored and not yet told: told once the next view is handed out, so that the pool
+    // does not wait on what the caller does with them.
+    std::vector<QSharedPointer<ZvObjectImage>> toTell;
+    auto tell = [&] {
+        for (const QSharedPointer<ZvObjectImage> &image : toTell)
+            stored(image);
+        toTell.clear();
+    };
     auto feedSub = [&] {
         if (!sub || toRender == 0)
             return;
-        int done = stored * viewSteps;
+        int done = storedCount * viewSteps;
         for (const std::unique_ptr<Slot> &slot : running)
             done += slot->share.load(std::memory_order_relaxed);
         if (done > subValue) {
@@ -1198,7 +1253,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             image->pngCache = slot.result.main;
             image->jpegCache.clear();
         }
-        if (previewType == PreviewNone)
+        if (previewType == PreviewNone || slot.result.main.isEmpty())
             image->previewCache.clear();
         else if (slot.result.previewMade)
             image->previewCache = slot.result.preview;
@@ -1206,7 +1261,9 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         image->cacheMadeBy = slot.madeBy;
         lock.unlock();
         ++rawCacheRenders;
-        ++stored;
+        ++storedCount;
+        if (stored)
+            toTell.push_back(slot.image);
         if (!slot.result.missing.isEmpty() && progress)
             progress->reportError(tr("The image file %1 does not exist.").arg(slot.result.missing));
     };
@@ -1269,18 +1326,22 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             const ZvObjectProcessing::Loaded loaded = settings->loadImage(file, column, row, state, size, viewShare);
             if (!loaded.image && !file.isEmpty() && !QFileInfo(file).isFile())
                 result.missing = file;
+            // A file that is there but cannot be decoded gets no encoding, not a blank view: the
+            // export reports it.
+            const bool unreadable = loaded.image && (loaded.image->width() <= 0 || loaded.image->height() <= 0);
             if (viewShare)
                 viewShare->enter(viewSteps * 6 / 10, viewSteps * 9 / 10);
             const QSharedPointer<ZvImage> processed =
-                settings->exportPicture(loaded, size, column, row, state, viewShare);
+                unreadable ? nullptr : settings->exportPicture(loaded, size, column, row, state, viewShare);
             qCDebug(zvProjectLog).nospace() << "Processing Time: " << timer.elapsed() << " ms";
             // A view without transparency needs no alpha channel: smaller files, faster decodes.
             if (processed && !jpeg)
                 processed->m_options.insert("opaquenoalpha", true);
-            result.main = jpeg ? getImageJpeg(processed, quality) : getImagePNG(processed);
+            if (processed)
+                result.main = jpeg ? getImageJpeg(processed, quality) : getImagePNG(processed);
             if (viewShare)
                 viewShare->enter(viewSteps * 95 / 100, viewSteps * 95 / 100);
-            if (previewType != PreviewNone && previewUsable) {
+            if (processed && previewType != PreviewNone && previewUsable) {
                 auto small = QSharedPointer<ZvImage>::create();
                 small->scaled(processed, {}, previewSize);
                 QImage picture = small->toQImage();
@@ -1295,11 +1356,13 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             target->done.release();
         };
         (void)zvRun(ZvJobKind::Blocks, std::move(job));
+        tell();
     }
     while (!running.empty()) {
         store(*running.front());
         running.pop_front();
         feedSub();
+        tell();
     }
     if (sub && toRender > 0)
         sub->stop();
@@ -1335,9 +1398,11 @@ QImage ZvObjectProject::getPreviewImage(int width, int height, QSharedPointer<Zv
     if (!start)
         return ZvProject::getPreviewImage(width, height, progress);
     if (width > thumbnailSize || height > thumbnailSize) {
+        const ZvObjectProcessing settings(*this);
+        if (QImage reused = previewFromExport(settings, *start, width, height); !reused.isNull())
+            return reused;
         // Decoded reduced where the preview is small beside the picture, as the views are: a
         // full-size decode of the start view took 96 MB for 24 MP and 400 MB for 100 MP.
-        const ZvObjectProcessing settings(*this);
         const int column = start->getColumn();
         const int row = start->getRow();
         const int state = start->getState();

@@ -167,10 +167,13 @@ public:
     static qint64 stamp();
 
     // Export-size encodings of every view (of those wanted says yes to, when given: the others are
-    // neither rendered nor kept); false when cancelled (the key then stays).
+    // neither rendered nor kept); false when cancelled (the key then stays). stored is called on
+    // this thread for each view rendered now, in grid order, as soon as its encoding is stored,
+    // while later views render.
     bool updateRawCache(int quality, int previewQuality, bool jpeg, QSize size, QSize previewSize,
                         PreviewType previewType, QSharedPointer<ZvProgress> progress,
-                        const std::function<bool(const ZvObjectImage &)> &wanted = {});
+                        const std::function<bool(const ZvObjectImage &)> &wanted = {},
+                        const std::function<void(const QSharedPointer<ZvObjectImage> &)> &stored = {});
     void clearRawCache();
     QImage getPreviewImage(int width, int height, QSharedPointer<ZvProgress> progress) override;
     // Views rendered by updateRawCache since the project was made.

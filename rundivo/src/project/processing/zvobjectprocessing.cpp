@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -222,7 +223,12 @@ ZvObjectProcessing::Loaded ZvObjectProcessing::loadImage(const QString &fileName
             }
         }
     }
-    image->load(fileName, progress);
+    // A decoder that gives up partway (a file cut short, damaged data) leaves what it filled in:
+    // that is no picture of the file.
+    if (!image->load(fileName, progress)) {
+        out.image = QSharedPointer<ZvImage>::create();
+        return out;
+    }
     if (reduced && hasPixels(image))
         out.reduction = reductionOf(fileSize, QSize(image->width(), image->height()));
     if (quarterTurns != 0 && hasPixels(image)) {
@@ -238,6 +244,21 @@ ZvObjectProcessing::Loaded ZvObjectProcessing::loadImage(const QString &fileName
             out.fullSize = QSize(image->width(), image->height());
     }
     return out;
+}
+
+QSize ZvObjectProcessing::pictureSize(const QString &fileName) const
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return QSize(-1, -1);
+    ZvImageMeta meta;
+    QSize size;
+    if (meta.loadMeta(fileName) && meta.width() > 0 && meta.height() > 0)
+        size = QSize(meta.width(), meta.height());
+    else
+        size = QImageReader(fileName).size(); // formats read through Qt
+    if (size.width() <= 0 || size.height() <= 0)
+        return QSize(-1, -1);
+    return (quarterTurns & 1) ? size.transposed() : size;
 }
 
 bool ZvObjectProcessing::cutsInBands(const QString &fileName, int column, int row, int state) const

@@ -63,6 +63,9 @@ public:
     // most half of it.
     Loaded loadImage(const QString &fileName, int column, int row, int state, QSize target,
                      QSharedPointer<ZvProgress> progress) const;
+    // The size loadImage gives as fullSize, read from the file's header alone; (-1, -1) when the
+    // header cannot be read.
+    QSize pictureSize(const QString &fileName) const;
 
     QSharedPointer<ZvImage> processImage(QSharedPointer<ZvImage> image, QRect rect, float scale, int column, int row,
                                          int state, QPointF origin) const;
