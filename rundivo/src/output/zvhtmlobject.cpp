@@ -412,7 +412,7 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
     QSharedPointer<ZvProgress> sub = progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>();
     if (sub) {
         sub->setMaximum(views.size());
-        sub->setLabel(QCoreApplication::translate("HTML Export", "Image Export"));
+        sub->setLabel(QCoreApplication::translate("HTML5 Export", "Image Export"));
         sub->start();
     }
     for (View &view : views) {
