@@ -149,7 +149,6 @@ void SkinProperties::createCodeProperties()
     fileBox->addWidget(codeFileEdit);
     fileBox->addWidget(codeFileEdit->browseButton);
     grid->addLayout(fileBox, 2, 1, 1, -1);
-    connect(codeFromFileCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
     connect(codeFileEdit, &ZvFileLabelEdit::editingFinished, this, &SkinProperties::slotCodeFilenameChanged);
     connect(codeFileEdit, &ZvFileLabelEdit::fileDropped, this, &SkinProperties::slotCodeFilenameChanged);
 
