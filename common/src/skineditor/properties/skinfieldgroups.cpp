@@ -162,68 +162,75 @@ SkinFieldTable::EditsOf innerUnitChange(QComboBox *combo, bool horizontal)
 // General floating-point form with 6 significant digits: 12.5, 33.3333.
 QString cssNumber(double value) { return QString::number(value, 'g', 6); }
 
-// A unit choice of the offset: whether it is CSS, the unit, and the stored offset as CSS where
-// the CSS is empty.
-SkinFieldTable::EditsOf offsetUnitChange(QComboBox *combo, bool horizontal)
+// What a unit choice reads of the active element on one axis (an offset or a side), and the
+// codes it sends.
+struct UnitAxis
 {
-    return [combo, horizontal](const SkinElement &active, const QSharedPointer<Skin> &skin) {
-        const int unit = combo->currentData().toInt();
-        const int current = int(horizontal ? active.xUnit() : active.yUnit());
-        const int old = (horizontal ? active.useXPosCSS() : active.useYPosCSS()) ? int(ElementUnitRawCss) : current;
-        SkinFieldTable::Edits edits;
-        if (unit == ElementUnitRawCss || old == ElementUnitRawCss)
-            edits.append(SkinFieldTable::carried(skin, horizontal ? ElementUseXPosCss : ElementUseYPosCss,
-                                                 unit == ElementUnitRawCss));
-        if (unit != ElementUnitRawCss && unit != current)
-            edits.append(SkinFieldTable::carried(skin, horizontal ? ElementXUnit : ElementYUnit, unit));
-        if (unit == ElementUnitRawCss && (horizontal ? active.xPosCSS() : active.yPosCSS()).isEmpty()) {
-            // The stored offset, unrounded, in the unit the element has.
-            const QString text = cssNumber(horizontal ? active.dx() : active.dy()) +
-                                 (old == ElementUnitPixels ? QStringLiteral("px") : QStringLiteral("%"));
-            edits.append(SkinFieldTable::carried(skin, horizontal ? ElementXPosCss : ElementYPosCss, text));
-        }
-        return edits;
-    };
+    PropertiesElements useCss, unit, css;
+    bool (*usesCss)(const SkinElement &);
+    int (*current)(const SkinElement &);
+    QString (*cssText)(const SkinElement &);
+    // The stored value as CSS, unrounded, in the unit it has.
+    QString (*asCss)(const SkinElement &, int unit);
+};
+
+const SkinElementResizable &sized(const SkinElement &e) { return static_cast<const SkinElementResizable &>(e); }
+
+QString withUnit(double value, int unit)
+{
+    return cssNumber(value) + (unit == ElementUnitPixels ? QStringLiteral("px") : QStringLiteral("%"));
 }
 
-// A unit choice of a side, as of the offset; the side as CSS in the unit it had.
-SkinFieldTable::EditsOf sideUnitChange(QComboBox *combo, bool horizontal)
+const UnitAxis xAxis{ ElementUseXPosCss,
+                      ElementXUnit,
+                      ElementXPosCss,
+                      [](const SkinElement &e) { return e.useXPosCSS(); },
+                      [](const SkinElement &e) { return int(e.xUnit()); },
+                      [](const SkinElement &e) { return e.xPosCSS(); },
+                      [](const SkinElement &e, int unit) { return withUnit(e.dx(), unit); } };
+const UnitAxis yAxis{ ElementUseYPosCss,
+                      ElementYUnit,
+                      ElementYPosCss,
+                      [](const SkinElement &e) { return e.useYPosCSS(); },
+                      [](const SkinElement &e) { return int(e.yUnit()); },
+                      [](const SkinElement &e) { return e.yPosCSS(); },
+                      [](const SkinElement &e, int unit) { return withUnit(e.dy(), unit); } };
+const UnitAxis widthAxis{ ElementUseWidthCss,
+                          ElementWidthUnit,
+                          ElementWidthCss,
+                          [](const SkinElement &e) { return sized(e).useWidthCSS; },
+                          [](const SkinElement &e) { return int(sized(e).wUnit); },
+                          [](const SkinElement &e) { return sized(e).widthCSS; },
+                          [](const SkinElement &e, int unit) {
+                              return withUnit(unit == ElementUnitPixels ? sized(e).w() : sized(e).wInPercent(), unit);
+                          } };
+const UnitAxis heightAxis{ ElementUseHeightCss,
+                           ElementHeightUnit,
+                           ElementHeightCss,
+                           [](const SkinElement &e) { return sized(e).useHeightCSS; },
+                           [](const SkinElement &e) { return int(sized(e).hUnit); },
+                           [](const SkinElement &e) { return sized(e).heightCSS; },
+                           [](const SkinElement &e, int unit) {
+                               return withUnit(unit == ElementUnitPixels ? sized(e).h() : sized(e).hInPercent(), unit);
+                           } };
+
+// A unit choice: whether the axis is CSS, its unit, and the stored value as CSS where the CSS is
+// empty.
+SkinFieldTable::EditsOf unitChange(QComboBox *combo, const UnitAxis &axis)
 {
-    return [combo, horizontal](const SkinElement &active, const QSharedPointer<Skin> &skin) {
-        const auto &sized = static_cast<const SkinElementResizable &>(active);
+    return [combo, &axis](const SkinElement &active, const QSharedPointer<Skin> &skin) {
         const int unit = combo->currentData().toInt();
-        const int current = int(horizontal ? sized.wUnit : sized.hUnit);
-        const int old = (horizontal ? sized.useWidthCSS : sized.useHeightCSS) ? int(ElementUnitRawCss) : current;
+        const int current = axis.current(active);
+        const int old = axis.usesCss(active) ? int(ElementUnitRawCss) : current;
         SkinFieldTable::Edits edits;
         if (unit == ElementUnitRawCss || old == ElementUnitRawCss)
-            edits.append(SkinFieldTable::carried(skin, horizontal ? ElementUseWidthCss : ElementUseHeightCss,
-                                                 unit == ElementUnitRawCss));
+            edits.append(SkinFieldTable::carried(skin, axis.useCss, unit == ElementUnitRawCss));
         if (unit != ElementUnitRawCss && unit != current)
-            edits.append(SkinFieldTable::carried(skin, horizontal ? ElementWidthUnit : ElementHeightUnit, unit));
-        if (unit == ElementUnitRawCss && (horizontal ? sized.widthCSS : sized.heightCSS).isEmpty()) {
-            const QString text =
-                old == ElementUnitPixels
-                    ? cssNumber(horizontal ? sized.w() : sized.h()) + QStringLiteral("px")
-                    : cssNumber(horizontal ? sized.wInPercent() : sized.hInPercent()) + QStringLiteral("%");
-            edits.append(SkinFieldTable::carried(skin, horizontal ? ElementWidthCss : ElementHeightCss, text));
-        }
+            edits.append(SkinFieldTable::carried(skin, axis.unit, unit));
+        if (unit == ElementUnitRawCss && axis.cssText(active).isEmpty())
+            edits.append(SkinFieldTable::carried(skin, axis.css, axis.asCss(active, old)));
         return edits;
     };
-}
-
-// The picture rows of a state each: a new graphic in a row's preview is the edit of its state;
-// only a button has the other states.
-void addPictures(SkinFieldTable &fields, SkinProperties *panel, const std::array<ImageLabel *, 3> &previews,
-                 const std::array<PropertiesElements, 3> &codes, bool svg)
-{
-    for (int row = 0; row < 3; ++row) {
-        fields.wire(previews[row], &ImageLabel::signalImageChanged);
-        SkinFieldTable::Field field{ previews[row], codes[row], {}, {} };
-        field.fill = [panel, row, svg](SkinElement &carrier) { panel->fillPicture(carrier, row, svg); };
-        if (row > 0 && !svg)
-            field.accepts = [](const SkinElement &active) { return active.elementType() == ElementTypeButton; };
-        fields.add(std::move(field));
-    }
 }
 
 } // namespace
@@ -826,27 +833,31 @@ AdvancedGroup::AdvancedGroup(SkinProperties *panel, QGridLayout *grid)
     grid->addWidget(panel->hotspotProxyEdit, 2, 1, 1, -1);
     fields.add(panel->hotspotProxyEdit, &QLineEdit::textEdited, ElementHotspotProxy);
 
-    const auto cssRow = [this, panel, grid](int r, QLayout *caption, PropertiesElements code, QLineEdit *&edit,
-                                            QPushButton *&button) {
+    const auto cssRow = [this, panel, grid](int r, QLayout *caption, const QString &captionText,
+                                            PropertiesElements code, QLineEdit *&edit, QPushButton *&button) {
         grid->addLayout(caption, r, 0, Qt::AlignTop);
         edit = new QLineEdit();
         button = SkinProperties::fieldButton(QIcon(QStringLiteral(":/images/actions/edit.png")), QString());
         grid->addLayout(SkinProperties::fieldRow({ edit, button }, false), r, 1, 1, -1);
         fields.add(edit, &QLineEdit::textEdited, code);
-        QObject::connect(button, &QPushButton::clicked, panel, &SkinProperties::slotValueEditor);
+        QLineEdit *field = edit;
+        QObject::connect(button, &QPushButton::clicked, panel,
+                         [panel, field, captionText]() { panel->editValue(field, captionText); });
     };
     const auto plainCaption = [](QLabel *label) {
         auto *box = new QHBoxLayout();
         box->addWidget(label);
         return box;
     };
-    cssRow(3, panel->captionBox(new QLabel(SkinProperties::tr("CSS Classes:")), LogicPropertyCssClasses, nullptr),
-           ElementCssClasses, panel->cssClassesEdit, panel->cssClassesButton);
+    const QString classes = SkinProperties::tr("CSS Classes:");
+    cssRow(3, panel->captionBox(new QLabel(classes), LogicPropertyCssClasses, nullptr), classes, ElementCssClasses,
+           panel->cssClassesEdit, panel->cssClassesButton);
     panel->cssStylesLabel = new QLabel(SkinProperties::tr("CSS Styles:"));
-    cssRow(4, plainCaption(panel->cssStylesLabel), ElementCssStyles, panel->cssStylesEdit, panel->cssStylesButton);
+    cssRow(4, plainCaption(panel->cssStylesLabel), panel->cssStylesLabel->text(), ElementCssStyles,
+           panel->cssStylesEdit, panel->cssStylesButton);
     panel->cssStylesInnerLabel = new QLabel(SkinProperties::tr("CSS Styles Inner Element:"));
-    cssRow(5, plainCaption(panel->cssStylesInnerLabel), ElementCssStylesInner, panel->cssStylesInnerEdit,
-           panel->cssStylesInnerButton);
+    cssRow(5, plainCaption(panel->cssStylesInnerLabel), panel->cssStylesInnerLabel->text(), ElementCssStylesInner,
+           panel->cssStylesInnerEdit, panel->cssStylesInnerButton);
 
     grid->addWidget(new QLabel(SkinProperties::tr("Keyboard Shortcut:")), 6, 0);
     auto *key = new KeycodeLineEdit();
@@ -1299,10 +1310,10 @@ PositionGroup::PositionGroup(SkinProperties *panel, QGridLayout *)
         field.oneStep = true;
         fields.add(std::move(field));
     };
-    unit(panel->xUnitCombo, ElementXUnit, offsetUnitChange(panel->xUnitCombo, true));
-    unit(panel->yUnitCombo, ElementYUnit, offsetUnitChange(panel->yUnitCombo, false));
-    unit(panel->widthUnitCombo, ElementWidthUnit, sideUnitChange(panel->widthUnitCombo, true));
-    unit(panel->heightUnitCombo, ElementHeightUnit, sideUnitChange(panel->heightUnitCombo, false));
+    unit(panel->xUnitCombo, ElementXUnit, unitChange(panel->xUnitCombo, xAxis));
+    unit(panel->yUnitCombo, ElementYUnit, unitChange(panel->yUnitCombo, yAxis));
+    unit(panel->widthUnitCombo, ElementWidthUnit, unitChange(panel->widthUnitCombo, widthAxis));
+    unit(panel->heightUnitCombo, ElementHeightUnit, unitChange(panel->heightUnitCombo, heightAxis));
 
     QObject::connect(panel->positionLabel, &ResetLabel::doubleClicked, panel, [this]() { resetPosition(); });
     QObject::connect(panel->lockButton, &QPushButton::clicked, panel, [this]() { lockAspectRatio(); });

@@ -496,7 +496,10 @@ public slots:
     void slotShowPrevNextPane(bool next = false);
 
     void slotPropertyModified();
-    void slotValueEditor();
+    // The multi-line editor of a field's value, with the field's caption.
+    void editValue(QLineEdit *field, const QString &captionText);
+    // The code's editor: read-only while the code comes from its file.
+    void editCode();
     void generateUniqueId();
     void slotLockAspectRatio();
     void slotLogic();
@@ -707,7 +710,8 @@ public slots:
     void slotRemoveAssetsLinks(QWidget *button);
     void showContextMenuRefreshButtons(const QPoint &pos);
     void toggleAssetsRefreshButtons(unsigned groups);
-    void convertToButton();
+    // The selected images (or SVG images) become buttons.
+    void convertToButton(bool svg);
     void slotLottieHoverChanged();
 
     void slotCodeModified();
@@ -730,7 +734,6 @@ private:
                       QToolButton **remove);
     void applyMediaGroupMask(quint64 mask);
     void fillMediaGroups(const QList<QSharedPointer<SkinElement>> &elements);
-    bool codeValueEditor(QObject *source);
     QWidget *newCodePropField(const QString &type, const QJsonObject &entry, const QVariant &defaultValue, bool &boxed);
     void adoptCodePropDefinition(const SkinElementCode &active);
     void watchCodeFile(const QString &path);

@@ -132,7 +132,7 @@ void SkinProperties::createCodeProperties()
     codeEditorButton->setToolTip(tr("Open Editor"));
     grid->addWidget(codeEditorButton, 0, 2, Qt::AlignTop);
     connect(codeEdit, &ZvTextEdit::editingFinished, this, &SkinProperties::slotCodeModified);
-    connect(codeEditorButton, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
+    connect(codeEditorButton, &QPushButton::clicked, this, &SkinProperties::editCode);
 
     codeSaveButton = new QPushButton(QIcon(QStringLiteral(":/images/save.png")), QString());
     codeSaveButton->setToolTip(tr("Save to file and make external"));
@@ -210,20 +210,17 @@ void SkinProperties::createCodeProperties()
     connect(codeLocalFilesTable, &LocalFilesTable::signalEndUndoMacro, this, &SkinProperties::slotEndUndoMacro);
 }
 
-bool SkinProperties::codeValueEditor(QObject *source)
+void SkinProperties::editCode()
 {
-    if (!codeEditorButton || source != codeEditorButton)
-        return false;
     const bool readOnly = codeFromFileCheck->isChecked();
     ZvMultiLineInputDialog dialog(this, readOnly ? tr("Value") : tr("Enter Value"), codeLabel->text(),
                                   codeEdit->toPlainText(), readOnly, true);
     bool accepted = false;
     const QString text = dialog.getText(accepted);
     if (!accepted || readOnly || text == codeEdit->toPlainText())
-        return true;
+        return;
     codeEdit->setPlainText(text);
     emit codeEdit->editingFinished();
-    return true;
 }
 
 void SkinProperties::slotSetupCodeWidgets()

@@ -244,26 +244,9 @@ void SkinProperties::generateUniqueId()
     control->slotEndUndoMacro();
 }
 
-void SkinProperties::slotValueEditor()
+void SkinProperties::editValue(QLineEdit *field, const QString &captionText)
 {
-    QLineEdit *field = nullptr;
-    QString captionText;
-    if (sender() == stylesheetButton) {
-        field = stylesheetEdit;
-        captionText = stylesheetLabel->text();
-    } else if (sender() == cssClassesButton) {
-        field = cssClassesEdit;
-        captionText = tr("CSS Classes:");
-    } else if (sender() == cssStylesButton) {
-        field = cssStylesEdit;
-        captionText = cssStylesLabel->text();
-    } else if (sender() == cssStylesInnerButton) {
-        field = cssStylesInnerEdit;
-        captionText = cssStylesInnerLabel->text();
-    }
-    if (codeValueEditor(sender()))
-        return;
-    if (!field || !model.toStrongRef())
+    if (!model.toStrongRef())
         return;
     ZvMultiLineInputDialog dialog(this, tr("Enter Value"), captionText, field->text(), false, true);
     bool accepted = false;

@@ -156,7 +156,8 @@ void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
     stylesheetRow->addWidget(stylesheetEdit);
     stylesheetRow->addWidget(stylesheetButton);
     grid->addLayout(stylesheetRow, 3, 1, 1, 4);
-    connect(stylesheetButton, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
+    connect(stylesheetButton, &QPushButton::clicked, this,
+            [this]() { editValue(stylesheetEdit, stylesheetLabel->text()); });
 
     createMarginProperties(*document);
 

@@ -232,7 +232,7 @@ void SkinProperties::createImageProperties()
     }
     imageConvertButton = toolButton(tr("Convert to Button"));
     grid->addWidget(imageConvertButton, 1, 1);
-    connect(imageConvertButton, &QToolButton::clicked, this, &SkinProperties::convertToButton);
+    connect(imageConvertButton, &QToolButton::clicked, this, [this]() { convertToButton(false); });
 
     grid->addItem(new QSpacerItem(5, 5), 4, 0);
     grid->addWidget(new QLabel(tr("Output:")), 5, 0);
@@ -279,7 +279,7 @@ void SkinProperties::createSvgProperties()
     }
     svgConvertButton = toolButton(tr("Convert to Button"));
     grid->addWidget(svgConvertButton, 3, 1);
-    connect(svgConvertButton, &QToolButton::clicked, this, &SkinProperties::convertToButton);
+    connect(svgConvertButton, &QToolButton::clicked, this, [this]() { convertToButton(true); });
     svgDownloadLabel = new QLabel(tr("Download:"));
     grid->addWidget(svgDownloadLabel, 4, 0);
     svgFirstFrameCheck = new QCheckBox(tr("Export to first frame"));
@@ -556,13 +556,13 @@ void SkinProperties::compToolboxGraphicPicked(QList<QString> files)
     setImageFromFilename(name, document->activeElement->elementType() == ElementTypeSvg, pickButton);
 }
 
-void SkinProperties::convertToButton()
+void SkinProperties::convertToButton(bool svg)
 {
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
     if (!document || !control || document->selection.isEmpty())
         return;
-    if (sender() == svgConvertButton)
+    if (svg)
         control->slotConvertSelectedSVGToButton();
     else
         control->slotConvertSelectedToButton();
