@@ -233,6 +233,21 @@ SkinFieldTable::EditsOf unitChange(QComboBox *combo, const UnitAxis &axis)
     };
 }
 
+// The picture rows of a state each: a new graphic in a row's preview is the edit of its state;
+// only a button has the other states.
+void addPictures(SkinFieldTable &fields, SkinProperties *panel, const std::array<ImageLabel *, 3> &previews,
+                 const std::array<PropertiesElements, 3> &codes, bool svg)
+{
+    for (int row = 0; row < 3; ++row) {
+        fields.wire(previews[row], &ImageLabel::signalImageChanged);
+        SkinFieldTable::Field field{ previews[row], codes[row], {}, {} };
+        field.fill = [panel, row, svg](SkinElement &carrier) { panel->fillPicture(carrier, row, svg); };
+        if (row > 0 && !svg)
+            field.accepts = [](const SkinElement &active) { return active.elementType() == ElementTypeButton; };
+        fields.add(std::move(field));
+    }
+}
+
 } // namespace
 
 AccessibilityGroup::AccessibilityGroup(SkinProperties *panel, QGridLayout *grid)

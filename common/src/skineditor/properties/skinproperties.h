@@ -736,6 +736,8 @@ private:
     void fillMediaGroups(const QList<QSharedPointer<SkinElement>> &elements);
     QWidget *newCodePropField(const QString &type, const QJsonObject &entry, const QVariant &defaultValue, bool &boxed);
     void adoptCodePropDefinition(const SkinElementCode &active);
+    // One edit of the custom properties' values, types and defaults.
+    void sendCodeProperties(const QVariantMap &values, const QVariantMap &types, const QVariantMap &defaults);
     void watchCodeFile(const QString &path);
     void unwatchCodeFile(const QString &path);
     void codeFolderChanged(const QString &folder);
