@@ -118,6 +118,9 @@ template <typename T> bool bothOf(SkinElement &to, const SkinElement &from, T *&
 SkinMemberRow picture(Code code, int flags, int index, bool buttonsOnly)
 {
     SkinMemberRow row = kindRow<SkinElementImage>(code, flags);
+    // Only a button has the pictures of the other states.
+    if (buttonsOnly)
+        row.carrier = [](const QSharedPointer<Skin> &skin) { return SkinElementSPtr(new SkinElementButton(skin)); };
     row.copy = [index, buttonsOnly](SkinElement &to, const SkinElement &from) {
         SkinElementImage *target = nullptr;
         const SkinElementImage *source = nullptr;

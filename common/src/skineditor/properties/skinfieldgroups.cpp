@@ -17,8 +17,10 @@
 #include "skin/elements/skinelementvideo.h"
 #include "skin/elements/zvskinimage.h"
 #include "skin/model/skinmodel2.h"
+#include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/editors/logic/splitvalueswidget.h"
 #include "skineditor/properties/skinproperties.h"
+#include "skineditor/variables/imagelabel.h"
 #include "skineditor/variables/keycodelineedit.h"
 #include "skineditor/variables/resetlabel.h"
 #include "skineditor/variables/skinpropstextedit.h"
@@ -128,6 +130,122 @@ SourceRows addSourceRows(SkinProperties &panel, SkinFieldTable &fields, QGridLay
     grid->addWidget(rows.url, r + 1, 1, 1, 2);
     fields.add(rows.url, &QLineEdit::textEdited, code);
     return rows;
+}
+
+// A scroll area's inner unit choice: the unit, and the CSS of the size it had where the CSS
+// is empty; the unit change converts the size.
+SkinFieldTable::EditsOf innerUnitChange(QComboBox *combo, bool horizontal)
+{
+    return [combo, horizontal](const SkinElement &active, const QSharedPointer<Skin> &skin) {
+        const auto &area = static_cast<const SkinElementScrollarea &>(active);
+        const int unit = combo->currentData().toInt();
+        const int old = int(horizontal ? area.innerWidthUnit : area.innerHeightUnit);
+        const float size = horizontal ? area.innerWidth : area.innerHeight;
+        QString text;
+        if (unit == ElementUnitRawCss && (horizontal ? area.innerWidthCss : area.innerHeightCss).isEmpty()) {
+            if (old == ElementUnitPixels)
+                text = QString::number(int(size)) + QStringLiteral("px");
+            else if (old == ElementUnitPercent)
+                text = QString::number(size, 'g', 6) + QStringLiteral("%");
+            else if (old == ElementUnitAuto && size == 100)
+                text = QStringLiteral("100%");
+        }
+        SkinFieldTable::Edits edits{ SkinFieldTable::carried(
+            skin, horizontal ? ElementInnerWidthUnit : ElementInnerHeightUnit, unit) };
+        if (!text.isEmpty())
+            edits.append(
+                SkinFieldTable::carried(skin, horizontal ? ElementInnerWidthCss : ElementInnerHeightCss, text));
+        return edits;
+    };
+}
+
+// General floating-point form with 6 significant digits: 12.5, 33.3333.
+QString cssNumber(double value) { return QString::number(value, 'g', 6); }
+
+// What a unit choice reads of the active element on one axis (an offset or a side), and the
+// codes it sends.
+struct UnitAxis
+{
+    PropertiesElements useCss, unit, css;
+    bool (*usesCss)(const SkinElement &);
+    int (*current)(const SkinElement &);
+    QString (*cssText)(const SkinElement &);
+    // The stored value as CSS, unrounded, in the unit it has.
+    QString (*asCss)(const SkinElement &, int unit);
+};
+
+const SkinElementResizable &sized(const SkinElement &e) { return static_cast<const SkinElementResizable &>(e); }
+
+QString withUnit(double value, int unit)
+{
+    return cssNumber(value) + (unit == ElementUnitPixels ? QStringLiteral("px") : QStringLiteral("%"));
+}
+
+const UnitAxis xAxis{ ElementUseXPosCss,
+                      ElementXUnit,
+                      ElementXPosCss,
+                      [](const SkinElement &e) { return e.useXPosCSS(); },
+                      [](const SkinElement &e) { return int(e.xUnit()); },
+                      [](const SkinElement &e) { return e.xPosCSS(); },
+                      [](const SkinElement &e, int unit) { return withUnit(e.dx(), unit); } };
+const UnitAxis yAxis{ ElementUseYPosCss,
+                      ElementYUnit,
+                      ElementYPosCss,
+                      [](const SkinElement &e) { return e.useYPosCSS(); },
+                      [](const SkinElement &e) { return int(e.yUnit()); },
+                      [](const SkinElement &e) { return e.yPosCSS(); },
+                      [](const SkinElement &e, int unit) { return withUnit(e.dy(), unit); } };
+const UnitAxis widthAxis{ ElementUseWidthCss,
+                          ElementWidthUnit,
+                          ElementWidthCss,
+                          [](const SkinElement &e) { return sized(e).useWidthCSS; },
+                          [](const SkinElement &e) { return int(sized(e).wUnit); },
+                          [](const SkinElement &e) { return sized(e).widthCSS; },
+                          [](const SkinElement &e, int unit) {
+                              return withUnit(unit == ElementUnitPixels ? sized(e).w() : sized(e).wInPercent(), unit);
+                          } };
+const UnitAxis heightAxis{ ElementUseHeightCss,
+                           ElementHeightUnit,
+                           ElementHeightCss,
+                           [](const SkinElement &e) { return sized(e).useHeightCSS; },
+                           [](const SkinElement &e) { return int(sized(e).hUnit); },
+                           [](const SkinElement &e) { return sized(e).heightCSS; },
+                           [](const SkinElement &e, int unit) {
+                               return withUnit(unit == ElementUnitPixels ? sized(e).h() : sized(e).hInPercent(), unit);
+                           } };
+
+// A unit choice: whether the axis is CSS, its unit, and the stored value as CSS where the CSS is
+// empty.
+SkinFieldTable::EditsOf unitChange(QComboBox *combo, const UnitAxis &axis)
+{
+    return [combo, &axis](const SkinElement &active, const QSharedPointer<Skin> &skin) {
+        const int unit = combo->currentData().toInt();
+        const int current = axis.current(active);
+        const int old = axis.usesCss(active) ? int(ElementUnitRawCss) : current;
+        SkinFieldTable::Edits edits;
+        if (unit == ElementUnitRawCss || old == ElementUnitRawCss)
+            edits.append(SkinFieldTable::carried(skin, axis.useCss, unit == ElementUnitRawCss));
+        if (unit != ElementUnitRawCss && unit != current)
+            edits.append(SkinFieldTable::carried(skin, axis.unit, unit));
+        if (unit == ElementUnitRawCss && axis.cssText(active).isEmpty())
+            edits.append(SkinFieldTable::carried(skin, axis.css, axis.asCss(active, old)));
+        return edits;
+    };
+}
+
+// The picture rows of a state each: a new graphic in a row's preview is the edit of its state;
+// only a button has the other states.
+void addPictures(SkinFieldTable &fields, SkinProperties *panel, const std::array<ImageLabel *, 3> &previews,
+                 const std::array<PropertiesElements, 3> &codes, bool svg)
+{
+    for (int row = 0; row < 3; ++row) {
+        fields.wire(previews[row], &ImageLabel::signalImageChanged);
+        SkinFieldTable::Field field{ previews[row], codes[row], {}, {} };
+        field.fill = [panel, row, svg](SkinElement &carrier) { panel->fillPicture(carrier, row, svg); };
+        if (row > 0 && !svg)
+            field.accepts = [](const SkinElement &active) { return active.elementType() == ElementTypeButton; };
+        fields.add(std::move(field));
+    }
 }
 
 } // namespace
@@ -730,27 +848,31 @@ AdvancedGroup::AdvancedGroup(SkinProperties *panel, QGridLayout *grid)
     grid->addWidget(panel->hotspotProxyEdit, 2, 1, 1, -1);
     fields.add(panel->hotspotProxyEdit, &QLineEdit::textEdited, ElementHotspotProxy);
 
-    const auto cssRow = [this, panel, grid](int r, QLayout *caption, PropertiesElements code, QLineEdit *&edit,
-                                            QPushButton *&button) {
+    const auto cssRow = [this, panel, grid](int r, QLayout *caption, const QString &captionText,
+                                            PropertiesElements code, QLineEdit *&edit, QPushButton *&button) {
         grid->addLayout(caption, r, 0, Qt::AlignTop);
         edit = new QLineEdit();
         button = SkinProperties::fieldButton(QIcon(QStringLiteral(":/images/actions/edit.png")), QString());
         grid->addLayout(SkinProperties::fieldRow({ edit, button }, false), r, 1, 1, -1);
         fields.add(edit, &QLineEdit::textEdited, code);
-        QObject::connect(button, &QPushButton::clicked, panel, &SkinProperties::slotValueEditor);
+        QLineEdit *field = edit;
+        QObject::connect(button, &QPushButton::clicked, panel,
+                         [panel, field, captionText]() { panel->editValue(field, captionText); });
     };
     const auto plainCaption = [](QLabel *label) {
         auto *box = new QHBoxLayout();
         box->addWidget(label);
         return box;
     };
-    cssRow(3, panel->captionBox(new QLabel(SkinProperties::tr("CSS Classes:")), LogicPropertyCssClasses, nullptr),
-           ElementCssClasses, panel->cssClassesEdit, panel->cssClassesButton);
+    const QString classes = SkinProperties::tr("CSS Classes:");
+    cssRow(3, panel->captionBox(new QLabel(classes), LogicPropertyCssClasses, nullptr), classes, ElementCssClasses,
+           panel->cssClassesEdit, panel->cssClassesButton);
     panel->cssStylesLabel = new QLabel(SkinProperties::tr("CSS Styles:"));
-    cssRow(4, plainCaption(panel->cssStylesLabel), ElementCssStyles, panel->cssStylesEdit, panel->cssStylesButton);
+    cssRow(4, plainCaption(panel->cssStylesLabel), panel->cssStylesLabel->text(), ElementCssStyles,
+           panel->cssStylesEdit, panel->cssStylesButton);
     panel->cssStylesInnerLabel = new QLabel(SkinProperties::tr("CSS Styles Inner Element:"));
-    cssRow(5, plainCaption(panel->cssStylesInnerLabel), ElementCssStylesInner, panel->cssStylesInnerEdit,
-           panel->cssStylesInnerButton);
+    cssRow(5, plainCaption(panel->cssStylesInnerLabel), panel->cssStylesInnerLabel->text(), ElementCssStylesInner,
+           panel->cssStylesInnerEdit, panel->cssStylesInnerButton);
 
     grid->addWidget(new QLabel(SkinProperties::tr("Keyboard Shortcut:")), 6, 0);
     auto *key = new KeycodeLineEdit();
@@ -805,9 +927,8 @@ ScrollAreaGroup::ScrollAreaGroup(SkinProperties *panel, QGridLayout *grid)
     : SkinFieldGroup(panel)
 {
     grid->addWidget(new QLabel(SkinProperties::tr("Inner Size:")), 0, 0, Qt::AlignTop);
-    const auto sizeRow = [this, panel](ZvDoubleSpinBox *&spin, QLineEdit *&css, QComboBox *&unit,
-                                       PropertiesElements sizeCode, PropertiesElements cssCode,
-                                       PropertiesElements unitCode) {
+    const auto sizeRow = [this](ZvDoubleSpinBox *&spin, QLineEdit *&css, QComboBox *&unit, PropertiesElements sizeCode,
+                                PropertiesElements cssCode, PropertiesElements unitCode) {
         spin = new ZvDoubleSpinBox();
         spin->setDecimals(0);
         spin->setRange(1, 10000);
@@ -818,8 +939,8 @@ ScrollAreaGroup::ScrollAreaGroup(SkinProperties *panel, QGridLayout *grid)
         box->addWidget(spin);
         box->addWidget(css, 2);
         box->addWidget(unit);
-        QObject::connect(unit, &QComboBox::currentIndexChanged, panel, &SkinProperties::slotUnitChanged);
-        fields.addShown(unit, unitCode, Item::Data);
+        fields.add(unit, &QComboBox::currentIndexChanged, unitCode, Item::Data);
+        fields.setEdits(unit, innerUnitChange(unit, unitCode == ElementInnerWidthUnit), true);
         fields.add(spin, &QDoubleSpinBox::valueChanged, sizeCode);
         fields.add(css, &QLineEdit::textEdited, cssCode);
         return box;
@@ -1162,6 +1283,7 @@ void AppearanceGroup::show(const QList<SkinElementSPtr> &elements)
 PositionGroup::PositionGroup(SkinProperties *panel, QGridLayout *)
     : SkinFieldGroup(panel)
 {
+    addId();
     // The offset in the element's unit, as the spin box holds it; shown from the stored offset.
     const auto offset = [this](ZvDoubleSpinBox *spin, PropertiesElements code) {
         fields.wire(spin, &QDoubleSpinBox::valueChanged);
@@ -1193,10 +1315,122 @@ PositionGroup::PositionGroup(SkinProperties *panel, QGridLayout *)
     side(panel->heightSpin, ElementHeight, false);
     fields.add(panel->widthCssEdit, &QLineEdit::textEdited, ElementWidthCss);
     fields.add(panel->heightCssEdit, &QLineEdit::textEdited, ElementHeightCss);
+    // A unit choice sends up to three codes as one step; the group shows the units.
+    const auto unit = [this](QComboBox *combo, PropertiesElements code, SkinFieldTable::EditsOf edits) {
+        fields.wire(combo, &QComboBox::currentIndexChanged);
+        SkinFieldTable::Field field{
+            combo, code, [combo]() { return combo->currentIndex() < 0 ? QVariant() : QVariant(true); }, {}
+        };
+        field.edits = std::move(edits);
+        field.oneStep = true;
+        fields.add(std::move(field));
+    };
+    unit(panel->xUnitCombo, ElementXUnit, unitChange(panel->xUnitCombo, xAxis));
+    unit(panel->yUnitCombo, ElementYUnit, unitChange(panel->yUnitCombo, yAxis));
+    unit(panel->widthUnitCombo, ElementWidthUnit, unitChange(panel->widthUnitCombo, widthAxis));
+    unit(panel->heightUnitCombo, ElementHeightUnit, unitChange(panel->heightUnitCombo, heightAxis));
+
+    QObject::connect(panel->positionLabel, &ResetLabel::doubleClicked, panel, [this]() { resetPosition(); });
+    QObject::connect(panel->lockButton, &QPushButton::clicked, panel, [this]() { lockAspectRatio(); });
+    for (QPushButton *button : { panel->resetSizeButton, panel->resetSizeHalfButton }) {
+        const bool half = button == panel->resetSizeHalfButton;
+        QObject::connect(button, &QPushButton::pressed, panel, [panel, half]() {
+            if (const QSharedPointer<ZvSkinController> control = panel->skinController())
+                control->slotResetImageSize(half);
+        });
+    }
+}
+
+// "ID:" renames when editing finishes (every keystroke would rename, and the rename takes the
+// exposed-colour entries of the id it passes through along); a refused id shows the stored one.
+void PositionGroup::addId()
+{
+    QLineEdit *id = panel->idEdit;
+    fields.wire(id, &QLineEdit::editingFinished);
+    SkinFieldTable::Field field{
+        id, ElementId, [id]() { return id->isEnabled() ? QVariant(id->text()) : QVariant(); }, {}, Sends::Changes
+    };
+    field.checks = [panel = panel, id](const SkinElement &active) {
+        if (SkinProperties::sanityCheckElementId(id->text()))
+            return true;
+        const bool updating = panel->updatingUI;
+        panel->updatingUI = true;
+        id->setText(active.id);
+        panel->updatingUI = updating;
+        return false;
+    };
+    fields.add(std::move(field));
+}
+
+void PositionGroup::lockAspectRatio()
+{
+    const QSharedPointer<SkinModel2> document = panel->document();
+    if (!document)
+        return;
+    document->aspectRatioLocked = !document->aspectRatioLocked;
+    panel->lockButton->setIcon(QIcon(document->aspectRatioLocked ? QStringLiteral(":/images/link.png")
+                                                                 : QStringLiteral(":/images/link_disabled.png")));
+    if (!document->aspectRatioLocked)
+        return;
+    if (auto *sized = dynamic_cast<SkinElementResizable *>(document->activeElement.data())) {
+        if (sized->h() != 0)
+            sized->aspectRatio = sized->w() / sized->h();
+    }
+}
+
+void PositionGroup::resetPosition()
+{
+    const QSharedPointer<ZvSkinController> control = panel->skinController();
+    if (!control || (panel->xSpin->value() == 0 && panel->ySpin->value() == 0))
+        return;
+    control->slotBeginUndoMacro(SkinProperties::tr("Modify Element"));
+    panel->xSpin->setValue(0);
+    panel->ySpin->setValue(0);
+    control->slotEndUndoMacro();
+}
+
+void PositionGroup::showIdAndUnits(const QList<SkinElementSPtr> &elements)
+{
+    const SkinElement &ref = *elements.first();
+    // "ID:" only while every selected element has the one id.
+    const bool id = SkinFieldTable::agree(elements, ElementId);
+    panel->idEdit->setEnabled(id);
+    if (id) {
+        if (panel->idEdit->text() != ref.id)
+            panel->idEdit->setText(ref.id);
+        const QSharedPointer<SkinModel2> document = panel->document();
+        panel->idWarningIcon->setVisible(
+            document && document->elementWarnings.value(elements.first()).contains(ElementWarningIdNotUnique));
+    } else {
+        panel->idEdit->clear();
+        panel->idWarningIcon->hide();
+    }
+    // A unit box shows the unit, raw CSS where every element uses CSS, none where they differ;
+    // its spin box shows decimals for units other than pixels.
+    const auto unitRow = [&elements](QComboBox *combo, ZvDoubleSpinBox *spin, PropertiesElements unitCode,
+                                     PropertiesElements cssCode) {
+        const SkinMemberRow &unit = *skinMemberRow(unitCode);
+        const SkinMemberRow &css = *skinMemberRow(cssCode);
+        const SkinElement &first = *elements.first();
+        const int shown = unit.holds(first) ? unit.read(first).toInt() : int(ElementUnitPixels);
+        if (unit.holds(first) && !SkinFieldTable::agree(elements, unitCode)) {
+            combo->setCurrentIndex(-1);
+        } else {
+            combo->setCurrentIndex(combo->findData(shown));
+            spin->setDecimals(shown == ElementUnitPixels ? 0 : 2);
+        }
+        if (css.holds(first) && SkinFieldTable::agree(elements, cssCode) && css.read(first).toBool())
+            combo->setCurrentIndex(combo->findData(int(ElementUnitRawCss)));
+    };
+    unitRow(panel->xUnitCombo, panel->xSpin, ElementXUnit, ElementUseXPosCss);
+    unitRow(panel->yUnitCombo, panel->ySpin, ElementYUnit, ElementUseYPosCss);
+    unitRow(panel->widthUnitCombo, panel->widthSpin, ElementWidthUnit, ElementUseWidthCss);
+    unitRow(panel->heightUnitCombo, panel->heightSpin, ElementHeightUnit, ElementUseHeightCss);
 }
 
 void PositionGroup::show(const QList<SkinElementSPtr> &elements)
 {
+    showIdAndUnits(elements);
     const SkinElement &ref = *elements.first();
     // The anchor's centre cells follow the CSS offsets before the anchor shows.
     panel->anchorWidget->setCenterColumnEnabled(!ref.useXPosCSS());
@@ -1228,6 +1462,8 @@ ImageGroup::ImageGroup(SkinProperties *panel, QGridLayout *)
     fields.add(panel->imageQualitySpin, &QSpinBox::valueChanged, ElementImageQuality);
     fields.add(panel->imageAltTextEdit, &QLineEdit::textEdited, ElementImageAltText);
     fields.add(panel->imageLazyLoadingCheck, &QCheckBox::stateChanged, ElementLazyLoading, Mixed::PartlyChecked);
+    addPictures(fields, panel, panel->imagePreviews, { ElementImageNormal, ElementImageOver, ElementImageActive },
+                false);
 }
 
 void ImageGroup::show(const QList<SkinElementSPtr> &elements)
@@ -1256,7 +1492,25 @@ SvgGroup::SvgGroup(SkinProperties *panel, QGridLayout *)
 {
     fields.add(panel->svgFirstFrameCheck, &QCheckBox::stateChanged, ElementSvgFirstFrame, Mixed::Tristate);
     fields.add(panel->svgAltTextEdit, &QLineEdit::textEdited, ElementSvgAltText);
+    addPictures(fields, panel, panel->svgPreviews, { ElementSvgNormal, ElementSvgOver, ElementSvgActive }, true);
 }
+
+CodeGroup::CodeGroup(SkinProperties *panel, QGridLayout *)
+    : SkinFieldGroup(panel)
+{
+    // "From File" reloads the linked file when the panel shows the element again.
+    QCheckBox *fromFile = panel->codeFromFileCheck;
+    fields.wire(fromFile, &QCheckBox::stateChanged);
+    fields.add(SkinFieldTable::Field{ fromFile,
+                                      ElementCodeFromFile,
+                                      [panel, fromFile]() {
+                                          panel->codeReloadPending = true;
+                                          return QVariant(fromFile->isChecked());
+                                      },
+                                      {} });
+}
+
+void CodeGroup::show(const QList<SkinElementSPtr> &elements) { panel->fillCodeGroup(elements); }
 
 LottieGroup::LottieGroup(SkinProperties *panel, QGridLayout *)
     : SkinFieldGroup(panel)

@@ -4,27 +4,38 @@
 
 #include <QList>
 
+#include <vector>
+
 class QGridLayout;
 class QLayout;
 class QWidget;
+class SplitValuesWidget;
 
 // The groups of the panel whose fields are one table each; each builds its widgets into the
 // group's grid and publishes them as the panel's fields.
 
-// "Position": x and y (or their CSS), the anchor, width and height (or their CSS). The rows are
-// built by the panel, which shares them with the unit change (several codes in one step), the
-// resets, the aspect lock and the safe area; the id keeps its rename path.
+// "Position": the id, x and y (or their CSS), the anchor, width and height (or their CSS), the
+// unit boxes (a choice sends up to three codes as one step), the resets and the aspect lock. The
+// rows are built by the panel, which shares them with the safe area.
 class PositionGroup : public SkinFieldGroup
 {
 public:
     PositionGroup(SkinProperties *panel, QGridLayout *grid);
     void show(const QList<SkinElementSPtr> &elements) override;
+    // The lock button: the aspect ratio of the active element is kept from now on, or no more.
+    void lockAspectRatio();
+    // A double click on "Position:": the offsets go to 0/0 as one step.
+    void resetPosition();
+
+private:
+    void addId();
+    void showIdAndUnits(const QList<SkinElementSPtr> &elements);
 };
 
-// The settings of the media groups beside their pictures: the picture rows (and their buttons)
-// are built and sent by the panel's asset handling, which shares the groups' grids.
+// The media groups: the picture rows (and their buttons) are built by the panel's asset
+// handling, which shares the groups' grids and fills a picture edit with the held graphic.
 
-// "Image": the output format, its quality, the alternative text and lazy loading.
+// "Image": the pictures, the output format, its quality, the alternative text and lazy loading.
 class ImageGroup : public SkinFieldGroup
 {
 public:
@@ -32,11 +43,20 @@ public:
     void show(const QList<SkinElementSPtr> &elements) override;
 };
 
-// "SVG": exporting the first frame and the alternative text.
+// "SVG": the pictures, exporting the first frame and the alternative text.
 class SvgGroup : public SkinFieldGroup
 {
 public:
     SvgGroup(SkinProperties *panel, QGridLayout *grid);
+};
+
+// "Code Element": the plain fields ("From File"); the code, its file and the custom properties
+// follow the linked files through the panel's code handling, which shows the group.
+class CodeGroup : public SkinFieldGroup
+{
+public:
+    CodeGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
 };
 
 // "Lottie": the hover action (the playback rows follow it), playback, background, scaling and
@@ -162,4 +182,26 @@ class AppearanceGroup : public SkinFieldGroup
 public:
     AppearanceGroup(SkinProperties *panel, QGridLayout *grid);
     void show(const QList<SkinElementSPtr> &elements) override;
+};
+
+// "Rectangle": the background and the split rows, the text's padding among them.
+class RectangleGroup : public SkinFieldGroup
+{
+public:
+    RectangleGroup(SkinProperties *panel, QGridLayout *grid);
+    void show(const QList<SkinElementSPtr> &elements) override;
+
+private:
+    struct Split
+    {
+        SplitValuesWidget *widget;
+        Code single, mode, values;
+        QList<int> (*differing)(const QList<SkinElementSPtr> &, const SkinMemberRow &);
+        void (*showValues)(SplitValuesWidget *, const QVariant &);
+    };
+    template <typename V>
+    void addSplit(SplitValuesWidget *split, Code single, Code mode, Code values, bool wired = true);
+    void showSplit(const Split &split, const QList<SkinElementSPtr> &elements);
+
+    std::vector<Split> splits;
 };

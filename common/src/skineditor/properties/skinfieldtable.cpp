@@ -61,6 +61,16 @@ bool SkinFieldTable::agree(const QList<SkinElementSPtr> &elements, Code code)
     return !elements.isEmpty() && agreeOn(*skinMemberRow(code), elements);
 }
 
+void SkinFieldTable::setEdits(const QObject *widget, EditsOf edits, bool oneStep)
+{
+    for (Field &field : m_fields) {
+        if (field.widget == widget) {
+            field.edits = edits;
+            field.oneStep = oneStep;
+        }
+    }
+}
+
 bool SkinFieldTable::owns(const QObject *widget) const
 {
     return std::any_of(m_fields.cbegin(), m_fields.cend(), [widget](const Field &f) { return f.widget == widget; });
@@ -76,18 +86,43 @@ bool SkinFieldTable::send(const QObject *widget, const SkinElement &active, cons
     const SkinMemberRow &row = *field->row;
     if (!row.holds(active) || (field->accepts && !field->accepts(active)))
         return true;
-    const SkinElementSPtr carrier = row.carrier(skin);
     const QVariant value = field->take ? field->take() : QVariant(true);
     if (!value.isValid())
         return true;
+    if (field->edits) {
+        const Edits edits = field->edits(active, skin);
+        if (!edits.isEmpty())
+            send(edits, field->oneStep);
+        return true;
+    }
+    const SkinElementSPtr carrier = row.carrier(skin);
     if (field->fill)
         field->fill(*carrier);
     else
         row.write(*carrier, value);
     if (field->sends == Sends::Changes && row.same(active, *carrier))
         return true;
-    send(carrier, row.code);
+    if (field->checks && !field->checks(active))
+        return true;
+    send({ { carrier, row.code } }, false);
     return true;
+}
+
+QPair<SkinElementSPtr, SkinFieldTable::Code> SkinFieldTable::carried(const QSharedPointer<Skin> &skin, Code code,
+                                                                     const QVariant &value)
+{
+    const SkinMemberRow &row = *skinMemberRow(code);
+    const SkinElementSPtr carrier = row.carrier(skin);
+    row.write(*carrier, value);
+    return { carrier, code };
+}
+
+void SkinFieldTable::addChange(Edits &edits, const SkinElement &active, const QSharedPointer<Skin> &skin, Code code,
+                               const QVariant &value)
+{
+    const auto edit = carried(skin, code, value);
+    if (!skinMemberRow(code)->same(active, *edit.first))
+        edits.append(edit);
 }
 
 void SkinFieldTable::show(const QList<SkinElementSPtr> &elements) const

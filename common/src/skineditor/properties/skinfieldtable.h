@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QVariant>
 
 #include <functional>
@@ -29,7 +30,11 @@ class SkinFieldTable
 {
 public:
     using Code = SkinPropertyCodes::PropertiesElements;
-    using Send = std::function<void(const SkinElementSPtr &carrier, Code code)>;
+    // Edited carriers and their codes, in sending order.
+    using Edits = QList<QPair<SkinElementSPtr, Code>>;
+    // Sends edits: each as its own step, or (oneStep) all as one undo step.
+    using Send = std::function<void(const Edits &edits, bool oneStep)>;
+    using EditsOf = std::function<Edits(const SkinElement &active, const QSharedPointer<Skin> &skin)>;
 
     // How a check box shows values that differ: it turns three-state, or only shows partly
     // checked (a two-state box, as some groups have it).
@@ -57,6 +62,12 @@ public:
         // Whether the active element takes an edit of the field beyond being of the member's
         // kind; empty: it does.
         std::function<bool(const SkinElement &active)> accepts;
+        // A changed value that must pass a check before it is sent (the check tells why not).
+        std::function<bool(const SkinElement &active)> checks;
+        // A field of several codes (a split row, a unit choice): the edits its value makes on the
+        // active element, in place of the one member's; oneStep: they are one undo step.
+        EditsOf edits;
+        bool oneStep = false;
     };
 
     explicit SkinFieldTable(SkinProperties *panel);
@@ -98,6 +109,14 @@ public:
 
     // Whether the shown elements of the member's kind agree with the first on code's member.
     static bool agree(const QList<SkinElementSPtr> &elements, Code code);
+    // A carrier of code's member holding value.
+    static QPair<SkinElementSPtr, Code> carried(const QSharedPointer<Skin> &skin, Code code, const QVariant &value);
+    // Adds the edit of code to value when the active element holds another value.
+    static void addChange(Edits &edits, const SkinElement &active, const QSharedPointer<Skin> &skin, Code code,
+                          const QVariant &value);
+
+    // Makes widget's field one of several codes (see Field::edits).
+    void setEdits(const QObject *widget, EditsOf edits, bool oneStep);
 
     bool owns(const QObject *widget) const;
     // Sends the edit of widget's field, when the active element is of the member's kind and
@@ -130,6 +149,8 @@ private:
 class SkinFieldGroup
 {
 public:
+    using Code = SkinFieldTable::Code;
+
     explicit SkinFieldGroup(SkinProperties *panel)
         : panel(panel)
         , fields(panel)

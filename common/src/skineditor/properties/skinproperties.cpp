@@ -2,6 +2,7 @@
 
 #include "skin/model/skinmodel2.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/properties/skinaccessorgroups.h"
 #include "skineditor/properties/skinfieldgroups.h"
 #include "skineditor/tables/actionstable.h"
 #include "skineditor/tables/modifierstable.h"
@@ -77,9 +78,12 @@ QString SkinProperties::groupSettingsKey(Group group)
     return QStringLiteral("skineditor/") + QLatin1String(groupInfos[group].key);
 }
 
-template <typename FieldGroup> void SkinProperties::addFieldGroup(Group group)
+template <typename FieldGroup> FieldGroup *SkinProperties::addFieldGroup(Group group)
 {
-    fieldGroups.push_back(std::make_unique<FieldGroup>(this, static_cast<QGridLayout *>(contentLayouts[group])));
+    auto owned = std::make_unique<FieldGroup>(this, static_cast<QGridLayout *>(contentLayouts[group]));
+    FieldGroup *fieldGroup = owned.get();
+    fieldGroups.push_back(std::move(owned));
+    return fieldGroup;
 }
 
 SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSharedPointer<SkinModel2> model,
@@ -147,16 +151,20 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     m_layout->addStretch(1);
 
     createSkinProperties(scrollArea);
+    settingsGroup = std::make_unique<SkinSettingsGroup>(this);
     createSoundProperties();
+    soundGroup = std::make_unique<SoundGroup>(this);
     createPositionProperties();
-    addFieldGroup<PositionGroup>(GroupPosition);
+    positionGroup = addFieldGroup<PositionGroup>(GroupPosition);
     addFieldGroup<AppearanceGroup>(GroupAppearance);
     createMediaCodeProperties();
     addFieldGroup<ImageGroup>(GroupImage);
     addFieldGroup<SvgGroup>(GroupSvg);
     addFieldGroup<LottieGroup>(GroupLottie);
+    addFieldGroup<CodeGroup>(GroupCode);
     createRectangleProperties();
     addFieldGroup<TextGroup>(GroupText);
+    addFieldGroup<RectangleGroup>(GroupRectangle);
     addFieldGroup<PdfGroup>(GroupPdf);
     addFieldGroup<ExternalGroup>(GroupExternal);
     addFieldGroup<ScrollAreaGroup>(GroupScrollArea);

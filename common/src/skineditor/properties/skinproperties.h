@@ -59,7 +59,10 @@ class QStringListModel;
 class QTemporaryFile;
 class QToolButton;
 class ResetLabel;
+class PositionGroup;
 class SkinFieldGroup;
+class SkinSettingsGroup;
+class SoundGroup;
 class SkinElementCode;
 class SkinElementResizable;
 class SkinModel2;
@@ -221,6 +224,7 @@ public:
     // A file field (with its warning icon, when asked) in row; its edits reach the panel.
     ZvFileLabelEdit *fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning, QLayout *row);
     QSharedPointer<SkinModel2> document() const { return model.toStrongRef(); }
+    QSharedPointer<ZvSkinController> skinController() const { return controller.toStrongRef(); }
     // A double click on the scaling caption: both scales back to 100 %.
     void resetScaling();
     // A double click on a split row's caption: the row goes back to one default value.
@@ -492,11 +496,12 @@ public slots:
     void slotShowPrevNextPane(bool next = false);
 
     void slotPropertyModified();
-    void slotValueEditor();
+    // The multi-line editor of a field's value, with the field's caption.
+    void editValue(QLineEdit *field, const QString &captionText);
+    // The code's editor: read-only while the code comes from its file.
+    void editCode();
     void generateUniqueId();
-    void resetImageSize();
     void slotLockAspectRatio();
-    void slotUnitChanged();
     void slotLogic();
     void setAspectRatioForModElement(SkinElementResizable *modifiedElement);
 
@@ -571,31 +576,18 @@ private:
     void createPositionProperties();
     void createSoundProperties();
     void createRectangleProperties();
-    void sendSoundField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller);
-    // The rectangle's background and the split rows (border width, radius and colour, padding,
-    // image border radius), which are not group tables; false when sender is none of them.
-    bool sendRectangleField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
-    void sendSplitValues(SplitValuesWidget *split, ZvSkinController &controller,
-                         const QSharedPointer<SkinElement> &active);
-    // Fills those rows, the file fields' folder and the hotspot's custom image button.
-    void fillRectangleRows(const QList<QSharedPointer<SkinElement>> &elements);
+    // The file fields' folder and the hotspot's custom image button.
+    void fillFileFolders(const QList<QSharedPointer<SkinElement>> &elements);
     void applyKindRows(quint64 mask);
     void refillLists(const SkinModel2 &document);
-    void innerUnitChanged(QComboBox *combo, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
     // A chosen or dropped path as the skin stores it.
     QString storedPath(ZvFileLabelEdit *field) const;
     QPushButton *getLogicBlockButton();
-    void resetPosition();
     void applyGroupMask(quint64 mask, bool skinWide);
-    void fillSkinSettings();
     void fillElements(const QList<QSharedPointer<SkinElement>> &elements);
     void showAnchorPictures(const SkinElement &ref, bool column, bool row);
-    void sendSkinSetting(QWidget *sender, ZvSkinController &controller);
-    void sendElementField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller,
-                          const QSharedPointer<SkinElement> &active);
-    void applyElementId(SkinModel2 &document, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
-    void unitChanged(QComboBox *combo, SkinModel2 &document, ZvSkinController &controller,
-                     const QSharedPointer<SkinElement> &active);
+    // Sends the edit of sender through the table of its group.
+    void sendElementField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
 
     QWeakPointer<ZvSkinController> controller;
     QWeakPointer<SkinModel2> model;
@@ -603,9 +595,10 @@ private:
 
     // The groups whose fields are one table each.
     std::vector<std::unique_ptr<SkinFieldGroup>> fieldGroups;
-    template <typename FieldGroup> void addFieldGroup(Group group);
-    // Sends the edit of source when it is a field of a table group; false when it is none.
-    bool sendGroupField(QWidget *source, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
+    template <typename FieldGroup> FieldGroup *addFieldGroup(Group group);
+    PositionGroup *positionGroup = nullptr;
+    std::unique_ptr<SkinSettingsGroup> settingsGroup;
+    std::unique_ptr<SoundGroup> soundGroup;
 
     std::array<ZvCollapseHeader *, GroupCount> headers{};
     std::array<QWidget *, GroupCount> contents{};
@@ -698,6 +691,11 @@ public:
     // The progress of a running refresh; tests cancel through it.
     QPointer<QProgressDialog> refreshProgress;
 
+    // Writes the held graphic of a state row into the carrier of its picture edit.
+    void fillPicture(SkinElement &carrier, int row, bool svg) const;
+    // Shows the code group's values, following the linked files (watching, reloading, parsing).
+    void fillCodeGroup(const QList<QSharedPointer<SkinElement>> &elements);
+
 public slots:
     void changeImage();
     void changeLottie();
@@ -712,7 +710,8 @@ public slots:
     void slotRemoveAssetsLinks(QWidget *button);
     void showContextMenuRefreshButtons(const QPoint &pos);
     void toggleAssetsRefreshButtons(unsigned groups);
-    void convertToButton();
+    // The selected images (or SVG images) become buttons.
+    void convertToButton(bool svg);
     void slotLottieHoverChanged();
 
     void slotCodeModified();
@@ -735,11 +734,10 @@ private:
                       QToolButton **remove);
     void applyMediaGroupMask(quint64 mask);
     void fillMediaGroups(const QList<QSharedPointer<SkinElement>> &elements);
-    void fillCodeGroup(const QList<QSharedPointer<SkinElement>> &elements);
-    bool sendMediaField(QWidget *source, const QSharedPointer<SkinElement> &active);
-    bool codeValueEditor(QObject *source);
     QWidget *newCodePropField(const QString &type, const QJsonObject &entry, const QVariant &defaultValue, bool &boxed);
     void adoptCodePropDefinition(const SkinElementCode &active);
+    // One edit of the custom properties' values, types and defaults.
+    void sendCodeProperties(const QVariantMap &values, const QVariantMap &types, const QVariantMap &defaults);
     void watchCodeFile(const QString &path);
     void unwatchCodeFile(const QString &path);
     void codeFolderChanged(const QString &folder);

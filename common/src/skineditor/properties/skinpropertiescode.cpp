@@ -2,6 +2,7 @@
 #include "skin/elements/skinelementcode.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/properties/skinfieldtable.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/tables/externalfilestable.h"
 #include "skineditor/tables/localfilestable.h"
@@ -132,7 +133,7 @@ void SkinProperties::createCodeProperties()
     codeEditorButton->setToolTip(tr("Open Editor"));
     grid->addWidget(codeEditorButton, 0, 2, Qt::AlignTop);
     connect(codeEdit, &ZvTextEdit::editingFinished, this, &SkinProperties::slotCodeModified);
-    connect(codeEditorButton, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
+    connect(codeEditorButton, &QPushButton::clicked, this, &SkinProperties::editCode);
 
     codeSaveButton = new QPushButton(QIcon(QStringLiteral(":/images/save.png")), QString());
     codeSaveButton->setToolTip(tr("Save to file and make external"));
@@ -149,7 +150,6 @@ void SkinProperties::createCodeProperties()
     fileBox->addWidget(codeFileEdit);
     fileBox->addWidget(codeFileEdit->browseButton);
     grid->addLayout(fileBox, 2, 1, 1, -1);
-    connect(codeFromFileCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
     connect(codeFileEdit, &ZvFileLabelEdit::editingFinished, this, &SkinProperties::slotCodeFilenameChanged);
     connect(codeFileEdit, &ZvFileLabelEdit::fileDropped, this, &SkinProperties::slotCodeFilenameChanged);
 
@@ -211,20 +211,17 @@ void SkinProperties::createCodeProperties()
     connect(codeLocalFilesTable, &LocalFilesTable::signalEndUndoMacro, this, &SkinProperties::slotEndUndoMacro);
 }
 
-bool SkinProperties::codeValueEditor(QObject *source)
+void SkinProperties::editCode()
 {
-    if (!codeEditorButton || source != codeEditorButton)
-        return false;
     const bool readOnly = codeFromFileCheck->isChecked();
     ZvMultiLineInputDialog dialog(this, readOnly ? tr("Value") : tr("Enter Value"), codeLabel->text(),
                                   codeEdit->toPlainText(), readOnly, true);
     bool accepted = false;
     const QString text = dialog.getText(accepted);
     if (!accepted || readOnly || text == codeEdit->toPlainText())
-        return true;
+        return;
     codeEdit->setPlainText(text);
     emit codeEdit->editingFinished();
-    return true;
 }
 
 void SkinProperties::slotSetupCodeWidgets()
@@ -244,9 +241,8 @@ void SkinProperties::slotCodeModified()
     const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
     if (!document || !control)
         return;
-    QSharedPointer<SkinElementCode> value(new SkinElementCode(document.staticCast<Skin>()));
-    value->code = codeEdit->toPlainText();
-    control->slotModifySelectedElements(value, ElementCode);
+    const auto edit = SkinFieldTable::carried(document.staticCast<Skin>(), ElementCode, codeEdit->toPlainText());
+    control->slotModifySelectedElements(edit.first, edit.second);
     slotParseCodeProperties(codeEdit->toPlainText());
 }
 
@@ -262,9 +258,8 @@ void SkinProperties::slotCodeFilenameChanged()
     control->slotBeginUndoMacro(document->selection.size() == 1
                                     ? tr("Modify Element \"%1\"").arg(document->selection.first()->id)
                                     : tr("Modify Elements"));
-    QSharedPointer<SkinElementCode> value(new SkinElementCode(document.staticCast<Skin>()));
-    value->codeFile = name;
-    control->slotModifySelectedElements(value, ElementCodeFile);
+    const auto edit = SkinFieldTable::carried(document.staticCast<Skin>(), ElementCodeFile, name);
+    control->slotModifySelectedElements(edit.first, edit.second);
     slotCodeFileChanged(name);
     control->slotEndUndoMacro();
 }
@@ -286,9 +281,8 @@ void SkinProperties::slotCodeFileChanged(QString fn)
             continue;
         if (!control)
             continue;
-        QSharedPointer<SkinElementCode> value(new SkinElementCode(document.staticCast<Skin>()));
-        value->code = text;
-        control->slotModifyElement(document->getSkinElementSPtr(element.data()), value, ElementCode);
+        const auto edit = SkinFieldTable::carried(document.staticCast<Skin>(), ElementCode, text);
+        control->slotModifyElement(document->getSkinElementSPtr(element.data()), edit.first, ElementCode);
     }
 }
 
@@ -371,9 +365,8 @@ void SkinProperties::initUpdateCodeElements()
             continue;
         QString text;
         if (control && readCodeFile(path, text) && text != code->code) {
-            QSharedPointer<SkinElementCode> value(new SkinElementCode(document.staticCast<Skin>()));
-            value->code = text;
-            control->slotModifyElement(element, value, ElementCode);
+            const auto edit = SkinFieldTable::carried(document.staticCast<Skin>(), ElementCode, text);
+            control->slotModifyElement(element, edit.first, ElementCode);
         }
         watchCodeFile(path);
     }
@@ -601,11 +594,7 @@ void SkinProperties::slotCodePropModified()
         else if (auto *combo = qobject_cast<QComboBox *>(field))
             values.insert(it.key(), combo->currentData().toString());
     }
-    QSharedPointer<SkinElementCode> value(new SkinElementCode(document.staticCast<Skin>()));
-    value->codeProps = values;
-    value->codePropsTypes = codePropTypes;
-    value->codePropsDefaults = codePropDefaults;
-    control->slotModifySelectedElements(value, ElementCodeProperties);
+    sendCodeProperties(values, codePropTypes, codePropDefaults);
 }
 
 void SkinProperties::fillCodeGroup(const QList<QSharedPointer<SkinElement>> &elements)
@@ -693,7 +682,6 @@ void SkinProperties::fillCodeGroup(const QList<QSharedPointer<SkinElement>> &ele
 // go, new ones start from their default, and unchanged values follow a changed default.
 void SkinProperties::adoptCodePropDefinition(const SkinElementCode &active)
 {
-    const QSharedPointer<SkinModel2> document = model.toStrongRef();
     QVariantMap values = active.codeProps;
     QVariantMap types = active.codePropsTypes;
     QVariantMap defaults = active.codePropsDefaults;
@@ -720,9 +708,17 @@ void SkinProperties::adoptCodePropDefinition(const SkinElementCode &active)
             it.value() = newDefault;
         defaults.insert(it.key(), newDefault);
     }
+    sendCodeProperties(values, types, defaults);
+}
+
+void SkinProperties::sendCodeProperties(const QVariantMap &values, const QVariantMap &types,
+                                        const QVariantMap &defaults)
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
     const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
-    if (!control)
+    if (!document || !control)
         return;
+    // The values travel with their types and defaults.
     QSharedPointer<SkinElementCode> value(new SkinElementCode(document.staticCast<Skin>()));
     value->codeProps = values;
     value->codePropsTypes = types;

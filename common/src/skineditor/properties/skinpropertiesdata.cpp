@@ -21,6 +21,8 @@
 #include "skin/resources/skinsound.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/editors/logic/logiceditor.h"
+#include "skineditor/properties/skinaccessorgroups.h"
+#include "skineditor/properties/skinfieldgroups.h"
 #include "skineditor/properties/skinfieldtable.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/tables/actionstable.h"
@@ -70,32 +72,6 @@ QList<QSharedPointer<SkinElement>> shownElements(const SkinModel2 &document)
         return { document.expandElement };
     return {};
 }
-
-// A new element of kind T for the document's skin: the carrier of one field's value.
-template <typename T> QSharedPointer<T> carrier(const QSharedPointer<SkinModel2> &document)
-{
-    return QSharedPointer<T>(new T(document.staticCast<Skin>()));
-}
-
-void showItem(QComboBox *combo, int data) { combo->setCurrentIndex(combo->findData(data)); }
-
-void showText(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
-void showPlainText(QTextEdit *edit, const QString &text)
-{
-    if (edit->toPlainText() != text)
-        edit->setPlainText(text);
-}
-
-int effectiveXUnit(const SkinElement &e) { return e.useXPosCSS() ? int(ElementUnitRawCss) : int(e.xUnit()); }
-int effectiveYUnit(const SkinElement &e) { return e.useYPosCSS() ? int(ElementUnitRawCss) : int(e.yUnit()); }
-
-// General floating-point form with 6 significant digits: 12.5, 33.3333.
-QString cssNumber(double value) { return QString::number(value, 'g', 6); }
 
 } // namespace
 
@@ -213,11 +189,11 @@ void SkinProperties::propertyModified(QWidget *source)
 
     if (document->selection.isEmpty()) {
         if (document->activeSound) {
-            sendSoundField(source, *document, *control);
+            soundGroup->send(source, *document->activeSound, *control);
             return;
         }
         if (!isExpanded(*document)) {
-            sendSkinSetting(source, *control);
+            settingsGroup->send(source, *control);
             return;
         }
     }
@@ -227,78 +203,28 @@ void SkinProperties::propertyModified(QWidget *source)
     QSharedPointer<SkinElement> active = document->activeElement;
     if (!active || !elements.contains(active))
         active = elements.first();
-    sendElementField(source, *document, *control, active);
+    sendElementField(source, *control, active);
 }
 
-void SkinProperties::sendSkinSetting(QWidget *source, ZvSkinController &control)
-{
-    const struct
-    {
-        QSpinBox *spin;
-        CanvasProperties code;
-    } numbers[] = { { canvasWidthSpin, CanvasWidth },
-                    { canvasHeightSpin, CanvasHeight },
-                    { gridSpin, CanvasGrid },
-                    { marginLeftSpin, CanvasMarginLeft },
-                    { marginRightSpin, CanvasMarginRight },
-                    { marginTopSpin, CanvasMarginTop },
-                    { marginBottomSpin, CanvasMarginBottom } };
-    for (const auto &number : numbers) {
-        if (source == number.spin) {
-            control.slotModifySkinSettings(number.spin->value(), number.code);
-            return;
-        }
-    }
-    if (source == languageSelector)
-        control.slotModifySkinSettings(languageSelector->curLanguage(), CanvasLanguage);
-    else if (source == stylesheetEdit)
-        control.slotModifySkinSettings(stylesheetEdit->text(), CanvasStylesheet);
-    else if (source == skinNotesEdit)
-        control.slotModifySkinSettings(skinNotesEdit->toPlainText(), CanvasSkinNotes);
-}
-
-void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvSkinController &control,
+void SkinProperties::sendElementField(QWidget *source, ZvSkinController &control,
                                       const QSharedPointer<SkinElement> &active)
 {
-    if (source == idEdit) {
-        applyElementId(document, control, active);
-        return;
-    }
-    if (sendMediaField(source, active) || sendGroupField(source, control, active))
-        return;
-    // The rectangle's background and the split rows.
-    sendRectangleField(source, control, active);
-}
-
-bool SkinProperties::sendGroupField(QWidget *source, ZvSkinController &control,
-                                    const QSharedPointer<SkinElement> &active)
-{
-    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
-        control.slotModifySelectedElements(value, code);
+    const auto send = [this, &control](const SkinFieldTable::Edits &edits, bool oneStep) {
+        const QSharedPointer<SkinModel2> document = model.toStrongRef();
+        if (oneStep)
+            control.slotBeginUndoMacro(document->selection.size() == 1
+                                           ? tr("Modify Element \"%1\"").arg(document->selection.first()->id)
+                                           : tr("Modify Elements"));
+        // The first command's refresh refills the active element's values; the edits were decided before.
+        for (const auto &edit : edits)
+            control.slotModifySelectedElements(edit.first, edit.second);
+        if (oneStep)
+            control.slotEndUndoMacro();
     };
     const QSharedPointer<Skin> skin = model.toStrongRef().staticCast<Skin>();
-    return std::any_of(fieldGroups.cbegin(), fieldGroups.cend(), [&](const std::unique_ptr<SkinFieldGroup> &group) {
+    std::any_of(fieldGroups.cbegin(), fieldGroups.cend(), [&](const std::unique_ptr<SkinFieldGroup> &group) {
         return group->table().send(source, *active, skin, send);
     });
-}
-
-void SkinProperties::applyElementId(SkinModel2 &document, ZvSkinController &control,
-                                    const QSharedPointer<SkinElement> &active)
-{
-    Q_UNUSED(document)
-    const QString id = idEdit->text();
-    if (!idEdit->isEnabled() || id == active->id)
-        return;
-    if (!sanityCheckElementId(id)) {
-        const bool updating = updatingUI;
-        updatingUI = true;
-        idEdit->setText(active->id);
-        updatingUI = updating;
-        return;
-    }
-    auto value = carrier<SkinElement>(model.toStrongRef());
-    value->id = id;
-    control.slotModifySelectedElements(value, ElementId);
 }
 
 void SkinProperties::generateUniqueId()
@@ -311,33 +237,16 @@ void SkinProperties::generateUniqueId()
     const QList<QSharedPointer<SkinElement>> elements = document->selection;
     control->slotBeginUndoMacro(elements.size() < 2 ? tr("Make element ID unique") : tr("Make element IDs unique"));
     for (const QSharedPointer<SkinElement> &element : elements) {
-        auto value = carrier<SkinElement>(document);
-        value->id = document->getUniqueId(base, QLatin1Char('_'));
-        control->slotModifyElement(element, value, ElementId);
+        const auto edit = SkinFieldTable::carried(document.staticCast<Skin>(), ElementId,
+                                                  document->getUniqueId(base, QLatin1Char('_')));
+        control->slotModifyElement(element, edit.first, ElementId);
     }
     control->slotEndUndoMacro();
 }
 
-void SkinProperties::slotValueEditor()
+void SkinProperties::editValue(QLineEdit *field, const QString &captionText)
 {
-    QLineEdit *field = nullptr;
-    QString captionText;
-    if (sender() == stylesheetButton) {
-        field = stylesheetEdit;
-        captionText = stylesheetLabel->text();
-    } else if (sender() == cssClassesButton) {
-        field = cssClassesEdit;
-        captionText = tr("CSS Classes:");
-    } else if (sender() == cssStylesButton) {
-        field = cssStylesEdit;
-        captionText = cssStylesLabel->text();
-    } else if (sender() == cssStylesInnerButton) {
-        field = cssStylesInnerEdit;
-        captionText = cssStylesInnerLabel->text();
-    }
-    if (codeValueEditor(sender()))
-        return;
-    if (!field || !model.toStrongRef())
+    if (!model.toStrongRef())
         return;
     ZvMultiLineInputDialog dialog(this, tr("Enter Value"), captionText, field->text(), false, true);
     bool accepted = false;
@@ -475,104 +384,31 @@ void SkinProperties::updateDataToUI()
         return;
     }
     updatingUI = true;
-    if (const SkinSound *sound = document->activeSound) {
-        showText(soundIdEdit, sound->id);
-        soundLevelSpin->setValue(sound->level);
-        soundLoopSpin->setValue(sound->loop);
-    } else {
-        fillSkinSettings();
-    }
+    if (const SkinSound *sound = document->activeSound)
+        soundGroup->show(*sound);
+    else
+        settingsGroup->show(*document);
     updatingUI = false;
-}
-
-void SkinProperties::fillSkinSettings()
-{
-    const QSharedPointer<SkinModel2> document = model.toStrongRef();
-    canvasWidthSpin->setValue(document->windowWidth());
-    canvasHeightSpin->setValue(document->windowHeight());
-    gridSpin->setValue(document->grid);
-    // The settings command keeps an emptied text as one blank: that is "Auto Detect" too.
-    languageSelector->setCurLanguage(document->language.trimmed());
-    marginTopSpin->setValue(document->marginTop);
-    marginBottomSpin->setValue(document->marginBottom);
-    marginLeftSpin->setValue(document->marginLeft);
-    marginRightSpin->setValue(document->marginRight);
-    const QString stylesheet =
-        document->embeddedStylesheet == QLatin1String(" ") ? QString() : document->embeddedStylesheet;
-    showText(stylesheetEdit, stylesheet);
-    showPlainText(skinNotesEdit, document->skinNotes);
 }
 
 void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elements)
 {
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     const SkinElement &ref = *elements.first();
-    const auto *refSized = dynamic_cast<const SkinElementResizable *>(&ref);
     const auto *refContainer = dynamic_cast<const SkinElementContainer *>(&ref);
 
     // Agreement flags, in one pass over the others.
-    bool id = true, xUnit = true, yUnit = true, useXCss = true, useYCss = true, column = true, row = true;
-    bool wUnit = true, hUnit = true, useWidthCss = true, useHeightCss = true;
-    bool safeArea = true;
+    bool column = true, row = true, safeArea = true;
     for (int i = 1; i < elements.size(); ++i) {
         const SkinElement &e = *elements.at(i);
-        id &= e.id == ref.id;
-        xUnit &= e.xUnit() == ref.xUnit();
-        yUnit &= e.yUnit() == ref.yUnit();
-        useXCss &= e.useXPosCSS() == ref.useXPosCSS();
-        useYCss &= e.useYPosCSS() == ref.useYPosCSS();
         column &= e.anchor % 3 == ref.anchor % 3;
         row &= e.anchor / 3 == ref.anchor / 3;
-        if (const auto *sized = dynamic_cast<const SkinElementResizable *>(&e); sized && refSized) {
-            wUnit &= sized->wUnit == refSized->wUnit;
-            hUnit &= sized->hUnit == refSized->hUnit;
-            useWidthCss &= sized->useWidthCSS == refSized->useWidthCSS;
-            useHeightCss &= sized->useHeightCSS == refSized->useHeightCSS;
-        }
         if (const auto *container = dynamic_cast<const SkinElementContainer *>(&e); container && refContainer)
             safeArea &= container->useSafeArea == refContainer->useSafeArea;
     }
 
     updatingUI = true;
-
-    // "ID:" only while every selected element has the one id.
-    idEdit->setEnabled(id);
-    if (id) {
-        showText(idEdit, ref.id);
-        idWarningIcon->setVisible(
-            document->elementWarnings.value(elements.first()).contains(ElementWarningIdNotUnique));
-    } else {
-        idEdit->clear();
-        idWarningIcon->hide();
-    }
-
-    const auto unitRow = [](QComboBox *combo, ZvDoubleSpinBox *spin, bool agree, int unit) {
-        if (!agree) {
-            combo->setCurrentIndex(-1);
-            return;
-        }
-        showItem(combo, unit);
-        spin->setDecimals(unit == ElementUnitPixels ? 0 : 2);
-    };
-    unitRow(xUnitCombo, xSpin, xUnit, int(ref.xUnit()));
-    unitRow(yUnitCombo, ySpin, yUnit, int(ref.yUnit()));
-    if (useXCss && ref.useXPosCSS())
-        showItem(xUnitCombo, ElementUnitRawCss);
-    if (useYCss && ref.useYPosCSS())
-        showItem(yUnitCombo, ElementUnitRawCss);
     showAnchorPictures(ref, column, row);
-
-    if (refSized) {
-        unitRow(widthUnitCombo, widthSpin, wUnit, int(refSized->wUnit));
-        unitRow(heightUnitCombo, heightSpin, hUnit, int(refSized->hUnit));
-        if (useWidthCss && refSized->useWidthCSS)
-            showItem(widthUnitCombo, ElementUnitRawCss);
-        if (useHeightCss && refSized->useHeightCSS)
-            showItem(heightUnitCombo, ElementUnitRawCss);
-    } else {
-        unitRow(widthUnitCombo, widthSpin, true, ElementUnitPixels);
-        unitRow(heightUnitCombo, heightSpin, true, ElementUnitPixels);
-    }
     setVisibilityPositionDimensionFields();
 
     // A safe area that every selected container uses places them: position and size are fixed.
@@ -591,8 +427,7 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
         w->setEnabled(!placed);
 
     fillMediaGroups(elements);
-    // The rectangle's background, the split rows, then the groups with field tables.
-    fillRectangleRows(elements);
+    fillFileFolders(elements);
     for (const std::unique_ptr<SkinFieldGroup> &group : fieldGroups)
         group->show(elements);
     updatingUI = false;
@@ -646,146 +481,7 @@ void SkinProperties::setVisibilityPositionDimensionFields()
     }
 }
 
-void SkinProperties::slotUnitChanged()
-{
-    if (updatingUI)
-        return;
-    const QSharedPointer<SkinModel2> document = model.toStrongRef();
-    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
-    if (!document || !control)
-        return;
-    QSharedPointer<SkinElement> active = document->activeElement;
-    if (!active) {
-        const QList<QSharedPointer<SkinElement>> elements = shownElements(*document);
-        if (elements.isEmpty())
-            return;
-        active = elements.first();
-    }
-    auto *combo = qobject_cast<QComboBox *>(sender());
-    if (combo && (combo == innerWidthUnitCombo || combo == innerHeightUnitCombo))
-        innerUnitChanged(combo, *control, active);
-    else if (combo)
-        unitChanged(combo, *document, *control, active);
-}
-
-void SkinProperties::unitChanged(QComboBox *combo, SkinModel2 &document, ZvSkinController &control,
-                                 const QSharedPointer<SkinElement> &active)
-{
-    if (combo->currentIndex() < 0)
-        return;
-    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
-    const int unit = combo->currentData().toInt();
-    QList<QPair<QSharedPointer<SkinElement>, PropertiesElements>> sends;
-
-    if (combo == xUnitCombo || combo == yUnitCombo) {
-        const bool horizontal = combo == xUnitCombo;
-        const int old = horizontal ? effectiveXUnit(*active) : effectiveYUnit(*active);
-        const int current = int(horizontal ? active->xUnit() : active->yUnit());
-        if (unit == ElementUnitRawCss || old == ElementUnitRawCss) {
-            auto value = carrier<SkinElement>(doc);
-            if (horizontal)
-                value->setUseXPosCSS(unit == ElementUnitRawCss);
-            else
-                value->setUseYPosCSS(unit == ElementUnitRawCss);
-            sends.append({ value, horizontal ? ElementUseXPosCss : ElementUseYPosCss });
-        }
-        if (unit != ElementUnitRawCss && unit != current) {
-            auto value = carrier<SkinElement>(doc);
-            if (horizontal)
-                value->setXUnit(SkinElementUnit(unit));
-            else
-                value->setYUnit(SkinElementUnit(unit));
-            sends.append({ value, horizontal ? ElementXUnit : ElementYUnit });
-        }
-        const QString css = horizontal ? active->xPosCSS() : active->yPosCSS();
-        if (unit == ElementUnitRawCss && css.isEmpty()) {
-            QString text;
-            // The stored offset, unrounded, in the unit the element has.
-            text = cssNumber(horizontal ? active->dx() : active->dy()) +
-                   (old == ElementUnitPixels ? QStringLiteral("px") : QStringLiteral("%"));
-            auto value = carrier<SkinElement>(doc);
-            if (horizontal)
-                value->setXPosCSS(text);
-            else
-                value->setYPosCSS(text);
-            sends.append({ value, horizontal ? ElementXPosCss : ElementYPosCss });
-        }
-    } else if (combo == widthUnitCombo || combo == heightUnitCombo) {
-        const auto *sized = dynamic_cast<const SkinElementResizable *>(active.data());
-        if (!sized)
-            return;
-        const bool horizontal = combo == widthUnitCombo;
-        const int current = int(horizontal ? sized->wUnit : sized->hUnit);
-        const bool useCss = horizontal ? sized->useWidthCSS : sized->useHeightCSS;
-        const int old = useCss ? int(ElementUnitRawCss) : current;
-        if (unit == ElementUnitRawCss || old == ElementUnitRawCss) {
-            auto value = carrier<SkinElementResizable>(doc);
-            (horizontal ? value->useWidthCSS : value->useHeightCSS) = unit == ElementUnitRawCss;
-            sends.append({ value, horizontal ? ElementUseWidthCss : ElementUseHeightCss });
-        }
-        if (unit != ElementUnitRawCss && unit != current) {
-            auto value = carrier<SkinElementResizable>(doc);
-            (horizontal ? value->wUnit : value->hUnit) = SkinElementUnit(unit);
-            sends.append({ value, horizontal ? ElementWidthUnit : ElementHeightUnit });
-        }
-        const QString css = horizontal ? sized->widthCSS : sized->heightCSS;
-        if (unit == ElementUnitRawCss && css.isEmpty()) {
-            QString text;
-            if (old == ElementUnitPixels)
-                text = cssNumber(horizontal ? sized->w() : sized->h()) + QStringLiteral("px");
-            else
-                text = cssNumber(horizontal ? sized->wInPercent() : sized->hInPercent()) + QStringLiteral("%");
-            auto value = carrier<SkinElementResizable>(doc);
-            (horizontal ? value->widthCSS : value->heightCSS) = text;
-            sends.append({ value, horizontal ? ElementWidthCss : ElementHeightCss });
-        }
-    }
-    // A choice that changes nothing opens no macro: an empty one would still be an undo step.
-    if (sends.isEmpty())
-        return;
-    control.slotBeginUndoMacro(document.selection.size() == 1
-                                   ? tr("Modify Element \"%1\"").arg(document.selection.first()->id)
-                                   : tr("Modify Elements"));
-    // The first command's refresh refills the active element's values; the sends were decided before.
-    for (const auto &sendOne : sends)
-        control.slotModifySelectedElements(sendOne.first, sendOne.second);
-    control.slotEndUndoMacro();
-}
-
-void SkinProperties::slotLockAspectRatio()
-{
-    const QSharedPointer<SkinModel2> document = model.toStrongRef();
-    if (!document)
-        return;
-    document->aspectRatioLocked = !document->aspectRatioLocked;
-    lockButton->setIcon(QIcon(document->aspectRatioLocked ? QStringLiteral(":/images/link.png")
-                                                          : QStringLiteral(":/images/link_disabled.png")));
-    if (!document->aspectRatioLocked)
-        return;
-    if (auto *sized = dynamic_cast<SkinElementResizable *>(document->activeElement.data())) {
-        if (sized->h() != 0)
-            sized->aspectRatio = sized->w() / sized->h();
-    }
-}
-
-void SkinProperties::resetImageSize()
-{
-    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
-    if (!control)
-        return;
-    control->slotResetImageSize(sender() != resetSizeButton);
-}
-
-void SkinProperties::resetPosition()
-{
-    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
-    if (!control || (xSpin->value() == 0 && ySpin->value() == 0))
-        return;
-    control->slotBeginUndoMacro(tr("Modify Element"));
-    xSpin->setValue(0);
-    ySpin->setValue(0);
-    control->slotEndUndoMacro();
-}
+void SkinProperties::slotLockAspectRatio() { positionGroup->lockAspectRatio(); }
 
 void SkinProperties::resetScaling()
 {

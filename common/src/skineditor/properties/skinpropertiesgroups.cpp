@@ -102,8 +102,6 @@ void SkinProperties::createMarginProperties(const SkinModel2 &document)
     marginRightSpin->setValue(document.marginRight);
     marginTopSpin->setValue(document.marginTop);
     marginBottomSpin->setValue(document.marginBottom);
-    for (QSpinBox *spin : { marginTopSpin, marginLeftSpin, marginRightSpin, marginBottomSpin })
-        connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 }
 
 void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
@@ -137,8 +135,6 @@ void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
     canvasRow->addWidget(canvasBox);
     canvasRow->addStretch();
     grid->addLayout(canvasRow, 0, 0, 1, 3);
-    for (QSpinBox *spin : { canvasWidthSpin, canvasHeightSpin, gridSpin })
-        connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addItem(new QSpacerItem(7, 7), 1, 0);
 
@@ -149,7 +145,6 @@ void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
     languageRow->addWidget(languageSelector);
     languageRow->addStretch();
     grid->addLayout(languageRow, 2, 1, 1, 2);
-    connect(languageSelector, &ZvLanguageSelector::languageSelected, this, &SkinProperties::slotPropertyModified);
 
     stylesheetLabel = new QLabel(tr("Embedded Stylesheet:"));
     grid->addWidget(stylesheetLabel, 3, 0);
@@ -161,8 +156,8 @@ void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
     stylesheetRow->addWidget(stylesheetEdit);
     stylesheetRow->addWidget(stylesheetButton);
     grid->addLayout(stylesheetRow, 3, 1, 1, 4);
-    connect(stylesheetEdit, &QLineEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
-    connect(stylesheetButton, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
+    connect(stylesheetButton, &QPushButton::clicked, this,
+            [this]() { editValue(stylesheetEdit, stylesheetLabel->text()); });
 
     createMarginProperties(*document);
 
@@ -237,7 +232,6 @@ void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
 
     skinNotesEdit = new ZvTextEdit();
     contentLayouts[GroupSkinNotes]->addWidget(skinNotesEdit);
-    connect(skinNotesEdit, &ZvTextEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
 }
 
 void SkinProperties::createPositionProperties()
@@ -253,9 +247,6 @@ void SkinProperties::createPositionProperties()
     idRow->addWidget(idEdit);
     idRow->addWidget(idWarningIcon);
     grid->addLayout(idRow, 0, 1, 1, 4);
-    // The id applies when editing finishes: every keystroke would rename, and the rename takes
-    // the exposed-colour entries of the id it passes through along.
-    connect(idEdit, &QLineEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
     connect(idWarningIcon, &ZvWarningIcon::fixMe, this, &SkinProperties::generateUniqueId);
     grid->setColumnStretch(2, 2);
 
@@ -304,11 +295,8 @@ void SkinProperties::createPositionProperties()
     grid->addLayout(yBox, 2, 2);
     for (ZvDoubleSpinBox *spin : { xSpin, ySpin })
         spin->setRange(-10000, 10000);
-    connect(positionLabel, &ResetLabel::doubleClicked, this, &SkinProperties::resetPosition);
     connect(xAnchorPicture, &ZvClickLabel::mouseDoubleClick, this, [this]() { xSpin->setValue(0); });
     connect(yAnchorPicture, &ZvClickLabel::mouseDoubleClick, this, [this]() { ySpin->setValue(0); });
-    for (QComboBox *unit : { xUnitCombo, yUnitCombo })
-        connect(unit, &QComboBox::currentIndexChanged, this, &SkinProperties::slotUnitChanged);
 
     grid->addItem(new QSpacerItem(5, 5), 3, 0);
     anchorLabel = new QLabel(tr("Anchor:"));
@@ -339,9 +327,6 @@ void SkinProperties::createPositionProperties()
     grid->addLayout(heightBox, 7, 2);
     for (ZvDoubleSpinBox *spin : { widthSpin, heightSpin })
         spin->setRange(1, 10000);
-    for (QComboBox *unit : { widthUnitCombo, heightUnitCombo })
-        connect(unit, &QComboBox::currentIndexChanged, this, &SkinProperties::slotUnitChanged);
-    connect(lockButton, &QPushButton::clicked, this, &SkinProperties::slotLockAspectRatio);
 
     auto *resetRow = new QHBoxLayout();
     resetSizeButton = new QPushButton(tr("Reset Size"));
@@ -351,7 +336,6 @@ void SkinProperties::createPositionProperties()
         button->setDefault(false);
         button->setAutoDefault(false);
         resetRow->addWidget(button);
-        connect(button, &QPushButton::pressed, this, &SkinProperties::resetImageSize);
     }
     resetRow->addStretch();
     grid->addLayout(resetRow, 8, 2, 1, 2);

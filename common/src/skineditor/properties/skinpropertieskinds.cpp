@@ -131,7 +131,6 @@ void SkinProperties::createSoundProperties()
     grid->addWidget(new QLabel(tr("ID:")), 0, 0);
     soundIdEdit = new QLineEdit();
     grid->addLayout(fieldRow({ soundIdEdit }), 0, 1, 1, -1);
-    connect(soundIdEdit, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Level:")), 1, 0);
     soundLevelSpin = new ZvDoubleSpinBox();
@@ -139,7 +138,6 @@ void SkinProperties::createSoundProperties()
     soundLevelSpin->setDecimals(3);
     soundLevelSpin->setSingleStep(0.1);
     grid->addLayout(fieldRow({ soundLevelSpin }), 1, 1, 1, -1);
-    connect(soundLevelSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     // The player on Qt Multimedia is made at the first preview: most panels never play a sound.
 
@@ -149,7 +147,6 @@ void SkinProperties::createSoundProperties()
     grid->addLayout(
         fieldRow({ soundLoopSpin, new ZvInfoIcon(tr("Use 0 for endless and -1 to avoid automatic start.")) }), 2, 1, 1,
         -1);
-    connect(soundLoopSpin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addWidget(new QLabel(tr("Preview:")), 3, 0);
     soundPlayButton = fieldButton(QIcon(QStringLiteral(":/images/media_play.png")), QString());
@@ -180,7 +177,6 @@ void SkinProperties::createRectangleProperties()
     grid->addWidget(backgroundEnabledLabel, 0, 1);
     backgroundCheck = new QCheckBox();
     grid->addWidget(backgroundCheck, 0, 2);
-    connect(backgroundCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
     connect(backgroundCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotBackgroundEnabled);
 
     QPushButton *logic = nullptr;
@@ -189,7 +185,6 @@ void SkinProperties::createRectangleProperties()
     backgroundColorButton = new ZvColorButton();
     backgroundColorButton->setUseAlpha(true);
     grid->addWidget(backgroundColorButton, 1, 2);
-    connect(backgroundColorButton, &ZvColorButton::signalColorChanged, this, &SkinProperties::slotPropertyModified);
     backgroundRow = { backgroundLabel,
                       backgroundEnabledLabel,
                       backgroundCheck,
@@ -198,13 +193,10 @@ void SkinProperties::createRectangleProperties()
                       logic,
                       logicWarningIcons.value(LogicPropertyBackgroundColor) };
 
-    const auto split = [this](SplitValuesWidget::ValueType type, SplitValuesWidget::SplitType kind, int maximum) {
+    const auto split = [](SplitValuesWidget::ValueType type, SplitValuesWidget::SplitType kind, int maximum) {
         auto *widget = new SplitValuesWidget(type, kind);
         if (maximum > 0)
             widget->setRange(0, maximum);
-        connect(widget, &SplitValuesWidget::valueModeChanged, this, &SkinProperties::slotPropertyModified);
-        connect(widget, &SplitValuesWidget::singleValueChanged, this, &SkinProperties::slotPropertyModified);
-        connect(widget, &SplitValuesWidget::splitValueChanged, this, &SkinProperties::slotPropertyModified);
         return widget;
     };
 

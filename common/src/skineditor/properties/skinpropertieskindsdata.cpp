@@ -19,6 +19,7 @@
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/controller/zvskineditorlog.h"
 #include "skineditor/editors/logic/splitvalueswidget.h"
+#include "skineditor/properties/skinfieldtable.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/variables/keycodelineedit.h"
 #include "skineditor/variables/resetlabel.h"
@@ -54,97 +55,6 @@ using namespace SkinPropertyCodes;
 
 namespace {
 
-template <typename T> QSharedPointer<T> carrier(const QSharedPointer<SkinModel2> &document)
-{
-    return QSharedPointer<T>(new T(document.staticCast<Skin>()));
-}
-
-// Whether every other selected element of kind T agrees with the reference on value.
-template <typename T, typename F> bool agree(const QList<QSharedPointer<SkinElement>> &elements, const T &ref, F value)
-{
-    for (int i = 1; i < elements.size(); ++i) {
-        const auto *e = dynamic_cast<const T *>(elements.at(i).data());
-        if (e && !(value(*e) == value(ref)))
-            return false;
-    }
-    return true;
-}
-
-// The indices in which other elements' four values differ from the reference's, every
-// occurrence in element order.
-template <typename T, typename V, typename F>
-QList<int> differingSplits(const QList<QSharedPointer<SkinElement>> &elements, const QList<V> &ref, F values)
-{
-    QList<int> indices;
-    for (int i = 1; i < elements.size(); ++i) {
-        const auto *e = dynamic_cast<const T *>(elements.at(i).data());
-        if (!e)
-            continue;
-        const QList<V> other = values(*e);
-        for (int k = 0; k < 4; ++k) {
-            if (other.value(k) != ref.value(k))
-                indices << k;
-        }
-    }
-    return indices;
-}
-
-void fillSplit(SplitValuesWidget *widget, bool singleAgrees, const QVariant &single, bool splitMode,
-               const QList<int> &values, const QList<int> &differing)
-{
-    if (singleAgrees)
-        widget->setSingleValue(single);
-    else
-        widget->clearSingleValue();
-    widget->setSplitValueMode(splitMode);
-    if (differing.isEmpty()) {
-        widget->setSplitValueList(values);
-    } else {
-        for (int index : differing)
-            widget->clearSplitValue(index);
-    }
-}
-
-void fillColourSplit(SplitValuesWidget *widget, bool singleAgrees, const QColor &single, bool splitMode,
-                     const QList<QColor> &values, const QList<int> &differing)
-{
-    if (singleAgrees)
-        widget->setSingleValue(single);
-    else
-        widget->clearSingleValue();
-    widget->setSplitValueMode(splitMode);
-    if (differing.isEmpty()) {
-        widget->setSplitValueList(values);
-    } else {
-        for (int index : differing)
-            widget->clearSplitValue(index);
-    }
-}
-
-void checkA(QCheckBox *box, bool agrees, bool checked)
-{
-    if (agrees) {
-        box->setTristate(false);
-        box->setChecked(checked);
-    } else {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-    }
-}
-
-void showColour(ZvColorButton *button, bool agrees, const QColor &colour)
-{
-    if (agrees)
-        button->setColor(colour, false);
-    else
-        button->setColor(QColor(), true);
-}
-
-// A partly checked box counts as unchecked for what is sent.
-bool fullyChecked(const QCheckBox *box) { return box->checkState() == Qt::Checked; }
-
-QString cssNumber(double value) { return QString::number(value, 'g', 6); }
-
 bool sameList(const QStringList &a, const QStringList &b) { return a == b; }
 
 } // namespace
@@ -159,213 +69,31 @@ QString SkinProperties::skinFolder() const
 
 QString SkinProperties::storedPath(ZvFileLabelEdit *field) const { return field->text(); }
 
-void SkinProperties::sendSoundField(QWidget *source, SkinModel2 &document, ZvSkinController &control)
-{
-    SkinSound *sound = document.activeSound;
-    PropertiesElements code;
-    if (source == soundIdEdit)
-        code = SoundId;
-    else if (source == soundLevelSpin)
-        code = SoundLevel;
-    else if (source == soundLoopSpin)
-        code = SoundLoop;
-    else
-        return;
-    auto *value = new SkinSound(model.toStrongRef().staticCast<Skin>());
-    value->id = sound->id;
-    value->level = sound->level;
-    value->frame = sound->frame;
-    value->loop = sound->loop;
-    value->data = sound->data;
-    if (code == SoundId)
-        value->id = soundIdEdit->text();
-    else if (code == SoundLevel)
-        value->level = float(soundLevelSpin->value());
-    else
-        value->loop = soundLoopSpin->value();
-    control.slotModifySound(sound, value, code);
-}
-
-void SkinProperties::sendSplitValues(SplitValuesWidget *split, ZvSkinController &control,
-                                     const QSharedPointer<SkinElement> &active)
-{
-    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
-    // Sends one field that the split changed, on a carrier of the element's own kind.
-    const auto sendChanged = [&control, &doc](const auto *e, auto field, const auto &now, PropertiesElements code) {
-        using Element = std::remove_const_t<std::remove_pointer_t<decltype(e)>>;
-        if (now != e->*field) {
-            auto value = carrier<Element>(doc);
-            (*value).*field = now;
-            control.slotModifySelectedElements(value, code);
-        }
-    };
-    const auto ints = [split]() {
-        QList<int> values;
-        for (int k = 0; k < 4; ++k)
-            values << split->splitValue(k).toInt();
-        return values;
-    };
-    // The single value, the split mode and the four values of a split of whole numbers.
-    const auto sendInts = [&](const auto *e, auto single, auto mode, auto values, PropertiesElements singleCode,
-                              PropertiesElements modeCode, PropertiesElements valuesCode) {
-        sendChanged(e, single, split->singleValue().toInt(), singleCode);
-        sendChanged(e, mode, split->splitValueMode(), modeCode);
-        sendChanged(e, values, ints(), valuesCode);
-    };
-    if (split == imageBorderRadiusSplit) {
-        const auto *e = dynamic_cast<const SkinElementResizable *>(active.data());
-        if (!e)
-            return;
-        sendInts(e, &SkinElementResizable::imageBorderRadius, &SkinElementResizable::splitImageBorderRadius,
-                 &SkinElementResizable::imageBorderRadiusSplitValues, ElementImageBorderRadius,
-                 ElementSplitImageBorderRadius, ElementImageBorderRadiusSplitValues);
-    } else if (split == borderWidthSplit || split == borderColorSplit) {
-        const auto *e = dynamic_cast<const SkinElementAbstractRectangle *>(active.data());
-        if (!e)
-            return;
-        if (split == borderWidthSplit) {
-            sendInts(e, &SkinElementAbstractRectangle::m_borderWidth, &SkinElementAbstractRectangle::splitBorderWidth,
-                     &SkinElementAbstractRectangle::borderWidthSplitValues, ElementBorderWidth, ElementSplitBorderWidth,
-                     ElementBorderWidthSplitValues);
-        } else {
-            sendChanged(e, &SkinElementAbstractRectangle::borderColor, split->singleValue().value<QColor>(),
-                        ElementBorderColor);
-            sendChanged(e, &SkinElementAbstractRectangle::splitBorderColor, split->splitValueMode(),
-                        ElementSplitBorderColor);
-            QList<QColor> colours;
-            for (int k = 0; k < 4; ++k)
-                colours << split->splitValue(k).value<QColor>();
-            sendChanged(e, &SkinElementAbstractRectangle::borderColorSplitValues, colours,
-                        ElementBorderColorSplitValues);
-        }
-    } else if (split == borderRadiusSplit) {
-        const auto *e = dynamic_cast<const SkinElementRectangle *>(active.data());
-        if (!e)
-            return;
-        sendInts(e, &SkinElementRectangle::borderRadius, &SkinElementRectangle::splitBorderRadius,
-                 &SkinElementRectangle::borderRadiusSplitValues, ElementBorderRadius, ElementSplitBorderRadius,
-                 ElementBorderRadiusSplitValues);
-    } else if (split == paddingSplit) {
-        if (active->elementType() != ElementTypeText)
-            return;
-        const auto *e = static_cast<const SkinElementText *>(active.data());
-        sendInts(e, &SkinElementText::padding, &SkinElementText::splitPadding, &SkinElementText::paddingSplitValues,
-                 ElementPadding, ElementSplitPadding, ElementPaddingSplitValues);
-    }
-}
-
-bool SkinProperties::sendRectangleField(QWidget *source, ZvSkinController &control,
-                                        const QSharedPointer<SkinElement> &active)
-{
-    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
-    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
-        control.slotModifySelectedElements(value, code);
-        return true;
-    };
-    const int type = int(active->elementType());
-
-    if (source == imageBorderRadiusSplit) {
-        sendSplitValues(imageBorderRadiusSplit, control, active);
-        return true;
-    }
-    if (dynamic_cast<SkinElementAbstractRectangle *>(active.data())) {
-        auto value = carrier<SkinElementAbstractRectangle>(doc);
-        if (source == backgroundCheck) {
-            value->backgroundEnabled = fullyChecked(backgroundCheck);
-            return send(value, ElementBackgroundEnabled);
-        }
-        if (source == backgroundColorButton) {
-            value->backgroundColor = backgroundColorButton->color();
-            return send(value, ElementBackgroundColor);
-        }
-        if (source == borderWidthSplit || source == borderColorSplit) {
-            sendSplitValues(static_cast<SplitValuesWidget *>(source), control, active);
-            return true;
-        }
-    }
-    if (dynamic_cast<SkinElementRectangle *>(active.data()) && source == borderRadiusSplit) {
-        sendSplitValues(borderRadiusSplit, control, active);
-        return true;
-    }
-    if (type == ElementTypeText) {
-        if (source == paddingSplit) {
-            sendSplitValues(paddingSplit, control, active);
-            return true;
-        }
-    }
-    return false;
-}
-
 void SkinProperties::splitReset(PropertiesElements splitCode)
 {
     const QSharedPointer<SkinModel2> doc = model.toStrongRef();
     const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
     if (!doc || !control)
         return;
+    // A reset leaves split mode and gives the row its one default value.
+    const struct
+    {
+        PropertiesElements split, single;
+        QVariant value;
+    } resets[] = { { ElementSplitBorderWidth, ElementBorderWidth, 1 },
+                   { ElementSplitBorderColor, ElementBorderColor, QColor(Qt::black) },
+                   { ElementSplitBorderRadius, ElementBorderRadius, 0 },
+                   { ElementSplitPadding, ElementPadding, 0 } };
+    const QSharedPointer<Skin> skin = doc.staticCast<Skin>();
     control->slotBeginUndoMacro(tr("Modify Element"));
-    if (splitCode == ElementSplitBorderWidth || splitCode == ElementSplitBorderColor) {
-        auto split = carrier<SkinElementAbstractRectangle>(doc);
-        auto single = carrier<SkinElementAbstractRectangle>(doc);
-        if (splitCode == ElementSplitBorderWidth) {
-            split->splitBorderWidth = false;
-            single->m_borderWidth = 1;
-        } else {
-            split->splitBorderColor = false;
-            single->borderColor = QColor(Qt::black);
-        }
-        control->slotModifySelectedElements(split, splitCode);
-        control->slotModifySelectedElements(single, splitCode == ElementSplitBorderWidth ? ElementBorderWidth
-                                                                                         : ElementBorderColor);
-    } else if (splitCode == ElementSplitBorderRadius) {
-        auto split = carrier<SkinElementRectangle>(doc);
-        split->splitBorderRadius = false;
-        auto single = carrier<SkinElementRectangle>(doc);
-        single->borderRadius = 0;
-        control->slotModifySelectedElements(split, ElementSplitBorderRadius);
-        control->slotModifySelectedElements(single, ElementBorderRadius);
-    } else if (splitCode == ElementSplitPadding) {
-        auto split = carrier<SkinElementText>(doc);
-        split->splitPadding = false;
-        auto single = carrier<SkinElementText>(doc);
-        single->padding = 0;
-        control->slotModifySelectedElements(split, ElementSplitPadding);
-        control->slotModifySelectedElements(single, ElementPadding);
+    for (const auto &reset : resets) {
+        if (reset.split != splitCode)
+            continue;
+        for (const auto &edit : { SkinFieldTable::carried(skin, reset.split, false),
+                                  SkinFieldTable::carried(skin, reset.single, reset.value) })
+            control->slotModifySelectedElements(edit.first, edit.second);
     }
     control->slotEndUndoMacro();
-}
-
-void SkinProperties::innerUnitChanged(QComboBox *combo, ZvSkinController &control,
-                                      const QSharedPointer<SkinElement> &active)
-{
-    const auto *area = dynamic_cast<const SkinElementScrollarea *>(active.data());
-    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
-    if (!area || combo->currentIndex() < 0)
-        return;
-    const bool horizontal = combo == innerWidthUnitCombo;
-    const int unit = combo->currentData().toInt();
-    const int old = int(horizontal ? area->innerWidthUnit : area->innerHeightUnit);
-    const float size = horizontal ? area->innerWidth : area->innerHeight;
-    QString text;
-    if (unit == ElementUnitRawCss && (horizontal ? area->innerWidthCss : area->innerHeightCss).isEmpty()) {
-        if (old == ElementUnitPixels)
-            text = QString::number(int(size)) + QStringLiteral("px");
-        else if (old == ElementUnitPercent)
-            text = cssNumber(size) + QStringLiteral("%");
-        else if (old == ElementUnitAuto && size == 100)
-            text = QStringLiteral("100%");
-    }
-    control.slotBeginUndoMacro(doc->selection.size() == 1 ? tr("Modify Element \"%1\"").arg(doc->selection.first()->id)
-                                                          : tr("Modify Elements"));
-    auto value = carrier<SkinElementScrollarea>(doc);
-    (horizontal ? value->innerWidthUnit : value->innerHeightUnit) = SkinElementUnit(unit);
-    (horizontal ? value->innerWidth : value->innerHeight) = size;
-    control.slotModifySelectedElements(value, horizontal ? ElementInnerWidthUnit : ElementInnerHeightUnit);
-    if (!text.isEmpty()) {
-        auto css = carrier<SkinElementScrollarea>(doc);
-        (horizontal ? css->innerWidthCss : css->innerHeightCss) = text;
-        control.slotModifySelectedElements(css, horizontal ? ElementInnerWidthCss : ElementInnerHeightCss);
-    }
-    control.slotEndUndoMacro();
 }
 
 void SkinProperties::refillLists(const SkinModel2 &document)
@@ -423,9 +151,8 @@ void SkinProperties::applyKindRows(quint64 mask)
     show({ safeAreaLabel, safeAreaCheck }, has(34));
 }
 
-void SkinProperties::fillRectangleRows(const QList<QSharedPointer<SkinElement>> &elements)
+void SkinProperties::fillFileFolders(const QList<QSharedPointer<SkinElement>> &elements)
 {
-    const QSharedPointer<SkinModel2> document = model.toStrongRef();
     const SkinElement &ref = *elements.first();
     const QString folder = skinFolder();
     for (ZvFileLabelEdit *field : { pdfFileEdit, videoFileEdit, posterFileEdit }) {
@@ -442,57 +169,6 @@ void SkinProperties::fillRectangleRows(const QList<QSharedPointer<SkinElement>> 
             }
         }
         addCustomImageButton->setVisible(!custom);
-    }
-    const QList<SkinElementWarning> warnings =
-        document->elementWarnings.value(document->activeElement ? document->activeElement : elements.first());
-
-    // The image border radius: every reference, compared among the kinds with a size.
-    if (const auto *sized = dynamic_cast<const SkinElementResizable *>(&ref)) {
-        fillSplit(imageBorderRadiusSplit,
-                  agree(elements, *sized, [](const SkinElementResizable &e) { return e.imageBorderRadius; }),
-                  sized->imageBorderRadius, sized->splitImageBorderRadius, sized->imageBorderRadiusSplitValues,
-                  differingSplits<SkinElementResizable>(
-                      elements, sized->imageBorderRadiusSplitValues,
-                      [](const SkinElementResizable &e) { return e.imageBorderRadiusSplitValues; }));
-    } else {
-        fillSplit(imageBorderRadiusSplit, true, 0, false, { 0, 0, 0, 0 }, {});
-    }
-
-    if (const auto *rect = dynamic_cast<const SkinElementAbstractRectangle *>(&ref)) {
-        using R = SkinElementAbstractRectangle;
-        checkA(backgroundCheck, agree(elements, *rect, [](const R &e) { return e.backgroundEnabled; }),
-               rect->backgroundEnabled);
-        slotBackgroundEnabled();
-        showColour(backgroundColorButton, agree(elements, *rect, [](const R &e) { return e.backgroundColor; }),
-                   rect->backgroundColor);
-        fillSplit(borderWidthSplit, agree(elements, *rect, [](const R &e) { return e.borderWidth(); }),
-                  rect->borderWidth(), rect->splitBorderWidth, rect->borderWidthSplitValues,
-                  differingSplits<R>(elements, rect->borderWidthSplitValues,
-                                     [](const R &e) { return e.borderWidthSplitValues; }));
-        slotRectangleBorder();
-        if (const auto *rounded = dynamic_cast<const SkinElementRectangle *>(rect)) {
-            using Q = SkinElementRectangle;
-            fillSplit(borderRadiusSplit, agree(elements, *rounded, [](const Q &e) { return e.borderRadius; }),
-                      rounded->borderRadius, rounded->splitBorderRadius, rounded->borderRadiusSplitValues,
-                      differingSplits<Q>(elements, rounded->borderRadiusSplitValues,
-                                         [](const Q &e) { return e.borderRadiusSplitValues; }));
-        } else {
-            fillSplit(borderRadiusSplit, true, 0, false, { 0, 0, 0, 0 }, {});
-        }
-        fillColourSplit(borderColorSplit, agree(elements, *rect, [](const R &e) { return e.borderColor; }),
-                        rect->borderColor, rect->splitBorderColor, rect->borderColorSplitValues,
-                        differingSplits<R>(elements, rect->borderColorSplitValues,
-                                           [](const R &e) { return e.borderColorSplitValues; }));
-    }
-
-    const int type = int(ref.elementType());
-    if (type == ElementTypeText) {
-        using T = SkinElementText;
-        const auto &text = static_cast<const T &>(ref);
-        fillSplit(
-            paddingSplit, agree(elements, text, [](const T &e) { return e.padding; }), text.padding, text.splitPadding,
-            text.paddingSplitValues,
-            differingSplits<T>(elements, text.paddingSplitValues, [](const T &e) { return e.paddingSplitValues; }));
     }
 }
 
@@ -602,9 +278,8 @@ void SkinProperties::openTextEdit()
     const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
     if (!accepted || !control)
         return;
-    auto value = carrier<SkinElementText>(document);
-    value->text = text;
-    control->slotModifySelectedElements(value, ElementText);
+    const auto edit = SkinFieldTable::carried(document.staticCast<Skin>(), ElementText, text);
+    control->slotModifySelectedElements(edit.first, edit.second);
 }
 
 QString SkinProperties::soundPreviewFile() const { return m_soundFile ? m_soundFile->fileName() : QString(); }

@@ -228,12 +228,11 @@ void SkinProperties::createImageProperties()
                                 &imageRefreshButtons[i], i == 0 ? nullptr : &imageRemoveButtons[i]);
         grid->addWidget(imageRowLabels[i], gridRows[i], 0);
         grid->addWidget(imageRows[i], gridRows[i], 1, 1, i == 0 ? 3 : -1);
-        connect(imagePreviews[i], &ImageLabel::signalImageChanged, this, &SkinProperties::slotPropertyModified);
         connect(imageChangeButtons[i], &QToolButton::clicked, this, &SkinProperties::changeImage);
     }
     imageConvertButton = toolButton(tr("Convert to Button"));
     grid->addWidget(imageConvertButton, 1, 1);
-    connect(imageConvertButton, &QToolButton::clicked, this, &SkinProperties::convertToButton);
+    connect(imageConvertButton, &QToolButton::clicked, this, [this]() { convertToButton(false); });
 
     grid->addItem(new QSpacerItem(5, 5), 4, 0);
     grid->addWidget(new QLabel(tr("Output:")), 5, 0);
@@ -276,12 +275,11 @@ void SkinProperties::createSvgProperties()
                                 i == 0 ? nullptr : &svgRemoveButtons[i]);
         grid->addWidget(svgRowLabels[i], i, 0);
         grid->addWidget(row, i, 1, 1, i == 0 ? 3 : -1);
-        connect(svgPreviews[i], &ImageLabel::signalImageChanged, this, &SkinProperties::slotPropertyModified);
         connect(svgChangeButtons[i], &QToolButton::clicked, this, &SkinProperties::changeImage);
     }
     svgConvertButton = toolButton(tr("Convert to Button"));
     grid->addWidget(svgConvertButton, 3, 1);
-    connect(svgConvertButton, &QToolButton::clicked, this, &SkinProperties::convertToButton);
+    connect(svgConvertButton, &QToolButton::clicked, this, [this]() { convertToButton(true); });
     svgDownloadLabel = new QLabel(tr("Download:"));
     grid->addWidget(svgDownloadLabel, 4, 0);
     svgFirstFrameCheck = new QCheckBox(tr("Export to first frame"));
@@ -558,13 +556,13 @@ void SkinProperties::compToolboxGraphicPicked(QList<QString> files)
     setImageFromFilename(name, document->activeElement->elementType() == ElementTypeSvg, pickButton);
 }
 
-void SkinProperties::convertToButton()
+void SkinProperties::convertToButton(bool svg)
 {
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
     if (!document || !control || document->selection.isEmpty())
         return;
-    if (sender() == svgConvertButton)
+    if (svg)
         control->slotConvertSelectedSVGToButton();
     else
         control->slotConvertSelectedToButton();
@@ -902,61 +900,23 @@ void SkinProperties::fillMediaGroups(const QList<QSharedPointer<SkinElement>> &e
                                              : tr("Refresh"));
     }
 
-    fillCodeGroup(elements);
-
     quint64 mask = ~quint64(0);
     for (const QSharedPointer<SkinElement> &element : elements)
         mask &= getPropertiesForElement(element);
     toggleAssetsRefreshButtons(unsigned(mask & 0xffffffffu));
 }
 
-bool SkinProperties::sendMediaField(QWidget *source, const QSharedPointer<SkinElement> &active)
+void SkinProperties::fillPicture(SkinElement &carrier, int row, bool svg) const
 {
-    const QSharedPointer<SkinModel2> document = model.toStrongRef();
-    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
-    if (!document || !control || !active)
-        return false;
-    const QSharedPointer<Skin> skin = document.staticCast<Skin>();
-    const int type = int(active->elementType());
-    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
-        control->slotModifySelectedElements(value, code);
-    };
-
-    if (dynamic_cast<const SkinElementImage *>(active.data())) {
-        for (int i = 0; i < 3; ++i) {
-            if (source != imagePreviews[i])
-                continue;
-            if (i > 0 && type != ElementTypeButton)
-                return true;
-            QSharedPointer<SkinElementImage> value(i == 0 ? new SkinElementImage(skin) : new SkinElementButton(skin));
-            ZvSkinImage &picture = *value->images[i];
-            if (assetFileNames[i].isEmpty() || !picture.loadImage(assetFileNames[i]))
-                picture.setImage(assetImages[i]);
-            picture.sourceFile = assetFileNames[i];
-            send(value, i == 0 ? ElementImageNormal : i == 1 ? ElementImageOver : ElementImageActive);
-            return true;
-        }
+    if (svg) {
+        auto &value = static_cast<SkinElementSvg &>(carrier);
+        value.*svgStates[row].preview = assetImages[row];
+        value.*svgStates[row].data = assetData[row];
+        value.*svgStates[row].source = assetFileNames[row];
+        return;
     }
-
-    if (type == ElementTypeSvg) {
-        QSharedPointer<SkinElementSvg> value(new SkinElementSvg(skin));
-        for (int i = 0; i < 3; ++i) {
-            if (source != svgPreviews[i])
-                continue;
-            value.data()->*svgStates[i].preview = assetImages[i];
-            value.data()->*svgStates[i].data = assetData[i];
-            value.data()->*svgStates[i].source = assetFileNames[i];
-            send(value, i == 0 ? ElementSvgNormal : i == 1 ? ElementSvgOver : ElementSvgActive);
-            return true;
-        }
-    }
-
-    if (type == ElementTypeCode && source == codeFromFileCheck) {
-        codeReloadPending = true;
-        QSharedPointer<SkinElementCode> value(new SkinElementCode(skin));
-        value->codeFromFile = codeFromFileCheck->isChecked();
-        send(value, ElementCodeFromFile);
-        return true;
-    }
-    return false;
+    ZvSkinImage &picture = *static_cast<SkinElementImage &>(carrier).images[row];
+    if (assetFileNames[row].isEmpty() || !picture.loadImage(assetFileNames[row]))
+        picture.setImage(assetImages[row]);
+    picture.sourceFile = assetFileNames[row];
 }
