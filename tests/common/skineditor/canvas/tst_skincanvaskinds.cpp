@@ -463,6 +463,28 @@ void TestSkinCanvasKinds::textLimitSamePixels_data()
     QTest::newRow("one unbroken word, then more")
         << QString(20000, QLatin1Char('w')) + QStringLiteral(" end ") + words << true << 0 << 0;
     QTest::newRow("right to left") << QString(QChar(0x05d0)).repeated(30000) << false << 0 << 0;
+    const QString md = QStringLiteral("<!-- /md -->");
+    const QString paragraph = QStringLiteral("Some **bold** and *slanted* words, `code` too. ").repeated(6);
+    QTest::newRow("formatted paragraphs") << md + (paragraph + QStringLiteral("\n\n")).repeated(200) << true << 0 << 0;
+    QTest::newRow("formatted paragraphs unwrapped centred")
+        << md + (paragraph + QStringLiteral("\n\n")).repeated(200) << false << 1 << 2;
+    QTest::newRow("formatted headings, code and quotes")
+        << md + (QStringLiteral(
+                     "## Part\n\n```\ncode line\n\n  indented\n```\n\n> quoted\n\ntext\n\n1. one\n2. two\n\n"))
+                    .repeated(300)
+        << true << 0 << 0;
+    QTest::newRow("formatted loose list")
+        << md + QStringLiteral("- item\n\n").repeated(1500) + QStringLiteral("end\n") << true << 0 << 0;
+    QTest::newRow("formatted list after a paragraph")
+        << md + (paragraph + QStringLiteral("\n\n- one\n- two\n\n- three\n\n")).repeated(100) << true << 0 << 0;
+    QTest::newRow("formatted link defined at the end")
+        << md + QStringLiteral("[a link][r] ") + (paragraph + QStringLiteral("\n\n")).repeated(200) +
+               QStringLiteral("[r]: https://example.org\n")
+        << true << 0 << 0;
+    QTest::newRow("formatted, short to see, long to read, low")
+        << md + (QStringLiteral("[a](https://example.org/") + QString(3000, QLatin1Char('x')) + QStringLiteral(")\n\n"))
+                    .repeated(4)
+        << true << 0 << 2;
 }
 
 // Whatever part is left out lies past the box: the limited text paints as the whole one.
@@ -487,17 +509,23 @@ void TestSkinCanvasKinds::textLimitSamePixels()
 
 void TestSkinCanvasKinds::textLimitBoundsLayout_data()
 {
+    QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<bool>("wrap");
-    QTest::newRow("words wrapped") << QStringLiteral("lorem ipsum ") << true;
-    QTest::newRow("one line") << QStringLiteral("lorem ipsum ") << false;
-    QTest::newRow("lines") << QStringLiteral("lorem ipsum\n") << false;
-    QTest::newRow("lines wrapped") << QStringLiteral("lorem ipsum dolor sit amet\n") << true;
+    QTest::newRow("words wrapped") << QString() << QStringLiteral("lorem ipsum ") << true;
+    QTest::newRow("one line") << QString() << QStringLiteral("lorem ipsum ") << false;
+    QTest::newRow("lines") << QString() << QStringLiteral("lorem ipsum\n") << false;
+    QTest::newRow("lines wrapped") << QString() << QStringLiteral("lorem ipsum dolor sit amet\n") << true;
+    QTest::newRow("formatted paragraphs")
+        << QStringLiteral("<!-- /md -->") << QStringLiteral("lorem *ipsum*\n\n") << true;
+    QTest::newRow("formatted paragraphs unwrapped")
+        << QStringLiteral("<!-- /md -->") << QStringLiteral("lorem **ipsum** dolor\n\n") << false;
 }
 
 // The characters laid out for a text depend on its box, not on its length.
 void TestSkinCanvasKinds::textLimitBoundsLayout()
 {
+    QFETCH(QString, head);
     QFETCH(QString, unit);
     QFETCH(bool, wrap);
     const QRect box(20, 20, 300, 180);
@@ -505,7 +533,7 @@ void TestSkinCanvasKinds::textLimitBoundsLayout()
     const int repeats[2] = { 100000, 400000 }; // about 1 and 5 MB
     for (int i = 0; i < 2; ++i) {
         CanvasFixture f;
-        const QSharedPointer<SkinElement> e = textElement(f, unit.repeated(repeats[i]), box);
+        const QSharedPointer<SkinElement> e = textElement(f, head + unit.repeated(repeats[i]), box);
         as<SkinElementText>(e).wordWrap = wrap;
         const qint64 before = f.canvas->paintCache().laidOutCharacters();
         QVERIFY(hasInk(crop(f.shot(), box)));
