@@ -75,6 +75,15 @@ QString SkinCanvasCache::textKey(const void *owner, const QString &text)
     auto found = m_textKeys.find(owner);
     if (found != m_textKeys.end() && found->text.constData() == text.constData() && found->text.size() == text.size())
         return found->key;
+    // Texts held by nothing else (an element gone, its old text dropped from the undo history)
+    // would only outlive it here.
+    for (auto entry = m_textKeys.begin(); entry != m_textKeys.end();) {
+        if (entry != found && entry->text.isDetached())
+            entry = m_textKeys.erase(entry);
+        else
+            ++entry;
+    }
+    found = m_textKeys.find(owner);
     if (found == m_textKeys.end() && m_textKeys.size() >= kTextKeyEntries)
         m_textKeys.clear();
     // Two hashes of differing seeds: a collision would show another text's pixels.

@@ -55,6 +55,7 @@ public:
 
     static QString placeholderPath(Placeholder kind);
     int textCount() const { return m_texts.count(); }
+    int textKeyCount() const { return int(m_textKeys.size()); }
     int svgCount() const { return m_svgs.count(); }
 
 private:

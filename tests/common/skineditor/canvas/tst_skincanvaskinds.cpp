@@ -114,6 +114,7 @@ private slots:
     void textLimitBoundsLayout_data();
     void textLimitBoundsLayout();
     void longTextEditedInPlaceRepaints();
+    void longTextKeyGoesWithItsText();
     void seekbar();
     void placeholderTiles_data();
     void placeholderTiles();
@@ -566,6 +567,27 @@ void TestSkinCanvasKinds::longTextEditedInPlaceRepaints()
     as<SkinElementText>(e).text = after + QLatin1Char(' ');
     f.canvas->update();
     QCOMPARE(crop(f.shot(), box), expected);
+}
+
+// The cache keeps no long text that nothing else holds: an element gone leaves with its text.
+void TestSkinCanvasKinds::longTextKeyGoesWithItsText()
+{
+    CanvasFixture f;
+    // Formatted, as a formatted text is keyed whole.
+    const QString md = QStringLiteral("<!-- /md -->");
+    QSharedPointer<SkinElement> gone =
+        textElement(f, md + QStringLiteral("gone ").repeated(2000), QRect(20, 20, 200, 100));
+    const QSharedPointer<SkinElement> kept = f.place<SkinElementText>(QStringLiteral("k"), 20, 200, 200, 100);
+    as<SkinElementText>(kept).text = md + QStringLiteral("kept ").repeated(2000);
+    f.shot();
+    QCOMPARE(f.canvas->paintCache().textKeyCount(), 2);
+    QVERIFY(f.model->root->removeElement(gone));
+    const QWeakPointer<SkinElement> watch = gone;
+    gone.reset();
+    QVERIFY(watch.isNull());
+    as<SkinElementText>(kept).text = md + QStringLiteral("more ").repeated(2000);
+    f.shot();
+    QCOMPARE(f.canvas->paintCache().textKeyCount(), 1);
 }
 
 void TestSkinCanvasKinds::timerText_data()
