@@ -86,11 +86,10 @@ QString SkinCanvasCache::textKey(const void *owner, const QString &text)
     found = m_textKeys.find(owner);
     if (found == m_textKeys.end() && m_textKeys.size() >= kTextKeyEntries)
         m_textKeys.clear();
-    // Two hashes of differing seeds: a collision would show another text's pixels.
-    const QString key = QStringLiteral("#%1:%2:%3")
-                            .arg(text.size())
-                            .arg(quint64(qHash(text, size_t(0x9e3779b97f4a7c15ULL))), 0, 16)
-                            .arg(quint64(qHash(text, size_t(0x2545f4914f6cdd1dULL))), 0, 16);
+    // A number of its own while the entry holds the text: its data cannot come back under
+    // another content, and hashing a text of many megabytes on every edit costs more than
+    // laying out the part of it that shows.
+    const QString key = QStringLiteral("#%1:%2").arg(text.size()).arg(++m_textSerial);
     m_textKeys.insert(owner, TextKey{ text, key });
     return key;
 }

@@ -37,7 +37,7 @@ public:
 
     QTextDocument *textDocument(const QString &key, const std::function<QTextDocument *()> &make);
     // What stands for a text in a document key: a short text itself, a long one its length and
-    // hashes, worked out again only when the owner's text changes.
+    // a number given anew when the owner's text changes.
     QString textKey(const void *owner, const QString &text);
     // Characters of all documents laid out so far: what painting costs, for tests.
     qint64 laidOutCharacters() const { return m_laidOut; }
@@ -67,6 +67,7 @@ private:
         QString key;
     };
     QHash<const void *, TextKey> m_textKeys;
+    quint64 m_textSerial = 0;
     qint64 m_laidOut = 0;
     bool m_textLimit = true;
     QCache<QByteArray, QSvgRenderer> m_svgs;
