@@ -104,8 +104,10 @@ void BM_WindowHugeText(benchmark::State &state)
 
         ZvMarkdownHtmlLineEdit *field = textField(*window);
         if (markdown) {
+            // The dialog's answer is made outside the time.
             QString changed = field->text();
             changed.insert(changed.indexOf(QLatin1String("-->")) + 3, QLatin1Char('x'));
+            clock.restart();
             field->setText(changed);
             emit field->textChanged();
         } else {
@@ -116,6 +118,7 @@ void BM_WindowHugeText(benchmark::State &state)
         state.counters["edit_ms"] = elapsedMs(clock);
         if (!static_cast<const SkinElementText &>(*element).text.contains(QLatin1Char('x')))
             qFatal("the edit did not reach the element");
+        clock.restart();
 
         window->undoStack->undo();
         QCoreApplication::processEvents();
