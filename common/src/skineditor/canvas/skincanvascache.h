@@ -36,8 +36,9 @@ public:
     void clear();
 
     QTextDocument *textDocument(const QString &key, const std::function<QTextDocument *()> &make);
-    // What stands for a text in a document key: a short text itself, a long one its length and
-    // a number given anew when the owner's text changes.
+    // What stands for a text in a document key: a short text itself, a longer one its length
+    // and hashes, the owner's text of megabytes its length and a number given anew when that
+    // text changes.
     QString textKey(const void *owner, const QString &text);
     // Characters of all documents laid out so far: what painting costs, for tests.
     qint64 laidOutCharacters() const { return m_laidOut; }

@@ -148,7 +148,8 @@ QString shownPart(const QString &text, const TextRoom &room, bool wrap, bool lef
         if (left > 0 && from <= text.size())
             part += QLatin1Char('\n');
     }
-    return part;
+    // Nothing left out: the text itself, which its key knows again.
+    return part.size() == text.size() ? text : part;
 }
 
 // Keeps each line's shaped glyphs, which a layout otherwise drops and shapes anew on every draw.

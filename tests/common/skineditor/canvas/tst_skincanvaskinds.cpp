@@ -513,14 +513,18 @@ void TestSkinCanvasKinds::textLimitBoundsLayout_data()
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<bool>("wrap");
-    QTest::newRow("words wrapped") << QString() << QStringLiteral("lorem ipsum ") << true;
-    QTest::newRow("one line") << QString() << QStringLiteral("lorem ipsum ") << false;
-    QTest::newRow("lines") << QString() << QStringLiteral("lorem ipsum\n") << false;
-    QTest::newRow("lines wrapped") << QString() << QStringLiteral("lorem ipsum dolor sit amet\n") << true;
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("words wrapped") << QString() << QStringLiteral("lorem ipsum ") << true << QSize(300, 180);
+    QTest::newRow("one line") << QString() << QStringLiteral("lorem ipsum ") << false << QSize(300, 180);
+    QTest::newRow("lines") << QString() << QStringLiteral("lorem ipsum\n") << false << QSize(300, 180);
+    QTest::newRow("lines wrapped") << QString() << QStringLiteral("lorem ipsum dolor sit amet\n") << true
+                                   << QSize(300, 180);
+    // A part of the text longer than a short text kept as its own key.
+    QTest::newRow("words wrapped, a big box") << QString() << QStringLiteral("lorem ipsum ") << true << QSize(700, 500);
     QTest::newRow("formatted paragraphs")
-        << QStringLiteral("<!-- /md -->") << QStringLiteral("lorem *ipsum*\n\n") << true;
+        << QStringLiteral("<!-- /md -->") << QStringLiteral("lorem *ipsum*\n\n") << true << QSize(300, 180);
     QTest::newRow("formatted paragraphs unwrapped")
-        << QStringLiteral("<!-- /md -->") << QStringLiteral("lorem **ipsum** dolor\n\n") << false;
+        << QStringLiteral("<!-- /md -->") << QStringLiteral("lorem **ipsum** dolor\n\n") << false << QSize(300, 180);
 }
 
 // The characters laid out for a text depend on its box, not on its length.
@@ -529,7 +533,8 @@ void TestSkinCanvasKinds::textLimitBoundsLayout()
     QFETCH(QString, head);
     QFETCH(QString, unit);
     QFETCH(bool, wrap);
-    const QRect box(20, 20, 300, 180);
+    QFETCH(QSize, size);
+    const QRect box(QPoint(20, 20), size);
     qint64 laidOut[2] = {};
     const int repeats[2] = { 100000, 400000 }; // about 1 and 5 MB
     for (int i = 0; i < 2; ++i) {
@@ -538,9 +543,11 @@ void TestSkinCanvasKinds::textLimitBoundsLayout()
         as<SkinElementText>(e).wordWrap = wrap;
         const qint64 before = f.canvas->paintCache().laidOutCharacters();
         QVERIFY(hasInk(crop(f.shot(), box)));
-        f.canvas->update();
-        f.shot(); // a repaint lays out nothing anew
         laidOut[i] = f.canvas->paintCache().laidOutCharacters() - before;
+        f.canvas->update();
+        f.shot();
+        // A repaint lays out nothing anew.
+        QCOMPARE(f.canvas->paintCache().laidOutCharacters() - before, laidOut[i]);
     }
     QVERIFY2(laidOut[0] > 0 && laidOut[0] < 100000, qPrintable(QString::number(laidOut[0])));
     QCOMPARE(laidOut[1], laidOut[0]);
@@ -573,19 +580,19 @@ void TestSkinCanvasKinds::longTextEditedInPlaceRepaints()
 void TestSkinCanvasKinds::longTextKeyGoesWithItsText()
 {
     CanvasFixture f;
-    // Formatted, as a formatted text is keyed whole.
+    // Formatted and of megabytes, as such a text is keyed by its owner.
     const QString md = QStringLiteral("<!-- /md -->");
     QSharedPointer<SkinElement> gone =
-        textElement(f, md + QStringLiteral("gone ").repeated(2000), QRect(20, 20, 200, 100));
+        textElement(f, md + QStringLiteral("gone ").repeated(250000), QRect(20, 20, 200, 100));
     const QSharedPointer<SkinElement> kept = f.place<SkinElementText>(QStringLiteral("k"), 20, 200, 200, 100);
-    as<SkinElementText>(kept).text = md + QStringLiteral("kept ").repeated(2000);
+    as<SkinElementText>(kept).text = md + QStringLiteral("kept ").repeated(250000);
     f.shot();
     QCOMPARE(f.canvas->paintCache().textKeyCount(), 2);
     QVERIFY(f.model->root->removeElement(gone));
     const QWeakPointer<SkinElement> watch = gone;
     gone.reset();
     QVERIFY(watch.isNull());
-    as<SkinElementText>(kept).text = md + QStringLiteral("more ").repeated(2000);
+    as<SkinElementText>(kept).text = md + QStringLiteral("more ").repeated(250000);
     f.shot();
     QCOMPARE(f.canvas->paintCache().textKeyCount(), 1);
 }
