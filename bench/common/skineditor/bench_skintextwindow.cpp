@@ -1,19 +1,26 @@
 // The editor window over a saved skin of one text element of 4, 16 or 64 MB of wrapped words,
-// 1600 x 1000 offscreen: open_ms from the window's making to its first rendered frame with the
-// text selected (load, tree, properties panel and canvas), repaint_ms one canvas repaint after
-// it, peak_rss_mb the process's peak memory so far. One iteration a run: run each size in a
-// process of its own for its peak. Runs offscreen.
+// plain or formatted (Markdown), 1600 x 1000 offscreen: open_ms from the window's making to its
+// first rendered frame with the text selected (load, tree, properties panel and canvas);
+// select_ms selecting it again after a deselect; edit_ms one character typed in the panel's
+// text field (a formatted value: the text dialog's result); undo_ms undoing that edit;
+// repaint_ms one canvas repaint; each with the refreshes it queues. peak_rss_mb the process's
+// peak memory so far. One iteration a run: run each size in a process of its own for its peak.
+// Runs offscreen.
 #include "benchskineditorapp.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/window/dialogskin2.h"
 #include "support/benchlargeskin.h"
+#include "widgets/zvmarkdownhtmllineedit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +28,38 @@
 
 namespace {
 
+QString hugeText(qsizetype bytes, bool markdown)
+{
+    const QString line =
+        markdown
+            ? QStringLiteral("The **quick** brown fox jumps over the *lazy* dog. ").repeated(8) + QStringLiteral("\n\n")
+            : QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(8) + QLatin1Char('\n');
+    const QString body = line.repeated(bytes / line.size());
+    return markdown ? QStringLiteral("<!-- /md -->") + body : body;
+}
+
+// The properties panel's text field.
+ZvMarkdownHtmlLineEdit *textField(const QWidget &window)
+{
+    const auto fields = window.findChildren<ZvMarkdownHtmlLineEdit *>();
+    for (ZvMarkdownHtmlLineEdit *field : fields) {
+        if (field->multiLine && field->title == QLatin1String("Text"))
+            return field;
+    }
+    qFatal("no text field");
+    return nullptr;
+}
+
+double elapsedMs(QElapsedTimer &clock)
+{
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
+    return ms;
+}
+
 void BM_WindowHugeText(benchmark::State &state)
 {
+    const bool markdown = state.range(1) != 0;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("skin.zvsk"));
     {
@@ -32,9 +69,7 @@ void BM_WindowHugeText(benchmark::State &state)
         text->setY(40);
         text->width = 400;
         text->height = 300;
-        const QString line =
-            QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(8) + QLatin1Char('\n');
-        text->text = line.repeated(state.range(0) * 1024 * 1024 / line.size());
+        text->text = hugeText(state.range(0) * 1024 * 1024, markdown);
         text->wordWrap = true;
         benchlarge::add(text, made->root, QStringLiteral("text"));
         if (!made->save(path, false))
@@ -49,24 +84,60 @@ void BM_WindowHugeText(benchmark::State &state)
         window->loadFile(path, path, true);
         window->show();
         const QSharedPointer<SkinElement> element = window->model->root->findElement(QStringLiteral("text"), false);
-        window->model->selection = { element };
-        window->model->setActiveElement(element);
-        window->slotSelectionChanged();
+        const auto select = [&window, &element] {
+            window->model->selection = { element };
+            window->model->setActiveElement(element);
+            window->slotSelectionChanged();
+        };
+        select();
         QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
         window->render(&frame);
         QCoreApplication::processEvents();
-        state.counters["open_ms"] = double(clock.nsecsElapsed()) / 1e6;
-        SkinEditor2 *canvas = window->findChild<SkinEditor2 *>();
+        state.counters["open_ms"] = elapsedMs(clock);
+
+        window->deselect();
+        QCoreApplication::processEvents();
         clock.restart();
+        select();
+        QCoreApplication::processEvents();
+        state.counters["select_ms"] = elapsedMs(clock);
+
+        ZvMarkdownHtmlLineEdit *field = textField(*window);
+        if (markdown) {
+            // The dialog's answer is made outside the time.
+            QString changed = field->text();
+            changed.insert(changed.indexOf(QLatin1String("-->")) + 3, QLatin1Char('x'));
+            clock.restart();
+            field->setText(changed);
+            emit field->textChanged();
+        } else {
+            QTextCursor cursor(field->plainTextEdit->document());
+            cursor.insertText(QStringLiteral("x"));
+        }
+        QCoreApplication::processEvents();
+        state.counters["edit_ms"] = elapsedMs(clock);
+        if (!static_cast<const SkinElementText &>(*element).text.contains(QLatin1Char('x')))
+            qFatal("the edit did not reach the element");
+        clock.restart();
+
+        window->undoStack->undo();
+        QCoreApplication::processEvents();
+        state.counters["undo_ms"] = elapsedMs(clock);
+
+        SkinEditor2 *canvas = window->findChild<SkinEditor2 *>();
         if (canvas)
             canvas->repaint();
-        state.counters["repaint_ms"] = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["repaint_ms"] = elapsedMs(clock);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
     }
 }
-BENCHMARK(BM_WindowHugeText)->Arg(4)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowHugeText)
+    ->ArgNames({ "mb", "markdown" })
+    ->ArgsProduct({ { 4, 16, 64 }, { 0, 1 } })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,11 +9,50 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr int collapsedHeight = 55;
 constexpr int expandedHeight = 140;
+// Far more than the expanded field shows.
+constexpr qsizetype renderedLength = 16384;
+
+// Characters that begin alike, compared a page at a time.
+qsizetype commonHead(QStringView a, QStringView b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    constexpr qsizetype page = 4096;
+    qsizetype at = 0;
+    while (at + page <= shorter && std::memcmp(a.data() + at, b.data() + at, page * sizeof(QChar)) == 0)
+        at += page;
+    while (at < shorter && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+qsizetype commonTail(QStringView a, QStringView b, qsizetype limit)
+{
+    qsizetype at = 0;
+    while (at < limit && a[a.size() - 1 - at] == b[b.size() - 1 - at])
+        ++at;
+    return at;
+}
+
+// The editor's text as its plain text gives it, without its conversion of the whole: block and
+// line breaks become line feeds.
+QString plainOf(QString text)
+{
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
 } // namespace
 
 ZvMarkdownHtmlLineEdit::ZvMarkdownHtmlLineEdit(QString title, bool showCopyButton, QString copyToolTip, bool multiLine,
@@ -27,6 +66,8 @@ ZvMarkdownHtmlLineEdit::ZvMarkdownHtmlLineEdit(QString title, bool showCopyButto
     if (multiLine) {
         plainTextEdit = new QPlainTextEdit(this);
         plainTextEdit->setFixedHeight(collapsedHeight);
+        connect(plainTextEdit->document(), &QTextDocument::contentsChange, this,
+                &ZvMarkdownHtmlLineEdit::slotPlainContentsChange);
         connect(plainTextEdit, &QPlainTextEdit::textChanged, this, &ZvMarkdownHtmlLineEdit::slotEmitTextChanged);
         layout->addWidget(plainTextEdit, 2);
     } else {
@@ -91,20 +132,52 @@ void ZvMarkdownHtmlLineEdit::setText(QString value)
     QWidget *inner = multiLine ? static_cast<QWidget *>(plainTextEdit) : static_cast<QWidget *>(lineEdit);
     if (ZvMultiLineInputDialog::isMarked(value)) {
         renderedText = ZvMultiLineInputDialog::withoutMarker(value);
-        const QString html = markdownToHtml(renderedText);
+        // The field shows a few lines: a long text is rendered as far as its leading blocks.
+        const qsizetype end = markdownBlocksEnd(renderedText, renderedLength);
+        const QString html = end < renderedText.size()
+                                 ? markdownToHtml(renderedText.left(end)) + QStringLiteral("<p>\u2026</p>")
+                                 : markdownToHtml(renderedText);
         renderedLabel->setText(html);
         renderedLabel->setToolTip(html);
         scrollArea->show();
         inner->hide();
     } else {
         if (multiLine)
-            plainTextEdit->setPlainText(value);
+            showPlain(value);
         else
             lineEdit->setText(value);
         inner->show();
         scrollArea->hide();
     }
     updating = false;
+}
+
+void ZvMarkdownHtmlLineEdit::showPlain(const QString &value)
+{
+    // A long text changed in one place has only that place set anew. What the editor holds
+    // has no carriage return (it makes one break of it and a line feed), so only the new part
+    // is looked at: one there sets the whole.
+    if (value.isSharedWith(plainShown) && value.size() == plainShown.size())
+        return;
+    const qsizetype head = commonHead(plainShown, value);
+    const qsizetype tail = commonTail(plainShown, value, std::min(plainShown.size(), value.size()) - head);
+    const QStringView part = QStringView(value).mid(head, value.size() - tail - head);
+    if (part.contains(QLatin1Char('\r'))) {
+        plainTextEdit->setPlainText(value);
+        plainShown = plainTextEdit->toPlainText();
+        return;
+    }
+    if (!part.isEmpty() || head + tail < plainShown.size()) {
+        QTextDocument *document = plainTextEdit->document();
+        // As a new text would, it leaves the editor nothing to undo.
+        document->setUndoRedoEnabled(false);
+        QTextCursor cursor(document);
+        cursor.setPosition(int(head));
+        cursor.setPosition(int(plainShown.size() - tail), QTextCursor::KeepAnchor);
+        cursor.insertText(part.toString());
+        document->setUndoRedoEnabled(true);
+    }
+    plainShown = value;
 }
 
 void ZvMarkdownHtmlLineEdit::addPlaceholdersMenuButton(QSharedPointer<SkinModel2> model)
@@ -130,11 +203,31 @@ void ZvMarkdownHtmlLineEdit::slotEmitEditingFinished()
     emit editingFinished();
 }
 
+void ZvMarkdownHtmlLineEdit::slotPlainContentsChange(int from, int removed, int added)
+{
+    if (updating)
+        return;
+    // Only the changed part is read back; where the counts do not meet what is kept (the
+    // document counts its last break too), the whole is.
+    QTextDocument *document = plainTextEdit->document();
+    const qsizetype length = document->characterCount() - 1;
+    const qsizetype gone = std::min<qsizetype>(removed, plainShown.size() - from);
+    const qsizetype come = std::min<qsizetype>(added, length - from);
+    if (from < 0 || gone < 0 || come < 0 || plainShown.size() - gone + come != length) {
+        plainShown = document->toPlainText();
+        return;
+    }
+    QTextCursor cursor(document);
+    cursor.setPosition(from);
+    cursor.setPosition(int(from + come), QTextCursor::KeepAnchor);
+    plainShown.replace(from, gone, plainOf(cursor.selectedText()));
+}
+
 void ZvMarkdownHtmlLineEdit::slotEmitTextChanged()
 {
     if (updating)
         return;
-    currentText = plainTextEdit->toPlainText();
+    currentText = plainShown;
     emit textChanged();
 }
 

@@ -28,6 +28,8 @@ public:
     void setText(QString value);
     void addPlaceholdersMenuButton(QSharedPointer<SkinModel2> model);
     void showCopyButton(bool show);
+    // Shows a plain value in the multi-line editor, setting only what differs from what it holds.
+    void showPlain(const QString &value);
 
     QHBoxLayout *layout = nullptr;
     QLineEdit *lineEdit = nullptr;
@@ -38,6 +40,8 @@ public:
     QPushButton *expandButton = nullptr;
     QPushButton *copyButton = nullptr;
     QString currentText;
+    // What the multi-line editor holds, kept along with its edits.
+    QString plainShown;
     QString renderedText;
     QString title;
     bool multiLine = false;
@@ -55,5 +59,6 @@ public slots:
     void slotEmitCopyProperty();
     void slotEmitEditingFinished();
     void slotEmitTextChanged();
+    void slotPlainContentsChange(int from, int removed, int added);
     void slotExpandTextEdit();
 };

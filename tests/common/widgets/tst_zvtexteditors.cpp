@@ -87,6 +87,9 @@ private slots:
     void lineEditStates_data();
     void lineEditStates();
     void lineEditTyping();
+    void lineEditChangedInPlace_data();
+    void lineEditChangedInPlace();
+    void lineEditLongMarked();
     void lineEditExpand();
     void lineEditDialog();
     void lineEditCopyAndPlaceholders();
@@ -306,6 +309,82 @@ void TestZvTextEditors::lineEditTyping()
     // A late focus loss of the hidden editor does not undo it.
     single->slotEmitEditingFinished();
     QCOMPARE(single->text(), QString("<!-- /md -->*x*"));
+}
+
+void TestZvTextEditors::lineEditChangedInPlace_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    const QString lines = QStringLiteral("a line of words\n").repeated(2000);
+    QTest::newRow("one character in a long text") << lines << QString(lines).insert(15000, QLatin1Char('x'));
+    QTest::newRow("a line break added") << lines << QString(lines).insert(7, QLatin1Char('\n'));
+    QTest::newRow("head replaced") << lines << QStringLiteral("other") + lines.mid(3);
+    QTest::newRow("tail removed") << lines << lines.left(100);
+    QTest::newRow("emptied") << lines << QString();
+    QTest::newRow("repeated run grown") << QStringLiteral("aaaa") << QStringLiteral("aaaaaa");
+    QTest::newRow("carriage returns") << lines << QStringLiteral("one\r\ntwo\r\n") + lines;
+    QTest::newRow("after carriage returns") << QStringLiteral("one\r\ntwo") << QStringLiteral("one\ntwo!");
+    QTest::newRow("paragraph separator") << lines
+                                         << QStringLiteral("one") + QChar(QChar::ParagraphSeparator) +
+                                                QStringLiteral("two");
+    QTest::newRow("no-break space kept") << lines << QString(lines).insert(20, QChar(QChar::Nbsp));
+}
+
+// A value shown after another holds what a new editor given it would; typing in it then gives
+// that value with what was typed.
+void TestZvTextEditors::lineEditChangedInPlace()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QWidget window;
+    auto *edit = new ZvMarkdownHtmlLineEdit("Description", false, QString(), true, &window);
+    window.show();
+    QSignalSpy changed(edit, &ZvMarkdownHtmlLineEdit::textChanged);
+    edit->setText(before);
+    edit->setText(after);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(edit->text(), after);
+    QPlainTextEdit fresh;
+    fresh.setPlainText(after);
+    QCOMPARE(edit->plainTextEdit->toPlainText(), fresh.toPlainText());
+    QVERIFY(!edit->plainTextEdit->document()->isUndoAvailable());
+
+    const int at = int(std::min<qsizetype>(after.size(), 9));
+    QTextCursor cursor(edit->plainTextEdit->document());
+    cursor.setPosition(at);
+    cursor.insertText(QStringLiteral("z"));
+    QCOMPARE(changed.count(), 1);
+    QString typed = edit->plainTextEdit->toPlainText();
+    if (!after.contains(QLatin1Char('\r'))) {
+        typed = after;
+        typed.insert(at, QLatin1Char('z'));
+    }
+    QCOMPARE(edit->text(), typed);
+    // A selection typed over and a deletion.
+    cursor.setPosition(0);
+    cursor.setPosition(int(std::min<qsizetype>(typed.size(), 4)), QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("AB\nC"));
+    typed.replace(0, std::min<qsizetype>(typed.size(), 4), QStringLiteral("AB\nC"));
+    QCOMPARE(edit->text(), typed);
+    cursor.deletePreviousChar();
+    typed.remove(cursor.position(), 1);
+    QCOMPARE(edit->text(), typed);
+}
+
+// A formatted value far longer than the field can show is rendered as far as its leading
+// blocks, the whole value kept.
+void TestZvTextEditors::lineEditLongMarked()
+{
+    ZvMarkdownHtmlLineEdit edit("Description", false, QString(), true);
+    const QString body = QStringLiteral("**lead** words\n\n") + QStringLiteral("more words here\n\n").repeated(20000);
+    edit.setText(QStringLiteral("<!-- /md -->") + body);
+    QCOMPARE(edit.text(), QStringLiteral("<!-- /md -->") + body);
+    QCOMPARE(edit.renderedText, body);
+    const QString shown = edit.renderedLabel->text();
+    QVERIFY(shown.startsWith(QStringLiteral("<p><strong>lead</strong> words</p>")));
+    QVERIFY2(shown.size() < 40000, qPrintable(QString::number(shown.size())));
+    QVERIFY(shown.endsWith(QStringLiteral("<p>\u2026</p>")));
+    QCOMPARE(edit.renderedLabel->toolTip(), shown);
 }
 
 void TestZvTextEditors::lineEditExpand()

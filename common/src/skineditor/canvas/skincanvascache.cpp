@@ -11,6 +11,9 @@ constexpr int kTextEntries = 1000;
 constexpr int kSvgKilobytes = 32 * 1024;
 // Texts up to this length stand for themselves in a key; longer ones by a fingerprint.
 constexpr qsizetype kKeyedTextLength = 4096;
+// Up to this length a text is keyed by two hashes (a collision would show another text's
+// pixels); a longer one, the owner's whole text, by a number of its own.
+constexpr qsizetype kHashedTextLength = 1024 * 1024;
 constexpr int kTextKeyEntries = 256;
 
 int svgCost(const QByteArray &data) { return int(data.size() / 1024) + 1; }
@@ -72,16 +75,31 @@ QString SkinCanvasCache::textKey(const void *owner, const QString &text)
 {
     if (text.size() <= kKeyedTextLength)
         return QLatin1Char('=') + text;
+    // The part of a text that shows is made anew on each paint: its hashes find its layout.
+    if (text.size() <= kHashedTextLength) {
+        return QStringLiteral("#%1:%2:%3")
+            .arg(text.size())
+            .arg(quint64(qHash(text, size_t(0x9e3779b97f4a7c15ULL))), 0, 16)
+            .arg(quint64(qHash(text, size_t(0x2545f4914f6cdd1dULL))), 0, 16);
+    }
     auto found = m_textKeys.find(owner);
     if (found != m_textKeys.end() && found->text.constData() == text.constData() && found->text.size() == text.size())
         return found->key;
+    // Texts held by nothing else (an element gone, its old text dropped from the undo history)
+    // would only outlive it here.
+    for (auto entry = m_textKeys.begin(); entry != m_textKeys.end();) {
+        if (entry != found && entry->text.isDetached())
+            entry = m_textKeys.erase(entry);
+        else
+            ++entry;
+    }
+    found = m_textKeys.find(owner);
     if (found == m_textKeys.end() && m_textKeys.size() >= kTextKeyEntries)
         m_textKeys.clear();
-    // Two hashes of differing seeds: a collision would show another text's pixels.
-    const QString key = QStringLiteral("#%1:%2:%3")
-                            .arg(text.size())
-                            .arg(quint64(qHash(text, size_t(0x9e3779b97f4a7c15ULL))), 0, 16)
-                            .arg(quint64(qHash(text, size_t(0x2545f4914f6cdd1dULL))), 0, 16);
+    // A number of its own while the entry holds the text: its data cannot come back under
+    // another content, and hashing a text of many megabytes on every edit costs more than
+    // laying out the part of it that shows.
+    const QString key = QStringLiteral("@%1:%2").arg(text.size()).arg(++m_textSerial);
     m_textKeys.insert(owner, TextKey{ text, key });
     return key;
 }

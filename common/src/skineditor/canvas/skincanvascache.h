@@ -36,8 +36,9 @@ public:
     void clear();
 
     QTextDocument *textDocument(const QString &key, const std::function<QTextDocument *()> &make);
-    // What stands for a text in a document key: a short text itself, a long one its length and
-    // hashes, worked out again only when the owner's text changes.
+    // What stands for a text in a document key: a short text itself, a longer one its length
+    // and hashes, the owner's text of megabytes its length and a number given anew when that
+    // text changes.
     QString textKey(const void *owner, const QString &text);
     // Characters of all documents laid out so far: what painting costs, for tests.
     qint64 laidOutCharacters() const { return m_laidOut; }
@@ -55,6 +56,7 @@ public:
 
     static QString placeholderPath(Placeholder kind);
     int textCount() const { return m_texts.count(); }
+    int textKeyCount() const { return int(m_textKeys.size()); }
     int svgCount() const { return m_svgs.count(); }
 
 private:
@@ -66,6 +68,7 @@ private:
         QString key;
     };
     QHash<const void *, TextKey> m_textKeys;
+    quint64 m_textSerial = 0;
     qint64 m_laidOut = 0;
     bool m_textLimit = true;
     QCache<QByteArray, QSvgRenderer> m_svgs;

@@ -90,24 +90,35 @@ qsizetype wrappedLines(QStringView paragraph, qsizetype perLine)
     return std::max<qsizetype>(1, overlong + rest / (2 * perLine));
 }
 
-// The part of a plain text that can show in a box: lines past its bottom are left out, with
-// a few more kept so that the last shown line breaks as in the whole text. Each paragraph
-// takes a line at least; no character that shows advances by less than an eighth of the
-// font's size. A line that does not wrap keeps what fits the width, unless its alignment or
-// direction places it by its whole length.
-QString shownPart(const QString &text, const QFont &font, int width, int height, bool wrap, bool leftAligned)
+// How much of a text a box can show at most: lines, each at least half the font's height
+// (fallback fonts of other scripts may set a line lower than the font's own), a few more kept so
+// that the last shown line breaks as in the whole text; characters a line, none advancing by
+// less than an eighth of the font's size.
+struct TextRoom
 {
-    // Fallback fonts of other scripts may set a line lower than the font's own.
-    const double lineHeight = std::max(1.0, QFontMetricsF(font).height() * 0.5);
-    const qsizetype lines = qsizetype(height / lineHeight) + 3;
-    const double advance = std::max(0.25, font.pixelSize() / 8.0);
-    const qsizetype perLine = qsizetype(width / advance) + 2;
-    if (text.size() <= lines * (perLine + 1))
+    TextRoom(const QFont &font, int width, int height)
+        : lines(qsizetype(height / std::max(1.0, QFontMetricsF(font).height() * 0.5)) + 3)
+        , perLine(qsizetype(width / std::max(0.25, font.pixelSize() / 8.0)) + 2)
+    {
+    }
+    qsizetype characters() const { return lines * (perLine + 1); }
+
+    qsizetype lines;
+    qsizetype perLine;
+};
+
+// The part of a plain text that can show in a box: lines past its bottom are left out. Each
+// paragraph takes a line at least. A line that does not wrap keeps what fits the width, unless
+// its alignment or direction places it by its whole length.
+QString shownPart(const QString &text, const TextRoom &room, bool wrap, bool leftAligned)
+{
+    if (text.size() <= room.characters())
         return text;
+    const qsizetype perLine = room.perLine;
 
     QString part;
     qsizetype from = 0;
-    qsizetype left = lines;
+    qsizetype left = room.lines;
     while (left > 0 && from < text.size()) {
         if (wrap) {
             // Widened while runs too long for a line leave the part short of the box.
@@ -137,7 +148,30 @@ QString shownPart(const QString &text, const QFont &font, int width, int height,
         if (left > 0 && from <= text.size())
             part += QLatin1Char('\n');
     }
-    return part;
+    // Nothing left out: the text itself, which its key knows again.
+    return part.size() == text.size() ? text : part;
+}
+
+// Keeps each line's shaped glyphs, which a layout otherwise drops and shapes anew on every draw.
+void keepShapes(QTextDocument *document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
+}
+
+// Fills a document with a formatted text, laid out at width: with limit, only blocks enough
+// to reach past a box of height, widened until they do.
+void setMarkdown(QTextDocument *document, QStringView body, const TextRoom &room, int width, int height, bool limit)
+{
+    const double reach = height + QFontMetricsF(document->defaultFont()).height();
+    for (qsizetype from = room.characters();; from *= 4) {
+        const qsizetype cut = limit ? markdownBlocksEnd(body, from) : body.size();
+        document->setHtml(markdownToHtml(body.left(cut).toString()));
+        keepShapes(document);
+        document->setTextWidth(width);
+        if (cut == body.size() || document->size().height() > reach)
+            return;
+    }
 }
 
 } // namespace
@@ -220,15 +254,17 @@ void SkinEditor2::paintSkinElementText(const SkinElement &element, QPainter *pai
     QColor colour = text.textColor.isValid() ? text.textColor : QColor(Qt::black);
     colour.setAlpha(255);
     const bool markdown = isMarkdown(text.text);
-    // A plain text lays out only what can show; a formatted one whole, as its markup may
-    // refer ahead.
-    const QString shown = markdown || !m_cache.textLimit()
-                              ? text.text
-                              : shownPart(text.text, font, width, height, text.wordWrap,
-                                          horizontalAlignment(text.textAlign) == Qt::AlignLeft);
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|")
+    const TextRoom room(font, width, height);
+    // A plain text lays out only what can show; a formatted one is cut into blocks as it is
+    // laid out, as its markup may refer ahead.
+    const QString shown =
+        markdown || !m_cache.textLimit()
+            ? text.text
+            : shownPart(text.text, room, text.wordWrap, horizontalAlignment(text.textAlign) == Qt::AlignLeft);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|")
                             .arg(font.toString())
                             .arg(width)
+                            .arg(markdown ? height : 0)
                             .arg(text.textAlign)
                             .arg(text.wordWrap ? 1 : 0)
                             .arg(colour.name())
@@ -243,16 +279,13 @@ void SkinEditor2::paintSkinElementText(const SkinElement &element, QPainter *pai
         option.setWrapMode(text.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
         made->setDefaultTextOption(option);
         if (markdown) {
-            const int end = int(shown.indexOf(QLatin1String("-->")));
-            made->setHtml(markdownToHtml(shown.mid(end + 3)));
+            const qsizetype end = shown.indexOf(QLatin1String("-->"));
+            setMarkdown(made, QStringView(shown).mid(end + 3), room, width, height, m_cache.textLimit());
         } else {
             made->setPlainText(shown);
+            keepShapes(made);
+            made->setTextWidth(width);
         }
-        // Keep each line's shaped glyphs, which a layout otherwise drops and shapes anew on
-        // every draw.
-        for (QTextBlock block = made->begin(); block.isValid(); block = block.next())
-            block.layout()->setCacheEnabled(true);
-        made->setTextWidth(width);
         QTextCursor all(made);
         all.select(QTextCursor::Document);
         QTextCharFormat format;

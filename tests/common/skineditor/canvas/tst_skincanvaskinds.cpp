@@ -114,6 +114,7 @@ private slots:
     void textLimitBoundsLayout_data();
     void textLimitBoundsLayout();
     void longTextEditedInPlaceRepaints();
+    void longTextKeyGoesWithItsText();
     void seekbar();
     void placeholderTiles_data();
     void placeholderTiles();
@@ -463,6 +464,28 @@ void TestSkinCanvasKinds::textLimitSamePixels_data()
     QTest::newRow("one unbroken word, then more")
         << QString(20000, QLatin1Char('w')) + QStringLiteral(" end ") + words << true << 0 << 0;
     QTest::newRow("right to left") << QString(QChar(0x05d0)).repeated(30000) << false << 0 << 0;
+    const QString md = QStringLiteral("<!-- /md -->");
+    const QString paragraph = QStringLiteral("Some **bold** and *slanted* words, `code` too. ").repeated(6);
+    QTest::newRow("formatted paragraphs") << md + (paragraph + QStringLiteral("\n\n")).repeated(200) << true << 0 << 0;
+    QTest::newRow("formatted paragraphs unwrapped centred")
+        << md + (paragraph + QStringLiteral("\n\n")).repeated(200) << false << 1 << 2;
+    QTest::newRow("formatted headings, code and quotes")
+        << md + (QStringLiteral(
+                     "## Part\n\n```\ncode line\n\n  indented\n```\n\n> quoted\n\ntext\n\n1. one\n2. two\n\n"))
+                    .repeated(300)
+        << true << 0 << 0;
+    QTest::newRow("formatted loose list")
+        << md + QStringLiteral("- item\n\n").repeated(1500) + QStringLiteral("end\n") << true << 0 << 0;
+    QTest::newRow("formatted list after a paragraph")
+        << md + (paragraph + QStringLiteral("\n\n- one\n- two\n\n- three\n\n")).repeated(100) << true << 0 << 0;
+    QTest::newRow("formatted link defined at the end")
+        << md + QStringLiteral("[a link][r] ") + (paragraph + QStringLiteral("\n\n")).repeated(200) +
+               QStringLiteral("[r]: https://example.org\n")
+        << true << 0 << 0;
+    QTest::newRow("formatted, short to see, long to read, low")
+        << md + (QStringLiteral("[a](https://example.org/") + QString(3000, QLatin1Char('x')) + QStringLiteral(")\n\n"))
+                    .repeated(4)
+        << true << 0 << 2;
 }
 
 // Whatever part is left out lies past the box: the limited text paints as the whole one.
@@ -487,31 +510,44 @@ void TestSkinCanvasKinds::textLimitSamePixels()
 
 void TestSkinCanvasKinds::textLimitBoundsLayout_data()
 {
+    QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<bool>("wrap");
-    QTest::newRow("words wrapped") << QStringLiteral("lorem ipsum ") << true;
-    QTest::newRow("one line") << QStringLiteral("lorem ipsum ") << false;
-    QTest::newRow("lines") << QStringLiteral("lorem ipsum\n") << false;
-    QTest::newRow("lines wrapped") << QStringLiteral("lorem ipsum dolor sit amet\n") << true;
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("words wrapped") << QString() << QStringLiteral("lorem ipsum ") << true << QSize(300, 180);
+    QTest::newRow("one line") << QString() << QStringLiteral("lorem ipsum ") << false << QSize(300, 180);
+    QTest::newRow("lines") << QString() << QStringLiteral("lorem ipsum\n") << false << QSize(300, 180);
+    QTest::newRow("lines wrapped") << QString() << QStringLiteral("lorem ipsum dolor sit amet\n") << true
+                                   << QSize(300, 180);
+    // A part of the text longer than a short text kept as its own key.
+    QTest::newRow("words wrapped, a big box") << QString() << QStringLiteral("lorem ipsum ") << true << QSize(700, 500);
+    QTest::newRow("formatted paragraphs")
+        << QStringLiteral("<!-- /md -->") << QStringLiteral("lorem *ipsum*\n\n") << true << QSize(300, 180);
+    QTest::newRow("formatted paragraphs unwrapped")
+        << QStringLiteral("<!-- /md -->") << QStringLiteral("lorem **ipsum** dolor\n\n") << false << QSize(300, 180);
 }
 
 // The characters laid out for a text depend on its box, not on its length.
 void TestSkinCanvasKinds::textLimitBoundsLayout()
 {
+    QFETCH(QString, head);
     QFETCH(QString, unit);
     QFETCH(bool, wrap);
-    const QRect box(20, 20, 300, 180);
+    QFETCH(QSize, size);
+    const QRect box(QPoint(20, 20), size);
     qint64 laidOut[2] = {};
     const int repeats[2] = { 100000, 400000 }; // about 1 and 5 MB
     for (int i = 0; i < 2; ++i) {
         CanvasFixture f;
-        const QSharedPointer<SkinElement> e = textElement(f, unit.repeated(repeats[i]), box);
+        const QSharedPointer<SkinElement> e = textElement(f, head + unit.repeated(repeats[i]), box);
         as<SkinElementText>(e).wordWrap = wrap;
         const qint64 before = f.canvas->paintCache().laidOutCharacters();
         QVERIFY(hasInk(crop(f.shot(), box)));
-        f.canvas->update();
-        f.shot(); // a repaint lays out nothing anew
         laidOut[i] = f.canvas->paintCache().laidOutCharacters() - before;
+        f.canvas->update();
+        f.shot();
+        // A repaint lays out nothing anew.
+        QCOMPARE(f.canvas->paintCache().laidOutCharacters() - before, laidOut[i]);
     }
     QVERIFY2(laidOut[0] > 0 && laidOut[0] < 100000, qPrintable(QString::number(laidOut[0])));
     QCOMPARE(laidOut[1], laidOut[0]);
@@ -538,6 +574,27 @@ void TestSkinCanvasKinds::longTextEditedInPlaceRepaints()
     as<SkinElementText>(e).text = after + QLatin1Char(' ');
     f.canvas->update();
     QCOMPARE(crop(f.shot(), box), expected);
+}
+
+// The cache keeps no long text that nothing else holds: an element gone leaves with its text.
+void TestSkinCanvasKinds::longTextKeyGoesWithItsText()
+{
+    CanvasFixture f;
+    // Formatted and of megabytes, as such a text is keyed by its owner.
+    const QString md = QStringLiteral("<!-- /md -->");
+    QSharedPointer<SkinElement> gone =
+        textElement(f, md + QStringLiteral("gone ").repeated(250000), QRect(20, 20, 200, 100));
+    const QSharedPointer<SkinElement> kept = f.place<SkinElementText>(QStringLiteral("k"), 20, 200, 200, 100);
+    as<SkinElementText>(kept).text = md + QStringLiteral("kept ").repeated(250000);
+    f.shot();
+    QCOMPARE(f.canvas->paintCache().textKeyCount(), 2);
+    QVERIFY(f.model->root->removeElement(gone));
+    const QWeakPointer<SkinElement> watch = gone;
+    gone.reset();
+    QVERIFY(watch.isNull());
+    as<SkinElementText>(kept).text = md + QStringLiteral("more ").repeated(250000);
+    f.shot();
+    QCOMPARE(f.canvas->paintCache().textKeyCount(), 1);
 }
 
 void TestSkinCanvasKinds::timerText_data()
