@@ -310,7 +310,11 @@ async function load(page, { label = '', cpu = 0, kbps = 0, gzip = false, timeout
   await pg.goto(urlOf(page, gzip), { waitUntil: 'commit' });
   const t0 = Date.now();
   while (!shown && Date.now() - t0 < timeout) await new Promise((r) => setTimeout(r, 20));
-  await untilMarked(cdp, 'bench-ready', timeout);
+  await untilMarked(cdp, 'bench-ready', timeout).catch(async (e) => {
+    // Which page and condition, and what had arrived: a load that never gets ready is a finding.
+    const seen = await pg.evaluate(() => performance.getEntriesByType('resource').map((r) => `${r.name.replace(/^[a-z]+:\/\/[^/]+\//, '')} ${Math.round(r.responseEnd)}`)).catch(() => []);
+    throw new Error(`${page} (${label || 'as is'}): ${e.message}; first view ${shown ? 'seen' : 'not seen'}; requests: ${seen.join(', ')}`);
+  });
   // Main-thread work up to ready (read as ready is seen, so a little of what follows may count).
   const metrics = (await cdp.send('Performance.getMetrics')).metrics;
   const metricMs = (name) => (metrics.find((m) => m.name === name)?.value ?? NaN) * 1000;
