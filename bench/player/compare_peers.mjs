@@ -435,10 +435,11 @@ for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
   const runs = Object.fromEntries(Object.keys(PAGES).map((who) => [who, []]));
   const dragged = {};
   for (let i = 0; i < cond.runs; i++) {
-    // Each run starts one viewer further on: a load right after another viewer's was seen to be
-    // slower by tens of milliseconds, and it should not always fall on the same viewer.
-    const order = Object.entries(PAGES);
-    const shift = i % order.length;
+    // Each run starts one viewer further on, every other run in the other direction: a load was
+    // seen to be slower by tens of milliseconds after some viewers' than after others', and that
+    // should not always fall on the same viewer.
+    const order = i % 2 ? Object.entries(PAGES).reverse() : Object.entries(PAGES);
+    const shift = (i >> 1) % order.length;
     for (const [who, page] of [...order.slice(shift), ...order.slice(0, shift)]) {
       const traced = TRACE && i === 0 ? path.join(TRACE, `${cond.label}-${who}.json`.replace(/[^\w.-]+/g, '_')) : '';
       const profiled = PROFILE ? path.join(PROFILE, `${cond.label}-${who}-${i + 1}.cpuprofile`.replace(/[^\w.-]+/g, '_')) : '';
