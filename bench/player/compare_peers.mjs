@@ -15,11 +15,15 @@
 // ZV_BENCH_QUALITY is the output's JPEG quality (80). ZV_BENCH_BEFORE names another written
 // "rundivo_player.js" (say one an older build wrote) that is measured as one more viewer, "rundivo
 // before", in a copy of the same output (Lighthouse scores it too, with no skin and the built-in
-// skin); ZV_BENCH_BEFORE_PREVIEW names that output's preview picture
-// (JPEG), shown alone. ZV_BENCH_VIEWERS picks viewers by name (e.g. "plain,rundivo,rundivo before");
+// skin); ZV_BENCH_BEFORE_PREVIEW names that output's preview picture (JPEG), shown alone;
+// ZV_BENCH_BEFORE_STANDARD_TABLES=1 re-codes that copy's views with the standard Huffman tables
+// (jpegtran, lossless), as outputs carried them before. ZV_BENCH_VIEWERS picks viewers by name
+// (e.g. "plain,rundivo,rundivo before");
 // ZV_BENCH_LIGHTHOUSE_RUNS sets the Lighthouse runs per page (3; the median score counts);
 // ZV_BENCH_LIGHTHOUSE_TRACE=<folder> keeps the trace Lighthouse took of each of its runs there
 // (lighthouse-<page>-<run>.json, readable by trace_summary.mjs).
+// ZV_BENCH_REQUESTS=1 prints each load's requests (asked, sent, first byte, last byte, in ms from
+// navigation start, and kB) to stderr: what waits on what.
 // ZV_BENCH_TRACE=<folder> keeps a Chromium trace of each viewer's first load per condition there
 // (<condition>-<viewer>.json; tracing slows the loads, so take figures from a run without it);
 // bench/player/trace_summary.mjs reads one. ZV_BENCH_PROFILE=<folder> keeps a JavaScript CPU profile
@@ -130,7 +134,8 @@ for (const f of ['index.html', 'preview.webp', 'preview.jpg']) if (!fs.existsSyn
 const copyDir = (from, to) => fs.cpSync(from, to, { recursive: true });
 const before = process.env.ZV_BENCH_BEFORE;
 const beforePreview = process.env.ZV_BENCH_BEFORE_PREVIEW;
-if (before || beforePreview) {
+const beforeTables = !!process.env.ZV_BENCH_BEFORE_STANDARD_TABLES;
+if (before || beforePreview || beforeTables) {
   const b = path.join(project, 'before');
   copyDir(out, b);
   if (before) {
@@ -138,6 +143,14 @@ if (before || beforePreview) {
     // Lighthouse scores the other player with the built-in skin too.
     copyDir(path.join(project, 'skinned'), path.join(project, 'before-skinned'));
     fs.copyFileSync(before, path.join(project, 'before-skinned/rundivo_player.js'));
+  }
+  if (beforeTables) {
+    // The views as outputs wrote them before their tables were made for each picture: the same
+    // coefficients with the standard Huffman tables (jpegtran without -optimize, lossless).
+    for (const f of fs.readdirSync(path.join(b, 'images')).filter((n) => n.endsWith('.jpg'))) {
+      const file = path.join(b, 'images', f);
+      fs.writeFileSync(file, execFileSync('jpegtran', ['-copy', 'all', file]));
+    }
   }
   if (beforePreview) {
     // That preview alone, as the page showed it before the WebP one.
@@ -262,7 +275,7 @@ async function untilMarked(cdp, name, timeout) {
 }
 
 // One load: screen frames watched for the start picture, marks and resource sizes read.
-async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } = {}, traceTo = '', profileTo = '') {
+async function load(page, { label = '', cpu = 0, kbps = 0, gzip = false, timeout = 120000 } = {}, traceTo = '', profileTo = '') {
   const ctx = await newContext(browser, { viewport: VIEW }, { intercept: false });
   if (/index\.html$/.test(page)) await ctx.addInitScript(OUR_MARKS);
   const pg = await ctx.newPage();
@@ -297,7 +310,11 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
   await pg.goto(urlOf(page, gzip), { waitUntil: 'commit' });
   const t0 = Date.now();
   while (!shown && Date.now() - t0 < timeout) await new Promise((r) => setTimeout(r, 20));
-  await untilMarked(cdp, 'bench-ready', timeout);
+  await untilMarked(cdp, 'bench-ready', timeout).catch(async (e) => {
+    // Which page and condition, and what had arrived: a load that never gets ready is a finding.
+    const seen = await pg.evaluate(() => performance.getEntriesByType('resource').map((r) => `${r.name.replace(/^[a-z]+:\/\/[^/]+\//, '')} ${Math.round(r.responseEnd)}`)).catch(() => []);
+    throw new Error(`${page} (${label || 'as is'}): ${e.message}; first view ${shown ? 'seen' : 'not seen'}; requests: ${seen.join(', ')}`);
+  });
   // Main-thread work up to ready (read as ready is seen, so a little of what follows may count).
   const metrics = (await cdp.send('Performance.getMetrics')).metrics;
   const metricMs = (name) => (metrics.find((m) => m.name === name)?.value ?? NaN) * 1000;
@@ -322,7 +339,11 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
     const nav = performance.getEntriesByType('navigation')[0];
     return {
       ready: at('bench-ready'), loaded: at('bench-loaded'), nav: nav.transferSize,
-      res: res.map((e) => ({ end: e.responseEnd, size: e.transferSize || e.encodedBodySize })),
+      res: res.map((e) => ({
+        name: e.name.replace(/^[a-z]+:\/\/[^/]+\//, '').replace(/\?.*$/, ''), start: e.startTime, requestStart: e.requestStart,
+        firstByte: e.responseStart, end: e.responseEnd, size: e.transferSize || e.encodedBodySize,
+      })),
+      navEnd: nav.responseEnd, domLoaded: nav.domContentLoadedEventStart,
     };
   });
   await cdp.send('Page.stopScreencast');
@@ -330,6 +351,12 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
     const trace = await browser.stopTracing();
     fs.writeFileSync(traceTo, trace);
     fs.writeFileSync(traceTo.replace(/\.json$/, '.frame.json'), JSON.stringify({ firstViewMs: firstView, readyMs: marks.ready }));
+  }
+  if (REQUESTS) {
+    // Each request's times (ms from navigation start) and bytes, to see what waits on what.
+    const t = (x) => Math.round(x);
+    console.error(JSON.stringify({ page, condition: label, firstView: t(firstView), ready: t(marks.ready), pageEnd: t(marks.navEnd), domLoaded: t(marks.domLoaded),
+      requests: marks.res.map((e) => `${e.name} ${t(e.start)}>${t(e.requestStart)}>${t(e.firstByte)}>${t(e.end)} ${fmt(e.size / 1024)}kB`) }));
   }
   const bytesBefore = marks.nav + marks.res.filter((e) => e.end <= firstView).reduce((n, e) => n + e.size, 0);
   const bytesReady = marks.nav + marks.res.filter((e) => e.end <= marks.ready).reduce((n, e) => n + e.size, 0);
@@ -377,13 +404,14 @@ const PAGES = {
   plain: 'plain.html', 'plain preview': 'plain-preview.html', rundivo: 'out/index.html',
   'js-cloudimage-360-view': 'ci360.html', spritespin: 'spritespin.html',
 };
-if (before || beforePreview) PAGES['rundivo before'] = 'before/index.html';
+if (before || beforePreview || beforeTables) PAGES['rundivo before'] = 'before/index.html';
 if (process.env.ZV_BENCH_VIEWERS) {
   const keep = process.env.ZV_BENCH_VIEWERS.split(',');
   for (const who of Object.keys(PAGES)) if (!keep.includes(who)) delete PAGES[who];
 }
 const isPlain = (who) => /^plain/.test(who);
 const TRACE = process.env.ZV_BENCH_TRACE || '';
+const REQUESTS = !!process.env.ZV_BENCH_REQUESTS;
 if (TRACE) fs.mkdirSync(TRACE, { recursive: true });
 const PROFILE = process.env.ZV_BENCH_PROFILE || '';
 const PROFILE_PRELOAD = !!process.env.ZV_BENCH_PROFILE_PRELOAD;
@@ -407,7 +435,12 @@ for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
   const runs = Object.fromEntries(Object.keys(PAGES).map((who) => [who, []]));
   const dragged = {};
   for (let i = 0; i < cond.runs; i++) {
-    for (const [who, page] of Object.entries(PAGES)) {
+    // Each run starts one viewer further on, every other run in the other direction: a load was
+    // seen to be slower by tens of milliseconds after some viewers' than after others', and that
+    // should not always fall on the same viewer.
+    const order = i % 2 ? Object.entries(PAGES).reverse() : Object.entries(PAGES);
+    const shift = (i >> 1) % order.length;
+    for (const [who, page] of [...order.slice(shift), ...order.slice(0, shift)]) {
       const traced = TRACE && i === 0 ? path.join(TRACE, `${cond.label}-${who}.json`.replace(/[^\w.-]+/g, '_')) : '';
       const profiled = PROFILE ? path.join(PROFILE, `${cond.label}-${who}-${i + 1}.cpuprofile`.replace(/[^\w.-]+/g, '_')) : '';
       const l = await load(page, cond, traced, profiled);

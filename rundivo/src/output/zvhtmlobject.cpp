@@ -333,9 +333,10 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
     QJsonObject record = readTileRecord(recordPath);
     const QJsonObject recorded = record;
     const ZvObjectProcessing settings(*strong);
-    // "rgb": opaque PNG views are written without alpha; older files are made again.
+    // "rgb": opaque PNG views are written without alpha; "jpeg-opt": JPEG views with Huffman tables
+    // of their own. Older files are made again.
     const QString output = QStringLiteral("view %1 %2 %3x%4 %5 rgb\n")
-                               .arg(jpeg ? QStringLiteral("jpeg") : QStringLiteral("png"))
+                               .arg(jpeg ? QStringLiteral("jpeg-opt") : QStringLiteral("png"))
                                .arg(jpeg ? item->quality() : 0)
                                .arg(outputWidth)
                                .arg(outputHeight)

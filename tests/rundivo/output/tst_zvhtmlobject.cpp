@@ -62,6 +62,7 @@ private slots:
     void viewImages_data();
     void viewImages();
     void viewImagesReexport();
+    void viewImagesOwnTables();
     void viewImagesRecord();
     void viewImagesAlpha();
     void playerScript_data();
@@ -706,6 +707,40 @@ void TstZvHtmlObject::viewImagesReexport()
     f.item->setQuality(40);
     QVERIFY(f.write());
     QVERIFY(f.outputTimes().value("images/img_0_0_2.jpg") > after.value("images/img_0_0_2.jpg"));
+}
+
+// JPEG views carry Huffman tables made for each picture: the standard tables give the peer the
+// same pixels from more bytes.
+void TstZvHtmlObject::viewImagesOwnTables()
+{
+    const QString jpegtran = QStandardPaths::findExecutable("jpegtran");
+    const QString djpeg = QStandardPaths::findExecutable("djpeg");
+    QVERIFY2(!jpegtran.isEmpty() && !djpeg.isEmpty(),
+             "libjpeg-turbo-progs is missing: scripts/install-deps installs it");
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 2;
+    grid.size = QSize(320, 240);
+    QVERIFY(f.make(grid, QString(), "<leveltileenabled>0</leveltileenabled><imageformat>1</imageformat>"));
+    QVERIFY(f.write());
+    const QString view = f.out("images/img_0_0_1.jpg");
+    const auto run = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.start(program, args);
+        return p.waitForFinished(60000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+    };
+    const QByteArray standard = run(jpegtran, { "-copy", "all", view });
+    QVERIFY(!standard.isEmpty());
+    QTemporaryDir dir;
+    const QString standardFile = dir.filePath("standard.jpg");
+    QFile out(standardFile);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(standard) == standard.size());
+    out.close();
+    QVERIFY2(QFileInfo(view).size() < standard.size(),
+             qPrintable(QString("%1 against %2 bytes").arg(QFileInfo(view).size()).arg(standard.size())));
+    const QByteArray pixels = run(djpeg, { "-pnm", view });
+    QVERIFY(pixels.startsWith("P6\n"));
+    QVERIFY(pixels == run(djpeg, { "-pnm", standardFile }));
 }
 
 void TstZvHtmlObject::viewImagesRecord()

@@ -154,6 +154,7 @@ private slots:
     void hostileInput_data();
     void hostileInput();
     void djpegDecodesOurFiles();
+    void optimizedTablesKeepThePixels();
     void reducedDecodeMatchesDjpeg_data();
     void reducedDecodeMatchesDjpeg();
     void fullDecodeMatchesDjpeg_data();
@@ -626,6 +627,32 @@ void TestZvImageReaderWriterJpeg::djpegDecodesOurFiles()
         QVERIFY(out.startsWith("P6\n333 222\n255\n"));
         QCOMPARE(out.size(), 15 + 333 * 222 * 3);
     }
+}
+
+// Tables made for the picture change the coding only: the peer decodes the same pixels from fewer bytes.
+void TestZvImageReaderWriterJpeg::optimizedTablesKeepThePixels()
+{
+    const QString djpeg = tool("djpeg");
+    QVERIFY2(!djpeg.isEmpty(), "djpeg is missing: scripts/install-deps installs it");
+    QTemporaryDir dir;
+    auto img = pattern(333, 222);
+    QByteArray pixels[2];
+    qint64 sizes[2] = {};
+    for (bool optimize : { false, true }) {
+        img->m_options.insert("optimize", optimize);
+        const QByteArray jpeg = encode(img.data(), 80, true);
+        const QString path = dir.filePath(optimize ? "o.jpg" : "d.jpg");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size());
+        file.close();
+        QByteArray err;
+        QVERIFY(run(djpeg, { "-pnm", path }, &pixels[optimize], &err));
+        QVERIFY2(err.isEmpty(), err.constData());
+        sizes[optimize] = jpeg.size();
+    }
+    QVERIFY(pixels[0].startsWith("P6\n333 222\n255\n"));
+    QVERIFY(pixels[1] == pixels[0]);
+    QVERIFY2(sizes[1] < sizes[0], qPrintable(QStringLiteral("%1 against %2 bytes").arg(sizes[1]).arg(sizes[0])));
 }
 
 // A photograph-like file of the peer's own making (4:2:0, as cameras write).

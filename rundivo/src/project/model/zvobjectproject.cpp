@@ -1337,6 +1337,10 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             // A view without transparency needs no alpha channel: smaller files, faster decodes.
             if (processed && !jpeg)
                 processed->m_options.insert("opaquenoalpha", true);
+            // Views travel to every visitor: tables made for the picture save about a sixth of the
+            // bytes with the same pixels.
+            if (processed && jpeg)
+                processed->m_options.insert("optimize", true);
             if (processed)
                 result.main = jpeg ? getImageJpeg(processed, quality) : getImagePNG(processed);
             if (viewShare)

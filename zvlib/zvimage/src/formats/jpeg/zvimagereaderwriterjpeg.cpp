@@ -689,6 +689,9 @@ ZvResult<> ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvPro
         q = quality < 0 ? 75 : quality > 100 ? 100 : quality;
     const int dpi = std::clamp(image->m_options.value("dpi", 96).toInt(), 1, 65535);
     const bool progressive = image->m_options.value("progressive", false).toBool();
+    // Huffman tables made for this picture: the same pixels in fewer bytes, for a second pass over
+    // the picture's coefficients.
+    const bool optimize = image->m_options.value("optimize", false).toBool();
     const bool noMetadata = image->m_options.value("nometadata", false).toBool();
 
     std::unique_ptr<WriteContext> ctxHolder(new WriteContext);
@@ -752,6 +755,8 @@ ZvResult<> ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvPro
         ctx.cinfo.Y_density = UINT16(dpi);
         if (progressive)
             jpeg_simple_progression(&ctx.cinfo);
+        if (optimize)
+            ctx.cinfo.optimize_coding = TRUE;
         jpeg_set_quality(&ctx.cinfo, q, TRUE);
         jpeg_start_compress(&ctx.cinfo, TRUE);
 
