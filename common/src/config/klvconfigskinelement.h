@@ -184,6 +184,7 @@ class KlvConfigSkinElement : public ZvConfigNode
     Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor)
 public:
     explicit KlvConfigSkinElement(QDomNode node);
+    explicit KlvConfigSkinElement(ZvXmlNode *xml);
     ~KlvConfigSkinElement() override;
 
     void deleteCfgChilds() override;
@@ -621,6 +622,7 @@ private:
     struct ShallowTag
     {};
     KlvConfigSkinElement(QDomNode node, ShallowTag);
+    KlvConfigSkinElement(ZvXmlNode *xml, ShallowTag);
     // Makes this node's own child nodes; returns its nested element nodes.
     QList<KlvConfigSkinElement *> createOwnChilds();
     void indexChildren() const;

@@ -1,11 +1,15 @@
 #include "config/zvconfignode.h"
 
+#include "config/zvxmltree.h"
+
 #include <QDataStream>
 #include <QDomDocument>
 #include <QDomText>
 #include <QIODevice>
 #include <QTextStream>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +96,13 @@ ZvConfigNode::ZvConfigNode(QDomNode node)
     createCfgChilds();
 }
 
+ZvConfigNode::ZvConfigNode(ZvXmlNode *xml)
+    : QObject(nullptr)
+    , xml(xml)
+{
+    createCfgChilds();
+}
+
 ZvConfigNode::~ZvConfigNode() { ZvConfigNode::deleteCfgChilds(); }
 
 void ZvConfigNode::updateCfgChilds()
@@ -115,8 +126,18 @@ QDomElement ZvConfigNode::keyElement(const QByteArray &key) const
     return QDomElement();
 }
 
+ZvXmlNode *ZvConfigNode::xmlKey(const QByteArray &key) const
+{
+    noteRead(key);
+    return xml->child(key);
+}
+
 QString ZvConfigNode::keyText(const QByteArray &key) const
 {
+    if (xml) {
+        const ZvXmlNode *e = xmlKey(key);
+        return e ? e->text() : QString();
+    }
     const QDomElement e = keyElement(key);
     return e.isNull() ? QString() : e.text();
 }
@@ -129,6 +150,35 @@ QDomNode ZvConfigNode::findAddNode(const QByteArray &key)
         node.appendChild(e);
     }
     return e;
+}
+
+ZvXmlNode *ZvConfigNode::findAddXml(const QByteArray &key)
+{
+    if (!xml)
+        return nullptr;
+    ZvXmlNode *e = xmlKey(key);
+    return e ? e : xml->appendElement(key);
+}
+
+ZvConfigNode::ChildElement ZvConfigNode::appendChildElement(const QString &tag)
+{
+    if (xml)
+        return ChildElement{ tag, QDomElement(), xml->appendElement(tag) };
+    QDomElement element = node.ownerDocument().createElement(tag);
+    node.appendChild(element);
+    return ChildElement{ tag, element, nullptr };
+}
+
+void ZvConfigNode::removeChildNode(const ZvConfigNode *child)
+{
+    if (xml) {
+        if (child->xml && child->xml->parent == xml)
+            xml->remove(child->xml);
+        return;
+    }
+    // An element of another parent stays where it is.
+    if (child->node.parentNode() == node)
+        node.removeChild(child->node);
 }
 
 ZvConfigNode *ZvConfigNode::clone() const { return new ZvConfigNode(node.cloneNode(true)); }
@@ -150,6 +200,10 @@ QString ZvConfigNode::value(const QString &id) const { return readValueString(id
 
 QString ZvConfigNode::readValueString(const QByteArray &key, const QString &def) const
 {
+    if (xml) {
+        const ZvXmlNode *e = xmlKey(key);
+        return e ? e->text() : def;
+    }
     const QDomElement e = keyElement(key);
     return e.isNull() ? def : e.text();
 }
@@ -157,9 +211,18 @@ QString ZvConfigNode::readValueString(const QByteArray &key, const QString &def)
 QList<QString> ZvConfigNode::readValueStringList(const QByteArray &key, const QList<QString> &def) const
 {
     noteRead(key);
-    const QString tag = QString::fromUtf8(key);
     QList<QString> result;
     bool found = false;
+    if (xml) {
+        for (const ZvXmlNode *child : xml->children) {
+            if (child->isElement() && child->key == key) {
+                found = true;
+                result.append(child->text());
+            }
+        }
+        return found ? result : def;
+    }
+    const QString tag = QString::fromUtf8(key);
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isElement() && child.nodeName() == tag) {
             found = true;
@@ -229,10 +292,24 @@ QByteArray ZvConfigNode::readValueByteArray(const QByteArray &key, const QByteAr
 template <typename Decode> QMap<QString, QVariant> ZvConfigNode::readMap(const QByteArray &key, Decode decode) const
 {
     noteRead(key);
-    const QString tag = QString::fromUtf8(key);
     const QString valueTag = QStringLiteral("value");
     const QString idAttr = QStringLiteral("id");
     QMap<QString, QVariant> result;
+    if (xml) {
+        for (const ZvXmlNode *child : xml->children) {
+            if (!child->isElement() || child->key != key)
+                continue;
+            for (const ZvXmlNode *v : child->children) {
+                if (!v->isElement() || v->name != valueTag)
+                    continue;
+                const QString id = v->attribute(idAttr);
+                if (!id.isEmpty())
+                    result.insert(id, decode(v->text()));
+            }
+        }
+        return result;
+    }
+    const QString tag = QString::fromUtf8(key);
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement() || child.nodeName() != tag)
             continue;
@@ -259,8 +336,49 @@ QMap<QString, QVariant> ZvConfigNode::readValueMapBin(const QByteArray &key) con
 
 // ---- writes
 
+void ZvConfigNode::removeKeys(const QByteArray &key)
+{
+    auto &children = xml->children;
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [&key](ZvXmlNode *child) {
+                                      if (!child->isElement() || child->key != key)
+                                          return false;
+                                      child->parent = nullptr;
+                                      return true;
+                                  }),
+                   children.end());
+}
+
 void ZvConfigNode::writeValueString(const QByteArray &key, const QString &value)
 {
+    if (xml) {
+        ZvXmlNode *e = xmlKey(key);
+        if (!e) {
+            if (value.isEmpty())
+                return;
+            e = xml->appendElement(key);
+            e->append(xml->tree->create(ZvXmlNode::Text, value));
+            return;
+        }
+        // Only the element's own text changes: comments and child elements stay.
+        ZvXmlNode *target = nullptr;
+        auto &children = e->children;
+        for (auto it = children.begin(); it != children.end();) {
+            if ((*it)->isText() && target) {
+                (*it)->parent = nullptr;
+                it = children.erase(it);
+                continue;
+            }
+            if ((*it)->isText())
+                target = *it;
+            ++it;
+        }
+        if (target)
+            target->value = value;
+        else
+            e->insert(0, xml->tree->create(ZvXmlNode::Text, value));
+        return;
+    }
     if (!node.isElement())
         return;
     QDomElement e = keyElement(key);
@@ -293,6 +411,12 @@ void ZvConfigNode::writeValueString(const QByteArray &key, const QString &value)
 
 void ZvConfigNode::writeValueStringList(const QByteArray &key, const QList<QString> &value)
 {
+    if (xml) {
+        removeKeys(key);
+        for (const QString &s : value)
+            xml->appendElement(key)->append(xml->tree->create(ZvXmlNode::Text, s));
+        return;
+    }
     if (!node.isElement())
         return;
     const QString tag = QString::fromUtf8(key);
@@ -360,6 +484,18 @@ void ZvConfigNode::writeValueByteArray(const QByteArray &key, const QByteArray &
 template <typename Encode>
 void ZvConfigNode::writeMap(const QByteArray &key, const QMap<QString, QVariant> &value, Encode encode)
 {
+    if (xml) {
+        removeKeys(key);
+        ZvXmlNode *mapElement = xml->appendElement(key);
+        const QString valueTag = QStringLiteral("value");
+        const QString idAttr = QStringLiteral("id");
+        for (auto it = value.cbegin(); it != value.cend(); ++it) {
+            ZvXmlNode *v = mapElement->appendElement(valueTag);
+            v->setAttribute(idAttr, it.key());
+            v->append(xml->tree->create(ZvXmlNode::Text, encode(it.value())));
+        }
+        return;
+    }
     if (!node.isElement())
         return;
     const QString tag = QString::fromUtf8(key);

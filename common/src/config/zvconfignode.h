@@ -13,15 +13,19 @@
 #include <QString>
 #include <QVariant>
 
+#include "config/zvxmltree.h"
+
 // Typed key/value view of one XML element. A key's value is the text of the
 // first direct child element whose tag equals the key (case-sensitive). The
 // values live only in the DOM document; the object never owns that document
-// and deleting it leaves the element in place.
+// and deleting it leaves the element in place. A node made over an element of a ZvXmlTree
+// (xml) reads and writes that tree instead; node stays null.
 class ZvConfigNode : public QObject
 {
     Q_OBJECT
 public:
     explicit ZvConfigNode(QDomNode node);
+    explicit ZvConfigNode(ZvXmlNode *xml);
     ~ZvConfigNode() override;
 
     // Rebuilds the typed child nodes from the current DOM (delete, then create).
@@ -31,6 +35,7 @@ public:
 
     // The key's element; appended empty when missing.
     QDomNode findAddNode(const QByteArray &key);
+    ZvXmlNode *findAddXml(const QByteArray &key);
     // Plain node over a detached deep copy of the element; the caller owns it.
     ZvConfigNode *clone() const;
     // The element and everything below it as XML, indented by 2.
@@ -67,11 +72,47 @@ public:
     void writeValueMapBin(const QByteArray &key, const QMap<QString, QVariant> &value);
 
     QDomNode node;
+    ZvXmlNode *xml = nullptr;
 
     // While set, the key of every read goes into keys: what the reader knows of the record.
     void setReadKeys(QSet<QByteArray> *keys) { m_readKeys = keys; }
 
 protected:
+    // A child element in either backing, for the records that make nodes of their children.
+    // The tag is valid while f runs.
+    struct ChildElement
+    {
+        QStringView tag;
+        QDomElement dom;
+        ZvXmlNode *xml = nullptr;
+        template <typename T, typename... Extra> T *make(Extra... extra) const
+        {
+            return xml ? new T(xml, extra...) : new T(dom, extra...);
+        }
+    };
+    template <typename F> void forEachChildElement(F f) const
+    {
+        if (xml) {
+            ChildElement each;
+            for (ZvXmlNode *child : xml->children) {
+                if (!child->isElement())
+                    continue;
+                each.tag = child->name;
+                each.xml = child;
+                f(const_cast<const ChildElement &>(each));
+            }
+            return;
+        }
+        for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString tag = child.tagName();
+            f(ChildElement{ tag, child, nullptr });
+        }
+    }
+    // A new empty child element at the end.
+    ChildElement appendChildElement(const QString &tag);
+    // Takes child's element out of this node's element, when it is in there.
+    void removeChildNode(const ZvConfigNode *child);
+
     void noteRead(const QByteArray &key) const
     {
         if (m_readKeys)
@@ -85,6 +126,9 @@ private:
     QSet<QByteArray> *m_readKeys = nullptr;
     // Text of the key's element, or the empty string when there is none.
     QString keyText(const QByteArray &key) const;
+    // The first element of the key in the tree, or null.
+    ZvXmlNode *xmlKey(const QByteArray &key) const;
+    void removeKeys(const QByteArray &key);
     template <typename Decode> QMap<QString, QVariant> readMap(const QByteArray &key, Decode decode) const;
     template <typename Encode>
     void writeMap(const QByteArray &key, const QMap<QString, QVariant> &value, Encode encode);
