@@ -918,7 +918,7 @@ void KlvConfigSkinElement::setVideoType(SkinElementVideoType value)
     writeValueString("videotype", zvMapText(elementVideoTypeMap, value));
 }
 
-bool KlvConfigSkinElement::hasValueText(const QByteArray &key) const
+bool KlvConfigSkinElement::hasValueText(const ZvConfigKey &key) const
 {
     return !readValueString(key, QString()).isEmpty();
 }

@@ -569,7 +569,7 @@ public:
     // Reading rules for older files, hand-edited files and the clipboard.
 
     // "permeable" and "handcursor" count only when their element holds text.
-    bool hasValueText(const QByteArray &key) const;
+    bool hasValueText(const ZvConfigKey &key) const;
     // A missing or unknown "type" makes an image when "image" holds data, a
     // button when "imageover" does as well; otherwise none.
     SkinElementType effectiveElementType() const;

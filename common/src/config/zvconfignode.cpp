@@ -198,7 +198,7 @@ QString ZvConfigNode::value(const QString &id) const { return readValueString(id
 
 // ---- reads
 
-QString ZvConfigNode::readValueString(const QByteArray &key, const QString &def) const
+QString ZvConfigNode::readValueString(const ZvConfigKey &key, const QString &def) const
 {
     if (xml) {
         const ZvXmlNode *e = xmlKey(key);
@@ -208,7 +208,7 @@ QString ZvConfigNode::readValueString(const QByteArray &key, const QString &def)
     return e.isNull() ? def : e.text();
 }
 
-QList<QString> ZvConfigNode::readValueStringList(const QByteArray &key, const QList<QString> &def) const
+QList<QString> ZvConfigNode::readValueStringList(const ZvConfigKey &key, const QList<QString> &def) const
 {
     noteRead(key);
     QList<QString> result;
@@ -232,25 +232,25 @@ QList<QString> ZvConfigNode::readValueStringList(const QByteArray &key, const QL
     return found ? result : def;
 }
 
-int ZvConfigNode::readValueInteger(const QByteArray &key, int def) const
+int ZvConfigNode::readValueInteger(const ZvConfigKey &key, int def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : text.toInt(nullptr, 10);
 }
 
-unsigned int ZvConfigNode::readValueUInteger(const QByteArray &key, unsigned int def) const
+unsigned int ZvConfigNode::readValueUInteger(const ZvConfigKey &key, unsigned int def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : text.toUInt(nullptr, 10);
 }
 
-double ZvConfigNode::readValueFloat(const QByteArray &key, double def) const
+double ZvConfigNode::readValueFloat(const ZvConfigKey &key, double def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : text.toDouble();
 }
 
-QColor ZvConfigNode::readValueColor(const QByteArray &key, const QColor &def) const
+QColor ZvConfigNode::readValueColor(const ZvConfigKey &key, const QColor &def) const
 {
     const QString text = keyText(key);
     if (text.isEmpty())
@@ -266,25 +266,25 @@ QColor ZvConfigNode::readValueColor(const QByteArray &key, const QColor &def) co
     return color;
 }
 
-QDate ZvConfigNode::readValueDate(const QByteArray &key, const QDate &def) const
+QDate ZvConfigNode::readValueDate(const ZvConfigKey &key, const QDate &def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : QDate::fromString(text, Qt::ISODate);
 }
 
-QDateTime ZvConfigNode::readValueDateTime(const QByteArray &key, const QDateTime &def) const
+QDateTime ZvConfigNode::readValueDateTime(const ZvConfigKey &key, const QDateTime &def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : QDateTime::fromString(text, Qt::ISODate);
 }
 
-QVariant ZvConfigNode::readValueVariant(const QByteArray &key, const QVariant &def) const
+QVariant ZvConfigNode::readValueVariant(const ZvConfigKey &key, const QVariant &def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : QVariant(text);
 }
 
-QByteArray ZvConfigNode::readValueByteArray(const QByteArray &key, const QByteArray &def) const
+QByteArray ZvConfigNode::readValueByteArray(const ZvConfigKey &key, const QByteArray &def) const
 {
     return readValueString(key, QString::fromUtf8(def)).toLatin1();
 }
@@ -324,12 +324,12 @@ template <typename Decode> QMap<QString, QVariant> ZvConfigNode::readMap(const Q
     return result;
 }
 
-QMap<QString, QVariant> ZvConfigNode::readValueMap(const QByteArray &key) const
+QMap<QString, QVariant> ZvConfigNode::readValueMap(const ZvConfigKey &key) const
 {
     return readMap(key, [](const QString &text) { return QVariant(text); });
 }
 
-QMap<QString, QVariant> ZvConfigNode::readValueMapBin(const QByteArray &key) const
+QMap<QString, QVariant> ZvConfigNode::readValueMapBin(const ZvConfigKey &key) const
 {
     return readMap(key, decodeBinValue);
 }
@@ -349,15 +349,18 @@ void ZvConfigNode::removeKeys(const QByteArray &key)
                    children.end());
 }
 
-void ZvConfigNode::writeValueString(const QByteArray &key, const QString &value)
+void ZvConfigNode::writeValueString(const ZvConfigKey &key, const QString &value)
 {
     if (xml) {
         ZvXmlNode *e = xmlKey(key);
         if (!e) {
             if (value.isEmpty())
                 return;
-            e = xml->appendElement(key);
-            e->append(xml->tree->create(ZvXmlNode::Text, value));
+            xml->appendElement(key)->setSoleText(value);
+            return;
+        }
+        if (e->children.empty()) {
+            e->setSoleText(value);
             return;
         }
         // Only the element's own text changes: comments and child elements stay.
@@ -409,12 +412,12 @@ void ZvConfigNode::writeValueString(const QByteArray &key, const QString &value)
         target.setNodeValue(value);
 }
 
-void ZvConfigNode::writeValueStringList(const QByteArray &key, const QList<QString> &value)
+void ZvConfigNode::writeValueStringList(const ZvConfigKey &key, const QList<QString> &value)
 {
     if (xml) {
         removeKeys(key);
         for (const QString &s : value)
-            xml->appendElement(key)->append(xml->tree->create(ZvXmlNode::Text, s));
+            xml->appendElement(key)->setSoleText(s);
         return;
     }
     if (!node.isElement())
@@ -434,22 +437,22 @@ void ZvConfigNode::writeValueStringList(const QByteArray &key, const QList<QStri
     }
 }
 
-void ZvConfigNode::writeValueInteger(const QByteArray &key, int value)
+void ZvConfigNode::writeValueInteger(const ZvConfigKey &key, int value)
 {
     writeValueString(key, QString::number(value, 10));
 }
 
-void ZvConfigNode::writeValueUInteger(const QByteArray &key, unsigned int value)
+void ZvConfigNode::writeValueUInteger(const ZvConfigKey &key, unsigned int value)
 {
     writeValueString(key, QString::number(value, 10));
 }
 
-void ZvConfigNode::writeValueFloat(const QByteArray &key, double value)
+void ZvConfigNode::writeValueFloat(const ZvConfigKey &key, double value)
 {
     writeValueString(key, QString::number(value, 'g', 6));
 }
 
-void ZvConfigNode::writeValueColor(const QByteArray &key, const QColor &value)
+void ZvConfigNode::writeValueColor(const ZvConfigKey &key, const QColor &value)
 {
     if (!value.isValid()) {
         writeValueString(key, QStringLiteral("none"));
@@ -461,22 +464,22 @@ void ZvConfigNode::writeValueColor(const QByteArray &key, const QColor &value)
     writeValueString(key, text);
 }
 
-void ZvConfigNode::writeValueDate(const QByteArray &key, const QDate &value)
+void ZvConfigNode::writeValueDate(const ZvConfigKey &key, const QDate &value)
 {
     writeValueString(key, value.isValid() ? value.toString(Qt::ISODate) : QString());
 }
 
-void ZvConfigNode::writeValueDateTime(const QByteArray &key, const QDateTime &value)
+void ZvConfigNode::writeValueDateTime(const ZvConfigKey &key, const QDateTime &value)
 {
     writeValueString(key, value.isValid() ? value.toString(Qt::ISODate) : QString());
 }
 
-void ZvConfigNode::writeValueVariant(const QByteArray &key, const QVariant &value)
+void ZvConfigNode::writeValueVariant(const ZvConfigKey &key, const QVariant &value)
 {
     writeValueString(key, value.toString());
 }
 
-void ZvConfigNode::writeValueByteArray(const QByteArray &key, const QByteArray &value)
+void ZvConfigNode::writeValueByteArray(const ZvConfigKey &key, const QByteArray &value)
 {
     writeValueString(key, QString::fromUtf8(value));
 }
@@ -492,7 +495,7 @@ void ZvConfigNode::writeMap(const QByteArray &key, const QMap<QString, QVariant>
         for (auto it = value.cbegin(); it != value.cend(); ++it) {
             ZvXmlNode *v = mapElement->appendElement(valueTag);
             v->setAttribute(idAttr, it.key());
-            v->append(xml->tree->create(ZvXmlNode::Text, encode(it.value())));
+            v->setSoleText(encode(it.value()));
         }
         return;
     }
@@ -519,12 +522,12 @@ void ZvConfigNode::writeMap(const QByteArray &key, const QMap<QString, QVariant>
     node.appendChild(mapElement);
 }
 
-void ZvConfigNode::writeValueMap(const QByteArray &key, const QMap<QString, QVariant> &value)
+void ZvConfigNode::writeValueMap(const ZvConfigKey &key, const QMap<QString, QVariant> &value)
 {
     writeMap(key, value, [](const QVariant &v) { return v.toString(); });
 }
 
-void ZvConfigNode::writeValueMapBin(const QByteArray &key, const QMap<QString, QVariant> &value)
+void ZvConfigNode::writeValueMapBin(const ZvConfigKey &key, const QMap<QString, QVariant> &value)
 {
     writeMap(key, value, encodeBinValue);
 }

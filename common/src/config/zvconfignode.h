@@ -13,7 +13,29 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
+
 #include "config/zvxmltree.h"
+
+// A key as readers and writers name it. A string literal is taken in place, not copied: records
+// are read and written key by key, a hundred keys an element.
+class ZvConfigKey
+{
+public:
+    template <std::size_t N>
+    ZvConfigKey(const char (&literal)[N])
+        : m_bytes(QByteArray::fromRawData(literal, qsizetype(N - 1)))
+    {
+    }
+    ZvConfigKey(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+    }
+    operator const QByteArray &() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
 
 // Typed key/value view of one XML element. A key's value is the text of the
 // first direct child element whose tag equals the key (case-sensitive). The
@@ -44,32 +66,32 @@ public:
     Q_INVOKABLE QString value(const QByteArray &id) const;
     Q_INVOKABLE QString value(const QString &id) const;
 
-    QString readValueString(const QByteArray &key, const QString &def) const;
-    QList<QString> readValueStringList(const QByteArray &key, const QList<QString> &def) const;
-    int readValueInteger(const QByteArray &key, int def) const;
-    unsigned int readValueUInteger(const QByteArray &key, unsigned int def) const;
-    double readValueFloat(const QByteArray &key, double def) const;
-    QColor readValueColor(const QByteArray &key, const QColor &def) const;
-    QDate readValueDate(const QByteArray &key, const QDate &def) const;
-    QDateTime readValueDateTime(const QByteArray &key, const QDateTime &def) const;
-    QVariant readValueVariant(const QByteArray &key, const QVariant &def) const;
-    QByteArray readValueByteArray(const QByteArray &key, const QByteArray &def) const;
-    QMap<QString, QVariant> readValueMap(const QByteArray &key) const;
+    QString readValueString(const ZvConfigKey &key, const QString &def) const;
+    QList<QString> readValueStringList(const ZvConfigKey &key, const QList<QString> &def) const;
+    int readValueInteger(const ZvConfigKey &key, int def) const;
+    unsigned int readValueUInteger(const ZvConfigKey &key, unsigned int def) const;
+    double readValueFloat(const ZvConfigKey &key, double def) const;
+    QColor readValueColor(const ZvConfigKey &key, const QColor &def) const;
+    QDate readValueDate(const ZvConfigKey &key, const QDate &def) const;
+    QDateTime readValueDateTime(const ZvConfigKey &key, const QDateTime &def) const;
+    QVariant readValueVariant(const ZvConfigKey &key, const QVariant &def) const;
+    QByteArray readValueByteArray(const ZvConfigKey &key, const QByteArray &def) const;
+    QMap<QString, QVariant> readValueMap(const ZvConfigKey &key) const;
     // Entries of a disallowed type or broken data read as invalid variants.
-    QMap<QString, QVariant> readValueMapBin(const QByteArray &key) const;
+    QMap<QString, QVariant> readValueMapBin(const ZvConfigKey &key) const;
 
-    void writeValueString(const QByteArray &key, const QString &value);
-    void writeValueStringList(const QByteArray &key, const QList<QString> &value);
-    void writeValueInteger(const QByteArray &key, int value);
-    void writeValueUInteger(const QByteArray &key, unsigned int value);
-    void writeValueFloat(const QByteArray &key, double value);
-    void writeValueColor(const QByteArray &key, const QColor &value);
-    void writeValueDate(const QByteArray &key, const QDate &value);
-    void writeValueDateTime(const QByteArray &key, const QDateTime &value);
-    void writeValueVariant(const QByteArray &key, const QVariant &value);
-    void writeValueByteArray(const QByteArray &key, const QByteArray &value);
-    void writeValueMap(const QByteArray &key, const QMap<QString, QVariant> &value);
-    void writeValueMapBin(const QByteArray &key, const QMap<QString, QVariant> &value);
+    void writeValueString(const ZvConfigKey &key, const QString &value);
+    void writeValueStringList(const ZvConfigKey &key, const QList<QString> &value);
+    void writeValueInteger(const ZvConfigKey &key, int value);
+    void writeValueUInteger(const ZvConfigKey &key, unsigned int value);
+    void writeValueFloat(const ZvConfigKey &key, double value);
+    void writeValueColor(const ZvConfigKey &key, const QColor &value);
+    void writeValueDate(const ZvConfigKey &key, const QDate &value);
+    void writeValueDateTime(const ZvConfigKey &key, const QDateTime &value);
+    void writeValueVariant(const ZvConfigKey &key, const QVariant &value);
+    void writeValueByteArray(const ZvConfigKey &key, const QByteArray &value);
+    void writeValueMap(const ZvConfigKey &key, const QMap<QString, QVariant> &value);
+    void writeValueMapBin(const ZvConfigKey &key, const QMap<QString, QVariant> &value);
 
     QDomNode node;
     ZvXmlNode *xml = nullptr;
@@ -115,8 +137,9 @@ protected:
 
     void noteRead(const QByteArray &key) const
     {
-        if (m_readKeys)
-            m_readKeys->insert(key);
+        // A copy of its own: the key may be a literal's bytes taken in place.
+        if (m_readKeys && !m_readKeys->contains(key))
+            m_readKeys->insert(QByteArray(key.constData(), key.size()));
     }
 
     // The first direct child element with the key as tag, or a null element.

@@ -73,7 +73,7 @@ ZvXmlNode *ZvXmlNode::child(const QByteArray &key) const
 
 QString ZvXmlNode::text() const
 {
-    if (isText())
+    if (isText() || holdsText)
         return value;
     // A key holds one text most of the time: that one is shared, not copied.
     if (children.size() == 1 && children.front()->isText())
@@ -88,6 +88,31 @@ QString ZvXmlNode::text() const
     return result;
 }
 
+void ZvXmlNode::setSoleText(const QString &text)
+{
+    for (ZvXmlNode *c : children)
+        c->parent = nullptr;
+    children.clear();
+    value = text;
+    holdsText = true;
+}
+
+namespace {
+
+// The held text as a node of its own, before another node joins it.
+void spellOutText(ZvXmlNode *e)
+{
+    if (!e->holdsText)
+        return;
+    e->holdsText = false;
+    ZvXmlNode *text = e->tree->create(ZvXmlNode::Text, e->value);
+    text->parent = e;
+    e->children.push_back(text);
+    e->value = QString();
+}
+
+} // namespace
+
 int ZvXmlNode::indexOf(const ZvXmlNode *c) const
 {
     const auto found = std::find(children.begin(), children.end(), c);
@@ -98,6 +123,7 @@ void ZvXmlNode::append(ZvXmlNode *c)
 {
     if (c->parent)
         c->parent->remove(c);
+    spellOutText(this);
     c->parent = this;
     children.push_back(c);
 }
@@ -106,6 +132,7 @@ void ZvXmlNode::insert(int index, ZvXmlNode *c)
 {
     if (c->parent)
         c->parent->remove(c);
+    spellOutText(this);
     c->parent = this;
     children.insert(children.cbegin() + qBound(0, index, int(children.size())), c);
 }
@@ -250,7 +277,11 @@ ZvXmlNode *readNodes(QXmlStreamReader &reader, MakeElement makeElement, MakeNode
                 break;
             if (reader.isCDATA())
                 current->append(makeNode(ZvXmlNode::CData, reader.text().toString()));
-            else if (!reader.isWhitespace())
+            else if (reader.isWhitespace())
+                break;
+            else if (current->children.empty() && !current->holdsText)
+                current->setSoleText(reader.text().toString());
+            else
                 current->append(makeNode(ZvXmlNode::Text, reader.text().toString()));
             break;
         case QXmlStreamReader::Comment:
@@ -358,7 +389,15 @@ void writeLeaf(const ZvXmlNode *node, bool textBefore, bool textAfter, QString *
         if (!textBefore)
             appendIndent(out, depth, indent);
         appendStartTag(out, node);
-        out->append(QLatin1String("/>"));
+        if (node->holdsText) {
+            out->append(QLatin1Char('>'));
+            appendEscaped(out, node->value, false);
+            out->append(QLatin1String("</"));
+            out->append(node->name);
+            out->append(QLatin1Char('>'));
+        } else {
+            out->append(QLatin1String("/>"));
+        }
         if (!textAfter && indent != -1)
             out->append(QLatin1Char('\n'));
         return;
@@ -428,7 +467,7 @@ QByteArray ZvXmlTree::toByteArray(int indent) const
         return QByteArray();
     QString out;
     // About what a node takes in a skin: one growth in place of many.
-    out.reserve(qsizetype(m_nodes.size()) * 24);
+    out.reserve(qsizetype(m_nodes.size()) * 40);
     write(m_root, &out, 0, indent);
     return out.toUtf8();
 }

@@ -23,13 +23,16 @@ struct ZvXmlNode
     Kind kind = Element;
     QString name;   // tag, or target of an instruction
     QByteArray key; // the tag in UTF-8, for look-ups by key
-    QString value;  // text, comment or instruction data
+    QString value;  // text, comment or instruction data; an element's text while holdsText
     QList<QPair<QString, QString>> attributes;
     // Most elements hold one text: that one is kept without an allocation of its own.
     using Children = QVarLengthArray<ZvXmlNode *, 1>;
     Children children;
     ZvXmlNode *parent = nullptr;
     ZvXmlTree *tree = nullptr;
+    // An element whose whole content is one text holds it in value, with no node of its own
+    // (most keys are that); it becomes a child node once anything else joins it.
+    bool holdsText = false;
 
     bool isElement() const { return kind == Element; }
     bool isText() const { return kind == Text || kind == CData; }
@@ -38,6 +41,8 @@ struct ZvXmlNode
     ZvXmlNode *child(const QByteArray &key) const;
     // The text of every text node below, in document order.
     QString text() const;
+    // The element's content made the one text given.
+    void setSoleText(const QString &text);
     int indexOf(const ZvXmlNode *child) const;
     void append(ZvXmlNode *child);
     void insert(int index, ZvXmlNode *child);

@@ -213,12 +213,12 @@ double legacyOffset(const Axis &a, float value)
     }
 }
 
-bool readFlag(const KlvConfigSkinElement *record, const QByteArray &key, bool def)
+bool readFlag(const KlvConfigSkinElement *record, const ZvConfigKey &key, bool def)
 {
     return record->readValueInteger(key, def ? 1 : 0) != 0;
 }
 
-void writeFlag(KlvConfigSkinElement *record, const QByteArray &key, bool value)
+void writeFlag(KlvConfigSkinElement *record, const ZvConfigKey &key, bool value)
 {
     record->writeValueInteger(key, value ? 1 : 0);
 }
