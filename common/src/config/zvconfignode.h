@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <cstddef>
+#include <type_traits>
 
 #include "config/zvxmltree.h"
 
@@ -24,7 +25,13 @@ class ZvConfigKey
 public:
     template <std::size_t N>
     ZvConfigKey(const char (&literal)[N])
-        : m_bytes(QByteArray::fromRawData(literal, qsizetype(N - 1)))
+        : m_bytes(QByteArray::fromRawData(literal, qsizetype(qstrnlen(literal, N))))
+    {
+    }
+    // Other character pointers are copied.
+    template <typename P, typename = std::enable_if_t<std::is_same_v<P, const char *> || std::is_same_v<P, char *>>>
+    ZvConfigKey(P key)
+        : m_bytes(key)
     {
     }
     ZvConfigKey(const QByteArray &bytes)

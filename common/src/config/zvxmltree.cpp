@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -357,34 +358,27 @@ void appendStartTag(QString *out, const ZvXmlNode *e)
     }
 }
 
+void appendAll(QString *out, std::initializer_list<QStringView> parts)
+{
+    for (const QStringView part : parts)
+        out->append(part);
+}
+
 // A node without children, between siblings that are text or not.
 void writeLeaf(const ZvXmlNode *node, bool textBefore, bool textAfter, QString *out, int depth, int indent)
 {
     switch (node->kind) {
     case ZvXmlNode::Text: appendEscaped(out, node->value, false); return;
-    case ZvXmlNode::CData:
-        out->append(QLatin1String("<![CDATA["));
-        out->append(node->value);
-        out->append(QLatin1String("]]>"));
-        return;
+    case ZvXmlNode::CData: appendAll(out, { u"<![CDATA[", node->value, u"]]>" }); return;
     case ZvXmlNode::Comment:
         if (!textBefore)
             appendIndent(out, depth, indent);
-        out->append(QLatin1String("<!--"));
-        out->append(node->value);
-        if (node->value.endsWith(QLatin1Char('-')))
-            out->append(QLatin1Char(' '));
-        out->append(QLatin1String("-->"));
+        // A comment may not end in "--->".
+        appendAll(out, { u"<!--", node->value, node->value.endsWith(QLatin1Char('-')) ? u" -->" : u"-->" });
         if (!textAfter)
             out->append(QLatin1Char('\n'));
         return;
-    case ZvXmlNode::Instruction:
-        out->append(QLatin1String("<?"));
-        out->append(node->name);
-        out->append(QLatin1Char(' '));
-        out->append(node->value);
-        out->append(QLatin1String("?>\n"));
-        return;
+    case ZvXmlNode::Instruction: appendAll(out, { u"<?", node->name, u" ", node->value, u"?>\n" }); return;
     case ZvXmlNode::Element:
         if (!textBefore)
             appendIndent(out, depth, indent);
@@ -392,9 +386,7 @@ void writeLeaf(const ZvXmlNode *node, bool textBefore, bool textAfter, QString *
         if (node->holdsText) {
             out->append(QLatin1Char('>'));
             appendEscaped(out, node->value, false);
-            out->append(QLatin1String("</"));
-            out->append(node->name);
-            out->append(QLatin1Char('>'));
+            appendAll(out, { u"</", node->name, u">" });
         } else {
             out->append(QLatin1String("/>"));
         }
@@ -452,9 +444,7 @@ void ZvXmlTree::write(const ZvXmlNode *node, QString *out, int depth, int indent
         }
         if (!e->children.back()->isText())
             appendIndent(out, level - 1, indent);
-        out->append(QLatin1String("</"));
-        out->append(e->name);
-        out->append(QLatin1Char('>'));
+        appendAll(out, { u"</", e->name, u">" });
         if (!top.textAfter && indent != -1)
             out->append(QLatin1Char('\n'));
         stack.pop_back();
