@@ -551,8 +551,7 @@ void TestSkinFile::entitiesOfTheDocumentType()
              0);
     QCOMPARE(declared->windowWidth(), 800);
     QCOMPARE(declared->grid, 5);
-    QCOMPARE(static_cast<SkinElementText *>(declared->root->children.value(0).data())->text,
-             QStringLiteral("a 800 b"));
+    QCOMPARE(static_cast<SkinElementText *>(declared->root->children.value(0).data())->text, QStringLiteral("a 800 b"));
 
     QSharedPointer<Skin> unresolved = newSkin();
     QCOMPARE(unresolved->loadXml("<!DOCTYPE skin SYSTEM 'skin.dtd'><skin><skinnotes>&n;</skinnotes><grid>5</grid>"
