@@ -18,23 +18,15 @@ void appendEscaped(QString *out, const QString &text, bool attribute)
         switch (d[i].unicode()) {
         case u'<': replacement = QLatin1String("&lt;"); break;
         case u'&': replacement = QLatin1String("&amp;"); break;
-        case u'"':
-            if (attribute)
-                replacement = QLatin1String("&quot;");
-            break;
         case u'>':
             if (i >= 2 && d[i - 1] == u']' && d[i - 2] == u']')
                 replacement = QLatin1String("&gt;");
             break;
         case u'\r': replacement = QLatin1String("&#xd;"); break;
-        case u'\n':
-            if (attribute)
-                replacement = QLatin1String("&#xa;");
-            break;
-        case u'\t':
-            if (attribute)
-                replacement = QLatin1String("&#x9;");
-            break;
+        // Only an attribute's value escapes these: a text keeps them as they are.
+        case u'"': replacement = attribute ? QLatin1String("&quot;") : QLatin1String(); break;
+        case u'\n': replacement = attribute ? QLatin1String("&#xa;") : QLatin1String(); break;
+        case u'\t': replacement = attribute ? QLatin1String("&#x9;") : QLatin1String(); break;
         default: break;
         }
         if (replacement.size() == 0)
