@@ -199,11 +199,16 @@ ZvXmlNode *ZvXmlTree::element(QStringView tag)
         m_tagIndex.insert(h, found);
         m_keyIndex.insert(found->key, found);
     }
+    return element(found);
+}
+
+ZvXmlNode *ZvXmlTree::element(const Tag *tag)
+{
     m_nodes.emplace_back();
     ZvXmlNode *node = &m_nodes.back();
     node->tree = this;
-    node->name = found->name;
-    node->key = found->key;
+    node->name = tag->name;
+    node->key = tag->key;
     return node;
 }
 
@@ -222,14 +227,7 @@ ZvXmlNode *ZvXmlTree::create(ZvXmlNode::Kind kind, const QString &nameOrValue)
 ZvXmlNode *ZvXmlTree::createElement(const QByteArray &key)
 {
     const Tag *found = m_keyIndex.value(key);
-    if (!found)
-        return element(QString::fromUtf8(key));
-    m_nodes.emplace_back();
-    ZvXmlNode *node = &m_nodes.back();
-    node->tree = this;
-    node->name = found->name;
-    node->key = found->key;
-    return node;
+    return found ? element(found) : element(QString::fromUtf8(key));
 }
 
 ZvXmlNode *ZvXmlTree::setRoot(const QString &tag)

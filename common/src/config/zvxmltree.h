@@ -93,6 +93,7 @@ private:
         QByteArray key;
     };
     ZvXmlNode *element(QStringView tag);
+    ZvXmlNode *element(const Tag *tag);
 
     std::deque<ZvXmlNode> m_nodes;
     std::deque<Tag> m_tags;
