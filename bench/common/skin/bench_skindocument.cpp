@@ -22,10 +22,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -358,6 +360,53 @@ void BM_BareWrite(benchmark::State &state)
     }
 }
 
+// The floor of a save without a DOM: the same XML written token by token by a stream writer
+// into an archive.
+void BM_BareStreamWrite(benchmark::State &state)
+{
+    struct Token
+    {
+        QXmlStreamReader::TokenType type;
+        QString name;
+        QXmlStreamAttributes attributes;
+        QString text;
+    };
+    std::vector<Token> tokens;
+    QXmlStreamReader reader(generated(int(state.range(0))).xml);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType type = reader.readNext();
+        if (type == QXmlStreamReader::StartElement)
+            tokens.push_back({ type, reader.qualifiedName().toString(), reader.attributes(), QString() });
+        else if (type == QXmlStreamReader::EndElement)
+            tokens.push_back({ type, QString(), {}, QString() });
+        else if (type == QXmlStreamReader::Characters && !reader.isWhitespace())
+            tokens.push_back({ type, QString(), {}, reader.text().toString() });
+    }
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.zvsk"));
+    for (auto _ : state) {
+        QByteArray xml;
+        QXmlStreamWriter writer(&xml);
+        writer.setAutoFormatting(true);
+        writer.setAutoFormattingIndent(2);
+        writer.writeStartDocument();
+        for (const Token &token : tokens) {
+            if (token.type == QXmlStreamReader::StartElement) {
+                writer.writeStartElement(token.name);
+                writer.writeAttributes(token.attributes);
+            } else if (token.type == QXmlStreamReader::EndElement) {
+                writer.writeEndElement();
+            } else {
+                writer.writeCharacters(token.text);
+            }
+        }
+        writer.writeEndDocument();
+        ZipFile archive;
+        archive.addFile(xml, QStringLiteral("skin.xml"));
+        benchmark::DoNotOptimize(archive.save(out));
+    }
+}
+
 // What the deflate level of a save costs and buys on the generated skin.xml: arguments size, level.
 void BM_DeflateLevel(benchmark::State &state)
 {
@@ -417,6 +466,7 @@ BENCHMARK(BM_BareStreamParse)->Apply(generatedSizes)->Arg(100000);
 BENCHMARK(BM_BareDomParse)->Apply(generatedSizes)->Arg(100000);
 BENCHMARK(BM_SaveGenerated)->Apply(generatedSizes);
 BENCHMARK(BM_BareWrite)->Apply(generatedSizes);
+BENCHMARK(BM_BareStreamWrite)->Apply(generatedSizes);
 BENCHMARK(BM_DeflateLevel)
     ->ArgsProduct({ { 5000, 20000 }, { 1, 6, 9 } })
     ->ArgNames({ "elements", "level" })

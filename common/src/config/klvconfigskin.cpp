@@ -15,6 +15,12 @@ KlvConfigSkin::KlvConfigSkin(QDomNode node)
     createCfgChilds();
 }
 
+KlvConfigSkin::KlvConfigSkin(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+    createCfgChilds();
+}
+
 KlvConfigSkin::~KlvConfigSkin()
 {
     deleteCfgChilds();
@@ -40,20 +46,21 @@ void KlvConfigSkin::deleteCfgChilds()
 void KlvConfigSkin::createCfgChilds()
 {
     // A new root gets "elements" as its first child.
-    rootElement = new KlvConfigSkinElement(findAddNode("elements"));
-    for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString tag = child.tagName();
+    rootElement =
+        xml ? new KlvConfigSkinElement(findAddXml("elements")) : new KlvConfigSkinElement(findAddNode("elements"));
+    forEachChildElement([this](const ChildElement &child) {
+        const QStringView tag = child.tag;
         if (tag == QLatin1String("sound"))
-            sounds.append(new KlvConfigSkinSound(child));
+            sounds.append(child.make<KlvConfigSkinSound>());
         else if (tag == QLatin1String("variable"))
-            variables.append(new KlvConfigSkinVariable(child));
+            variables.append(child.make<KlvConfigSkinVariable>());
         else if (tag == QLatin1String("externalfile"))
-            externalFiles.append(new KlvConfigSkinExternalFile(child));
+            externalFiles.append(child.make<KlvConfigSkinExternalFile>());
         else if (tag == QLatin1String("localfile"))
-            localFiles.append(new KlvConfigSkinLocalFile(child));
+            localFiles.append(child.make<KlvConfigSkinLocalFile>());
         else if (tag == QLatin1String("externalizedcolor"))
-            externalizedColors.append(new KlvConfigSkinExternalizedColor(child));
-    }
+            externalizedColors.append(child.make<KlvConfigSkinExternalizedColor>());
+    });
 }
 
 QString KlvConfigSkin::defaultEmbeddedStylesheet()
@@ -104,10 +111,8 @@ void KlvConfigSkin::setVersion(int version) { writeValueInteger("version", versi
 
 template <typename T> T *KlvConfigSkin::addChild(QList<T *> &list, const char *tag)
 {
-    QDomElement element = node.ownerDocument().createElement(QString::fromLatin1(tag));
-    T *child = new T(element);
+    T *child = appendChildElement(QString::fromLatin1(tag)).make<T>();
     list.append(child);
-    node.appendChild(element);
     return child;
 }
 
@@ -115,9 +120,7 @@ template <typename T> void KlvConfigSkin::removeChild(QList<T *> &list, T *child
 {
     if (!child)
         return;
-    // An element of another parent stays where it is.
-    if (child->node.parentNode() == node)
-        node.removeChild(child->node);
+    removeChildNode(child);
     const qsizetype index = list.indexOf(child);
     if (index >= 0) {
         list.removeAt(index);

@@ -30,6 +30,7 @@ class KlvConfigSkin : public ZvConfigNode
     Q_PROPERTY(int version READ version WRITE setVersion)
 public:
     explicit KlvConfigSkin(QDomNode node);
+    explicit KlvConfigSkin(ZvXmlNode *xml);
     ~KlvConfigSkin() override;
 
     // Also drops the five lists so that a rebuild does not list a node twice.

@@ -6,6 +6,7 @@
 #include "config/klvconfigskinexternalfile.h"
 #include "config/klvconfigskinlocalfile.h"
 #include "config/zvkeywordlookup.h"
+#include "config/zvxmltree.h"
 
 #include <QDomDocument>
 
@@ -15,8 +16,19 @@ KlvConfigSkinElement::KlvConfigSkinElement(QDomNode node)
     createCfgChilds();
 }
 
+KlvConfigSkinElement::KlvConfigSkinElement(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+    createCfgChilds();
+}
+
 KlvConfigSkinElement::KlvConfigSkinElement(QDomNode node, ShallowTag)
     : ZvConfigNode(node)
+{
+}
+
+KlvConfigSkinElement::KlvConfigSkinElement(ZvXmlNode *xml, ShallowTag)
+    : ZvConfigNode(xml)
 {
 }
 
@@ -40,6 +52,8 @@ void KlvConfigSkinElement::indexFrom(QDomElement e) const
 QDomElement KlvConfigSkinElement::keyElement(const QByteArray &key) const
 {
     noteRead(key);
+    if (xml)
+        return QDomElement();
     if (!m_indexed) {
         indexChildren();
     } else if (node.lastChild() != m_indexedLast) {
@@ -93,30 +107,29 @@ void KlvConfigSkinElement::createCfgChilds()
 
 QList<KlvConfigSkinElement *> KlvConfigSkinElement::createOwnChilds()
 {
-    for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString tag = child.tagName();
+    forEachChildElement([this](const ChildElement &child) {
+        const QStringView tag = child.tag;
         if (tag == QLatin1String("element"))
-            childElements.append(new KlvConfigSkinElement(child, ShallowTag()));
+            childElements.append(child.xml ? new KlvConfigSkinElement(child.xml, ShallowTag())
+                                           : new KlvConfigSkinElement(child.dom, ShallowTag()));
         else if (tag == QLatin1String("action"))
-            actions.append(new KlvConfigSkinElementAction(child));
+            actions.append(child.make<KlvConfigSkinElementAction>());
         else if (tag == QLatin1String("modifier"))
-            modifiers.append(new KlvConfigSkinElementModifier(child));
+            modifiers.append(child.make<KlvConfigSkinElementModifier>());
         else if (tag == QLatin1String("logicblock"))
-            logicBlocks.append(new KlvConfigSkinElementLogic(child));
+            logicBlocks.append(child.make<KlvConfigSkinElementLogic>());
         else if (tag == QLatin1String("externalfile"))
-            externalFiles.append(new KlvConfigSkinExternalFile(child));
+            externalFiles.append(child.make<KlvConfigSkinExternalFile>());
         else if (tag == QLatin1String("localfile"))
-            localFiles.append(new KlvConfigSkinLocalFile(child));
-    }
+            localFiles.append(child.make<KlvConfigSkinLocalFile>());
+    });
     return childElements;
 }
 
 template <typename T> T *KlvConfigSkinElement::addChild(QList<T *> &list, const char *tag)
 {
-    QDomElement element = node.ownerDocument().createElement(QString::fromLatin1(tag));
-    T *child = new T(element);
+    T *child = appendChildElement(QString::fromLatin1(tag)).make<T>();
     list.append(child);
-    node.appendChild(element);
     return child;
 }
 
@@ -905,7 +918,7 @@ void KlvConfigSkinElement::setVideoType(SkinElementVideoType value)
     writeValueString("videotype", zvMapText(elementVideoTypeMap, value));
 }
 
-bool KlvConfigSkinElement::hasValueText(const QByteArray &key) const
+bool KlvConfigSkinElement::hasValueText(const ZvConfigKey &key) const
 {
     return !readValueString(key, QString()).isEmpty();
 }
@@ -988,6 +1001,20 @@ SkinElementUnit KlvConfigSkinElement::innerHeightUnitFor(int skinVersion) const
 
 void KlvConfigSkinElement::takeLegacyExternalFlags()
 {
+    if (xml) {
+        const ZvXmlNode::Children children = xml->children;
+        for (ZvXmlNode *flag : children) {
+            if (!flag->isElement() || (flag->name != QLatin1String("true") && flag->name != QLatin1String("false")))
+                continue;
+            const bool set = flag->text() == QLatin1String("1");
+            xml->remove(flag);
+            if (flag->name == QLatin1String("true"))
+                setExternalEnlarge(set);
+            else
+                setExternalClip(set);
+        }
+        return;
+    }
     QDomElement child = node.firstChildElement();
     while (!child.isNull()) {
         const QDomElement next = child.nextSiblingElement();

@@ -184,6 +184,7 @@ class KlvConfigSkinElement : public ZvConfigNode
     Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor)
 public:
     explicit KlvConfigSkinElement(QDomNode node);
+    explicit KlvConfigSkinElement(ZvXmlNode *xml);
     ~KlvConfigSkinElement() override;
 
     void deleteCfgChilds() override;
@@ -568,7 +569,7 @@ public:
     // Reading rules for older files, hand-edited files and the clipboard.
 
     // "permeable" and "handcursor" count only when their element holds text.
-    bool hasValueText(const QByteArray &key) const;
+    bool hasValueText(const ZvConfigKey &key) const;
     // A missing or unknown "type" makes an image when "image" holds data, a
     // button when "imageover" does as well; otherwise none.
     SkinElementType effectiveElementType() const;
@@ -621,6 +622,7 @@ private:
     struct ShallowTag
     {};
     KlvConfigSkinElement(QDomNode node, ShallowTag);
+    KlvConfigSkinElement(ZvXmlNode *xml, ShallowTag);
     // Makes this node's own child nodes; returns its nested element nodes.
     QList<KlvConfigSkinElement *> createOwnChilds();
     void indexChildren() const;

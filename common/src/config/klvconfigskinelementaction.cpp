@@ -11,6 +11,12 @@ KlvConfigSkinElementAction::KlvConfigSkinElementAction(QDomNode node)
     createCfgChilds();
 }
 
+KlvConfigSkinElementAction::KlvConfigSkinElementAction(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+    createCfgChilds();
+}
+
 KlvConfigSkinElementAction::~KlvConfigSkinElementAction() { deleteCfgChilds(); }
 
 void KlvConfigSkinElementAction::deleteCfgChilds()
@@ -21,10 +27,10 @@ void KlvConfigSkinElementAction::deleteCfgChilds()
 
 void KlvConfigSkinElementAction::createCfgChilds()
 {
-    for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("filterexpression"))
-            filterExpressions.append(new KlvConfigSkinElementLogicExpression(child));
-    }
+    forEachChildElement([this](const ChildElement &child) {
+        if (child.tag == QLatin1String("filterexpression"))
+            filterExpressions.append(child.make<KlvConfigSkinElementLogicExpression>());
+    });
 }
 
 QString KlvConfigSkinElementAction::actionValue() const { return readValueString("actionvalue", QString()); }
@@ -88,9 +94,8 @@ void KlvConfigSkinElementAction::setActionTransitionTimingFunction(SkinElementTi
 
 KlvConfigSkinElementLogicExpression *KlvConfigSkinElementAction::addChildFilterExpression()
 {
-    QDomElement element = node.ownerDocument().createElement(QStringLiteral("filterexpression"));
-    auto *expression = new KlvConfigSkinElementLogicExpression(element);
+    auto *expression =
+        appendChildElement(QStringLiteral("filterexpression")).make<KlvConfigSkinElementLogicExpression>();
     filterExpressions.append(expression);
-    node.appendChild(element);
     return expression;
 }

@@ -19,6 +19,7 @@ class KlvConfigSkinElementAction : public ZvConfigNode
     Q_PROPERTY(QString actionVariableName READ actionVariableName WRITE setActionVariableName)
 public:
     explicit KlvConfigSkinElementAction(QDomNode node);
+    explicit KlvConfigSkinElementAction(ZvXmlNode *xml);
     ~KlvConfigSkinElementAction() override;
 
     void deleteCfgChilds() override;

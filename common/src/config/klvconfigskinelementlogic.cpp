@@ -11,6 +11,12 @@ KlvConfigSkinElementLogic::KlvConfigSkinElementLogic(QDomNode node)
     createCfgChilds();
 }
 
+KlvConfigSkinElementLogic::KlvConfigSkinElementLogic(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+    createCfgChilds();
+}
+
 KlvConfigSkinElementLogic::~KlvConfigSkinElementLogic() { deleteCfgChilds(); }
 
 void KlvConfigSkinElementLogic::deleteCfgChilds()
@@ -21,10 +27,10 @@ void KlvConfigSkinElementLogic::deleteCfgChilds()
 
 void KlvConfigSkinElementLogic::createCfgChilds()
 {
-    for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("expression"))
-            expressions.append(new KlvConfigSkinElementLogicExpression(child));
-    }
+    forEachChildElement([this](const ChildElement &child) {
+        if (child.tag == QLatin1String("expression"))
+            expressions.append(child.make<KlvConfigSkinElementLogicExpression>());
+    });
 }
 
 bool KlvConfigSkinElementLogic::transitionEnabled() const { return readValueInteger("transitionenabled", 0) != 0; }
@@ -65,9 +71,7 @@ void KlvConfigSkinElementLogic::setTransitionTimingFunction(SkinElementTimingFun
 
 KlvConfigSkinElementLogicExpression *KlvConfigSkinElementLogic::addChildLogicExpression()
 {
-    QDomElement element = node.ownerDocument().createElement(QStringLiteral("expression"));
-    auto *expression = new KlvConfigSkinElementLogicExpression(element);
+    auto *expression = appendChildElement(QStringLiteral("expression")).make<KlvConfigSkinElementLogicExpression>();
     expressions.append(expression);
-    node.appendChild(element);
     return expression;
 }

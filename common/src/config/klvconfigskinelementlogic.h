@@ -16,6 +16,7 @@ class KlvConfigSkinElementLogic : public ZvConfigNode
     Q_PROPERTY(bool additiveMode READ additiveMode WRITE setAdditiveMode)
 public:
     explicit KlvConfigSkinElementLogic(QDomNode node);
+    explicit KlvConfigSkinElementLogic(ZvXmlNode *xml);
     ~KlvConfigSkinElementLogic() override;
 
     void deleteCfgChilds() override;

@@ -7,6 +7,11 @@ KlvConfigSkinElementLogicCondition::KlvConfigSkinElementLogicCondition(QDomNode 
 {
 }
 
+KlvConfigSkinElementLogicCondition::KlvConfigSkinElementLogicCondition(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+}
+
 QString KlvConfigSkinElementLogicCondition::compareValue() const { return readValueString("comparevalue", QString()); }
 void KlvConfigSkinElementLogicCondition::setCompareValue(const QString &value)
 {

@@ -12,6 +12,7 @@ class KlvConfigSkinElementLogicCondition : public ZvConfigNode
     Q_PROPERTY(QString placeholderName READ placeholderName WRITE setPlaceholderName)
 public:
     explicit KlvConfigSkinElementLogicCondition(QDomNode node);
+    explicit KlvConfigSkinElementLogicCondition(ZvXmlNode *xml);
 
     QString compareValue() const;
     void setCompareValue(const QString &value);

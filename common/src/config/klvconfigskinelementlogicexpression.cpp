@@ -10,6 +10,12 @@ KlvConfigSkinElementLogicExpression::KlvConfigSkinElementLogicExpression(QDomNod
     createCfgChilds();
 }
 
+KlvConfigSkinElementLogicExpression::KlvConfigSkinElementLogicExpression(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+    createCfgChilds();
+}
+
 KlvConfigSkinElementLogicExpression::~KlvConfigSkinElementLogicExpression() { deleteCfgChilds(); }
 
 void KlvConfigSkinElementLogicExpression::deleteCfgChilds()
@@ -20,10 +26,10 @@ void KlvConfigSkinElementLogicExpression::deleteCfgChilds()
 
 void KlvConfigSkinElementLogicExpression::createCfgChilds()
 {
-    for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("condition"))
-            conditions.append(new KlvConfigSkinElementLogicCondition(child));
-    }
+    forEachChildElement([this](const ChildElement &child) {
+        if (child.tag == QLatin1String("condition"))
+            conditions.append(child.make<KlvConfigSkinElementLogicCondition>());
+    });
 }
 
 QString KlvConfigSkinElementLogicExpression::newValue() const { return readValueString("newvalue", QString()); }
@@ -31,9 +37,7 @@ void KlvConfigSkinElementLogicExpression::setNewValue(const QString &value) { wr
 
 KlvConfigSkinElementLogicCondition *KlvConfigSkinElementLogicExpression::addChildLogicCondition()
 {
-    QDomElement element = node.ownerDocument().createElement(QStringLiteral("condition"));
-    auto *condition = new KlvConfigSkinElementLogicCondition(element);
+    auto *condition = appendChildElement(QStringLiteral("condition")).make<KlvConfigSkinElementLogicCondition>();
     conditions.append(condition);
-    node.appendChild(element);
     return condition;
 }

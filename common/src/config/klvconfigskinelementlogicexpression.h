@@ -11,6 +11,7 @@ class KlvConfigSkinElementLogicExpression : public ZvConfigNode
     Q_PROPERTY(QString newValue READ newValue WRITE setNewValue)
 public:
     explicit KlvConfigSkinElementLogicExpression(QDomNode node);
+    explicit KlvConfigSkinElementLogicExpression(ZvXmlNode *xml);
     ~KlvConfigSkinElementLogicExpression() override;
 
     void deleteCfgChilds() override;

@@ -7,6 +7,11 @@ KlvConfigSkinElementModifier::KlvConfigSkinElementModifier(QDomNode node)
 {
 }
 
+KlvConfigSkinElementModifier::KlvConfigSkinElementModifier(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+}
+
 float KlvConfigSkinElementModifier::offset() const { return float(readValueFloat("offset", 0.0)); }
 void KlvConfigSkinElementModifier::setOffset(float offset) { writeValueFloat("offset", double(offset)); }
 

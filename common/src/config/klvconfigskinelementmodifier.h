@@ -12,6 +12,7 @@ class KlvConfigSkinElementModifier : public ZvConfigNode
     Q_PROPERTY(float factor READ factor WRITE setFactor)
 public:
     explicit KlvConfigSkinElementModifier(QDomNode node);
+    explicit KlvConfigSkinElementModifier(ZvXmlNode *xml);
 
     float offset() const;
     void setOffset(float offset);

@@ -7,6 +7,11 @@ KlvConfigSkinExternalFile::KlvConfigSkinExternalFile(QDomNode node)
 {
 }
 
+KlvConfigSkinExternalFile::KlvConfigSkinExternalFile(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+}
+
 QString KlvConfigSkinExternalFile::url() const { return readValueString("url", QString()); }
 void KlvConfigSkinExternalFile::setUrl(const QString &url) { writeValueString("url", url); }
 

@@ -10,6 +10,7 @@ class KlvConfigSkinExternalFile : public ZvConfigNode
     Q_PROPERTY(QString url READ url WRITE setUrl)
 public:
     explicit KlvConfigSkinExternalFile(QDomNode node);
+    explicit KlvConfigSkinExternalFile(ZvXmlNode *xml);
 
     QString url() const;
     void setUrl(const QString &url);

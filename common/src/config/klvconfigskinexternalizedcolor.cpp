@@ -7,10 +7,21 @@
 KlvConfigSkinExternalizedColor::KlvConfigSkinExternalizedColor(QDomNode node)
     : ZvConfigNode(node)
 {
-    for (QDomElement child = this->node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("subcolor"))
-            subColors.append(new KlvConfigSkinExternalizedSubColor(child));
-    }
+    makeSubColors();
+}
+
+KlvConfigSkinExternalizedColor::KlvConfigSkinExternalizedColor(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+    makeSubColors();
+}
+
+void KlvConfigSkinExternalizedColor::makeSubColors()
+{
+    forEachChildElement([this](const ChildElement &child) {
+        if (child.tag == QLatin1String("subcolor"))
+            subColors.append(child.make<KlvConfigSkinExternalizedSubColor>());
+    });
 }
 
 KlvConfigSkinExternalizedColor::~KlvConfigSkinExternalizedColor()
@@ -27,10 +38,8 @@ void KlvConfigSkinExternalizedColor::setWithAlpha(bool withAlpha) { writeValueIn
 
 KlvConfigSkinExternalizedSubColor *KlvConfigSkinExternalizedColor::addNewSubColor()
 {
-    QDomElement element = node.ownerDocument().createElement(QStringLiteral("subcolor"));
-    auto *subColor = new KlvConfigSkinExternalizedSubColor(element);
+    auto *subColor = appendChildElement(QStringLiteral("subcolor")).make<KlvConfigSkinExternalizedSubColor>();
     subColors.append(subColor);
-    node.appendChild(element);
     return subColor;
 }
 
@@ -38,8 +47,7 @@ void KlvConfigSkinExternalizedColor::removeSubColor(KlvConfigSkinExternalizedSub
 {
     if (!subColor)
         return;
-    if (subColor->node.parentNode() == node)
-        node.removeChild(subColor->node);
+    removeChildNode(subColor);
     const qsizetype index = subColors.indexOf(subColor);
     if (index >= 0) {
         subColors.removeAt(index);

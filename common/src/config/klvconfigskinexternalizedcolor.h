@@ -13,6 +13,7 @@ class KlvConfigSkinExternalizedColor : public ZvConfigNode
     Q_PROPERTY(bool withAlpha READ withAlpha WRITE setWithAlpha)
 public:
     explicit KlvConfigSkinExternalizedColor(QDomNode node);
+    explicit KlvConfigSkinExternalizedColor(ZvXmlNode *xml);
     ~KlvConfigSkinExternalizedColor() override;
 
     QString title() const;
@@ -28,5 +29,6 @@ public:
     QList<KlvConfigSkinExternalizedSubColor *> subColors;
 
 private:
+    void makeSubColors();
     QList<KlvConfigSkinExternalizedSubColor *> m_removed;
 };

@@ -7,6 +7,11 @@ KlvConfigSkinExternalizedSubColor::KlvConfigSkinExternalizedSubColor(QDomNode no
 {
 }
 
+KlvConfigSkinExternalizedSubColor::KlvConfigSkinExternalizedSubColor(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+}
+
 QColor KlvConfigSkinExternalizedSubColor::color() const { return readValueColor("color", QColor(255, 255, 255, 255)); }
 
 void KlvConfigSkinExternalizedSubColor::setColor(const QColor &color) { writeValueColor("color", color); }

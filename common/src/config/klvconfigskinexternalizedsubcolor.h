@@ -13,6 +13,7 @@ class KlvConfigSkinExternalizedSubColor : public ZvConfigNode
     Q_PROPERTY(QStringList skinElements READ skinElements WRITE setSkinElements)
 public:
     explicit KlvConfigSkinExternalizedSubColor(QDomNode node);
+    explicit KlvConfigSkinExternalizedSubColor(ZvXmlNode *xml);
 
     QColor color() const;
     void setColor(const QColor &color);

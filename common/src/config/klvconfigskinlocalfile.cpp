@@ -5,6 +5,11 @@ KlvConfigSkinLocalFile::KlvConfigSkinLocalFile(QDomNode node)
 {
 }
 
+KlvConfigSkinLocalFile::KlvConfigSkinLocalFile(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+}
+
 QString KlvConfigSkinLocalFile::fileName() const { return readValueString("filename", QString()); }
 void KlvConfigSkinLocalFile::setFileName(const QString &fileName) { writeValueString("filename", fileName); }
 

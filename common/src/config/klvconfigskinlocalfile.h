@@ -10,6 +10,7 @@ class KlvConfigSkinLocalFile : public ZvConfigNode
     Q_PROPERTY(QString binFileName READ binFileName WRITE setBinFileName)
 public:
     explicit KlvConfigSkinLocalFile(QDomNode node);
+    explicit KlvConfigSkinLocalFile(ZvXmlNode *xml);
 
     // Name of the file as it was added to the skin.
     QString fileName() const;

@@ -5,6 +5,11 @@ KlvConfigSkinSound::KlvConfigSkinSound(QDomNode node)
 {
 }
 
+KlvConfigSkinSound::KlvConfigSkinSound(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+}
+
 QString KlvConfigSkinSound::id() const { return readValueString("id", QString()); }
 void KlvConfigSkinSound::setId(const QString &id) { writeValueString("id", id); }
 

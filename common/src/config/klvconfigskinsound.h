@@ -13,6 +13,7 @@ class KlvConfigSkinSound : public ZvConfigNode
     Q_PROPERTY(double level READ level WRITE setLevel)
 public:
     explicit KlvConfigSkinSound(QDomNode node);
+    explicit KlvConfigSkinSound(ZvXmlNode *xml);
 
     QString id() const;
     void setId(const QString &id);

@@ -8,14 +8,28 @@
 KlvConfigSkinVariable::KlvConfigSkinVariable(QDomNode node)
     : ZvConfigNode(node)
 {
+    makeLogicBlock();
+}
+
+KlvConfigSkinVariable::KlvConfigSkinVariable(ZvXmlNode *xml)
+    : ZvConfigNode(xml)
+{
+    makeLogicBlock();
+}
+
+void KlvConfigSkinVariable::makeLogicBlock()
+{
     // With several blocks the last one counts.
-    QDomElement last;
-    for (QDomElement child = this->node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("logicblock"))
+    ChildElement last;
+    bool found = false;
+    forEachChildElement([&](const ChildElement &child) {
+        if (child.tag == QLatin1String("logicblock")) {
             last = child;
-    }
-    if (!last.isNull())
-        logicBlock = new KlvConfigSkinElementLogic(last);
+            found = true;
+        }
+    });
+    if (found)
+        logicBlock = last.make<KlvConfigSkinElementLogic>();
 }
 
 KlvConfigSkinVariable::~KlvConfigSkinVariable()
@@ -62,9 +76,7 @@ KlvConfigSkinElementLogic *KlvConfigSkinVariable::addLogicBlock()
     // A block still held would otherwise be lost; keep it with the removed ones.
     if (logicBlock)
         m_removed.append(logicBlock);
-    QDomElement element = node.ownerDocument().createElement(QStringLiteral("logicblock"));
-    logicBlock = new KlvConfigSkinElementLogic(element);
-    node.appendChild(element);
+    logicBlock = appendChildElement(QStringLiteral("logicblock")).make<KlvConfigSkinElementLogic>();
     return logicBlock;
 }
 
@@ -72,8 +84,7 @@ void KlvConfigSkinVariable::removeLogicBlock()
 {
     if (!logicBlock)
         return;
-    if (logicBlock->node.parentNode() == node)
-        node.removeChild(logicBlock->node);
+    removeChildNode(logicBlock);
     m_removed.append(logicBlock);
     logicBlock = nullptr;
 }

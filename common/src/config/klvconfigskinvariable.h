@@ -15,6 +15,7 @@ class KlvConfigSkinVariable : public ZvConfigNode
     Q_PROPERTY(bool expose READ expose WRITE setExpose)
 public:
     explicit KlvConfigSkinVariable(QDomNode node);
+    explicit KlvConfigSkinVariable(ZvXmlNode *xml);
     ~KlvConfigSkinVariable() override;
 
     QString name() const;
@@ -42,5 +43,6 @@ public:
     KlvConfigSkinElementLogic *logicBlock = nullptr;
 
 private:
+    void makeLogicBlock();
     QList<KlvConfigSkinElementLogic *> m_removed;
 };

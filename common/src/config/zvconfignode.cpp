@@ -1,11 +1,15 @@
 #include "config/zvconfignode.h"
 
+#include "config/zvxmltree.h"
+
 #include <QDataStream>
 #include <QDomDocument>
 #include <QDomText>
 #include <QIODevice>
 #include <QTextStream>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +96,13 @@ ZvConfigNode::ZvConfigNode(QDomNode node)
     createCfgChilds();
 }
 
+ZvConfigNode::ZvConfigNode(ZvXmlNode *xml)
+    : QObject(nullptr)
+    , xml(xml)
+{
+    createCfgChilds();
+}
+
 ZvConfigNode::~ZvConfigNode() { ZvConfigNode::deleteCfgChilds(); }
 
 void ZvConfigNode::updateCfgChilds()
@@ -115,8 +126,18 @@ QDomElement ZvConfigNode::keyElement(const QByteArray &key) const
     return QDomElement();
 }
 
+ZvXmlNode *ZvConfigNode::xmlKey(const QByteArray &key) const
+{
+    noteRead(key);
+    return xml->child(key);
+}
+
 QString ZvConfigNode::keyText(const QByteArray &key) const
 {
+    if (xml) {
+        const ZvXmlNode *e = xmlKey(key);
+        return e ? e->text() : QString();
+    }
     const QDomElement e = keyElement(key);
     return e.isNull() ? QString() : e.text();
 }
@@ -129,6 +150,35 @@ QDomNode ZvConfigNode::findAddNode(const QByteArray &key)
         node.appendChild(e);
     }
     return e;
+}
+
+ZvXmlNode *ZvConfigNode::findAddXml(const QByteArray &key)
+{
+    if (!xml)
+        return nullptr;
+    ZvXmlNode *e = xmlKey(key);
+    return e ? e : xml->appendElement(key);
+}
+
+ZvConfigNode::ChildElement ZvConfigNode::appendChildElement(const QString &tag)
+{
+    if (xml)
+        return ChildElement{ tag, QDomElement(), xml->appendElement(tag) };
+    QDomElement element = node.ownerDocument().createElement(tag);
+    node.appendChild(element);
+    return ChildElement{ tag, element, nullptr };
+}
+
+void ZvConfigNode::removeChildNode(const ZvConfigNode *child)
+{
+    if (xml) {
+        if (child->xml && child->xml->parent == xml)
+            xml->remove(child->xml);
+        return;
+    }
+    // An element of another parent stays where it is.
+    if (child->node.parentNode() == node)
+        node.removeChild(child->node);
 }
 
 ZvConfigNode *ZvConfigNode::clone() const { return new ZvConfigNode(node.cloneNode(true)); }
@@ -148,18 +198,31 @@ QString ZvConfigNode::value(const QString &id) const { return readValueString(id
 
 // ---- reads
 
-QString ZvConfigNode::readValueString(const QByteArray &key, const QString &def) const
+QString ZvConfigNode::readValueString(const ZvConfigKey &key, const QString &def) const
 {
+    if (xml) {
+        const ZvXmlNode *e = xmlKey(key);
+        return e ? e->text() : def;
+    }
     const QDomElement e = keyElement(key);
     return e.isNull() ? def : e.text();
 }
 
-QList<QString> ZvConfigNode::readValueStringList(const QByteArray &key, const QList<QString> &def) const
+QList<QString> ZvConfigNode::readValueStringList(const ZvConfigKey &key, const QList<QString> &def) const
 {
     noteRead(key);
-    const QString tag = QString::fromUtf8(key);
     QList<QString> result;
     bool found = false;
+    if (xml) {
+        for (const ZvXmlNode *child : xml->children) {
+            if (child->isElement() && child->key == key) {
+                found = true;
+                result.append(child->text());
+            }
+        }
+        return found ? result : def;
+    }
+    const QString tag = QString::fromUtf8(key);
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isElement() && child.nodeName() == tag) {
             found = true;
@@ -169,25 +232,25 @@ QList<QString> ZvConfigNode::readValueStringList(const QByteArray &key, const QL
     return found ? result : def;
 }
 
-int ZvConfigNode::readValueInteger(const QByteArray &key, int def) const
+int ZvConfigNode::readValueInteger(const ZvConfigKey &key, int def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : text.toInt(nullptr, 10);
 }
 
-unsigned int ZvConfigNode::readValueUInteger(const QByteArray &key, unsigned int def) const
+unsigned int ZvConfigNode::readValueUInteger(const ZvConfigKey &key, unsigned int def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : text.toUInt(nullptr, 10);
 }
 
-double ZvConfigNode::readValueFloat(const QByteArray &key, double def) const
+double ZvConfigNode::readValueFloat(const ZvConfigKey &key, double def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : text.toDouble();
 }
 
-QColor ZvConfigNode::readValueColor(const QByteArray &key, const QColor &def) const
+QColor ZvConfigNode::readValueColor(const ZvConfigKey &key, const QColor &def) const
 {
     const QString text = keyText(key);
     if (text.isEmpty())
@@ -203,25 +266,25 @@ QColor ZvConfigNode::readValueColor(const QByteArray &key, const QColor &def) co
     return color;
 }
 
-QDate ZvConfigNode::readValueDate(const QByteArray &key, const QDate &def) const
+QDate ZvConfigNode::readValueDate(const ZvConfigKey &key, const QDate &def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : QDate::fromString(text, Qt::ISODate);
 }
 
-QDateTime ZvConfigNode::readValueDateTime(const QByteArray &key, const QDateTime &def) const
+QDateTime ZvConfigNode::readValueDateTime(const ZvConfigKey &key, const QDateTime &def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : QDateTime::fromString(text, Qt::ISODate);
 }
 
-QVariant ZvConfigNode::readValueVariant(const QByteArray &key, const QVariant &def) const
+QVariant ZvConfigNode::readValueVariant(const ZvConfigKey &key, const QVariant &def) const
 {
     const QString text = keyText(key);
     return text.isEmpty() ? def : QVariant(text);
 }
 
-QByteArray ZvConfigNode::readValueByteArray(const QByteArray &key, const QByteArray &def) const
+QByteArray ZvConfigNode::readValueByteArray(const ZvConfigKey &key, const QByteArray &def) const
 {
     return readValueString(key, QString::fromUtf8(def)).toLatin1();
 }
@@ -229,10 +292,24 @@ QByteArray ZvConfigNode::readValueByteArray(const QByteArray &key, const QByteAr
 template <typename Decode> QMap<QString, QVariant> ZvConfigNode::readMap(const QByteArray &key, Decode decode) const
 {
     noteRead(key);
-    const QString tag = QString::fromUtf8(key);
     const QString valueTag = QStringLiteral("value");
     const QString idAttr = QStringLiteral("id");
     QMap<QString, QVariant> result;
+    if (xml) {
+        for (const ZvXmlNode *child : xml->children) {
+            if (!child->isElement() || child->key != key)
+                continue;
+            for (const ZvXmlNode *v : child->children) {
+                if (!v->isElement() || v->name != valueTag)
+                    continue;
+                const QString id = v->attribute(idAttr);
+                if (!id.isEmpty())
+                    result.insert(id, decode(v->text()));
+            }
+        }
+        return result;
+    }
+    const QString tag = QString::fromUtf8(key);
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement() || child.nodeName() != tag)
             continue;
@@ -247,20 +324,64 @@ template <typename Decode> QMap<QString, QVariant> ZvConfigNode::readMap(const Q
     return result;
 }
 
-QMap<QString, QVariant> ZvConfigNode::readValueMap(const QByteArray &key) const
+QMap<QString, QVariant> ZvConfigNode::readValueMap(const ZvConfigKey &key) const
 {
     return readMap(key, [](const QString &text) { return QVariant(text); });
 }
 
-QMap<QString, QVariant> ZvConfigNode::readValueMapBin(const QByteArray &key) const
+QMap<QString, QVariant> ZvConfigNode::readValueMapBin(const ZvConfigKey &key) const
 {
     return readMap(key, decodeBinValue);
 }
 
 // ---- writes
 
-void ZvConfigNode::writeValueString(const QByteArray &key, const QString &value)
+void ZvConfigNode::removeKeys(const QByteArray &key)
 {
+    auto &children = xml->children;
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [&key](ZvXmlNode *child) {
+                                      if (!child->isElement() || child->key != key)
+                                          return false;
+                                      child->parent = nullptr;
+                                      return true;
+                                  }),
+                   children.end());
+}
+
+void ZvConfigNode::writeValueString(const ZvConfigKey &key, const QString &value)
+{
+    if (xml) {
+        ZvXmlNode *e = xmlKey(key);
+        if (!e) {
+            if (value.isEmpty())
+                return;
+            xml->appendElement(key)->setSoleText(value);
+            return;
+        }
+        if (e->children.empty()) {
+            e->setSoleText(value);
+            return;
+        }
+        // Only the element's own text changes: comments and child elements stay.
+        ZvXmlNode *target = nullptr;
+        auto &children = e->children;
+        for (auto it = children.begin(); it != children.end();) {
+            if ((*it)->isText() && target) {
+                (*it)->parent = nullptr;
+                it = children.erase(it);
+                continue;
+            }
+            if ((*it)->isText())
+                target = *it;
+            ++it;
+        }
+        if (target)
+            target->value = value;
+        else
+            e->insert(0, xml->tree->create(ZvXmlNode::Text, value));
+        return;
+    }
     if (!node.isElement())
         return;
     QDomElement e = keyElement(key);
@@ -291,8 +412,14 @@ void ZvConfigNode::writeValueString(const QByteArray &key, const QString &value)
         target.setNodeValue(value);
 }
 
-void ZvConfigNode::writeValueStringList(const QByteArray &key, const QList<QString> &value)
+void ZvConfigNode::writeValueStringList(const ZvConfigKey &key, const QList<QString> &value)
 {
+    if (xml) {
+        removeKeys(key);
+        for (const QString &s : value)
+            xml->appendElement(key)->setSoleText(s);
+        return;
+    }
     if (!node.isElement())
         return;
     const QString tag = QString::fromUtf8(key);
@@ -310,22 +437,22 @@ void ZvConfigNode::writeValueStringList(const QByteArray &key, const QList<QStri
     }
 }
 
-void ZvConfigNode::writeValueInteger(const QByteArray &key, int value)
+void ZvConfigNode::writeValueInteger(const ZvConfigKey &key, int value)
 {
     writeValueString(key, QString::number(value, 10));
 }
 
-void ZvConfigNode::writeValueUInteger(const QByteArray &key, unsigned int value)
+void ZvConfigNode::writeValueUInteger(const ZvConfigKey &key, unsigned int value)
 {
     writeValueString(key, QString::number(value, 10));
 }
 
-void ZvConfigNode::writeValueFloat(const QByteArray &key, double value)
+void ZvConfigNode::writeValueFloat(const ZvConfigKey &key, double value)
 {
     writeValueString(key, QString::number(value, 'g', 6));
 }
 
-void ZvConfigNode::writeValueColor(const QByteArray &key, const QColor &value)
+void ZvConfigNode::writeValueColor(const ZvConfigKey &key, const QColor &value)
 {
     if (!value.isValid()) {
         writeValueString(key, QStringLiteral("none"));
@@ -337,22 +464,22 @@ void ZvConfigNode::writeValueColor(const QByteArray &key, const QColor &value)
     writeValueString(key, text);
 }
 
-void ZvConfigNode::writeValueDate(const QByteArray &key, const QDate &value)
+void ZvConfigNode::writeValueDate(const ZvConfigKey &key, const QDate &value)
 {
     writeValueString(key, value.isValid() ? value.toString(Qt::ISODate) : QString());
 }
 
-void ZvConfigNode::writeValueDateTime(const QByteArray &key, const QDateTime &value)
+void ZvConfigNode::writeValueDateTime(const ZvConfigKey &key, const QDateTime &value)
 {
     writeValueString(key, value.isValid() ? value.toString(Qt::ISODate) : QString());
 }
 
-void ZvConfigNode::writeValueVariant(const QByteArray &key, const QVariant &value)
+void ZvConfigNode::writeValueVariant(const ZvConfigKey &key, const QVariant &value)
 {
     writeValueString(key, value.toString());
 }
 
-void ZvConfigNode::writeValueByteArray(const QByteArray &key, const QByteArray &value)
+void ZvConfigNode::writeValueByteArray(const ZvConfigKey &key, const QByteArray &value)
 {
     writeValueString(key, QString::fromUtf8(value));
 }
@@ -360,6 +487,18 @@ void ZvConfigNode::writeValueByteArray(const QByteArray &key, const QByteArray &
 template <typename Encode>
 void ZvConfigNode::writeMap(const QByteArray &key, const QMap<QString, QVariant> &value, Encode encode)
 {
+    if (xml) {
+        removeKeys(key);
+        ZvXmlNode *mapElement = xml->appendElement(key);
+        const QString valueTag = QStringLiteral("value");
+        const QString idAttr = QStringLiteral("id");
+        for (auto it = value.cbegin(); it != value.cend(); ++it) {
+            ZvXmlNode *v = mapElement->appendElement(valueTag);
+            v->setAttribute(idAttr, it.key());
+            v->setSoleText(encode(it.value()));
+        }
+        return;
+    }
     if (!node.isElement())
         return;
     const QString tag = QString::fromUtf8(key);
@@ -383,12 +522,12 @@ void ZvConfigNode::writeMap(const QByteArray &key, const QMap<QString, QVariant>
     node.appendChild(mapElement);
 }
 
-void ZvConfigNode::writeValueMap(const QByteArray &key, const QMap<QString, QVariant> &value)
+void ZvConfigNode::writeValueMap(const ZvConfigKey &key, const QMap<QString, QVariant> &value)
 {
     writeMap(key, value, [](const QVariant &v) { return v.toString(); });
 }
 
-void ZvConfigNode::writeValueMapBin(const QByteArray &key, const QMap<QString, QVariant> &value)
+void ZvConfigNode::writeValueMapBin(const ZvConfigKey &key, const QMap<QString, QVariant> &value)
 {
     writeMap(key, value, encodeBinValue);
 }

@@ -13,15 +13,48 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
+#include <type_traits>
+
+#include "config/zvxmltree.h"
+
+// A key as readers and writers name it. A string literal is taken in place, not copied: records
+// are read and written key by key, a hundred keys an element.
+class ZvConfigKey
+{
+public:
+    template <std::size_t N>
+    ZvConfigKey(const char (&literal)[N])
+        : m_bytes(QByteArray::fromRawData(literal, qsizetype(qstrnlen(literal, N))))
+    {
+    }
+    // Other character pointers are copied.
+    template <typename P, typename = std::enable_if_t<std::is_same_v<P, const char *> || std::is_same_v<P, char *>>>
+    ZvConfigKey(P key)
+        : m_bytes(key)
+    {
+    }
+    ZvConfigKey(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+    }
+    operator const QByteArray &() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
 // Typed key/value view of one XML element. A key's value is the text of the
 // first direct child element whose tag equals the key (case-sensitive). The
 // values live only in the DOM document; the object never owns that document
-// and deleting it leaves the element in place.
+// and deleting it leaves the element in place. A node made over an element of a ZvXmlTree
+// (xml) reads and writes that tree instead; node stays null.
 class ZvConfigNode : public QObject
 {
     Q_OBJECT
 public:
     explicit ZvConfigNode(QDomNode node);
+    explicit ZvConfigNode(ZvXmlNode *xml);
     ~ZvConfigNode() override;
 
     // Rebuilds the typed child nodes from the current DOM (delete, then create).
@@ -31,6 +64,7 @@ public:
 
     // The key's element; appended empty when missing.
     QDomNode findAddNode(const QByteArray &key);
+    ZvXmlNode *findAddXml(const QByteArray &key);
     // Plain node over a detached deep copy of the element; the caller owns it.
     ZvConfigNode *clone() const;
     // The element and everything below it as XML, indented by 2.
@@ -39,43 +73,80 @@ public:
     Q_INVOKABLE QString value(const QByteArray &id) const;
     Q_INVOKABLE QString value(const QString &id) const;
 
-    QString readValueString(const QByteArray &key, const QString &def) const;
-    QList<QString> readValueStringList(const QByteArray &key, const QList<QString> &def) const;
-    int readValueInteger(const QByteArray &key, int def) const;
-    unsigned int readValueUInteger(const QByteArray &key, unsigned int def) const;
-    double readValueFloat(const QByteArray &key, double def) const;
-    QColor readValueColor(const QByteArray &key, const QColor &def) const;
-    QDate readValueDate(const QByteArray &key, const QDate &def) const;
-    QDateTime readValueDateTime(const QByteArray &key, const QDateTime &def) const;
-    QVariant readValueVariant(const QByteArray &key, const QVariant &def) const;
-    QByteArray readValueByteArray(const QByteArray &key, const QByteArray &def) const;
-    QMap<QString, QVariant> readValueMap(const QByteArray &key) const;
+    QString readValueString(const ZvConfigKey &key, const QString &def) const;
+    QList<QString> readValueStringList(const ZvConfigKey &key, const QList<QString> &def) const;
+    int readValueInteger(const ZvConfigKey &key, int def) const;
+    unsigned int readValueUInteger(const ZvConfigKey &key, unsigned int def) const;
+    double readValueFloat(const ZvConfigKey &key, double def) const;
+    QColor readValueColor(const ZvConfigKey &key, const QColor &def) const;
+    QDate readValueDate(const ZvConfigKey &key, const QDate &def) const;
+    QDateTime readValueDateTime(const ZvConfigKey &key, const QDateTime &def) const;
+    QVariant readValueVariant(const ZvConfigKey &key, const QVariant &def) const;
+    QByteArray readValueByteArray(const ZvConfigKey &key, const QByteArray &def) const;
+    QMap<QString, QVariant> readValueMap(const ZvConfigKey &key) const;
     // Entries of a disallowed type or broken data read as invalid variants.
-    QMap<QString, QVariant> readValueMapBin(const QByteArray &key) const;
+    QMap<QString, QVariant> readValueMapBin(const ZvConfigKey &key) const;
 
-    void writeValueString(const QByteArray &key, const QString &value);
-    void writeValueStringList(const QByteArray &key, const QList<QString> &value);
-    void writeValueInteger(const QByteArray &key, int value);
-    void writeValueUInteger(const QByteArray &key, unsigned int value);
-    void writeValueFloat(const QByteArray &key, double value);
-    void writeValueColor(const QByteArray &key, const QColor &value);
-    void writeValueDate(const QByteArray &key, const QDate &value);
-    void writeValueDateTime(const QByteArray &key, const QDateTime &value);
-    void writeValueVariant(const QByteArray &key, const QVariant &value);
-    void writeValueByteArray(const QByteArray &key, const QByteArray &value);
-    void writeValueMap(const QByteArray &key, const QMap<QString, QVariant> &value);
-    void writeValueMapBin(const QByteArray &key, const QMap<QString, QVariant> &value);
+    void writeValueString(const ZvConfigKey &key, const QString &value);
+    void writeValueStringList(const ZvConfigKey &key, const QList<QString> &value);
+    void writeValueInteger(const ZvConfigKey &key, int value);
+    void writeValueUInteger(const ZvConfigKey &key, unsigned int value);
+    void writeValueFloat(const ZvConfigKey &key, double value);
+    void writeValueColor(const ZvConfigKey &key, const QColor &value);
+    void writeValueDate(const ZvConfigKey &key, const QDate &value);
+    void writeValueDateTime(const ZvConfigKey &key, const QDateTime &value);
+    void writeValueVariant(const ZvConfigKey &key, const QVariant &value);
+    void writeValueByteArray(const ZvConfigKey &key, const QByteArray &value);
+    void writeValueMap(const ZvConfigKey &key, const QMap<QString, QVariant> &value);
+    void writeValueMapBin(const ZvConfigKey &key, const QMap<QString, QVariant> &value);
 
     QDomNode node;
+    ZvXmlNode *xml = nullptr;
 
     // While set, the key of every read goes into keys: what the reader knows of the record.
     void setReadKeys(QSet<QByteArray> *keys) { m_readKeys = keys; }
 
 protected:
+    // A child element in either backing, for the records that make nodes of their children.
+    // The tag is valid while f runs.
+    struct ChildElement
+    {
+        QStringView tag;
+        QDomElement dom;
+        ZvXmlNode *xml = nullptr;
+        template <typename T, typename... Extra> T *make(Extra... extra) const
+        {
+            return xml ? new T(xml, extra...) : new T(dom, extra...);
+        }
+    };
+    template <typename F> void forEachChildElement(F f) const
+    {
+        if (xml) {
+            ChildElement each;
+            for (ZvXmlNode *child : xml->children) {
+                if (!child->isElement())
+                    continue;
+                each.tag = child->name;
+                each.xml = child;
+                f(const_cast<const ChildElement &>(each));
+            }
+            return;
+        }
+        for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString tag = child.tagName();
+            f(ChildElement{ tag, child, nullptr });
+        }
+    }
+    // A new empty child element at the end.
+    ChildElement appendChildElement(const QString &tag);
+    // Takes child's element out of this node's element, when it is in there.
+    void removeChildNode(const ZvConfigNode *child);
+
     void noteRead(const QByteArray &key) const
     {
-        if (m_readKeys)
-            m_readKeys->insert(key);
+        // A copy of its own: the key may be a literal's bytes taken in place.
+        if (m_readKeys && !m_readKeys->contains(key))
+            m_readKeys->insert(QByteArray(key.constData(), key.size()));
     }
 
     // The first direct child element with the key as tag, or a null element.
@@ -85,6 +156,9 @@ private:
     QSet<QByteArray> *m_readKeys = nullptr;
     // Text of the key's element, or the empty string when there is none.
     QString keyText(const QByteArray &key) const;
+    // The first element of the key in the tree, or null.
+    ZvXmlNode *xmlKey(const QByteArray &key) const;
+    void removeKeys(const QByteArray &key);
     template <typename Decode> QMap<QString, QVariant> readMap(const QByteArray &key, Decode decode) const;
     template <typename Encode>
     void writeMap(const QByteArray &key, const QMap<QString, QVariant> &value, Encode encode);

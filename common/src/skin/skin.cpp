@@ -7,6 +7,7 @@
 #include "config/klvconfigskinlocalfile.h"
 #include "config/klvconfigskinsound.h"
 #include "config/klvconfigskinvariable.h"
+#include "config/zvxmltree.h"
 #include "media/zip/zipfile.h"
 #include "skin/actions/skinelementaction.h"
 #include "skin/actions/skinelementmodifier.h"
@@ -40,13 +41,13 @@
 #include "skin/skinelement.h"
 #include "skin/skinfileprogress.h"
 #include "skin/skinxmlguard.h"
-#include "text/zvxmlattributeorder.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QQueue>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -332,11 +333,11 @@ double roundPrec2(double x)
 QByteArray Skin::xmlString(ZipFile *archive)
 {
     assignUid();
-    QDomDocument doc;
-    doc.appendChild(doc.createElement(QStringLiteral("skin")));
+    // Written into a plain tree, not a DOM: a large skin saves in a fraction of the time.
+    ZvXmlTree tree;
     QByteArray text;
     {
-        KlvConfigSkin node(doc.documentElement());
+        KlvConfigSkin node(tree.setRoot(QStringLiteral("skin")));
         node.setGrid(grid);
         node.setWidth(windowWidth());
         node.setHeight(windowHeight());
@@ -352,7 +353,7 @@ QByteArray Skin::xmlString(ZipFile *archive)
         int counter = -1;
         if (root) {
             root->save(node.rootElement, archive, &counter);
-            root->kept.restoreInto(node.rootElement->node);
+            root->kept.restoreInto(node.rootElement);
         }
 
         node.removeAllSounds();
@@ -376,8 +377,8 @@ QByteArray Skin::xmlString(ZipFile *archive)
             if (color->usedBy(ids))
                 color->save(node.addNewExternalizedColor());
         }
-        keptTop.restoreInto(doc.documentElement());
-        text = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + zvSortXmlAttributes(doc.toByteArray(2));
+        keptTop.restoreInto(&node);
+        text = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + tree.toByteArray(2);
     }
     return text;
 }
@@ -387,6 +388,7 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     QString text = QString::fromUtf8(xml);
     text.remove(QChar(0));
 
+    ZvXmlTree tree;
     QDomDocument doc;
     QString error;
     int line = 0;
@@ -394,6 +396,10 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     // Nesting is checked first, so that no deep document is ever built.
     bool parsed = SkinXmlGuard::check(text, &error, &line, &column);
     if (parsed)
+        parsed = tree.parse(text, &error, &line, &column);
+    // Entities of a document type are the DOM's to resolve.
+    const bool dom = parsed && tree.unsupported();
+    if (dom)
         parsed = bool(doc.setContent(text, &error, &line, &column));
     m_loadError.clear();
     if (!parsed) {
@@ -402,7 +408,9 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
         return -2;
     }
 
-    KlvConfigSkin node(doc.documentElement());
+    const std::unique_ptr<KlvConfigSkin> top(dom ? new KlvConfigSkin(doc.documentElement())
+                                                 : new KlvConfigSkin(tree.root()));
+    KlvConfigSkin &node = *top;
     QSet<QByteArray> read;
     node.setReadKeys(&read);
     grid = node.readValueInteger("grid", 1);
@@ -420,7 +428,7 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     static const QSet<QString> structural{ QStringLiteral("elements"),  QStringLiteral("sound"),
                                            QStringLiteral("variable"),  QStringLiteral("externalfile"),
                                            QStringLiteral("localfile"), QStringLiteral("externalizedcolor") };
-    keptTop.takeUnknown(doc.documentElement(), read, structural);
+    keptTop.takeUnknown(&node, read, structural);
 
     QSharedPointer<Skin> me = selfRef.toStrongRef();
     root.reset(new SkinElement(me));
@@ -437,7 +445,7 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
         return -3;
     }
     // The root writes nothing of its own: whatever else "elements" holds is kept.
-    root->kept.takeUnknown(node.rootElement->node, QSet<QByteArray>(), { QStringLiteral("element") });
+    root->kept.takeUnknown(node.rootElement, QSet<QByteArray>(), { QStringLiteral("element") });
 
     // Records taken out of the lists belong to whoever holds them (the undo stack).
     sounds.clear();

@@ -213,12 +213,12 @@ double legacyOffset(const Axis &a, float value)
     }
 }
 
-bool readFlag(const KlvConfigSkinElement *record, const QByteArray &key, bool def)
+bool readFlag(const KlvConfigSkinElement *record, const ZvConfigKey &key, bool def)
 {
     return record->readValueInteger(key, def ? 1 : 0) != 0;
 }
 
-void writeFlag(KlvConfigSkinElement *record, const QByteArray &key, bool value)
+void writeFlag(KlvConfigSkinElement *record, const ZvConfigKey &key, bool value)
 {
     record->writeValueInteger(key, value ? 1 : 0);
 }
@@ -497,7 +497,7 @@ void SkinElement::save(KlvConfigSkinElement *record, ZipFile *archive, int *coun
     for (const QSharedPointer<SkinElement> &child : qAsConst(children)) {
         KlvConfigSkinElement *childRecord = record->addChildElement();
         child->save(childRecord, archive, counter);
-        child->kept.restoreInto(childRecord->node);
+        child->kept.restoreInto(childRecord);
     }
 }
 
@@ -646,7 +646,7 @@ void SkinElement::readActions(KlvConfigSkinElement *record, const Skin &owner)
         if (type == ActionTypeNone && owner.keepingUnknown &&
             node->readValueString("type", QStringLiteral("none")) != QLatin1String("none")) {
             // A type from a newer or another writer.
-            kept.actions.append({ int(actions.size() + kept.actions.size()), SkinKeptXml::text(node->node) });
+            kept.actions.append({ int(actions.size() + kept.actions.size()), SkinKeptXml::text(node) });
             continue;
         }
         QSharedPointer<SkinElementAction> action(new SkinElementAction(me));
@@ -712,7 +712,7 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
     if (!made) {
         // A kind from a newer or another writer: written back as it came, subtree and all.
         if (owner->keepingUnknown)
-            kept.children.append({ int(children.size() + kept.children.size()), SkinKeptXml::text(record->node) });
+            kept.children.append({ int(children.size() + kept.children.size()), SkinKeptXml::text(record) });
         return QSharedPointer<SkinElement>();
     }
     QSharedPointer<SkinElement> element(made);
@@ -727,7 +727,7 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
                                            QStringLiteral("innersizeauto"), QStringLiteral("paddingtb"),
                                            QStringLiteral("paddinglr") };
     if (owner->keepingUnknown)
-        element->kept.takeUnknown(record->node, read, structural);
+        element->kept.takeUnknown(record, read, structural);
     addElement(element);
     return element;
 }

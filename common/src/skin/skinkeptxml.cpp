@@ -1,6 +1,7 @@
 #include "skin/skinkeptxml.h"
 
 #include "config/zvconfignode.h"
+#include "config/zvxmltree.h"
 
 #include <QDomDocument>
 #include <QDomNamedNodeMap>
@@ -59,7 +60,153 @@ void restoreItems(QDomNode record, const QString &tag, const QList<SkinKeptXml::
     }
 }
 
+// The same rules over a tree read without a DOM.
+
+ZvXmlNode *nextElement(const ZvXmlNode *e)
+{
+    const ZvXmlNode::Children &siblings = e->parent->children;
+    for (qsizetype i = e->parent->indexOf(e) + 1; i < siblings.size(); ++i) {
+        if (siblings[i]->isElement())
+            return siblings[i];
+    }
+    return nullptr;
+}
+
+ZvXmlNode *nthChild(const ZvXmlNode *record, const QString &tag, int occurrence)
+{
+    for (ZvXmlNode *e : record->children) {
+        if (e->isElement() && e->name == tag && occurrence-- == 0)
+            return e;
+    }
+    return nullptr;
+}
+
+QString xmlText(const ZvXmlNode *node)
+{
+    QString xml;
+    ZvXmlTree::write(node, &xml, 0, -1);
+    return xml;
+}
+
+void restoreItems(ZvXmlNode *record, const QString &tag, const QList<SkinKeptXml::Item> &items)
+{
+    for (const SkinKeptXml::Item &item : items) {
+        ZvXmlNode *node = record->tree->parseFragment(item.xml);
+        if (!node)
+            continue;
+        int seen = 0;
+        int last = -1;
+        int at = -1;
+        for (int i = 0; i < int(record->children.size()); ++i) {
+            const ZvXmlNode *e = record->children[i];
+            if (!e->isElement() || e->name != tag)
+                continue;
+            if (seen++ == item.position) {
+                at = i;
+                break;
+            }
+            last = i;
+        }
+        if (at >= 0)
+            record->insert(at, node);
+        else if (last >= 0)
+            record->insert(last + 1, node);
+        else
+            record->append(node);
+    }
+}
+
+void restoreKeys(ZvXmlNode *record, const QList<SkinKeptXml::Key> &keys)
+{
+    QSet<QString> written;
+    for (const ZvXmlNode *e : record->children) {
+        if (e->isElement())
+            written.insert(e->name);
+    }
+    for (const SkinKeptXml::Key &key : keys) {
+        ZvXmlNode *node = record->tree->parseFragment(key.xml);
+        if (!node || written.contains(node->name))
+            continue;
+        ZvXmlNode *anchor = key.after.isEmpty() ? nullptr : nthChild(record, key.after, 0);
+        // A list key is a run of its tag: the key goes after the whole run.
+        for (ZvXmlNode *next = anchor ? nextElement(anchor) : nullptr; next && next->name == key.after;
+             next = nextElement(next))
+            anchor = next;
+        if (anchor) {
+            record->insert(record->indexOf(anchor) + 1, node);
+            continue;
+        }
+        int before = 0;
+        if (!key.after.isEmpty()) {
+            while (before < int(record->children.size()) &&
+                   !(record->children[before]->isElement() && isItemTag(record->children[before]->name)))
+                ++before;
+        }
+        record->insert(before, node);
+    }
+}
+
 } // namespace
+
+QString SkinKeptXml::text(const ZvConfigNode *record)
+{
+    return record->xml ? xmlText(record->xml) : text(record->node);
+}
+
+void SkinKeptXml::takeUnknown(const ZvConfigNode *record, const QSet<QByteArray> &read, const QSet<QString> &structural)
+{
+    if (!record->xml) {
+        takeUnknown(record->node, read, structural);
+        return;
+    }
+    const ZvXmlNode *e = record->xml;
+    keys.clear();
+    QString after;
+    for (const ZvXmlNode *child : e->children) {
+        if (!child->isElement())
+            continue;
+        if (!structural.contains(child->name) && !read.contains(child->key))
+            keys.append({ after, xmlText(child) });
+        after = child->name;
+    }
+    attributes.clear();
+    for (const auto &a : e->attributes)
+        attributes.append({ QString(), 0, a.first, a.second });
+    for (const ZvXmlNode *child : e->children) {
+        // Unknown keys carry their attributes in their text; records keep their own.
+        if (!child->isElement() || !child->hasAttributes())
+            continue;
+        if (structural.contains(child->name) || !read.contains(child->key))
+            continue;
+        int occurrence = 0;
+        for (const ZvXmlNode *before : e->children) {
+            if (before == child)
+                break;
+            if (before->isElement() && before->name == child->name)
+                ++occurrence;
+        }
+        for (const auto &a : child->attributes)
+            attributes.append({ child->name, occurrence, a.first, a.second });
+    }
+}
+
+void SkinKeptXml::restoreInto(const ZvConfigNode *record) const
+{
+    if (!record->xml) {
+        restoreInto(record->node);
+        return;
+    }
+    ZvXmlNode *e = record->xml;
+    ::restoreKeys(e, keys);
+    for (const Attribute &attribute : attributes) {
+        // An attribute of a key that was not written again goes with it.
+        ZvXmlNode *on = attribute.tag.isEmpty() ? e : nthChild(e, attribute.tag, attribute.occurrence);
+        if (on && !on->hasAttribute(attribute.name))
+            on->setAttribute(attribute.name, attribute.value);
+    }
+    restoreItems(e, QStringLiteral("action"), actions);
+    restoreItems(e, QStringLiteral("element"), children);
+}
 
 QString SkinKeptXml::text(const QDomNode &node)
 {
@@ -174,5 +321,5 @@ void SkinKeptXml::Reading::keepInto(SkinKeptXml *kept, const QSet<QString> &stru
         kept->attributes.clear();
         return;
     }
-    kept->takeUnknown(m_node->node, m_read, structural);
+    kept->takeUnknown(m_node, m_read, structural);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class ZvConfigNode;
+struct ZvXmlNode;
 
 // What a record holds that this reader does not know (from a newer or another writer), kept as
 // XML text so that a save writes it back where it was.
@@ -42,12 +43,16 @@ struct SkinKeptXml
     // Takes the unknown keys and every attribute of record and of its keys (structural records
     // keep their own); actions and children stay.
     void takeUnknown(const QDomNode &record, const QSet<QByteArray> &read, const QSet<QString> &structural);
+    // The same of a record's element, in whichever tree it lives.
+    void takeUnknown(const ZvConfigNode *record, const QSet<QByteArray> &read, const QSet<QString> &structural);
     static QString text(const QDomNode &node);
+    static QString text(const ZvConfigNode *record);
     // Puts the keys back into record: after their sibling when it was written, else at the end
     // of the plain keys; a key the writer wrote itself stays as written.
     static void restoreKeys(QDomNode record, const QList<Key> &keys);
     // Writes keys, attributes, actions and children back into the record.
     void restoreInto(QDomNode record) const;
+    void restoreInto(const ZvConfigNode *record) const;
 
     // Notes, while it lives, which keys a reader reads of node; keepInto then takes the rest.
     // Without keep it notes nothing and keeps nothing (pasted and inserted records).

@@ -8,7 +8,7 @@
 
 namespace SkinNumbers {
 
-double readFloat(const ZvConfigNode &node, const QByteArray &key, double def)
+double readFloat(const ZvConfigNode &node, const ZvConfigKey &key, double def)
 {
     const double value = node.readValueFloat(key, def);
     if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX))

@@ -141,6 +141,7 @@ private slots:
     void hostileXml_data();
     void hostileXml();
     void zipBomb();
+    void entitiesOfTheDocumentType();
     void absurdNumbersStayFinite();
     void conversionOfVersion2();
     void linksNoWidgets();
@@ -537,6 +538,28 @@ void TestSkinFile::hostileXml()
         QVERIFY(result == -2 || (result == 0 && !skin->skinNotes.contains(QLatin1String("root:"))));
     else
         QCOMPARE(result, expected);
+}
+
+// Entities a document type declares are expanded; one left unresolved reads the rest all the same.
+void TestSkinFile::entitiesOfTheDocumentType()
+{
+    QSharedPointer<Skin> declared = newSkin();
+    QCOMPARE(declared->loadXml("<!DOCTYPE skin [<!ENTITY w '800'>]><skin><width>&w;</width><grid>5</grid>"
+                               "<elements><element><type>text</type><id>t</id><text>a &w; b</text></element>"
+                               "</elements></skin>",
+                               nullptr),
+             0);
+    QCOMPARE(declared->windowWidth(), 800);
+    QCOMPARE(declared->grid, 5);
+    QCOMPARE(static_cast<SkinElementText *>(declared->root->children.value(0).data())->text, QStringLiteral("a 800 b"));
+
+    QSharedPointer<Skin> unresolved = newSkin();
+    QCOMPARE(unresolved->loadXml("<!DOCTYPE skin SYSTEM 'skin.dtd'><skin><skinnotes>&n;</skinnotes><grid>5</grid>"
+                                 "<elements><element><type>text</type><id>t</id></element></elements></skin>",
+                                 nullptr),
+             0);
+    QCOMPARE(unresolved->grid, 5);
+    QCOMPARE(unresolved->root->children.size(), 1);
 }
 
 void TestSkinFile::zipBomb()

@@ -16,6 +16,7 @@
 #include "skin/resources/skinlocalfile.h"
 #include "skin/resources/skinsound.h"
 #include "skin/resources/skinvariable.h"
+#include "text/zvxmlattributeorder.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -295,6 +296,8 @@ private slots:
     void unknownKeptThroughEdit();
     void unreadableMemberKeptAsStored_data();
     void unreadableMemberKeptAsStored();
+    void savedAsTheDomWrites_data();
+    void savedAsTheDomWrites();
 };
 
 void TestSkinKept::unknownKeptThroughEdit_data()
@@ -539,6 +542,54 @@ void TestSkinKept::unreadableMemberKeptAsStored()
         QCOMPARE(after.uncompressedSize, before.uncompressedSize);
         QCOMPARE(after.flags & 1, before.flags & 1);
     }
+}
+
+void TestSkinKept::savedAsTheDomWrites_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("fragment");
+
+    QTest::newRow("known records only") << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("mixed key") << "skin"
+                               << "width"
+                               << "<note>a<!--c-->b<![CDATA[<x>&]]>c<i>d</i></note>";
+    QTest::newRow("key with specials") << "t"
+                                       << "x"
+                                       << "<shadow k=\"&quot;&lt;\" a=\"1\">x &amp; y ]]&gt;</shadow>";
+    QTest::newRow("element of unknown type")
+        << "box"
+        << "element"
+        << "<element><type>hologram</type><id>h</id><element><type>text</type><id>i</id></element></element>";
+    QTest::newRow("attributes") << "t/action"
+                                << ""
+                                << "@since=9";
+}
+
+// The writer without a DOM writes the bytes the DOM would write of the same document, so that
+// files saved before and after it do not differ.
+void TestSkinKept::savedAsTheDomWrites()
+{
+    QFETCH(QString, parent);
+    QFETCH(QString, before);
+    QFETCH(QString, fragment);
+
+    QSharedPointer<Skin> built = fixture();
+    auto *text = static_cast<SkinElementText *>(built->root->children.first()->children.first().data());
+    text->text = QStringLiteral("a < b & \"c\" > d\r\n\ttab ]]> end");
+    text->notes = QStringLiteral("  padded  ");
+    QByteArray xml = built->xmlString(nullptr);
+    if (!parent.isEmpty())
+        xml = loaded(inject(xml, parent, before, fragment))->xmlString(nullptr);
+    QDomDocument doc;
+    QVERIFY(doc.setContent(xml));
+    // The declaration is a node of the DOM's own.
+    QCOMPARE(xml, zvSortXmlAttributes(doc.toByteArray(2)));
+    QSharedPointer<Skin> again = loaded(xml);
+    QVERIFY(again);
+    QCOMPARE(again->xmlString(nullptr), xml);
 }
 
 QTEST_GUILESS_MAIN(TestSkinKept)

@@ -45,5 +45,5 @@ void SkinElementAction::saveCfg(KlvConfigSkinElementAction *node) const
     node->setActionVariableName(actionVariableName);
     for (const QSharedPointer<SkinElementLogicExpression> &expression : filterExpressions)
         expression->saveCfg(node->addChildFilterExpression(), false);
-    kept.restoreInto(node->node);
+    kept.restoreInto(node);
 }

@@ -25,5 +25,5 @@ void SkinElementModifier::saveCfg(KlvConfigSkinElementModifier *node) const
     node->setSource(source);
     node->writeValueFloat("offset", double(offset));
     node->writeValueFloat("factor", double(factor));
-    kept.restoreInto(node->node);
+    kept.restoreInto(node);
 }

@@ -6,7 +6,7 @@
 
 namespace SplitValues {
 
-void readInts(const ZvConfigNode &node, const QByteArray &key, QList<int> *values)
+void readInts(const ZvConfigNode &node, const ZvConfigKey &key, QList<int> *values)
 {
     const QStringList stored = node.readValueStringList(key, QStringList());
     if (stored.size() != 4)
@@ -16,7 +16,7 @@ void readInts(const ZvConfigNode &node, const QByteArray &key, QList<int> *value
         values->append(text.toInt()); // no number (or out of range) gives 0
 }
 
-void writeInts(ZvConfigNode *node, const QByteArray &key, const QList<int> &values)
+void writeInts(ZvConfigNode *node, const ZvConfigKey &key, const QList<int> &values)
 {
     QStringList texts;
     for (int value : values)
@@ -24,7 +24,7 @@ void writeInts(ZvConfigNode *node, const QByteArray &key, const QList<int> &valu
     node->writeValueStringList(key, texts);
 }
 
-void readColors(const ZvConfigNode &node, const QByteArray &key, QList<QColor> *values)
+void readColors(const ZvConfigNode &node, const ZvConfigKey &key, QList<QColor> *values)
 {
     const QStringList stored = node.readValueStringList(key, QStringList());
     if (stored.size() != 4)
@@ -34,7 +34,7 @@ void readColors(const ZvConfigNode &node, const QByteArray &key, QList<QColor> *
         values->append(QColor(text));
 }
 
-void writeColors(ZvConfigNode *node, const QByteArray &key, const QList<QColor> &values)
+void writeColors(ZvConfigNode *node, const ZvConfigKey &key, const QList<QColor> &values)
 {
     QStringList texts;
     for (const QColor &color : values)

@@ -72,7 +72,7 @@ void SkinElementLogicBlock::saveCfg(KlvConfigSkinElementLogic *node) const
     node->setAdditiveMode(additiveMode);
     for (const QSharedPointer<SkinElementLogicExpression> &expression : expressions)
         expression->saveCfg(node->addChildLogicExpression(), true);
-    kept.restoreInto(node->node);
+    kept.restoreInto(node);
 }
 
 bool SkinElementLogicBlock::operator==(const SkinElementLogicBlock &other) const

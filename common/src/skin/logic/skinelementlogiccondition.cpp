@@ -28,7 +28,7 @@ void SkinElementLogicCondition::saveCfg(KlvConfigSkinElementLogicCondition *node
     node->setLogicOperator(logicOperator);
     node->setVariableName(variableName);
     node->setPlaceholderName(placeholderName);
-    kept.restoreInto(node->node);
+    kept.restoreInto(node);
 }
 
 bool SkinElementLogicCondition::operator==(const SkinElementLogicCondition &other) const

@@ -112,7 +112,7 @@ void SkinElementLogicExpression::saveCfg(KlvConfigSkinElementLogicExpression *no
         node->setNewValue(newValue);
     for (const QSharedPointer<SkinElementLogicCondition> &condition : conditions)
         condition->saveCfg(node->addChildLogicCondition());
-    kept.restoreInto(node->node);
+    kept.restoreInto(node);
 }
 
 void SkinElementLogicExpression::removeCondition(int index) { conditions.removeAt(index); }

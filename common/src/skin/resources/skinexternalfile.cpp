@@ -6,7 +6,7 @@ void SkinExternalFile::save(KlvConfigSkinExternalFile *node) const
 {
     node->setFileType(fileType);
     node->setUrl(url);
-    kept.restoreInto(node->node);
+    kept.restoreInto(node);
 }
 
 void SkinExternalFile::load(KlvConfigSkinExternalFile *node, bool keepUnknown)

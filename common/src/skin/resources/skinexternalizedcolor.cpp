@@ -23,9 +23,9 @@ void SkinExternalizedColor::save(KlvConfigSkinExternalizedColor *node) const
         subNode->setColor(subColor->first);
         subNode->setColorCategory(subColor->second.first);
         subNode->setSkinElements(subColor->second.second);
-        subColor->kept.restoreInto(subNode->node);
+        subColor->kept.restoreInto(subNode);
     }
-    kept.restoreInto(node->node);
+    kept.restoreInto(node);
 }
 
 void SkinExternalizedColor::load(KlvConfigSkinExternalizedColor *node, bool keepUnknown)

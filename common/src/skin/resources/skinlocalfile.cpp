@@ -18,7 +18,7 @@ void SkinLocalFile::save(KlvConfigSkinLocalFile *node, ZipFile *archive) const
     } else {
         node->setBinFileName(QString::fromLatin1(data.toBase64()));
     }
-    kept.restoreInto(node->node);
+    kept.restoreInto(node);
 }
 
 void SkinLocalFile::load(KlvConfigSkinLocalFile *node, ZipFile *archive, bool keepUnknown)

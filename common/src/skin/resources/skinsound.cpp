@@ -24,7 +24,7 @@ void SkinSound::save(KlvConfigSkinSound *node, ZipFile *archive, int *counter) c
         archive->addStoredMember(unreadData, entry);
     else if (archive)
         archive->addFile(data, entry);
-    kept.restoreInto(node->node);
+    kept.restoreInto(node);
 }
 
 void SkinSound::load(KlvConfigSkinSound *node, ZipFile *archive, bool keepUnknown)

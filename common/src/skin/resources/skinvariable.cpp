@@ -20,7 +20,7 @@ void SkinVariable::save(KlvConfigSkinVariable *node) const
     } else if (node->logicBlock) {
         node->removeLogicBlock();
     }
-    kept.restoreInto(node->node);
+    kept.restoreInto(node);
 }
 
 void SkinVariable::load(KlvConfigSkinVariable *node, bool keepUnknown)

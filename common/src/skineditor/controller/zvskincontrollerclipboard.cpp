@@ -9,6 +9,7 @@
 #include "config/klvconfigskinelementlogicexpression.h"
 #include "config/klvconfigskinelementmodifier.h"
 #include "config/klvconfigskinvariable.h"
+#include "config/zvxmltree.h"
 #include "skin/actions/skinelementaction.h"
 #include "skin/actions/skinelementmodifier.h"
 #include "skin/elements/skinelementcode.h"
@@ -19,6 +20,7 @@
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
 #include "skin/skinelement.h"
+#include "skin/skinxmlguard.h"
 #include "skineditor/controller/createelementundocommand.h"
 #include "skineditor/controller/elementreplaceundocommands.h"
 #include "skineditor/controller/elementtreeundocommands.h"
@@ -101,6 +103,107 @@ SkinVariable *readVariable(const QDomElement &element)
 }
 
 int childNodeCount(const QDomElement &root) { return root.childNodes().count(); }
+
+SkinVariable *readVariable(ZvXmlNode *element)
+{
+    KlvConfigSkinVariable node(element);
+    auto *variable = new SkinVariable;
+    variable->load(&node);
+    return variable;
+}
+
+// The element and variable records of a paste, from a DOM or from the tree the skin file
+// reader uses.
+struct PasteRecord
+{
+    QString tag;
+    QDomElement dom;
+    ZvXmlNode *xml = nullptr;
+};
+
+void pasteRecords(ZvSkinController *controller, const QList<PasteRecord> &records, bool keepSelection)
+{
+    SkinModel2SPtr document = controller->skinModel.toStrongRef();
+    if (!keepSelection)
+        emit controller->signalDeselect();
+    const SkinElementSPtr target = keepSelection && document->activeElement ? document->activeElement : document->root;
+    const bool intoElement = target != document->root;
+
+    QList<SkinElementSPtr> pasted;
+    QMap<QString, QString> idMap;
+    QHash<SkinElementSPtr, QPointF> relative;
+    std::vector<std::unique_ptr<SkinVariable>> variables;
+    std::optional<SkinModel2::IdIndex> ids;
+    int read = 0;
+    for (const PasteRecord &child : records) {
+        if (child.tag == QLatin1String("variable")) {
+            variables.emplace_back(child.xml ? readVariable(child.xml) : readVariable(child.dom));
+            continue;
+        }
+        if (child.tag != QLatin1String("element"))
+            continue;
+        std::unique_ptr<KlvConfigSkinElement> made(child.xml ? new KlvConfigSkinElement(child.xml)
+                                                             : new KlvConfigSkinElement(child.dom));
+        KlvConfigSkinElement &record = *made;
+        const SkinElementSPtr element = target->loadChild(&record, nullptr);
+        if (!element) {
+            // A kind this reader does not know: skipped, the others are pasted.
+            qCDebug(zvSkinEditorLog) << "Paste: skipped an element record that cannot be loaded";
+            continue;
+        }
+        ++read;
+        element->setX(SkinClipboard::readNumber(record, "x"));
+        element->setY(SkinClipboard::readNumber(record, "y"));
+        const float xRel = SkinClipboard::readNumber(record, "xrel");
+        const float yRel = SkinClipboard::readNumber(record, "yrel");
+        const bool useRelPos = record.useRelPos();
+        target->children.removeAll(element);
+        // The tree is the same for every record (each is taken out again): its ids are read once.
+        if (!ids)
+            ids.emplace(document->idIndex());
+        if (!document->isElementIdUniqueInScope(element, *ids))
+            idMap.insert(element->id, document->getUniqueId(element->id, QLatin1Char('_'), *ids));
+        pasted.prepend(element);
+        if (useRelPos)
+            relative.insert(element, QPointF(xRel, yRel));
+    }
+
+    if (!idMap.isEmpty()) {
+        ZvSkinSearch search(document);
+        search.replaceElementIds(idMap, pasted);
+    }
+    if (read == 0) {
+        // Nothing to paste: the clipboard's variables go with it.
+        return;
+    }
+
+    document->selection.clear();
+    if (intoElement)
+        document->selection.append(target);
+    document->beginBatch();
+    controller->undoStack->beginMacro(pasted.size() == 1
+                                          ? ZvSkinController::tr("Paste Element \"%1\"").arg(pasted.first()->id)
+                                          : ZvSkinController::tr("Paste Elements"));
+    for (const SkinElementSPtr &element : qAsConst(pasted)) {
+        auto *command = new PasteElementUndoCommand(document, element, target);
+        command->setText(ZvSkinController::tr("Paste Element \"%1\"").arg(element->id));
+        controller->undoStack->push(command);
+        const auto offsets = relative.constFind(element);
+        if (intoElement && offsets != relative.cend()) {
+            element->setDx(float(offsets->x()));
+            element->setDy(float(offsets->y()));
+        }
+    }
+    for (std::unique_ptr<SkinVariable> &variable : variables) {
+        // A variable the skin already has stays as it is; the clipboard's definition is dropped.
+        if (!document->findVariable(variable->name))
+            controller->slotCreateVariable(variable.release());
+    }
+    controller->undoStack->endMacro();
+    document->endBatch();
+    document->deselectElement(target);
+    document->setActiveElement(pasted.first());
+}
 
 } // namespace
 
@@ -277,6 +380,23 @@ void ZvSkinController::slotPaste(bool keepSelection)
     const QString text = SkinClipboard::text();
     if (text.isEmpty())
         return;
+    {
+        // Elements, the bulk of what is pasted, are read as a skin file is: without a DOM.
+        ZvXmlTree tree;
+        QString error;
+        int line = 0;
+        int column = 0;
+        if (SkinXmlGuard::check(text, SkinXmlGuard::clipboardMaxDepth, &error, &line, &column) && tree.parse(text) &&
+            !tree.unsupported() && tree.root()->name == QLatin1String("skin")) {
+            QList<PasteRecord> records;
+            for (ZvXmlNode *child : tree.root()->children) {
+                if (child->isElement())
+                    records.append({ child->name, QDomElement(), child });
+            }
+            pasteRecords(this, records, keepSelection);
+            return;
+        }
+    }
     QDomDocument doc;
     switch (SkinClipboard::parse(text, &doc)) {
     case SkinClipboard::Parsed::Refused: return;
@@ -397,84 +517,10 @@ void ZvSkinController::pasteVariables(const QDomElement &root)
 
 void ZvSkinController::pasteElements(const QDomElement &root, bool keepSelection)
 {
-    SkinModel2SPtr document = skinModel.toStrongRef();
-    if (!keepSelection)
-        emit signalDeselect();
-    const SkinElementSPtr target = keepSelection && document->activeElement ? document->activeElement : document->root;
-    const bool intoElement = target != document->root;
-
-    QList<SkinElementSPtr> pasted;
-    QMap<QString, QString> idMap;
-    QHash<SkinElementSPtr, QPointF> relative;
-    std::vector<std::unique_ptr<SkinVariable>> variables;
-    std::optional<SkinModel2::IdIndex> ids;
-    int read = 0;
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString tag = child.tagName();
-        if (tag == QLatin1String("variable")) {
-            variables.emplace_back(readVariable(child));
-            continue;
-        }
-        if (tag != QLatin1String("element"))
-            continue;
-        KlvConfigSkinElement record(child);
-        const SkinElementSPtr element = target->loadChild(&record, nullptr);
-        if (!element) {
-            // A kind this reader does not know: skipped, the others are pasted.
-            qCDebug(zvSkinEditorLog) << "Paste: skipped an element record that cannot be loaded";
-            continue;
-        }
-        ++read;
-        element->setX(SkinClipboard::readNumber(record, "x"));
-        element->setY(SkinClipboard::readNumber(record, "y"));
-        const float xRel = SkinClipboard::readNumber(record, "xrel");
-        const float yRel = SkinClipboard::readNumber(record, "yrel");
-        const bool useRelPos = record.useRelPos();
-        target->children.removeAll(element);
-        // The tree is the same for every record (each is taken out again): its ids are read once.
-        if (!ids)
-            ids.emplace(document->idIndex());
-        if (!document->isElementIdUniqueInScope(element, *ids))
-            idMap.insert(element->id, document->getUniqueId(element->id, QLatin1Char('_'), *ids));
-        pasted.prepend(element);
-        if (useRelPos)
-            relative.insert(element, QPointF(xRel, yRel));
-    }
-
-    if (!idMap.isEmpty()) {
-        ZvSkinSearch search(document);
-        search.replaceElementIds(idMap, pasted);
-    }
-    if (read == 0) {
-        // Nothing to paste: the clipboard's variables go with it.
-        return;
-    }
-
-    document->selection.clear();
-    if (intoElement)
-        document->selection.append(target);
-    document->beginBatch();
-    undoStack->beginMacro(pasted.size() == 1 ? tr("Paste Element \"%1\"").arg(pasted.first()->id)
-                                             : tr("Paste Elements"));
-    for (const SkinElementSPtr &element : qAsConst(pasted)) {
-        auto *command = new PasteElementUndoCommand(document, element, target);
-        command->setText(tr("Paste Element \"%1\"").arg(element->id));
-        undoStack->push(command);
-        const auto offsets = relative.constFind(element);
-        if (intoElement && offsets != relative.cend()) {
-            element->setDx(float(offsets->x()));
-            element->setDy(float(offsets->y()));
-        }
-    }
-    for (std::unique_ptr<SkinVariable> &variable : variables) {
-        // A variable the skin already has stays as it is; the clipboard's definition is dropped.
-        if (!document->findVariable(variable->name))
-            slotCreateVariable(variable.release());
-    }
-    undoStack->endMacro();
-    document->endBatch();
-    document->deselectElement(target);
-    document->setActiveElement(pasted.first());
+    QList<PasteRecord> records;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        records.append({ child.tagName(), child, nullptr });
+    pasteRecords(this, records, keepSelection);
 }
 
 void ZvSkinController::pasteActionFilter(const QDomElement &root)

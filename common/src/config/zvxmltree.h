@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMultiHash>
+#include <QPair>
+#include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
+
+#include <deque>
+#include <vector>
+
+class ZvXmlTree;
+
+// One node of a ZvXmlTree. Nodes belong to their tree and live as long as it does, also once
+// taken out of their parent.
+struct ZvXmlNode
+{
+    enum Kind : quint8 { Element, Text, CData, Comment, Instruction };
+
+    Kind kind = Element;
+    QString name;   // tag, or target of an instruction
+    QByteArray key; // the tag in UTF-8, for look-ups by key
+    QString value;  // text, comment or instruction data; an element's text while holdsText
+    QList<QPair<QString, QString>> attributes;
+    // Most elements hold one text: that one is kept without an allocation of its own.
+    using Children = QVarLengthArray<ZvXmlNode *, 1>;
+    Children children;
+    ZvXmlNode *parent = nullptr;
+    ZvXmlTree *tree = nullptr;
+    // An element whose whole content is one text holds it in value, with no node of its own
+    // (most keys are that); it becomes a child node once anything else joins it.
+    bool holdsText = false;
+
+    bool isElement() const { return kind == Element; }
+    bool isText() const { return kind == Text || kind == CData; }
+    bool hasAttributes() const { return !attributes.isEmpty(); }
+    // The first child element with the key as tag, or null.
+    ZvXmlNode *child(const QByteArray &key) const;
+    // The text of every text node below, in document order.
+    QString text() const;
+    // The element's content made the one text given.
+    void setSoleText(const QString &text);
+    int indexOf(const ZvXmlNode *child) const;
+    void append(ZvXmlNode *child);
+    void insert(int index, ZvXmlNode *child);
+    void remove(ZvXmlNode *child);
+    // An element of the tree appended to this one.
+    ZvXmlNode *appendElement(const QString &tag);
+    ZvXmlNode *appendElement(const QByteArray &key);
+    QString attribute(const QString &name) const;
+    bool hasAttribute(const QString &name) const;
+    void setAttribute(const QString &name, const QString &value);
+};
+
+// An XML document as a plain tree, read by a stream reader and written by a stream writer, in
+// the form the DOM reads and writes: text of spaces only between elements is dropped; elements
+// indent by the given width, attributes go sorted by name.
+class ZvXmlTree
+{
+public:
+    ZvXmlTree() = default;
+    ZvXmlTree(const ZvXmlTree &) = delete;
+    ZvXmlTree &operator=(const ZvXmlTree &) = delete;
+
+    ZvXmlNode *create(ZvXmlNode::Kind kind, const QString &nameOrValue);
+    ZvXmlNode *createElement(const QByteArray &key);
+    // A new element that is the document element.
+    ZvXmlNode *setRoot(const QString &tag);
+    ZvXmlNode *root() const { return m_root; }
+
+    // Reads a whole document; false with the reader's message and place on a fault.
+    bool parse(const QString &text, QString *error = nullptr, int *line = nullptr, int *column = nullptr);
+    // Reads one element written by write(); its nodes join this tree, without a parent. Null
+    // when it is no well-formed element.
+    ZvXmlNode *parseFragment(const QString &text);
+
+    // The node and what it holds, as the DOM saves a node at depth and indent (-1: one line).
+    static void write(const ZvXmlNode *node, QString *out, int depth, int indent);
+    // The document element and everything in it, indented by indent, in UTF-8.
+    QByteArray toByteArray(int indent) const;
+
+    // Set by the last parse when the text held what the tree does not model (entity references
+    // of a document type); the caller reads it another way.
+    bool unsupported() const { return m_unsupported; }
+
+private:
+    struct Tag
+    {
+        QString name;
+        QByteArray key;
+    };
+    ZvXmlNode *element(QStringView tag);
+    ZvXmlNode *element(const Tag *tag);
+
+    std::deque<ZvXmlNode> m_nodes;
+    std::deque<Tag> m_tags;
+    QMultiHash<size_t, const Tag *> m_tagIndex;
+    QHash<QByteArray, const Tag *> m_keyIndex;
+    ZvXmlNode *m_root = nullptr;
+    bool m_unsupported = false;
+};
