@@ -306,12 +306,13 @@ void ZvloudUploadPass::sendFirstQuery()
 void ZvloudUploadPass::query(const QStringList &remotes, const QStringList &onlyGroups)
 {
     m_queried << remotes;
-    const ZvCloudRequestSPtr reply = zvapi ? zvapi->getFileInfo(m_project->zvloudId(), remotes) : ZvCloudRequestSPtr();
-    if (!reply) {
+    const auto api = zvapi;
+    if (!api) {
         m_errors << tr("You are not logged in!");
         QTimer::singleShot(0, this, &ZvloudUploadPass::finish);
         return;
     }
+    const ZvCloudRequestSPtr reply = api->getFileInfo(m_project->zvloudId(), remotes);
     ZvCloudRequest *raw = reply.data();
     connect(reply.data(), &ZvCloudRequest::done, this, [this, raw, onlyGroups](const ZvResult<> &result) {
         if (!result) {
