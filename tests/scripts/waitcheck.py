@@ -29,10 +29,15 @@ CASES = [
     ("pool-less run, map and blocking map", "low.cpp",
      "void f()\n{\n    QtConcurrent::run(zvTsanPooled([] {}));\n    QtConcurrent::map(items, fn);\n"
      "    QtConcurrent::blockingMapped<QList<int>>(\n        items, fn);\n}\n", [3, 4, 5]),
-    ("maps over a named pool", "low.cpp",
+    ("maps over a named pool, in a no-widget library", "low.cpp",
      "void f()\n{\n    QtConcurrent::map(zvJobThreadPool, items, fn);\n    QtConcurrent::mapped(&m_pool, items, fn);\n"
      "    QtConcurrent::filtered(\n        d->threadPool(), items, fn);\n"
-     "    QtConcurrent::blockingMap(QThreadPool::globalInstance(), items, fn);\n}\n", []),
+     "    QtConcurrent::blockingMap(QThreadPool::globalInstance(), items, fn);\n}\n", [3, 4, 5, 7]),
+    ("maps and tasks, on any pool, in a widget library", "gui/gui.cpp",
+     "void f()\n{\n    QtConcurrent::blockingMap(items, fn);\n    auto g = QtConcurrent::mapped(&m_pool, items, fn);\n"
+     "    QtConcurrent::blockingMappedReduced<int>(zvJobThreadPool, items, fn, sum);\n"
+     "    QtConcurrent::filteredReduced(items, keep, sum);\n    QtConcurrent::task(fn).spawn();\n}\n",
+     [3, 4, 5, 6, 7]),
     ("run, even on a named pool, in any library", "gui/gui.cpp",
      "void f()\n{\n    QtConcurrent::run(zvJobThreadPool, fn);\n    auto r = QtConcurrent::run(\n"
      "        QThreadPool::globalInstance(), fn);\n}\n", [3, 4]),
@@ -43,12 +48,15 @@ CASES = [
     ("starts that are no pool's, and the entry point", "gui/gui.cpp",
      "void f()\n{\n    timer->start();\n    thread->start(QThread::LowPriority);\n    progress->start();\n"
      "    (void)zvRun(ZvJobKind::Long, fn);\n    zvOnFinished(zvRun(&m_pool, fn), this, done);\n"
+     "    auto g = zvRunMap(ZvJobKind::Long, items, fn);\n    zvRunMapBlocking(&m_pool, items, fn);\n"
      "    // zvJobThreadPool->start(job) in a comment\n    log(\"QtConcurrent::run\");\n}\n", []),
     ("a marker excuses no start", "low.cpp",
      "void f()\n{\n    // zv-wait: Started here on purpose.\n    QtConcurrent::run(zvJobThreadPool, fn);\n}\n", [3, 4]),
     ("the entry point's own files", "/zvlib/zvimage/src/core/zvrun.h",
      "template <typename F> auto zvRun(ZvJobPlace place, F f)\n{\n"
      "    return QtConcurrent::task(f).onThreadPool(*place.pool).spawn();\n}\n"
+     "template <typename F> auto zvRunMap(ZvJobPlace place, QList<int> &s, F f)\n"
+     "{\n    return QtConcurrent::map(place.pool, s, f);\n}\n"
      "inline void later(QThreadPool *pool, F f) { pool->start(zvTsanPoolJob(f)); }\n", []),
     ("outside the libraries", "/tests/area/tst_area.cpp",
      "void f()\n{\n    QtConcurrent::run(fn);\n    pool->start(zvTsanPoolJob(fn));\n}\n", []),

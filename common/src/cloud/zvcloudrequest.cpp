@@ -25,6 +25,14 @@ void ZvCloudRequest::finish(const ZvResult<> &result)
         emitFinished(ended.ok());
 }
 
+QSharedPointer<ZvCloudRequest> ZvCloudRequest::refused(const QString &why)
+{
+    QSharedPointer<ZvCloudRequest> request(new ZvCloudRequest);
+    // Held until it ends: a caller may keep only its connections to done.
+    QTimer::singleShot(0, [request, why] { request->finish(ZvError(why)); });
+    return request;
+}
+
 void ZvCloudRequest::finishLater(const ZvResult<> &result)
 {
     QTimer::singleShot(0, this, [this, result] { finish(result); });

@@ -23,6 +23,9 @@ public:
     // The same from the event loop: a request that ends before it is sent still ends after its
     // caller has connected to done.
     void finishLater(const ZvResult<> &result);
+    // A request refused before it was sent (no client, an id unfit for an address): it ends as the
+    // others do, once, with done(error) from the event loop.
+    static QSharedPointer<ZvCloudRequest> refused(const QString &why);
     // The result once finished.
     const ZvResult<> &result() const { return m_result; }
 

@@ -23,6 +23,18 @@ namespace {
 
 QByteArray compact(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
+ZvCloudRequestSPtr noClient()
+{
+    return ZvCloudRequest::refused(ZvloudApi::tr("Nothing was sent: the cloud connection is not set up."));
+}
+
+ZvCloudRequestSPtr unfitId(const QString &id)
+{
+    qCDebug(zvCloudLog) << "refused an id unfit for an address";
+    return ZvCloudRequest::refused(id.isEmpty() ? ZvloudApi::tr("Nothing was sent: the cloud id is missing.")
+                                                : ZvloudApi::tr("Nothing was sent: \"%1\" is no cloud id.").arg(id));
+}
+
 } // namespace
 
 ZvloudApi::ZvloudApi()
@@ -43,7 +55,7 @@ ZvCloudRequestSPtr ZvloudApi::send(const char *method, const QString &path, cons
 {
     const auto auth = zvloudAuth;
     if (!auth)
-        return ZvCloudRequestSPtr();
+        return noClient();
     const QByteArray verb(method);
     if (verb == "GET")
         return auth->getZvloud(path);
@@ -66,8 +78,6 @@ ZvCloudRequestSPtr ZvloudApi::requestAccountList()
 {
     const quint64 sentIn = session();
     ZvCloudRequestSPtr progress = send("GET", QStringLiteral("/api/account/list"));
-    if (!progress)
-        return progress;
     ZvCloudRequest *raw = progress.data();
     connect(raw, &ZvCloudRequest::done, this, [this, raw, sentIn](const ZvResult<> &result) {
         const bool ok = result.ok();
@@ -108,16 +118,11 @@ ZvCloudRequestSPtr ZvloudApi::requestAccountList()
 
 ZvCloudRequestSPtr ZvloudApi::requestProjectList()
 {
-    if (!currentAccount || !isSafeId(currentAccount->id)) {
-        if (currentAccount)
-            qCDebug(zvCloudLog) << "refused an account id unfit for an address";
-        return ZvCloudRequestSPtr();
-    }
+    const QString id = currentAccount ? currentAccount->id : QString();
     const quint64 sentIn = session();
+    // Refused, it fails as a sent one does: the list empties.
     ZvCloudRequestSPtr progress =
-        send("GET", QStringLiteral("/api/account/%1/projects").arg(segment(currentAccount->id)));
-    if (!progress)
-        return progress;
+        isSafeId(id) ? send("GET", QStringLiteral("/api/account/%1/projects").arg(segment(id))) : unfitId(id);
     ZvCloudRequest *raw = progress.data();
     connect(raw, &ZvCloudRequest::done, this, [this, raw, sentIn](const ZvResult<> &result) {
         const bool ok = result.ok();
@@ -164,8 +169,10 @@ QJsonObject ZvloudApi::getProjectData(ZvProjectSPtr project) const
 
 ZvCloudRequestSPtr ZvloudApi::addProject(ZvloudAccountSPtr account, ZvProjectSPtr project, const QString &folder)
 {
-    if (!account || !project || !isSafeId(account->id))
-        return ZvCloudRequestSPtr();
+    if (!project)
+        return ZvCloudRequest::refused(tr("The project could not be sent to the cloud."));
+    if (!account || !isSafeId(account->id))
+        return unfitId(account ? account->id : QString());
     QJsonObject data = getProjectData(project);
     if (!folder.isEmpty())
         data.insert(QStringLiteral("folder"), folder);
@@ -180,7 +187,7 @@ ZvCloudRequestSPtr ZvloudApi::getProject(ZvProjectSPtr project)
 {
     const QString id = projectId(project);
     if (!isSafeId(id))
-        return ZvCloudRequestSPtr();
+        return unfitId(id);
     return send("GET", QStringLiteral("/api/project/%1/get").arg(segment(id)));
 }
 
@@ -188,14 +195,14 @@ ZvCloudRequestSPtr ZvloudApi::updateProject(ZvProjectSPtr project)
 {
     const QString id = projectId(project);
     if (!isSafeId(id))
-        return ZvCloudRequestSPtr();
+        return unfitId(id);
     return send("PUT", QStringLiteral("/api/project/%1/update").arg(segment(id)), compact(getProjectData(project)));
 }
 
 ZvCloudRequestSPtr ZvloudApi::updateStatsProject(const QString &id)
 {
     if (!isSafeId(id))
-        return ZvCloudRequestSPtr();
+        return unfitId(id);
     return send("POST", QStringLiteral("/api/project/%1/update_stats").arg(segment(id)), QByteArray());
 }
 
@@ -208,14 +215,14 @@ ZvCloudRequestSPtr ZvloudApi::invalidateProject(ZvProjectSPtr project)
 {
     const QString id = projectId(project);
     if (!isSafeId(id))
-        return ZvCloudRequestSPtr();
+        return unfitId(id);
     return send("POST", QStringLiteral("/api/project/%1/invalidate").arg(segment(id)), QByteArray());
 }
 
 ZvCloudRequestSPtr ZvloudApi::deleteProject(const QString &id)
 {
     if (!isSafeId(id))
-        return ZvCloudRequestSPtr();
+        return unfitId(id);
     return send("DELETE", QStringLiteral("/api/project/%1/delete").arg(segment(id)));
 }
 
@@ -224,7 +231,7 @@ ZvCloudRequestSPtr ZvloudApi::deleteProject(ZvProjectSPtr project) { return dele
 ZvCloudRequestSPtr ZvloudApi::getFileInfo(const QString &projectId, const QStringList &files)
 {
     if (!isSafeId(projectId))
-        return ZvCloudRequestSPtr();
+        return unfitId(projectId);
     QJsonObject body;
     body.insert(QStringLiteral("files"), QJsonArray::fromStringList(files));
     return send("POST", QStringLiteral("/api/project/") + segment(projectId) + QStringLiteral("/fileinfo"),
@@ -234,11 +241,9 @@ ZvCloudRequestSPtr ZvloudApi::getFileInfo(const QString &projectId, const QStrin
 ZvCloudRequestSPtr ZvloudApi::updateAccountLimit(ZvloudAccountSPtr account)
 {
     if (!account || !isSafeId(account->id))
-        return ZvCloudRequestSPtr();
+        return unfitId(account ? account->id : QString());
     ZvCloudRequestSPtr progress =
         send("GET", QStringLiteral("/api/account/") + segment(account->id) + QStringLiteral("/limits"));
-    if (!progress)
-        return progress;
     ZvCloudRequest *raw = progress.data();
     connect(raw, &ZvCloudRequest::done, this, [this, raw, account](const ZvResult<> &result) {
         const bool ok = result.ok();
@@ -254,12 +259,10 @@ ZvCloudRequestSPtr ZvloudApi::updateAccountLimit(ZvloudAccountSPtr account)
 ZvCloudRequestSPtr ZvloudApi::updateSubscriptions(ZvloudAccountSPtr account)
 {
     if (!account || !isSafeId(account->id))
-        return ZvCloudRequestSPtr();
+        return unfitId(account ? account->id : QString());
     const quint64 sentIn = session();
     ZvCloudRequestSPtr progress =
         send("GET", QStringLiteral("/api/account/") + segment(account->id) + QStringLiteral("/updatesub"));
-    if (!progress)
-        return progress;
     connect(progress.data(), &ZvCloudRequest::done, this, [this, account, sentIn](const ZvResult<> &result) {
         const bool ok = result.ok();
         if (ok && isCurrent(sentIn))
@@ -274,8 +277,6 @@ ZvCloudRequestSPtr ZvloudApi::updateProfileInformation()
 {
     const quint64 sentIn = session();
     ZvCloudRequestSPtr progress = send("GET", QStringLiteral("/api/user/me"));
-    if (!progress)
-        return progress;
     ZvCloudRequest *raw = progress.data();
     connect(raw, &ZvCloudRequest::done, this, [this, raw, sentIn](const ZvResult<> &result) {
         const bool ok = result.ok();
@@ -347,7 +348,7 @@ ZvCloudRequestSPtr ZvloudApi::generatePatch(const QImage &image, const QImage &m
     QString path = QStringLiteral("/api/generate/patch");
     if (currentAccount) {
         if (!isSafeId(currentAccount->id))
-            return ZvCloudRequestSPtr();
+            return unfitId(currentAccount->id);
         path = QStringLiteral("/api/generate/%1/patch").arg(segment(currentAccount->id));
     }
     QJsonObject body;
@@ -356,7 +357,7 @@ ZvCloudRequestSPtr ZvloudApi::generatePatch(const QImage &image, const QImage &m
     body.insert(QStringLiteral("options"), options);
     const auto auth = zvloudAuth;
     // The answer carries the patched picture.
-    return auth ? auth->postZvloud(path, compact(body), MaxPatchAnswerBytes) : ZvCloudRequestSPtr();
+    return auth ? auth->postZvloud(path, compact(body), MaxPatchAnswerBytes) : noClient();
 }
 
 ZvCloudRequestSPtr ZvloudApi::getPhotoThumbnail(const QString &projectId)

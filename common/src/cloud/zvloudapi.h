@@ -22,7 +22,9 @@ class ZvProject;
 using ZvProjectSPtr = QSharedPointer<ZvProject>;
 
 // The cloud's REST client for accounts, limits, the profile and projects. Its own reply
-// handler runs before any caller's, so callers see the refreshed records.
+// handler runs before any caller's, so callers see the refreshed records. Every request it returns
+// ends with done(result), also one refused before it is sent (no client, an id unfit for an
+// address); only the preview download says by a null one that it starts none.
 class ZvloudApi : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,8 @@ public:
     ZvCloudRequestSPtr updateProfileInformation();
     void logout();
     ZvCloudRequestSPtr generatePatch(const QImage &image, const QImage &mask, const QJsonObject &options);
+    // Null when no download starts (one runs or failed already, the project or client is gone): a
+    // view asks again on every repaint, and a failure each time would repaint again.
     ZvCloudRequestSPtr getPhotoThumbnail(const QString &projectId);
     QJsonObject getProjectData(ZvProjectSPtr project) const;
 

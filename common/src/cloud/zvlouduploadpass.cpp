@@ -2,7 +2,6 @@
 
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
-#include "core/zvimagethreadpool.h"
 #include "core/zvrun.h"
 #include "system/zvcheckedfile.h"
 #include "system/zvtsan.h"
@@ -14,7 +13,6 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -211,11 +209,10 @@ void ZvloudUploadPass::start()
     // waited for on a worker, so the window never waits for the job pool.
     zvOnFinished(zvRun(ZvJobKind::Background,
                        [candidates]() mutable {
-                           QtConcurrent::blockingMap(zvJobThreadPool, candidates, zvTsanPooled([](Item &item) {
-                                                         if (!statFile(item.file, &item.size, &item.mtimeNs))
-                                                             item.size = -1;
-                                                     }));
-                           zvTsanPooledFinished();
+                           zvRunMapBlocking(ZvJobKind::Long, candidates, [](Item &item) {
+                               if (!statFile(item.file, &item.size, &item.mtimeNs))
+                                   item.size = -1;
+                           });
                            return candidates;
                        }),
                  this, [this](const QList<Item> &stated) { digestFiles(stated); });
@@ -249,9 +246,9 @@ void ZvloudUploadPass::digestFiles(QList<Item> candidates)
     });
     const auto cancel = m_cancel;
     Item *items = m_items.data();
-    m_digests = QtConcurrent::map(zvJobThreadPool, m_toDigest, zvTsanPooled([items, cancel](int index) {
-                                      items[index].digest = ZvloudApi::sha256File(items[index].file, cancel.get());
-                                  }));
+    m_digests = zvRunMap(ZvJobKind::Long, m_toDigest, [items, cancel](int index) {
+        items[index].digest = ZvloudApi::sha256File(items[index].file, cancel.get());
+    });
     watcher->setFuture(m_digests);
     // What the cloud holds is asked while the files are digested: the list needs sizes and times only.
     sendFirstQuery();
@@ -309,12 +306,13 @@ void ZvloudUploadPass::sendFirstQuery()
 void ZvloudUploadPass::query(const QStringList &remotes, const QStringList &onlyGroups)
 {
     m_queried << remotes;
-    const ZvCloudRequestSPtr reply = zvapi ? zvapi->getFileInfo(m_project->zvloudId(), remotes) : ZvCloudRequestSPtr();
-    if (!reply) {
+    const auto api = zvapi;
+    if (!api) {
         m_errors << tr("You are not logged in!");
         QTimer::singleShot(0, this, &ZvloudUploadPass::finish);
         return;
     }
+    const ZvCloudRequestSPtr reply = api->getFileInfo(m_project->zvloudId(), remotes);
     ZvCloudRequest *raw = reply.data();
     connect(reply.data(), &ZvCloudRequest::done, this, [this, raw, onlyGroups](const ZvResult<> &result) {
         if (!result) {

@@ -189,25 +189,24 @@ void DlgZvloudBrowser::listPhotos()
     if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
         QPixmapCache::clear();
     m_filterEdit->clear();
-    if (const ZvCloudRequestSPtr progress = api->requestProjectList()) {
-        m_spinner->start();
-        const QPointer<DlgZvloudBrowser> guard(this);
-        connect(progress.data(), &ZvCloudRequest::done, this, [guard](const ZvResult<> &) {
-            qCDebug(zvCloudLog) << "list photos complete";
-            // Previews that arrive late are drawn by these.
-            for (const int ms : { 1000, 3000, 6000, 10000 })
-                QTimer::singleShot(ms, [guard] {
-                    if (!guard || !guard->m_tableView->model())
-                        return;
-                    QAbstractItemModel *model = guard->m_tableView->model();
-                    const int rows = model->rowCount();
-                    if (rows > 0)
-                        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, 0));
-                });
-        });
-        connect(progress.data(), &ZvAsyncProgress::progress, this,
-                [](int value, int maximum) { qCDebug(zvCloudLog) << value << maximum; });
-    }
+    const ZvCloudRequestSPtr progress = api->requestProjectList();
+    m_spinner->start();
+    const QPointer<DlgZvloudBrowser> guard(this);
+    connect(progress.data(), &ZvCloudRequest::done, this, [guard](const ZvResult<> &) {
+        qCDebug(zvCloudLog) << "list photos complete";
+        // Previews that arrive late are drawn by these.
+        for (const int ms : { 1000, 3000, 6000, 10000 })
+            QTimer::singleShot(ms, [guard] {
+                if (!guard || !guard->m_tableView->model())
+                    return;
+                QAbstractItemModel *model = guard->m_tableView->model();
+                const int rows = model->rowCount();
+                if (rows > 0)
+                    emit model->dataChanged(model->index(0, 0), model->index(rows - 1, 0));
+            });
+    });
+    connect(progress.data(), &ZvAsyncProgress::progress, this,
+            [](int value, int maximum) { qCDebug(zvCloudLog) << value << maximum; });
     if (api->currentAccount)
         api->updateAccountLimit(api->currentAccount);
 }
@@ -270,8 +269,6 @@ void DlgZvloudBrowser::zvloudConnected()
         return;
     showStatus(tr("Request account list"));
     const ZvCloudRequestSPtr progress = api->requestAccountList();
-    if (!progress)
-        return;
     connect(progress.data(), &ZvCloudRequest::done, this, [this](const ZvResult<> &result) {
         const auto auth = zvloudAuth;
         // The client's error box tells why. Logged out while the list was on its way: the
@@ -440,11 +437,6 @@ bool DlgZvloudBrowser::deletePhoto(QString photoId)
             guard->unlinkIfLinkedTo(photoId);
         guard->listPhotos();
     };
-    if (!progress) {
-        // Nothing was sent (an id that may not stand in a path).
-        done(false);
-        return true;
-    }
     connect(progress.data(), &ZvCloudRequest::done, this, [done](const ZvResult<> &result) { done(result.ok()); });
     return true;
 }

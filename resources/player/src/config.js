@@ -1,7 +1,8 @@
 import { MAX_GRID, MAX_IMAGE_SIDE, MAX_LEVELS, MAX_VIEWS, child, children, clamp, color, flag, folderOf, int, now, num, text } from './util.js';
 
 /* The writer's defaults: an output written with them may leave them out. */
-import { tileSize, levelBias, tileOverlap, tileUrl, memRawMib, memBmpMib, queueRaw, queueBmp } from './outputdefaults.json';
+import { tileSize, levelBias, tileOverlap, tileUrl, memRawMib, memBmpMib, queueRaw, queueBmp, sensitivity, zoomMax,
+  autorotateDelay, labelWidth, labelHeight } from './outputdefaults.json';
 
 /* Reading and installing a configuration. */
 export function installConfig(P) {
@@ -130,7 +131,7 @@ export function installConfig(P) {
     c.control = {
       wrapx: flag(ctl, 'wrapx', 1), wrapy: flag(ctl, 'wrapy', 0), revx: flag(ctl, 'revx', 0), revy: flag(ctl, 'revy', 0),
       swapxy: flag(ctl, 'swapxy', 0), controller: int(ctl, 'controller', 1, 1, 3),
-      sensitivity: num(ctl, 'sensitivity', 10, 0, 1000), simulatemass: flag(ctl, 'simulatemass', 1),
+      sensitivity: num(ctl, 'sensitivity', sensitivity, 0, 1000), simulatemass: flag(ctl, 'simulatemass', 1),
       lockedmouse: flag(ctl, 'lockedmouse', 0), lockedkeyboard: flag(ctl, 'lockedkeyboard', 0),
       lockedwheel: flag(ctl, 'lockedwheel', 0), invertwheel: flag(ctl, 'invertwheel', 0),
       trapwheel: flag(ctl, 'trapwheel', 1), speedwheel: num(ctl, 'speedwheel', 1, 0, 100),
@@ -143,8 +144,8 @@ export function installConfig(P) {
     c.view = {
       column: int(start, 'column', 0, 0, MAX_GRID), row: int(start, 'row', 0, 0, MAX_GRID), state: int(start, 'state', 0, 0, MAX_GRID),
       zoomMin: num(z, 'min', 1, 0.01, 1000), zoomDefault: num(z, 'default', 1, 0.01, 1000),
-      zoomMax: z && z.hasAttribute('max') ? num(z, 'max', 2, 0.01, 1000) : null,
-      zoomMaxPixel: z && z.hasAttribute('maxpixel') ? num(z, 'maxpixel', 2, 0.01, 1000) : null,
+      zoomMax: z && z.hasAttribute('max') ? num(z, 'max', zoomMax, 0.01, 1000) : null,
+      zoomMaxPixel: z && z.hasAttribute('maxpixel') ? num(z, 'maxpixel', zoomMax, 0.01, 1000) : null,
       centerx: num(z, 'centerx', 0, -MAX_IMAGE_SIDE, MAX_IMAGE_SIDE), centery: num(z, 'centery', 0, -MAX_IMAGE_SIDE, MAX_IMAGE_SIDE),
       panmin: num(lim, 'panmin', 0, -1e6, 1e6), panmax: num(lim, 'panmax', 360, -1e6, 1e6),
       tiltmin: num(lim, 'tiltmin', 0, -1e6, 1e6), tiltmax: num(lim, 'tiltmax', 90, -1e6, 1e6),
@@ -153,7 +154,7 @@ export function installConfig(P) {
     };
     if (!z) c.view.zoomMax = 1;
     var ar = child(root, 'autorotate');
-    c.autorotate = { speed: num(ar, 'speed', 1, -1000, 1000), start: flag(ar, 'start', 0), delay: num(ar, 'delay', 5, 0, 1e6),
+    c.autorotate = { speed: num(ar, 'speed', 1, -1000, 1000), start: flag(ar, 'start', 0), delay: num(ar, 'delay', autorotateDelay, 0, 1e6),
       pingpong: flag(ar, 'pingpong', 0), onlyonce: flag(ar, 'onlyonce', 0) };
     var ud = child(root, 'userdata');
     c.userdata = { title: text(ud, 'title'), description: text(ud, 'description'), author: text(ud, 'author'),
@@ -164,7 +165,7 @@ export function installConfig(P) {
     var hsRoot = child(root, 'hotspots');
     var lab = child(hsRoot, 'label') || child(qt, 'label');
     c.label = {
-      enabled: flag(lab, 'enabled', 1), width: int(lab, 'width', 180, 0, 4096), height: int(lab, 'height', 20, 0, 4096),
+      enabled: flag(lab, 'enabled', 1), width: int(lab, 'width', labelWidth, 0, 4096), height: int(lab, 'height', labelHeight, 0, 4096),
       textcolor: color(lab, 'textcolor', '#000000'), background: flag(lab, 'background', 1),
       backgroundcolor: color(lab, 'backgroundcolor', '#ffffff'), border: flag(lab, 'border', 1),
       bordercolor: color(lab, 'bordercolor', '#000000'), borderradius: int(lab, 'borderradius', 1, 0, 1000),

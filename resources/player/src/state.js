@@ -1,5 +1,5 @@
 import { MIB } from './util.js';
-import { levelBias, memBmpMib, memRawMib, queueBmp, queueRaw, tileSize } from './outputdefaults.json';
+import { autorotateDelay, levelBias, memBmpMib, memRawMib, queueBmp, queueRaw, tileSize } from './outputdefaults.json';
 
 /* The state the parts share, one record per concern; each part takes the records it uses from P. */
 export function createState(me) {
@@ -114,7 +114,7 @@ export function createState(me) {
       lastMoveAt: 0,
       nearView: true,
       nearObserver: null,
-      autorotate: { active: false, paused: false, speed: 1, delay: 5, pingpong: false, once: false, dir: 1, turned: 0, resumeAt: 0 },
+      autorotate: { active: false, paused: false, speed: 1, delay: autorotateDelay, pingpong: false, once: false, dir: 1, turned: 0, resumeAt: 0 },
       tappedHotspot: null
     }
   };

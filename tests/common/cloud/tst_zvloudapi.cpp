@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 class CloudProject : public ZvProject
@@ -29,6 +31,22 @@ public:
 };
 
 QJsonObject object(const char *text) { return QJsonDocument::fromJson(text).object(); }
+
+// A request refused before it was sent ends as the others do: not at once, but once from the
+// event loop, with done(error), also when the caller keeps nothing of it.
+QString refusedLater(ZvCloudRequestSPtr request)
+{
+    if (!request || request->hasFinished)
+        return QStringLiteral("null or ended at once");
+    auto calls = std::make_shared<QStringList>();
+    QObject::connect(request.data(), &ZvCloudRequest::done,
+                     [calls](const ZvResult<> &result) { *calls << (result ? QStringLiteral("ok") : result.error()); });
+    request.reset();
+    if (!QTest::qWaitFor([calls] { return !calls->isEmpty(); }))
+        return QStringLiteral("never ended");
+    QCoreApplication::processEvents();
+    return calls->size() == 1 ? calls->first() : calls->join(QLatin1Char('|'));
+}
 
 QByteArray jpeg(int size)
 {
@@ -256,7 +274,8 @@ void TestZvloudApi::accountList()
 void TestZvloudApi::projectList()
 {
     logIn();
-    QVERIFY(!zvapi->requestProjectList()); // no current account: nothing sent
+    QCOMPARE(refusedLater(zvapi->requestProjectList()), // no current account: nothing sent
+             QStringLiteral("Nothing was sent: the cloud id is missing."));
     fixture->simulator.addProject(QStringLiteral("acc-1"),
                                   object(R"({"_id":"p1","name":"Teapot","stats":{"total":{"launchCnt":1}}})"));
     zvapi->setCurrentAccount(account(QStringLiteral("acc-1")));
@@ -541,11 +560,13 @@ void TestZvloudApi::addProjectAndIds()
     for (const QString &id : { QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
                                QStringLiteral("a?b"), QStringLiteral("%2e%2e"), QStringLiteral("x y") }) {
         project->id = id;
-        QVERIFY2(!zvapi->getProject(project), qPrintable(id));
-        QVERIFY(!zvapi->deleteProject(id));
-        QVERIFY(!zvapi->updateStatsProject(id));
-        QVERIFY(!zvapi->getFileInfo(id, { QStringLiteral("a") }));
-        QVERIFY(!zvapi->addProject(account(id), project, QString()));
+        const QString why = id.isEmpty() ? QStringLiteral("Nothing was sent: the cloud id is missing.")
+                                         : QStringLiteral("Nothing was sent: \"%1\" is no cloud id.").arg(id);
+        QCOMPARE(refusedLater(zvapi->getProject(project)), why);
+        QCOMPARE(refusedLater(zvapi->deleteProject(id)), why);
+        QCOMPARE(refusedLater(zvapi->updateStatsProject(id)), why);
+        QCOMPARE(refusedLater(zvapi->getFileInfo(id, { QStringLiteral("a") })), why);
+        QCOMPARE(refusedLater(zvapi->addProject(account(id), project, QString())), why);
     }
     QVERIFY(fixture->simulator.requestLog().isEmpty());
     project->id = QStringLiteral("prj-1");

@@ -2,6 +2,7 @@
 
 #include "camera/widgets/zvcamerapreview.h"
 #include "commonwidgets/zvmodalseam.h"
+#include "core/zvrun.h"
 
 #include <QAction>
 #include <QMenu>
@@ -96,10 +97,12 @@ private slots:
         if (large)
             preview.toggleHistogramSize();
         preview.setImage(flat(pictureSize.width(), pictureSize.height(), QColor(16, 32, 48)), 0, 0, 0);
+        // A review picture is counted while the window goes on; a live view frame at once.
+        const QRgb expected[3] = { 0x80FF0000u, 0x8000FF00u, 0x800000FFu };
+        QTRY_COMPARE(preview.histogramImage().pixel(columns.at(0), 0), expected[0]);
         const QImage h = preview.histogramImage();
         QCOMPARE(h.size(), large ? QSize(256, 128) : QSize(128, 64));
         const int bottom = h.height() - 1;
-        const QRgb expected[3] = { 0x80FF0000u, 0x8000FF00u, 0x800000FFu };
         for (int c = 0; c < 3; ++c) {
             const int x = columns.at(c);
             QCOMPARE(h.pixel(x, 0), expected[c]);
@@ -115,11 +118,32 @@ private slots:
             mixed.setPixel(int(i % pictureSize.width()), pictureSize.height() - 1 - int(i / pictureSize.width()),
                            qRgb(200, 200, 200));
         preview.setImage(mixed, 0, 0, 0);
-        const QImage half = preview.histogramImage();
         const int halfColumn = large ? 200 : 100;
         const int bar = int(quint32(tenth / 2) * quint32(bottom) / quint32(tenth));
+        QTRY_COMPARE(preview.histogramImage().pixel(halfColumn, bottom - bar), 0x80FFFFFFu);
+        const QImage half = preview.histogramImage();
         QCOMPARE(half.pixel(halfColumn, bottom - bar), 0x80FFFFFFu);
         QCOMPARE(half.pixel(halfColumn, bottom - bar - 1), 0x80000000u);
+    }
+
+    // The counts of a review picture come while the window goes on; when a newer picture came
+    // meanwhile, only its counts are shown, whichever count ends last.
+    void reviewPictureCountedAside()
+    {
+        ZvCameraPreview preview;
+        preview.toggleHistogramSize();
+        preview.setImage(flat(3000, 2000, QColor(16, 16, 16)), 0, 0, 0);
+        QCOMPARE(preview.histogramImage().pixel(16, 0), 0x80000000u); // not counted yet
+        preview.setImage(flat(3000, 2000, QColor(200, 200, 200)), 0, 0, 0);
+        QTRY_COMPARE(preview.histogramImage().pixel(200, 0), 0x80FFFFFFu);
+        zvJobPool(ZvJobKind::Background)->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(preview.histogramImage().pixel(16, 0), 0x80000000u);
+        QCOMPARE(preview.histogramImage().pixel(200, 0), 0x80FFFFFFu);
+        // Another size is drawn from the same counts.
+        preview.toggleHistogramSize();
+        QCOMPARE(preview.histogramImage().pixel(100, 0), 0x80FFFFFFu);
     }
 
     void clippedAndEmptyHistograms()

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 // Where a continuation ran and with what.
 struct Delivery
@@ -194,6 +196,115 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(secondCalls, 0);
         QCOMPARE(secondRuns.load(), 0);
+    }
+
+    void mapOnThePlacesPool_data()
+    {
+        QTest::addColumn<int>("kind"); // -1: a pool the test owns
+        QTest::newRow("long") << int(ZvJobKind::Long);
+        QTest::newRow("background") << int(ZvJobKind::Background);
+        QTest::newRow("owned pool") << -1;
+    }
+
+    // Results come in the items' order, each item runs on a thread of the place's pool, and what
+    // the caller wrote before is seen by the items; a map that returns nothing changes the items.
+    void mapOnThePlacesPool()
+    {
+        QFETCH(int, kind);
+        QThreadPool owned;
+        const ZvJobPlace place = kind < 0 ? ZvJobPlace(&owned) : ZvJobPlace(ZvJobKind(kind));
+        QList<int> items;
+        for (int i = 0; i < 500; ++i)
+            items << i;
+        const int offset = 3; // written before the map, read by its items
+        std::atomic<int> elsewhere{ 0 };
+        QFuture<int> mapped = zvRunMap(place, items, [&offset, &elsewhere, pool = place.pool](int i) {
+            if (!pool->contains(QThread::currentThread()))
+                ++elsewhere;
+            return i * 2 + offset;
+        });
+        items[0] = -1; // the map holds a copy
+        mapped.waitForFinished();
+        zvTsanPooledFinished();
+        const QList<int> results = mapped.results();
+        QCOMPARE(results.size(), 500);
+        for (int i = 0; i < 500; ++i)
+            QCOMPARE(results.at(i), i * 2 + offset);
+
+        QObject context;
+        bool called = false;
+        zvOnFinished(zvRunMap(place, items,
+                              [&elsewhere, pool = place.pool](int &i) {
+                                  if (!pool->contains(QThread::currentThread()))
+                                      ++elsewhere;
+                                  i += 1000;
+                              }),
+                     &context, [&called] { called = true; });
+        QTRY_VERIFY(called);
+        QCOMPARE(items.first(), 999);
+        QCOMPARE(items.last(), 1499);
+        QCOMPARE(elsewhere.load(), 0);
+    }
+
+    // Cancelling a map skips the items not started, and its continuation is not called.
+    void cancelledMapSkipsTheRest()
+    {
+        QThreadPool owned;
+        owned.setMaxThreadCount(1);
+        QSemaphore started, release;
+        std::atomic<int> ran{ 0 };
+        QList<int> items(100);
+        QObject context;
+        bool called = false;
+        QFuture<void> future = zvRunMap(&owned, items, [&](int &) {
+            if (ran++ == 0) {
+                started.release();
+                release.acquire();
+            }
+        });
+        zvOnFinished(future, &context, [&called] { called = true; });
+        started.acquire();
+        future.cancel();
+        release.release();
+        future.waitForFinished();
+        owned.waitForDone();
+        zvTsanPooledFinished();
+        QVERIFY(ran.load() < 100);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!called);
+    }
+
+    // The blocking form takes items on the calling thread too: a job that maps over the pool it
+    // runs on, with no other thread free, still ends; with threads free, they take items beside it.
+    void blockingMapFromAWorkerOfTheSamePool()
+    {
+        QThreadPool owned;
+        owned.setMaxThreadCount(1);
+        QFuture<qint64> sum = zvRun(&owned, [&owned] {
+            std::vector<qint64> items(1000);
+            std::iota(items.begin(), items.end(), 1);
+            zvRunMapBlocking(&owned, items, [](qint64 &i) { i *= i; });
+            return std::accumulate(items.begin(), items.end(), qint64(0));
+        });
+        sum.waitForFinished();
+        zvTsanPooledFinished();
+        QCOMPARE(sum.result(), qint64(1000) * 1001 * 2001 / 6);
+
+        // Two items that each wait for the other to start: only a pool thread beside the caller ends them.
+        QThreadPool two;
+        two.setMaxThreadCount(2);
+        QSemaphore arrived;
+        std::atomic<int> onThePool{ 0 };
+        QList<int> pair{ 0, 1 };
+        zvRunMapBlocking(&two, pair, [&](int) {
+            if (two.contains(QThread::currentThread()))
+                ++onThePool;
+            arrived.release();
+            arrived.acquire(2);
+            arrived.release(2);
+        });
+        QCOMPARE(onThePool.load(), 1);
     }
 };
 

@@ -73,23 +73,21 @@ void ZvloudPublish::publish()
         const auto api = zvapi;
         if (client && api && client->isConnected(true) && api->currentAccount) {
             const ZvCloudRequestSPtr test = api->testConnection();
-            if (test) {
-                ZvCloudRequest *raw = test.data();
-                connect(raw, &ZvCloudRequest::done, this, [this, raw](const ZvResult<> &result) {
-                    const bool ok = result.ok();
-                    if (!ok && raw->httpStatus == 0) {
-                        // Nothing answered: a login could not succeed either.
-                        ZvCloudConnection::showUnreachable(parentWidget, ZvCloudAddresses::api());
-                        stop();
-                        return;
-                    }
-                    if (!ok || raw->returnJson().object().contains(QStringLiteral("error")))
-                        QTimer::singleShot(0, this, &ZvloudPublish::reconnectZvloud);
-                    else
-                        publishConnected();
-                });
-                return;
-            }
+            ZvCloudRequest *raw = test.data();
+            connect(raw, &ZvCloudRequest::done, this, [this, raw](const ZvResult<> &result) {
+                const bool ok = result.ok();
+                if (!ok && raw->httpStatus == 0) {
+                    // Nothing answered: a login could not succeed either.
+                    ZvCloudConnection::showUnreachable(parentWidget, ZvCloudAddresses::api());
+                    stop();
+                    return;
+                }
+                if (!ok || raw->returnJson().object().contains(QStringLiteral("error")))
+                    QTimer::singleShot(0, this, &ZvloudPublish::reconnectZvloud);
+                else
+                    publishConnected();
+            });
+            return;
         }
         const QPointer<ZvloudPublish> guard(this);
         ZvCloudConnection::whenReachable(
@@ -113,11 +111,11 @@ void ZvloudPublish::reconnectZvloud()
         return;
     }
     const auto api = zvapi;
-    const ZvCloudRequestSPtr list = api ? api->requestAccountList() : ZvCloudRequestSPtr();
-    if (!list) {
+    if (!api) {
         stop();
         return;
     }
+    const ZvCloudRequestSPtr list = api->requestAccountList();
     connect(list.data(), &ZvCloudRequest::done, this, [this](const ZvResult<> &result) {
         const auto client = zvapi;
         if (!result || !client) {
@@ -209,14 +207,8 @@ void ZvloudPublish::publishCofirmed()
     m_progressDialog->addAsyncProgress(m_queue);
 
     const bool linked = !p->zvloudId().isEmpty();
+    // Refused before it is sent (an id unfit for an address), it fails as an unanswered one.
     m_request = linked ? api->updateProject(p) : api->addProject(m_account, p, folder);
-    if (!m_request) {
-        m_queue->emitFinished(false);
-        closeProgressDialog();
-        critical(tr("Error"), tr("The project could not be sent to the cloud."));
-        stop();
-        return;
-    }
     m_request->setHeader(linked ? QStringLiteral("Update Project") : QStringLiteral("Create Project"));
     m_request->ignoreClientErrors = true;
     connect(m_request.data(), &ZvCloudRequest::done, this, &ZvloudPublish::projectRequestDone);
@@ -320,11 +312,10 @@ void ZvloudPublish::runFinished(const ZvResult<> &result)
         if (ok || (cancelled && !m_pass->uploaded().isEmpty()))
             api->invalidateProject(p);
         if (ok) {
-            if (const ZvCloudRequestSPtr stats = api->updateStatsProject(p))
-                connect(stats.data(), &ZvCloudRequest::done, api.data(), [] {
-                    if (const auto client = zvapi)
-                        client->requestProjectList();
-                });
+            connect(api->updateStatsProject(p).data(), &ZvCloudRequest::done, api.data(), [] {
+                if (const auto client = zvapi)
+                    client->requestProjectList();
+            });
             const QString page =
                 pageAddress(m_cloudProject->publicUrl, m_pagePath, QRandomGenerator::global()->generate());
             if (!page.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/zvimage.h"
 #include "core/zvimagebands.h"
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
 #include "media/zvmedialog.h"
@@ -25,7 +26,6 @@
 #include <QSemaphore>
 #include <QSettings>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <lcms2.h>
 
@@ -33,9 +33,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-// Sync address of the hand-over: global, as a work item cannot read its captures first.
-static char tsanHandOff;
 
 namespace {
 
@@ -607,11 +604,7 @@ void ImageTiling::runJob(TileJob &job, const QSharedPointer<ZvProgress> &progres
         }
         return;
     }
-    zvTsanRelease(&tsanHandOff);
-    QFuture<void> future = QtConcurrent::map(zvJobThreadPool, job.positions, [&job](const QPoint &p) {
-        zvTsanAcquire(&tsanHandOff);
-        job.run(p);
-    });
+    QFuture<void> future = zvRunMap(ZvJobKind::Long, job.positions, [&job](const QPoint &p) { job.run(p); });
     // The caller is a worker of its own job: it waits plainly, passing the count to the
     // progress and its cancel to the items now and then.
     while (!job.positions.isEmpty() && !job.allFinished.tryAcquire(1, pollMs))

@@ -1,5 +1,6 @@
 #include "commonwidgets/zvmodalseam.h"
 #include "config/zvelementvocabulary.h"
+#include "core/zvrun.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementcode.h"
@@ -43,7 +44,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <QtConcurrent>
 
 #include <sys/stat.h>
 
@@ -657,7 +657,7 @@ void SkinProperties::slotRefreshAssets()
     const std::function<RefreshResult(const QPair<int, QString> &)> read = [](const QPair<int, QString> &one) {
         return readLinkedFile(one.first, one.second);
     };
-    watcher.setFuture(QtConcurrent::mapped(reads, zvTsanPooled(read)));
+    watcher.setFuture(zvRunMap(ZvJobKind::Background, reads, read));
     if (!watcher.isFinished())
         loop.exec();
     refreshProgress = nullptr;

@@ -14,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentMap>
 
 namespace {
 
@@ -416,7 +415,7 @@ void ComponentLibrary::listingDone()
     connect(m_watcher, &QFutureWatcherBase::progressValueChanged, this,
             [this](int value) { emit scanProgress(value, m_jobs.size()); });
     connect(m_watcher, &QFutureWatcherBase::finished, this, &ComponentLibrary::scanDone);
-    m_watcher->setFuture(QtConcurrent::mapped(&m_pool, m_jobs, zvTsanPooled(&ComponentLibrary::runJob)));
+    m_watcher->setFuture(zvRunMap(&m_pool, m_jobs, &ComponentLibrary::runJob));
 }
 
 void ComponentLibrary::scanDone()

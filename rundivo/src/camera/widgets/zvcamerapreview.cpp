@@ -2,6 +2,7 @@
 
 #include "commonwidgets/zvmodalseam.h"
 #include "core/zvimage.h"
+#include "core/zvrun.h"
 #include "imagehelpers/zvimagehelpers.h"
 
 #include <QAction>
@@ -11,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -162,40 +162,66 @@ void countRows(const QImage &image, int first, int last, HistogramCounts &counts
     }
 }
 
+bool countedAtOnce(const QImage &picture) { return qint64(picture.width()) * picture.height() <= 4'000'000; }
+
+// A live view frame is counted in one pass; a review picture of many megapixels in bands of
+// rows side by side, each band with counters of its own.
+HistogramCounts countPicture(const QImage &picture)
+{
+    const QImage image = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
+                             ? picture
+                             : picture.convertToFormat(QImage::Format_ARGB32);
+    const int height = image.height();
+    const int bands = countedAtOnce(image) ? 1 : std::max(1, QThread::idealThreadCount());
+    std::vector<HistogramCounts> counts(static_cast<size_t>(bands));
+    if (bands == 1) {
+        countRows(image, 0, height, counts[0]);
+    } else {
+        std::vector<int> indices(static_cast<size_t>(bands));
+        std::iota(indices.begin(), indices.end(), 0);
+        zvRunMapBlocking(ZvJobKind::Background, indices, [&](int band) {
+            countRows(image, int(qint64(height) * band / bands), int(qint64(height) * (band + 1) / bands),
+                      counts[size_t(band)]);
+        });
+    }
+    HistogramCounts sum;
+    for (const HistogramCounts &band : counts) {
+        for (int i = 0; i < 256; ++i) {
+            sum.red[i] += band.red[i];
+            sum.green[i] += band.green[i];
+            sum.blue[i] += band.blue[i];
+        }
+    }
+    return sum;
+}
+
 } // namespace
 
 void ZvCameraPreview::updateHistogram()
 {
     clearHistogram();
-    if (!m_sourceImage.isNull()) {
-        const QImage image =
-            (m_sourceImage.format() == QImage::Format_ARGB32 || m_sourceImage.format() == QImage::Format_RGB32)
-                ? m_sourceImage
-                : m_sourceImage.convertToFormat(QImage::Format_ARGB32);
-        // A live view frame is counted in one pass; a review picture of many megapixels in
-        // bands of rows on the pool, each band with counters of its own.
-        const int height = image.height();
-        const int bands = qint64(image.width()) * height > 4'000'000 ? std::max(1, QThread::idealThreadCount()) : 1;
-        std::vector<HistogramCounts> counts(static_cast<size_t>(bands));
-        if (bands == 1) {
-            countRows(image, 0, height, counts[0]);
-        } else {
-            std::vector<int> indices(static_cast<size_t>(bands));
-            std::iota(indices.begin(), indices.end(), 0);
-            QtConcurrent::blockingMap(indices, [&](int band) {
-                countRows(image, int(qint64(height) * band / bands), int(qint64(height) * (band + 1) / bands),
-                          counts[size_t(band)]);
-            });
-        }
-        for (const HistogramCounts &band : counts) {
-            for (int i = 0; i < 256; ++i) {
-                m_red[i] += band.red[i];
-                m_green[i] += band.green[i];
-                m_blue[i] += band.blue[i];
-            }
-        }
+    // Only the last picture's counts are shown: an older one still being counted is dropped.
+    const int picture = ++m_histogramPicture;
+    const auto show = [this](const HistogramCounts &counts) {
+        m_red = counts.red;
+        m_green = counts.green;
+        m_blue = counts.blue;
+        m_histogramImage = renderHistogram();
+    };
+    if (countedAtOnce(m_sourceImage)) {
+        show(countPicture(m_sourceImage));
+        return;
     }
+    // A review picture takes a while to count: the window goes on meanwhile, its histogram empty.
     m_histogramImage = renderHistogram();
+    const QImage source = m_sourceImage;
+    zvOnFinished(zvRun(ZvJobKind::Background, [source] { return countPicture(source); }), this,
+                 [this, picture, show](const HistogramCounts &counts) {
+                     if (picture != m_histogramPicture)
+                         return;
+                     show(counts);
+                     update();
+                 });
 }
 
 QImage ZvCameraPreview::renderHistogram() const
@@ -338,9 +364,7 @@ void ZvCameraPreview::mousePressEvent(QMouseEvent *event)
     const int px = pos.x() - (width() - shownW) / 2;
     const int py = pos.y() - (height() - shownH) / 2;
     if (px > shownW - m_histogramImage.width() - 7 && py < m_histogramImage.height() + 7) {
-        m_largeHistogram = m_largeHistogram ? 0 : 1;
-        updateHistogram();
-        update();
+        toggleHistogramSize();
         return;
     }
     // The focus point is in the picture's frame: a click beside a letterboxed picture is none.

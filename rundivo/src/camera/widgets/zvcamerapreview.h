@@ -78,6 +78,7 @@ private:
     double m_zoom = 0;
     QSize m_availableSize = QSize(100, 100);
     int m_largeHistogram = 0;
+    int m_histogramPicture = 0; // counts the pictures whose histogram was asked for
     std::array<quint32, 256> m_red{};
     std::array<quint32, 256> m_green{};
     std::array<quint32, 256> m_blue{};

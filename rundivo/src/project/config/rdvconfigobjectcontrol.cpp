@@ -1,5 +1,7 @@
 #include "project/config/rdvconfigobjectcontrol.h"
 
+#include "zvoutputdefaults.h"
+
 RdvConfigObjectControl::RdvConfigObjectControl(QDomNode node)
     : ZvConfigNode(node)
 {
@@ -62,10 +64,13 @@ void RdvConfigObjectControl::setZoomMaxUnit(ZoomMaxUnit value)
     writeValueString("zoommaxunit", zvMapText(zoomMaxUnitMap, value));
 }
 
-double RdvConfigObjectControl::zoomMax() const { return readValueFloat("zoommax", 2.0); }
+double RdvConfigObjectControl::zoomMax() const { return readValueFloat("zoommax", ZvOutputDefaults::zoomMax); }
 void RdvConfigObjectControl::setZoomMax(double value) { writeValueFloat("zoommax", value); }
 
-double RdvConfigObjectControl::zoomMaxPixels() const { return readValueFloat("zoommaxpixels", 2.0); }
+double RdvConfigObjectControl::zoomMaxPixels() const
+{
+    return readValueFloat("zoommaxpixels", ZvOutputDefaults::zoomMax);
+}
 void RdvConfigObjectControl::setZoomMaxPixels(double value) { writeValueFloat("zoommaxpixels", value); }
 
 double RdvConfigObjectControl::centerX() const { return readValueFloat("centerx", 0.0); }

@@ -4,6 +4,7 @@
 #include "project/config/rdvconfigobjectoutputhotspotstyle.h"
 #include "project/config/rdvconfigobjectoutputmenulink.h"
 #include "project/config/rdvconfigobjectoutputplayerhotspottext.h"
+#include "zvoutputdefaults.h"
 
 RdvConfigObjectOutputPlayer::RdvConfigObjectOutputPlayer(QDomNode node)
     : RdvConfigObjectOutputItem(node)
@@ -140,7 +141,7 @@ void RdvConfigObjectOutputPlayer::setTileWidthAuto(bool value) { writeValueInteg
 double RdvConfigObjectOutputPlayer::zoomDefault() const { return readValueFloat("zoomdefault", 1.0); }
 void RdvConfigObjectOutputPlayer::setZoomDefault(double value) { writeValueFloat("zoomdefault", value); }
 
-double RdvConfigObjectOutputPlayer::zoomMax() const { return readValueFloat("zoommax", 2.0); }
+double RdvConfigObjectOutputPlayer::zoomMax() const { return readValueFloat("zoommax", ZvOutputDefaults::zoomMax); }
 void RdvConfigObjectOutputPlayer::setZoomMax(double value) { writeValueFloat("zoommax", value); }
 
 double RdvConfigObjectOutputPlayer::centerX() const { return readValueFloat("centerx", 0); }
@@ -167,13 +168,19 @@ void RdvConfigObjectOutputPlayer::setAutoPlay(QtvrAutoPlayType value)
 double RdvConfigObjectOutputPlayer::autoPlaySpeed() const { return readValueFloat("autoplayspeed", 1.0); }
 void RdvConfigObjectOutputPlayer::setAutoPlaySpeed(double value) { writeValueFloat("autoplayspeed", value); }
 
-double RdvConfigObjectOutputPlayer::autoPlayDelay() const { return readValueFloat("autoplaydelay", 5.0); }
+double RdvConfigObjectOutputPlayer::autoPlayDelay() const
+{
+    return readValueFloat("autoplaydelay", ZvOutputDefaults::autorotateDelay);
+}
 void RdvConfigObjectOutputPlayer::setAutoPlayDelay(double value) { writeValueFloat("autoplaydelay", value); }
 
 bool RdvConfigObjectOutputPlayer::massSimulation() const { return readValueInteger("masssimulation", 1) != 0; }
 void RdvConfigObjectOutputPlayer::setMassSimulation(bool value) { writeValueInteger("masssimulation", value ? 1 : 0); }
 
-int RdvConfigObjectOutputPlayer::sensitivity() const { return readValueInteger("sensitivity", 10); }
+int RdvConfigObjectOutputPlayer::sensitivity() const
+{
+    return readValueInteger("sensitivity", ZvOutputDefaults::sensitivity);
+}
 void RdvConfigObjectOutputPlayer::setSensitivity(int value) { writeValueInteger("sensitivity", value); }
 
 bool RdvConfigObjectOutputPlayer::locked() const { return readValueInteger("locked", 0) != 0; }

@@ -1,5 +1,7 @@
 #include "project/config/rdvconfigobjectoutputplayerhotspottext.h"
 
+#include "zvoutputdefaults.h"
+
 RdvConfigObjectOutputPlayerHotspotText::RdvConfigObjectOutputPlayerHotspotText(QDomNode node)
     : ZvConfigNode(node)
 {
@@ -11,10 +13,16 @@ void RdvConfigObjectOutputPlayerHotspotText::setEnabled(bool value) { writeValue
 bool RdvConfigObjectOutputPlayerHotspotText::autoSize() const { return readValueInteger("auto", 0) != 0; }
 void RdvConfigObjectOutputPlayerHotspotText::setAutoSize(bool value) { writeValueInteger("auto", value ? 1 : 0); }
 
-int RdvConfigObjectOutputPlayerHotspotText::width() const { return readValueInteger("width", 180); }
+int RdvConfigObjectOutputPlayerHotspotText::width() const
+{
+    return readValueInteger("width", ZvOutputDefaults::labelWidth);
+}
 void RdvConfigObjectOutputPlayerHotspotText::setWidth(int value) { writeValueInteger("width", value); }
 
-int RdvConfigObjectOutputPlayerHotspotText::height() const { return readValueInteger("height", 20); }
+int RdvConfigObjectOutputPlayerHotspotText::height() const
+{
+    return readValueInteger("height", ZvOutputDefaults::labelHeight);
+}
 void RdvConfigObjectOutputPlayerHotspotText::setHeight(int value) { writeValueInteger("height", value); }
 
 bool RdvConfigObjectOutputPlayerHotspotText::border() const { return readValueInteger("border", 1) != 0; }

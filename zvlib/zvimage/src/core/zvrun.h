@@ -5,10 +5,15 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <QtConcurrent/qtconcurrentmap.h>
 #include <QtConcurrent/qtconcurrenttask.h>
 
+#include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -76,6 +81,67 @@ template <typename Function, typename... Args> auto zvRun(ZvJobPlace place, Func
         .onThreadPool(*place.pool)
         .withPriority(place.priority)
         .spawn();
+}
+
+namespace zvrun_detail {
+template <typename Sequence, typename Function>
+using MapResult = std::invoke_result_t<Function &, decltype(*std::begin(std::declval<Sequence &>()))>;
+} // namespace zvrun_detail
+
+// Runs function(item) for every item of sequence on the pool of place, several side by side, and
+// returns the map's QFuture. A function that returns a value maps a copy of the sequence: the
+// future holds the results in the sequence's order (resultAt(i) is item i's). One that returns
+// nothing runs on the items of sequence itself, which it may change and which must outlive the
+// future. Cancelling the future skips the items not started yet; the place's priority does not
+// order a map's items. Everything written before the call is seen by the items; what they wrote,
+// after the QFutureWatcher's finished() and zvTsanPooledFinished(), or zvOnFinished's call (which
+// passes the first result only). The function does not throw. A worker that waits for a map of
+// its own pool could wait for ever behind itself: it uses zvRunMapBlocking.
+template <typename Sequence, typename Function> auto zvRunMap(ZvJobPlace place, Sequence &&sequence, Function function)
+{
+    if constexpr (std::is_void_v<zvrun_detail::MapResult<Sequence, Function>>) {
+        static_assert(std::is_lvalue_reference_v<Sequence>, "the items of a map that returns nothing must outlive it");
+        return QtConcurrent::map(place.pool, sequence, zvTsanPooled(std::move(function)));
+    } else {
+        return QtConcurrent::mapped(place.pool, std::forward<Sequence>(sequence), zvTsanPooled(std::move(function)));
+    }
+}
+
+// Runs function(item) for every item of sequence (an array-like container), on the calling thread
+// and on the threads of place's pool that are free, and returns once all are done; the items may
+// be changed. For code already on a worker, also one of the same pool: the calling thread takes
+// items itself, so the map ends even when no pool thread is free. Everything written before the
+// call is seen by the items, and what they wrote is seen after it. The function does not throw.
+template <typename Sequence, typename Function>
+void zvRunMapBlocking(ZvJobPlace place, Sequence &sequence, const Function &function)
+{
+    static_assert(std::is_void_v<zvrun_detail::MapResult<Sequence, const Function>>, "a blocking map returns nothing");
+    const auto first = std::begin(sequence);
+    const qsizetype count = qsizetype(std::distance(first, std::end(sequence)));
+    std::atomic<qsizetype> next{ 0 };
+    const auto take = [&] {
+        for (qsizetype i = next++; i < count; i = next++)
+            function(first[i]);
+    };
+    // Helpers start only on threads free now: one queued behind busy ones would make this wait for
+    // work that never needed it.
+    QSemaphore ended;
+    int helpers = 0;
+    const int wanted = int(std::min<qsizetype>(count, qMax(1, place.pool->maxThreadCount()))) - 1;
+    for (; helpers < wanted; ++helpers) {
+        QRunnable *job = zvTsanPoolJob([&take, &ended] {
+            take();
+            zvTsanRelease(&ended);
+            ended.release();
+        });
+        if (!place.pool->tryStart(job)) {
+            delete job;
+            break;
+        }
+    }
+    take();
+    ended.acquire(helpers);
+    zvTsanAcquire(&ended);
 }
 
 // Calls function(result) (function() for QFuture<void>) on context's thread once future has

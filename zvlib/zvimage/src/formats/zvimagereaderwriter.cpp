@@ -1,12 +1,12 @@
 #include "formats/zvimagereaderwriter.h"
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -303,7 +303,7 @@ bool ZvImageReaderWriter::runParallel(int count, const std::function<void(int)> 
             task(i);
         ended.release();
     };
-    QFuture<void> future = QtConcurrent::map(zvJobThreadPool, indices, zvTsanPooled(run));
+    QFuture<void> future = zvRunMap(ZvJobKind::Long, indices, run);
     int done = 0;
     while (done < count) {
         if (ended.tryAcquire(1, 20)) {

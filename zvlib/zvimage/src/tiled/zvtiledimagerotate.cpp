@@ -1,11 +1,11 @@
 // Quarter-turn rotation of the tiled image, one destination tile per job.
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "tiled/zvtiledimage.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QtConcurrent>
 
 #include <atomic>
 #include <climits>
@@ -126,13 +126,12 @@ QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProg
     // driven from this thread while the pool works.
     std::atomic<bool> cancel{ progress && progress->canceled() };
     std::atomic<int> done{ 0 };
-    QFuture<void> future =
-        QtConcurrent::map(zvJobThreadPool, indices, zvTsanPooled([this, dst, columns, rotation, &cancel, &done](int e) {
-                              if (cancel.load(std::memory_order_relaxed))
-                                  return;
-                              rotateTileJob(dst, e, columns, rotation);
-                              done.fetch_add(1, std::memory_order_relaxed);
-                          }));
+    QFuture<void> future = zvRunMap(ZvJobKind::Long, indices, [this, dst, columns, rotation, &cancel, &done](int e) {
+        if (cancel.load(std::memory_order_relaxed))
+            return;
+        rotateTileJob(dst, e, columns, rotation);
+        done.fetch_add(1, std::memory_order_relaxed);
+    });
     while (!future.isFinished()) {
         if (progress) {
             progress->setValue(done.load(std::memory_order_relaxed));
