@@ -171,6 +171,13 @@ __attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int
 
 // The scaler's last step on a row of sums, two pixels to a vector: the scalar unweight's
 // divisions, maxima and minima, so its results. Returns the pixels done (a multiple of two).
+// a where the mask is set, else b. Not a blendv: GCC 12 splits a blendv on a comparison's mask
+// into a test and branch per lane in a function of this target.
+__attribute__((target("avx"))) inline __m256 select(__m256 mask, __m256 a, __m256 b)
+{
+    return _mm256_or_ps(_mm256_and_ps(mask, a), _mm256_andnot_ps(mask, b));
+}
+
 __attribute__((target("avx"))) int unweightAvx(float *o, int n, const float *usedX, float usedY, bool clamp)
 {
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), uy = _mm256_set1_ps(usedY);
@@ -200,7 +207,7 @@ __attribute__((target("avx"))) int unweightAvx(float *o, int n, const float *use
                 colour = _mm256_min_ps(one, colour);
             const __m256 alpha = _mm256_min_ps(one, _mm256_mul_ps(alphaSum, norm[k]));
             const __m256 kept = _mm256_blend_ps(colour, alpha, 0x88);
-            _mm256_storeu_ps(o + 8 * k, _mm256_blendv_ps(_mm256_blend_ps(zero, s, 0x88), kept, positive));
+            _mm256_storeu_ps(o + 8 * k, select(positive, kept, _mm256_blend_ps(zero, s, 0x88)));
         }
     }
     for (; x + 2 <= n; x += 2, o += 8) {
@@ -218,7 +225,7 @@ __attribute__((target("avx"))) int unweightAvx(float *o, int n, const float *use
         const __m256 alpha = _mm256_min_ps(one, _mm256_mul_ps(alphaSum, norm));
         // Not positive: colours 0, alpha the sum itself.
         const __m256 kept = _mm256_blend_ps(colour, alpha, 0x88);
-        _mm256_storeu_ps(o, _mm256_blendv_ps(_mm256_blend_ps(zero, s, 0x88), kept, positive));
+        _mm256_storeu_ps(o, select(positive, kept, _mm256_blend_ps(zero, s, 0x88)));
     }
     return x;
 }
