@@ -1,4 +1,5 @@
 # shellcheck shell=sh
+# shellcheck disable=SC2154 # $work is the sourcing bench's
 # Shared by the shell benches that time ours beside libvips in interleaved rounds (sourced).
 # Each round leaves "<wall s> <processor s> <peak KiB> ..." in $work/ours.r<n> and $work/vips.r<n>.
 
@@ -18,8 +19,26 @@ bench_picture() {
   mv "$1/view.tmp" "$1/view.jpg"
 }
 
+# bench_rounds <rounds> [mark]: runs the sourcing bench's ours and peer, in turn first, and
+# prints each round with its line (the peer's with the mark as a third argument).
+bench_rounds() {
+  round=1
+  while [ "$round" -le "$1" ]; do
+    echo "round $round, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+    if [ $((round % 2)) -eq 1 ]; then
+      ours "$round"
+      peer "$round"
+    else
+      peer "$round"
+      ours "$round"
+    fi
+    line ours "$work/ours.r$round"
+    line libvips "$work/vips.r$round" ${2:+"$2"}
+    round=$((round + 1))
+  done
+}
+
 # bench_median <side> <column>: the median of a column over the rounds of a side.
-# shellcheck disable=SC2154 # $work is the sourcing bench's
 bench_median() {
   for f in "$work/$1".r*; do awk -v c="$2" '{ print $c }' "$f"; done | sort -g |
     awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'

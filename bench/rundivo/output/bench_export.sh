@@ -101,19 +101,6 @@ line() {
   [ -n "${3:-}" ] && awk '{ printf "           (fastest with %d views at once)\n", $5 }' "$2"
   return 0
 }
-round=1
-while [ "$round" -le "$rounds" ]; do
-  echo "round $round, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-  if [ $((round % 2)) -eq 1 ]; then
-    ours "$round"
-    peer "$round"
-  else
-    peer "$round"
-    ours "$round"
-  fi
-  line ours "$work/ours.r$round"
-  line libvips "$work/vips.r$round" k
-  round=$((round + 1))
-done
+bench_rounds "$rounds" k
 
 bench_summary "$rounds" " (goal at most 0.8)" " (goal at most 1.2)"

@@ -50,19 +50,6 @@ line() {
   awk -v who="$1" '{ printf "  %-8s %7.2f s wall, %7.2f s processor, %4.2f cores busy, peak %4.0f MiB\n",
       who ":", $1, $2, $2 / ($1 > 0 ? $1 : 1), $3 / 1024 }' "$2"
 }
-round=1
-while [ "$round" -le "$rounds" ]; do
-  echo "round $round, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-  if [ $((round % 2)) -eq 1 ]; then
-    ours "$round"
-    peer "$round"
-  else
-    peer "$round"
-    ours "$round"
-  fi
-  line ours "$work/ours.r$round"
-  line libvips "$work/vips.r$round"
-  round=$((round + 1))
-done
+bench_rounds "$rounds"
 
 bench_summary "$rounds" " (goal at most 1.1)" ""
