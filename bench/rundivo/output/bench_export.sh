@@ -38,18 +38,9 @@ views=${BENCH_VIEWS:-/tmp/rundivo-bench-views-${w}x${h}}
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench_export.XXXXXX")
 [ -n "${BENCH_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT INT TERM
 
-if [ ! -f "$views/view.jpg" ]; then
-  mkdir -p "$views"
-  vips sines "$work/s.v" "$w" "$h" --hfreq 3 --vfreq 2
-  vips linear "$work/s.v" "$work/s8.v" 90 128 --uchar
-  vips gaussnoise "$work/n.v" "$w" "$h" --mean 0 --sigma 6
-  vips add "$work/s8.v" "$work/n.v" "$work/a.v"
-  vips cast "$work/a.v" "$work/a8.v" uchar
-  vips bandjoin "$work/a8.v $work/s8.v $work/a8.v" "$work/rgb.v"
-  vips jpegsave "$work/rgb.v" "$views/view.tmp" --Q 92
-  rm -f "$work"/*.v
-  mv "$views/view.tmp" "$views/view.jpg"
-fi
+# shellcheck source=../../support/bench_rounds.sh
+. "$here/../../support/bench_rounds.sh"
+bench_picture "$views" "$w" "$h" "$work"
 mkdir -p "$work/views" "$work/xdg"
 images=""
 r=0
@@ -110,30 +101,6 @@ line() {
   [ -n "${3:-}" ] && awk '{ printf "           (fastest with %d views at once)\n", $5 }' "$2"
   return 0
 }
-round=1
-while [ "$round" -le "$rounds" ]; do
-  echo "round $round, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-  if [ $((round % 2)) -eq 1 ]; then
-    ours "$round"
-    peer "$round"
-  else
-    peer "$round"
-    ours "$round"
-  fi
-  line ours "$work/ours.r$round"
-  line libvips "$work/vips.r$round" k
-  round=$((round + 1))
-done
+bench_rounds "$rounds" k
 
-# Medians of each column over the rounds.
-median() {
-  for f in "$work/$1".r*; do awk -v c="$2" '{ print $c }' "$f"; done | sort -g |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-ow=$(median ours 1) oc=$(median ours 2) om=$(median ours 3) pw=$(median vips 1) pc=$(median vips 2) pm=$(median vips 3)
-echo "medians over $rounds rounds, load average now $(cut -d' ' -f1-3 /proc/loadavg):"
-awk -v ow="$ow" -v oc="$oc" -v om="$om" -v pw="$pw" -v pc="$pc" -v pm="$pm" 'BEGIN {
-  printf "  ours     %7.2f s wall, %7.2f s processor, %4.2f cores busy, peak %4.0f MiB\n", ow, oc, oc / ow, om / 1024
-  printf "  libvips  %7.2f s wall, %7.2f s processor, %4.2f cores busy, peak %4.0f MiB\n", pw, pc, pc / pw, pm / 1024
-  printf "  ratio ours / libvips: wall %.2f (goal at most 0.8), processor %.2f, peak memory %.2f (goal at most 1.2)\n",
-    ow / pw, oc / pc, om / pm }'
+bench_summary "$rounds" " (goal at most 0.8)" " (goal at most 1.2)"

@@ -223,6 +223,8 @@ private slots:
     void initTestCase();
     void tilePixels_data();
     void tilePixels();
+    void jpegTilesEncodeTheirPixels_data();
+    void jpegTilesEncodeTheirPixels();
     void letters_data();
     void letters();
     void levelFlags();
@@ -312,6 +314,50 @@ void TstImageTiling::tilePixels()
                         QFAIL(qPrintable(QStringLiteral("tile %1,%2 pixel %3,%4").arg(tx).arg(ty).arg(i).arg(j)));
                 }
             }
+        }
+    }
+}
+
+void TstImageTiling::jpegTilesEncodeTheirPixels_data() { tilePixels_data(); }
+
+// JPEG tiles inside the picture are encoded from the picture's rows, the others from a copy:
+// each file has the bytes of its pixels, overlap and edges included, encoded on their own.
+void TstImageTiling::jpegTilesEncodeTheirPixels()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, tile);
+    QFETCH(int, overlap);
+    QFETCH(QList<int>, widths);
+    QFETCH(QList<int>, heights);
+    QTemporaryDir dir;
+    Tiler tiler(dir.path(), { size }, tile, overlap, QStringLiteral("t_%y_%x.jpg"));
+    const QSharedPointer<ZvImage> picture = positionImage(size.width(), size.height());
+    QVERIFY(tiler.tileFlat(picture, {}, {}, true, 0));
+
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const int t = ImageTiling::effectiveTileSize(tile);
+    for (int ty = 0; ty < heights.size(); ++ty) {
+        for (int tx = 0; tx < widths.size(); ++tx) {
+            auto expected =
+                QSharedPointer<ZvImage>::create(widths.at(tx), heights.at(ty), ZvImageFormat8, ZvColor(0, 0, 0, -1));
+            for (int j = 0; j < expected->height(); ++j) {
+                const int sy = qBound(0, ty * t - overlap + j, size.height() - 1);
+                for (int i = 0; i < expected->width(); ++i) {
+                    const int sx = qBound(0, tx * t - overlap + i, size.width() - 1);
+                    memcpy(expected->data(unsigned(i), unsigned(j), true),
+                           picture->data(unsigned(sx), unsigned(sy), false), 4);
+                }
+            }
+            expected->m_options.insert("quality", tiler.quality);
+            expected->m_options.insert("nometadata", 1);
+            expected->m_textMap.insert(QStringLiteral("q"), QString::number(tiler.quality));
+            const QString reference = dir.filePath(QStringLiteral("expected.jpg"));
+            QVERIFY(expected->save(reference, {}));
+            const QString name = QStringLiteral("t_%1_%2.jpg").arg(ty).arg(tx);
+            QVERIFY2(bytesOf(dir.filePath(name)) == bytesOf(reference), qPrintable(name));
         }
     }
 }

@@ -50,6 +50,44 @@ cmsUInt32Number lcmsFormat(ZvImageFormat format)
     }
 }
 
+// A tile of a plain picture whose columns all lie inside it, seen through the picture's own
+// rows instead of a copy: the encoder reads them where they are. Rows above and below the level
+// repeat its first and last row, as the borders of a copied tile do.
+class TileWindow : public ZvImage
+{
+public:
+    TileWindow(const QSharedPointer<ZvImage> &source, int left, int firstRow, int top, int levelHeight, QSize size)
+        : m_source(source)
+        , m_left(left)
+        , m_firstRow(firstRow)
+        , m_top(top)
+        , m_lastRow(levelHeight - 1)
+    {
+        m_width = quint32(size.width());
+        m_height = quint32(size.height());
+        m_format = source->format();
+    }
+
+    uchar *data(unsigned x, unsigned y, bool) override
+    {
+        const int row = qBound(0, m_firstRow + int(y), m_lastRow) - m_top;
+        return m_source->data(unsigned(m_left) + x, unsigned(row), false);
+    }
+
+private:
+    QSharedPointer<ZvImage> m_source;
+    int m_left;
+    int m_firstRow;
+    int m_top;
+    int m_lastRow;
+};
+
+bool encodesThroughRows(const QString &name)
+{
+    return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 // What the work items of one level share; only the counters and the failure
@@ -91,9 +129,6 @@ void ImageTiling::TileJob::run(const QPoint &p)
         }
     } count{ this };
 
-    const bool tiled = tileSize >= tiledTileSize && !convert;
-    QSharedPointer<ZvImage> tile =
-        tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
     if (cancel)
         return;
 
@@ -103,8 +138,6 @@ void ImageTiling::TileJob::run(const QPoint &p)
     const QSize size = tiler->tileImageSize(QSize(W, H), p.x(), p.y());
     const int w = size.width();
     const int h = size.height();
-    tile->init(w, h, source->format(), ZvColor(0, 0, 0, -1));
-
     // The widened rectangle, cut at the image's edges; the border copies below
     // fill what lies outside.
     const int sx = p.x() * tileSize - v;
@@ -116,15 +149,31 @@ void ImageTiling::TileJob::run(const QPoint &p)
     const int dx = qMax(-sx, 0);
     const int dy = qMax(-sy, 0);
     Q_ASSERT(cy >= top && cy + ch <= top + source->height());
-    tile->copyFrom(source, cx, cy - top, cw, ch, dx, dy);
-    if (sx < 0)
-        tile->copyFrom(source, 0, cy - top, 1, ch, 0, dy);
-    if (sx + w > W)
-        tile->copyFrom(source, W - 1, cy - top, 1, ch, w - 1, dy);
-    if (sy < 0 && h > 1)
-        tile->copyFrom(tile, 0, 1, w, 1, 0, 0);
-    if (sy + h > H && h > 1)
-        tile->copyFrom(tile, 0, h - 2, w, 1, 0, h - 1);
+
+    QMap<QChar, QVariant> map = letters;
+    map.insert(QLatin1Char('x'), p.x());
+    map.insert(QLatin1Char('y'), p.y());
+    const QString name = expanded(pattern, map);
+
+    const bool tiled = tileSize >= tiledTileSize && !convert;
+    QSharedPointer<ZvImage> tile;
+    if (!tiled && !convert && sx >= 0 && sx + w <= W && !qobject_cast<ZvTiledImage *>(source.data()) &&
+        encodesThroughRows(name)) {
+        // No copy: a fresh tile costs a cleared block and a pass over it before the encoder's.
+        tile = QSharedPointer<ZvImage>(new TileWindow(source, sx, sy, top, H, size));
+    } else {
+        tile = tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
+        tile->init(w, h, source->format(), ZvColor(0, 0, 0, -1));
+        tile->copyFrom(source, cx, cy - top, cw, ch, dx, dy);
+        if (sx < 0)
+            tile->copyFrom(source, 0, cy - top, 1, ch, 0, dy);
+        if (sx + w > W)
+            tile->copyFrom(source, W - 1, cy - top, 1, ch, w - 1, dy);
+        if (sy < 0 && h > 1)
+            tile->copyFrom(tile, 0, 1, w, 1, 0, 0);
+        if (sy + h > H && h > 1)
+            tile->copyFrom(tile, 0, h - 2, w, 1, 0, h - 1);
+    }
     tile->m_iccProfile.clear();
 
     if (convert) {
@@ -134,10 +183,6 @@ void ImageTiling::TileJob::run(const QPoint &p)
         tile->m_iccProfile = tiler->targetProfile;
     }
 
-    QMap<QChar, QVariant> map = letters;
-    map.insert(QLatin1Char('x'), p.x());
-    map.insert(QLatin1Char('y'), p.y());
-    const QString name = expanded(pattern, map);
     if (tiler->outputFolders) {
         if (!tiler->outputFolders->prepare(name)) {
             QMutexLocker lock(&failedMutex);

@@ -171,10 +171,45 @@ __attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int
 
 // The scaler's last step on a row of sums, two pixels to a vector: the scalar unweight's
 // divisions, maxima and minima, so its results. Returns the pixels done (a multiple of two).
+// a where the mask is set, else b. Not a blendv: GCC 12 splits a blendv on a comparison's mask
+// into a test and branch per lane in a function of this target.
+__attribute__((target("avx"))) inline __m256 select(__m256 mask, __m256 a, __m256 b)
+{
+    return _mm256_or_ps(_mm256_and_ps(mask, a), _mm256_andnot_ps(mask, b));
+}
+
 __attribute__((target("avx"))) int unweightAvx(float *o, int n, const float *usedX, float usedY, bool clamp)
 {
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), uy = _mm256_set1_ps(usedY);
     int x = 0;
+    // Four pixels with one division: their alpha sums and used weights side by side, each
+    // quotient then spread over its pixel's lanes (the same quotients as one by one).
+    for (; x + 4 <= n; x += 4, o += 16) {
+        const __m256 s0 = _mm256_loadu_ps(o), s1 = _mm256_loadu_ps(o + 8);
+        // Halves: pixels 0 and 2 | 1 and 3.
+        const __m256 sums = _mm256_shuffle_ps(s0, s1, 0xFF);
+        const __m256 used = _mm256_mul_ps(_mm256_setr_ps(usedX[x], usedX[x], usedX[x + 2], usedX[x + 2], usedX[x + 1],
+                                                         usedX[x + 1], usedX[x + 3], usedX[x + 3]),
+                                          uy);
+        // a0 u0 a2 u2 | a1 u1 a3 u3; a quotient of a value not above 0 is 0 (a used weight's
+        // must be, an alpha sum's is not kept).
+        const __m256 d = _mm256_blend_ps(sums, used, 0xAA);
+        const __m256 q = _mm256_and_ps(_mm256_cmp_ps(d, zero, _CMP_GT_OQ), _mm256_div_ps(one, d));
+        const __m256 in[2] = { s0, s1 };
+        const __m256 inv[2] = { _mm256_permute_ps(q, 0x00), _mm256_permute_ps(q, 0xAA) };
+        const __m256 norm[2] = { _mm256_permute_ps(q, 0x55), _mm256_permute_ps(q, 0xFF) };
+        for (int k = 0; k < 2; ++k) {
+            const __m256 s = in[k];
+            const __m256 alphaSum = _mm256_permute_ps(s, 0xFF);
+            const __m256 positive = _mm256_cmp_ps(alphaSum, zero, _CMP_GT_OQ);
+            __m256 colour = _mm256_mul_ps(_mm256_max_ps(zero, s), inv[k]);
+            if (clamp)
+                colour = _mm256_min_ps(one, colour);
+            const __m256 alpha = _mm256_min_ps(one, _mm256_mul_ps(alphaSum, norm[k]));
+            const __m256 kept = _mm256_blend_ps(colour, alpha, 0x88);
+            _mm256_storeu_ps(o + 8 * k, select(positive, kept, _mm256_blend_ps(zero, s, 0x88)));
+        }
+    }
     for (; x + 2 <= n; x += 2, o += 8) {
         const __m256 s = _mm256_loadu_ps(o);
         const __m256 alphaSum = _mm256_permute_ps(s, 0xFF);
@@ -190,7 +225,7 @@ __attribute__((target("avx"))) int unweightAvx(float *o, int n, const float *use
         const __m256 alpha = _mm256_min_ps(one, _mm256_mul_ps(alphaSum, norm));
         // Not positive: colours 0, alpha the sum itself.
         const __m256 kept = _mm256_blend_ps(colour, alpha, 0x88);
-        _mm256_storeu_ps(o, _mm256_blendv_ps(_mm256_blend_ps(zero, s, 0x88), kept, positive));
+        _mm256_storeu_ps(o, select(positive, kept, _mm256_blend_ps(zero, s, 0x88)));
     }
     return x;
 }
