@@ -1,6 +1,7 @@
 #include "widgets/zvmarkdownhtmllineedit.h"
 
 #include "app/core/zvmarkdown.h"
+#include "core/zvrun.h"
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvmultilineinputdialog.h"
 
@@ -13,7 +14,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -236,7 +236,7 @@ void ZvMarkdownHtmlLineEdit::startLoad(const QString &value)
     load->value = value;
     loading = load;
     QThread *gui = thread();
-    QThreadPool::globalInstance()->start([this, load, gui] {
+    (void)zvRun(ZvJobKind::Background, [this, load, gui] {
         auto document = std::make_unique<QTextDocument>();
         document->setUndoRedoEnabled(false);
         QTextCursor cursor(document.get());

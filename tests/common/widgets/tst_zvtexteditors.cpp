@@ -1,5 +1,6 @@
 // The formatted-text editors: the text dialog's stored forms, the compact field, what the
 // rendered label shows, and the visual editor's styles, bold, italic and links.
+#include "core/zvrun.h"
 #include "skin/model/skinmodel2.h"
 #include "support/skintestutil.h"
 #include "support/widgetstesting.h"
@@ -395,7 +396,7 @@ namespace {
 // Lets every load on a worker end and hand its document over.
 void settleLoads()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    zvJobPool(ZvJobKind::Background)->waitForDone();
     QCoreApplication::processEvents();
 }
 } // namespace
