@@ -11,8 +11,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -255,6 +257,10 @@ void ZvMarkdownHtmlLineEdit::startLoad(const QString &value)
         }
         load->plain = value.contains(QLatin1Char('\r')) ? document->toPlainText() : load->value;
         document->setUndoRedoEnabled(true);
+        // Each block's (empty) layout made here: made by the editor when it sets its width, they
+        // held the GUI thread most of the handover. Nothing is laid out.
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            block.layout();
         document->moveToThread(gui);
         const std::lock_guard<std::mutex> lock(load->mutex);
         load->document = document.release();
