@@ -3,7 +3,9 @@
 // first rendered frame with the text selected (load, tree, properties panel and canvas);
 // select_ms selecting it again after a deselect; edit_ms one character typed in the panel's
 // text field (a formatted value: the text dialog's result); undo_ms undoing that edit;
-// repaint_ms one canvas repaint; each with the refreshes it queues. peak_rss_mb the process's
+// repaint_ms one canvas repaint; each with the refreshes it queues. fill_ms the time until the
+// field holds a long text loaded on a worker, fill_stall_ms the longest the interface is held
+// meanwhile (after the open and again after the select). peak_rss_mb the process's
 // peak memory so far. One iteration a run: run each size in a process of its own for its peak.
 // Runs offscreen.
 #include "benchskineditorapp.h"
@@ -20,9 +22,12 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QThread>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <sys/resource.h>
 
@@ -55,6 +60,21 @@ double elapsedMs(QElapsedTimer &clock)
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     clock.restart();
     return ms;
+}
+
+// Runs events until the field holds its text; the longest run of events is the longest the
+// interface was held.
+double waitFilled(ZvMarkdownHtmlLineEdit &field)
+{
+    double longest = 0;
+    QElapsedTimer step;
+    while (field.isLoading()) {
+        QThread::msleep(1);
+        step.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, double(step.nsecsElapsed()) / 1e6);
+    }
+    return longest;
 }
 
 void BM_WindowHugeText(benchmark::State &state)
@@ -94,6 +114,9 @@ void BM_WindowHugeText(benchmark::State &state)
         window->render(&frame);
         QCoreApplication::processEvents();
         state.counters["open_ms"] = elapsedMs(clock);
+        ZvMarkdownHtmlLineEdit *field = textField(*window);
+        double stall = waitFilled(*field);
+        state.counters["fill_ms"] = elapsedMs(clock);
 
         window->deselect();
         QCoreApplication::processEvents();
@@ -101,8 +124,9 @@ void BM_WindowHugeText(benchmark::State &state)
         select();
         QCoreApplication::processEvents();
         state.counters["select_ms"] = elapsedMs(clock);
-
-        ZvMarkdownHtmlLineEdit *field = textField(*window);
+        stall = std::max(stall, waitFilled(*field));
+        state.counters["fill_stall_ms"] = stall;
+        clock.restart();
         if (markdown) {
             // The dialog's answer is made outside the time.
             QString changed = field->text();

@@ -1,20 +1,27 @@
 #include "widgets/zvmarkdownhtmllineedit.h"
 
 #include "app/core/zvmarkdown.h"
+#include "core/zvrun.h"
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvmultilineinputdialog.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace {
 constexpr int collapsedHeight = 55;
@@ -54,6 +61,29 @@ QString plainOf(QString text)
     return text;
 }
 } // namespace
+
+// A long value's document, built on a worker without a layout (nothing there lays out text)
+// and handed over to the GUI thread.
+struct ZvMarkdownHtmlLineEdit::Load
+{
+    QString value;
+    QString plain;
+    std::mutex mutex;
+    bool cancelled = false;
+    // Once built, it lives in the GUI thread.
+    QTextDocument *document = nullptr;
+
+    ~Load()
+    {
+        if (document)
+            document->deleteLater();
+    }
+    bool isCancelled()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return cancelled;
+    }
+};
 
 ZvMarkdownHtmlLineEdit::ZvMarkdownHtmlLineEdit(QString title, bool showCopyButton, QString copyToolTip, bool multiLine,
                                                QWidget *parent)
@@ -125,12 +155,21 @@ ZvMarkdownHtmlLineEdit::ZvMarkdownHtmlLineEdit(QString title, bool showCopyButto
     }
 }
 
+ZvMarkdownHtmlLineEdit::~ZvMarkdownHtmlLineEdit()
+{
+    if (loading) {
+        const std::lock_guard<std::mutex> lock(loading->mutex);
+        loading->cancelled = true;
+    }
+}
+
 void ZvMarkdownHtmlLineEdit::setText(QString value)
 {
     updating = true;
     currentText = value;
     QWidget *inner = multiLine ? static_cast<QWidget *>(plainTextEdit) : static_cast<QWidget *>(lineEdit);
     if (ZvMultiLineInputDialog::isMarked(value)) {
+        cancelLoad();
         renderedText = ZvMultiLineInputDialog::withoutMarker(value);
         // The field shows a few lines: a long text is rendered as far as its leading blocks.
         const qsizetype end = markdownBlocksEnd(renderedText, renderedLength);
@@ -157,11 +196,19 @@ void ZvMarkdownHtmlLineEdit::showPlain(const QString &value)
     // A long text changed in one place has only that place set anew. What the editor holds
     // has no carriage return (it makes one break of it and a line feed), so only the new part
     // is looked at: one there sets the whole.
+    if (loading && value.isSharedWith(loading->value) && value.size() == loading->value.size())
+        return;
+    cancelLoad();
     if (value.isSharedWith(plainShown) && value.size() == plainShown.size())
         return;
     const qsizetype head = commonHead(plainShown, value);
     const qsizetype tail = commonTail(plainShown, value, std::min(plainShown.size(), value.size()) - head);
     const QStringView part = QStringView(value).mid(head, value.size() - tail - head);
+    // Setting a long part would hold the interface for a while.
+    if (part.size() >= backgroundLength) {
+        startLoad(value);
+        return;
+    }
     if (part.contains(QLatin1Char('\r'))) {
         plainTextEdit->setPlainText(value);
         plainShown = plainTextEdit->toPlainText();
@@ -178,6 +225,87 @@ void ZvMarkdownHtmlLineEdit::showPlain(const QString &value)
         document->setUndoRedoEnabled(true);
     }
     plainShown = value;
+}
+
+void ZvMarkdownHtmlLineEdit::startLoad(const QString &value)
+{
+    // Emptied first, as nothing typed now could be kept.
+    plainTextEdit->clear();
+    plainShown.clear();
+    plainTextEdit->setReadOnly(true);
+    plainTextEdit->setPlaceholderText(tr("Loading the text\u2026"));
+    auto load = std::make_shared<Load>();
+    load->value = value;
+    loading = load;
+    QThread *gui = thread();
+    (void)zvRun(ZvJobKind::Background, [this, load, gui] {
+        auto document = std::make_unique<QTextDocument>();
+        document->setUndoRedoEnabled(false);
+        QTextCursor cursor(document.get());
+        // In pieces, so that a newer value stops it soon; never between the halves of a
+        // character or of a CR LF break.
+        const QStringView value(load->value);
+        constexpr qsizetype piece = qsizetype(1) << 18;
+        for (qsizetype at = 0; at < value.size();) {
+            if (load->isCancelled())
+                return;
+            qsizetype end = std::min(value.size(), at + piece);
+            while (end < value.size() && (value[end - 1].isHighSurrogate() || value[end - 1] == QLatin1Char('\r')))
+                ++end;
+            cursor.insertText(value.mid(at, end - at).toString());
+            at = end;
+        }
+        load->plain = value.contains(QLatin1Char('\r')) ? document->toPlainText() : load->value;
+        document->setUndoRedoEnabled(true);
+        // Each block's (empty) layout made here: made by the editor when it sets its width, they
+        // held the GUI thread most of the handover. Nothing is laid out.
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            block.layout();
+        document->moveToThread(gui);
+        const std::lock_guard<std::mutex> lock(load->mutex);
+        load->document = document.release();
+        // Cancelled under the lock before the field goes, so the field is there to post to.
+        if (!load->cancelled)
+            QMetaObject::invokeMethod(
+                this, [this, load] { finishLoad(load); }, Qt::QueuedConnection);
+    });
+}
+
+void ZvMarkdownHtmlLineEdit::cancelLoad()
+{
+    if (!loading)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(loading->mutex);
+        loading->cancelled = true;
+    }
+    loading.reset();
+    plainTextEdit->setReadOnly(false);
+    plainTextEdit->setPlaceholderText(QString());
+}
+
+void ZvMarkdownHtmlLineEdit::finishLoad(const std::shared_ptr<Load> &load)
+{
+    if (load != loading)
+        return;
+    loading.reset();
+    QTextDocument *document = std::exchange(load->document, nullptr);
+    QTextDocument *old = plainTextEdit->document();
+    // The editor deletes only a document of its own making.
+    QTextDocument *ours = old->parent() == plainTextEdit ? old : nullptr;
+    document->setDefaultFont(old->defaultFont());
+    document->setDocumentMargin(old->documentMargin());
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setParent(plainTextEdit);
+    updating = true;
+    // Editable before it is set, or the editor leaves the new document without undo.
+    plainTextEdit->setReadOnly(false);
+    plainTextEdit->setPlaceholderText(QString());
+    plainTextEdit->setDocument(document);
+    connect(document, &QTextDocument::contentsChange, this, &ZvMarkdownHtmlLineEdit::slotPlainContentsChange);
+    plainShown = load->plain;
+    delete ours;
+    updating = false;
 }
 
 void ZvMarkdownHtmlLineEdit::addPlaceholdersMenuButton(QSharedPointer<SkinModel2> model)
@@ -205,7 +333,7 @@ void ZvMarkdownHtmlLineEdit::slotEmitEditingFinished()
 
 void ZvMarkdownHtmlLineEdit::slotPlainContentsChange(int from, int removed, int added)
 {
-    if (updating)
+    if (updating || loading)
         return;
     // Only the changed part is read back; where the counts do not meet what is kept (the
     // document counts its last break too), the whole is.
@@ -225,7 +353,8 @@ void ZvMarkdownHtmlLineEdit::slotPlainContentsChange(int from, int removed, int 
 
 void ZvMarkdownHtmlLineEdit::slotEmitTextChanged()
 {
-    if (updating)
+    // What the editor holds while loading is not the value.
+    if (updating || loading)
         return;
     currentText = plainShown;
     emit textChanged();

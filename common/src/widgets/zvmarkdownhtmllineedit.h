@@ -5,11 +5,15 @@
 #include <QWeakPointer>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
+
 class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QTextDocument;
 class SkinModel2;
 class ZvClickLabel;
 
@@ -21,6 +25,7 @@ class ZvMarkdownHtmlLineEdit : public QWidget
 public:
     ZvMarkdownHtmlLineEdit(QString title, bool showCopyButton, QString copyToolTip, bool multiLine,
                            QWidget *parent = nullptr);
+    ~ZvMarkdownHtmlLineEdit() override;
 
     // The stored value, marker included.
     QString text() const { return currentText; }
@@ -30,6 +35,11 @@ public:
     void showCopyButton(bool show);
     // Shows a plain value in the multi-line editor, setting only what differs from what it holds.
     void showPlain(const QString &value);
+    // A long plain value is set into the multi-line editor on a worker; the editor is read-only
+    // and ignores changes meanwhile.
+    bool isLoading() const { return loading != nullptr; }
+    // Values longer than this are loaded on a worker.
+    static constexpr qsizetype backgroundLength = qsizetype(1) << 20;
 
     QHBoxLayout *layout = nullptr;
     QLineEdit *lineEdit = nullptr;
@@ -48,6 +58,13 @@ public:
     bool placeholdersEnabled = false;
     QWeakPointer<SkinModel2> skinModel;
     bool updating = false;
+
+private:
+    struct Load;
+    void startLoad(const QString &value);
+    void cancelLoad();
+    void finishLoad(const std::shared_ptr<Load> &load);
+    std::shared_ptr<Load> loading;
 
 signals:
     void copyProperty();

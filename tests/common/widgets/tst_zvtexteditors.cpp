@@ -1,5 +1,6 @@
 // The formatted-text editors: the text dialog's stored forms, the compact field, what the
 // rendered label shows, and the visual editor's styles, bold, italic and links.
+#include "core/zvrun.h"
 #include "skin/model/skinmodel2.h"
 #include "support/skintestutil.h"
 #include "support/widgetstesting.h"
@@ -27,6 +28,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -90,6 +92,9 @@ private slots:
     void lineEditChangedInPlace_data();
     void lineEditChangedInPlace();
     void lineEditLongMarked();
+    void lineEditLongLoad_data();
+    void lineEditLongLoad();
+    void lineEditLongLoadSuperseded();
     void lineEditExpand();
     void lineEditDialog();
     void lineEditCopyAndPlaceholders();
@@ -385,6 +390,101 @@ void TestZvTextEditors::lineEditLongMarked()
     QVERIFY2(shown.size() < 40000, qPrintable(QString::number(shown.size())));
     QVERIFY(shown.endsWith(QStringLiteral("<p>\u2026</p>")));
     QCOMPARE(edit.renderedLabel->toolTip(), shown);
+}
+
+namespace {
+// Lets every load on a worker end and hand its document over.
+void settleLoads()
+{
+    zvJobPool(ZvJobKind::Background)->waitForDone();
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+void TestZvTextEditors::lineEditLongLoad_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    const qsizetype lines = ZvMarkdownHtmlLineEdit::backgroundLength / 16 + 2;
+    const QString plain = QStringLiteral("a line of words\n").repeated(lines);
+    QTest::newRow("line feeds") << plain << plain;
+    QTest::newRow("CR LF breaks") << QStringLiteral("a line of word\r\n").repeated(lines)
+                                  << QStringLiteral("a line of word\n").repeated(lines);
+    // Pairs placed so that a piece's end falls between the halves of one.
+    const QString pairs =
+        QLatin1Char('a') + (QStringLiteral("\U0001F600").repeated(49) + QLatin1Char('\n')).repeated(lines / 6);
+    QTest::newRow("surrogate pairs") << pairs << pairs;
+}
+
+void TestZvTextEditors::lineEditLongLoad()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    ZvMarkdownHtmlLineEdit edit("Text", false, QString(), true);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QSignalSpy changed(&edit, &ZvMarkdownHtmlLineEdit::textChanged);
+    edit.setText(value);
+    QVERIFY(edit.isLoading());
+    QVERIFY(edit.plainTextEdit->isReadOnly());
+    QCOMPARE(edit.text(), value);
+    // Nothing put in meanwhile (a placeholder) takes the value's place.
+    edit.plainTextEdit->insertPlainText(QStringLiteral("x"));
+    settleLoads();
+    QVERIFY(!edit.isLoading());
+    QVERIFY(!edit.plainTextEdit->isReadOnly());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(edit.text(), value);
+    QVERIFY(edit.plainTextEdit->toPlainText() == shown);
+    QVERIFY(!edit.plainTextEdit->document()->isUndoAvailable());
+
+    // Typed into, it is one undo step back to the loaded text.
+    edit.plainTextEdit->setFocus();
+    edit.plainTextEdit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit.plainTextEdit, "z");
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(edit.text() == shown + QLatin1Char('z'));
+    edit.plainTextEdit->undo();
+    QVERIFY(edit.text() == shown);
+    QVERIFY(!edit.plainTextEdit->document()->isUndoAvailable());
+    // A small change of the long text is set in place.
+    edit.setText(QString(shown).insert(5, QLatin1Char('y')));
+    QVERIFY(!edit.isLoading());
+    QVERIFY(edit.plainTextEdit->toPlainText() == QString(shown).insert(5, QLatin1Char('y')));
+}
+
+void TestZvTextEditors::lineEditLongLoadSuperseded()
+{
+    const QString first = QStringLiteral("first text\n").repeated(ZvMarkdownHtmlLineEdit::backgroundLength / 11 + 1);
+    const QString second = QStringLiteral("second one\n").repeated(ZvMarkdownHtmlLineEdit::backgroundLength / 11 + 1);
+    ZvMarkdownHtmlLineEdit edit("Text", false, QString(), true);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+
+    edit.setText(first);
+    edit.setText(second);
+    settleLoads();
+    QVERIFY(edit.plainTextEdit->toPlainText() == second);
+    QVERIFY(edit.text() == second);
+
+    for (const QString &next : { QStringLiteral("short"), QStringLiteral("<!-- /md -->*x*") }) {
+        edit.setText(first);
+        QVERIFY(edit.isLoading());
+        edit.setText(next);
+        QVERIFY(!edit.isLoading());
+        settleLoads();
+        QCOMPARE(edit.text(), next);
+        QVERIFY(!edit.plainTextEdit->isReadOnly());
+        if (next == QLatin1String("short"))
+            QCOMPARE(edit.plainTextEdit->toPlainText(), next);
+        else
+            QVERIFY(edit.scrollArea->isVisible());
+    }
+    // A load left running when the field goes ends with nothing to hand over.
+    auto *gone = new ZvMarkdownHtmlLineEdit("Text", false, QString(), true);
+    gone->setText(first);
+    delete gone;
+    settleLoads();
 }
 
 void TestZvTextEditors::lineEditExpand()

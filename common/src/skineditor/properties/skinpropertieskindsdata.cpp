@@ -187,7 +187,8 @@ void SkinProperties::slotDefaultFontChanged()
 
 void SkinProperties::slotInsertPlaceholder(QString text)
 {
-    if (!textEdit->multiLine || !textEdit->plainTextEdit)
+    // A text still loading would drop it.
+    if (!textEdit->multiLine || !textEdit->plainTextEdit || textEdit->isLoading())
         return;
     textEdit->plainTextEdit->insertPlainText(text);
     textEdit->plainTextEdit->setFocus();
