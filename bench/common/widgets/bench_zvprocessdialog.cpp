@@ -3,6 +3,7 @@
 // Reports the total time and the longest single chunk (the longest GUI-thread stall). The
 // whole-text rewrite the pane replaces is measured on 1 and 4 MB: its time grows with the square of the size.
 // Runs offscreen.
+#include "support/benchwidgets.h"
 #include "text/zvtexttools.h"
 #include "widgets/zvprocessdialog.h"
 
@@ -114,12 +115,4 @@ BENCHMARK(BM_WholeTextRewrite)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMil
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }
