@@ -299,10 +299,7 @@ bool ZvXmlTree::parse(const QString &text, QString *error, int *line, int *colum
 {
     m_unsupported = false;
     QXmlStreamReader reader(text);
-    reader.setNamespaceProcessing(false);
-    m_root = readNodes(
-        reader, [this](QStringView tag) { return element(tag); },
-        [this](ZvXmlNode::Kind kind, const QString &value) { return create(kind, value); }, &m_unsupported);
+    m_root = read(reader, &m_unsupported);
     if (reader.hasError()) {
         if (error)
             *error = reader.errorString();
@@ -319,12 +316,17 @@ bool ZvXmlTree::parse(const QString &text, QString *error, int *line, int *colum
 ZvXmlNode *ZvXmlTree::parseFragment(const QString &text)
 {
     QXmlStreamReader reader(text);
-    reader.setNamespaceProcessing(false);
     bool unsupported = false;
-    ZvXmlNode *top = readNodes(
-        reader, [this](QStringView tag) { return element(tag); },
-        [this](ZvXmlNode::Kind kind, const QString &value) { return create(kind, value); }, &unsupported);
+    ZvXmlNode *top = read(reader, &unsupported);
     return reader.hasError() ? nullptr : top;
+}
+
+ZvXmlNode *ZvXmlTree::read(QXmlStreamReader &reader, bool *unsupported)
+{
+    reader.setNamespaceProcessing(false);
+    return readNodes(
+        reader, [this](QStringView tag) { return element(tag); },
+        [this](ZvXmlNode::Kind kind, const QString &value) { return create(kind, value); }, unsupported);
 }
 
 namespace {

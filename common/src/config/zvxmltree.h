@@ -12,6 +12,7 @@
 #include <deque>
 #include <vector>
 
+class QXmlStreamReader;
 class ZvXmlTree;
 
 // One node of a ZvXmlTree. Nodes belong to their tree and live as long as it does, also once
@@ -94,6 +95,8 @@ private:
     };
     ZvXmlNode *element(QStringView tag);
     ZvXmlNode *element(const Tag *tag);
+    // The reader's nodes as this tree's: the first element, with what it holds.
+    ZvXmlNode *read(QXmlStreamReader &reader, bool *unsupported);
 
     std::deque<ZvXmlNode> m_nodes;
     std::deque<Tag> m_tags;
