@@ -68,17 +68,41 @@ void keyedSort(QList<ZvloudProjectSPtr> &projects, KeyOf keyOf, Less less, bool 
     projects = std::move(out);
 }
 
-// Collation keys of names in the user's locale, kept between sorts: names rarely change.
-QCollatorSortKey nameKey(const QString &name)
+// Where each listed name stands in the user's locale's order, worked out again only when a name
+// comes that has no rank. Sorting by name then compares integers instead of collation keys spread
+// over the heap; equal names share a rank. Keys stay cached between rankings: names rarely change.
+const QHash<QString, int> &nameRanks(const QList<ZvloudProjectSPtr> &projects)
 {
     static QCollator collator(QLocale::system());
     static QHash<QString, QCollatorSortKey> keys;
-    const auto found = keys.constFind(name);
-    if (found != keys.constEnd())
-        return *found;
+    static QHash<QString, int> ranks;
+    if (std::all_of(projects.cbegin(), projects.cend(),
+                    [](const ZvloudProjectSPtr &project) { return ranks.contains(project->name); }))
+        return ranks;
     if (keys.size() > 100000)
         keys.clear();
-    return *keys.insert(name, collator.sortKey(name));
+    QHash<QString, int> fresh;
+    for (const ZvloudProjectSPtr &project : projects) {
+        if (!keys.contains(project->name))
+            keys.insert(project->name, collator.sortKey(project->name));
+        fresh.insert(project->name, 0);
+    }
+    // Neither table changes from here on, so addresses into them hold.
+    std::vector<std::pair<const QCollatorSortKey *, int *>> byKey;
+    byKey.reserve(size_t(fresh.size()));
+    for (auto it = fresh.begin(); it != fresh.end(); ++it)
+        byKey.emplace_back(&*keys.constFind(it.key()), &it.value());
+    std::sort(byKey.begin(), byKey.end(), [](const auto &a, const auto &b) { return a.first->compare(*b.first) < 0; });
+    int rank = -1;
+    const QCollatorSortKey *previous = nullptr;
+    for (const auto &entry : byKey) {
+        if (!previous || previous->compare(*entry.first) != 0)
+            ++rank;
+        *entry.second = rank;
+        previous = entry.first;
+    }
+    ranks = std::move(fresh);
+    return ranks;
 }
 
 } // namespace
@@ -251,11 +275,12 @@ void ZvloudProjectModel::sort(int column, Qt::SortOrder order)
         keyedSort(
             sortedProjects, [](const ZvloudProject &p) { return p.id; }, byValue, ascending);
         break;
-    case 1:
+    case 1: {
+        const QHash<QString, int> &ranks = nameRanks(sortedProjects);
         keyedSort(
-            sortedProjects, [](const ZvloudProject &p) { return nameKey(p.name); },
-            [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b) < 0; }, ascending);
+            sortedProjects, [&ranks](const ZvloudProject &p) { return ranks.value(p.name); }, byValue, ascending);
         break;
+    }
     case 2:
         keyedSort(
             sortedProjects, [](const ZvloudProject &p) { return p.created; }, byValue, ascending);

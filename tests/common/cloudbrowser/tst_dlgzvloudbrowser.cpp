@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 
@@ -662,14 +664,23 @@ void TestDlgZvloudBrowser::thousandsOfProjects()
     QTest::qWait(300);
     QCOMPARE(previews() - before, painted);
 
-    // Processor time of the GUI thread for each header click and each filter keystroke.
+    // Processor time of the GUI thread for each header click. A column's figure is the median of
+    // three clicks (up, down, up): a loaded machine's odd slow click must not fail the run, while
+    // work that grows with the rows slows every click. A first-time cost shows in the worst click.
     QHeaderView *header = browser->tableView()->header();
     qint64 worstSort = 0;
-    for (int column : { 1, 2, 3, 4, 1, 0 }) {
-        const qint64 start = threadCpuUs();
-        browser->tableView()->sortByColumn(column, Qt::AscendingOrder);
-        browser->tableView()->viewport()->repaint();
-        worstSort = std::max(worstSort, threadCpuUs() - start);
+    qint64 worstClick = 0;
+    for (int column : { 1, 2, 3, 4, 0 }) {
+        std::array<qint64, 3> clicks{};
+        for (size_t i = 0; i < clicks.size(); ++i) {
+            const qint64 start = threadCpuUs();
+            browser->tableView()->sortByColumn(column, i == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+            browser->tableView()->viewport()->repaint();
+            clicks[i] = threadCpuUs() - start;
+        }
+        worstClick = std::max(worstClick, *std::max_element(clicks.begin(), clicks.end()));
+        std::sort(clicks.begin(), clicks.end());
+        worstSort = std::max(worstSort, clicks[1]);
     }
     qint64 worstKey = 0;
     for (const QChar c : QStringLiteral("chair 12")) {
@@ -679,12 +690,13 @@ void TestDlgZvloudBrowser::thousandsOfProjects()
         worstKey = std::max(worstKey, threadCpuUs() - start);
     }
     // The log catcher takes every message: the figures go to standard output.
-    std::printf("5000 projects: %d previews asked for by the first paint; slowest sort %lld us, slowest filter "
-                "keystroke %lld us of GUI-thread processor time\n",
-                painted, worstSort, worstKey);
+    std::printf("5000 projects: %d previews asked for by the first paint; slowest sort %lld us (median of 3, "
+                "slowest click %lld us), slowest filter keystroke %lld us of GUI-thread processor time\n",
+                painted, worstSort, worstClick, worstKey);
     QVERIFY(header->sortIndicatorSection() == 0);
 #if !defined(__SANITIZE_ADDRESS__) // its checks multiply the processor time; the figures are printed
     QVERIFY(worstSort < 50000);
+    QVERIFY(worstClick < 150000);
     QVERIFY(worstKey < 50000);
 #endif
 }

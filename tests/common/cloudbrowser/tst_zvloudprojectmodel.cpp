@@ -100,6 +100,7 @@ private slots:
     void filter();
     void sort_data();
     void sort();
+    void nameOrderFollowsNewNames();
     void cellTexts();
     void connectedMark();
     void previewFetchedOnceAndScaled();
@@ -236,6 +237,22 @@ void TestZvloudProjectModel::sort()
     ZvloudProjectModel model(local);
     model.sort(column, Qt::SortOrder(order));
     QCOMPARE(ids(model), expected);
+}
+
+// Names ranked by an earlier sort must not decide the order once other names are listed.
+void TestZvloudProjectModel::nameOrderFollowsNewNames()
+{
+    hold({ record(QStringLiteral("a"), QStringLiteral("pear")), record(QStringLiteral("b"), QStringLiteral("fig")) });
+    ZvloudProjectModel model(local);
+    model.sort(1, Qt::AscendingOrder);
+    QCOMPARE(ids(model), (QStringList{ "b", "a" }));
+    // A renamed project, a new one between the others and a name twice.
+    hold({ record(QStringLiteral("a"), QStringLiteral("apple")), record(QStringLiteral("b"), QStringLiteral("fig")),
+           record(QStringLiteral("c"), QStringLiteral("Date")), record(QStringLiteral("d"), QStringLiteral("fig")) });
+    model.sort(1, Qt::AscendingOrder);
+    QCOMPARE(ids(model), (QStringList{ "a", "c", "b", "d" }));
+    model.sort(1, Qt::DescendingOrder);
+    QCOMPARE(ids(model), (QStringList{ "b", "d", "c", "a" }));
 }
 
 void TestZvloudProjectModel::cellTexts()
