@@ -855,8 +855,12 @@ void TstImageTiling::bandsGiveTheWholePictureTiles()
     const QMap<QString, QByteArray> expected = fileBytes(whole.path());
     const QMap<QString, QByteArray> got = fileBytes(banded.path());
     QCOMPARE(got.keys(), expected.keys());
-    for (auto it = expected.begin(); it != expected.end(); ++it)
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
         QVERIFY2(got.value(it.key()) == it.value(), qPrintable(it.key()));
+        // Converted tiles carry the built-in sRGB profile, whose bytes do not change with the time.
+        if (adobe)
+            QVERIFY2(it.value().contains(ZvImage::srgbProfile()), qPrintable(it.key()));
+    }
     QCOMPARE(tiles->value(), int(expected.size()));
 }
 

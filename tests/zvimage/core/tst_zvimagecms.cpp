@@ -112,6 +112,7 @@ private slots:
     void convertSrgbToSrgb_data();
     void convertSrgbToSrgb();
     void convertToAdobeChangesPixels();
+    void builtInSrgbHasNoMakingTime();
     void tiledConvertsEveryLevelAndThumb();
     void failedTransformKeepsImage();
     void unreadableProfilesKeepImage();
@@ -188,6 +189,32 @@ void TestZvImageCms::convertWithoutProfiles()
     QVERIFY(!image.convertToIccProfile(QByteArray()));
     QVERIFY(image.iccProfile().isEmpty());
     QCOMPARE(image.pixelRgb(1, 1), qRgba(128, 64, 0, 255));
+}
+
+// The colour library stamps a profile it makes with the time: converted pictures would then
+// differ from run to run, and an unchanged export would rewrite and re-send every file.
+void TestZvImageCms::builtInSrgbHasNoMakingTime()
+{
+    ZvImage image(2, 2, ZvImageFormat8, ZvColor(0.5f, 0.25f, 0, 1));
+    image.setIccProfile(adobeProfile());
+    QVERIFY(image.convertToIccProfile(QByteArray()));
+    QCOMPARE(image.iccProfile(), ZvImage::srgbProfile());
+    QVERIFY(image.iccProfileDescription().contains("sRGB"));
+    const QByteArray stored = image.iccProfile();
+    cmsHPROFILE profile = cmsOpenProfileFromMem(stored.constData(), cmsUInt32Number(stored.size()));
+    QVERIFY(profile);
+    tm made{};
+    QVERIFY(cmsGetHeaderCreationDateTime(profile, &made));
+    cmsCloseProfile(profile);
+    QCOMPARE(made.tm_year + 1900, 2000);
+    QCOMPARE(made.tm_mon, 0);
+    QCOMPARE(made.tm_mday, 1);
+    QCOMPARE(made.tm_hour * 3600 + made.tm_min * 60 + made.tm_sec, 0);
+    // Apart from that time it is the colour library's own sRGB.
+    QByteArray own = srgbProfile();
+    QCOMPARE(own.size(), stored.size());
+    own.replace(24, 12, stored.mid(24, 12));
+    QCOMPARE(own, stored);
 }
 
 void TestZvImageCms::convertSrgbToSrgb_data()

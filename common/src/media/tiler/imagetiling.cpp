@@ -722,7 +722,9 @@ bool ImageTiling::setTargetProfile(QSharedPointer<ZvImage> image, const QByteArr
 
     cmsUInt32Number bytes = 0;
     targetProfile.clear();
-    if (cmsSaveProfileToMem(m_outputProfile, nullptr, &bytes) && bytes > 0) {
+    if (target.isEmpty())
+        targetProfile = ZvImage::srgbProfile();
+    else if (cmsSaveProfileToMem(m_outputProfile, nullptr, &bytes) && bytes > 0) {
         targetProfile.resize(bytes);
         cmsSaveProfileToMem(m_outputProfile, targetProfile.data(), &bytes);
     }

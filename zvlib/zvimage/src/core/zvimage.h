@@ -177,6 +177,9 @@ public:
     virtual void forEachPixelRun(const std::function<void(uchar *pixels, int count)> &fn);
     void testForAdobeRGB();
     static QByteArray getScreenIccProfile(QWidget *widget = nullptr);
+    // The built-in sRGB profile as files carry it: the same bytes in every run, where the colour
+    // library stamps a profile it makes with the time of making.
+    static QByteArray srgbProfile();
 
     // Tile and lock operations: no-ops for the in-memory image.
     virtual void lockRow(int y);

@@ -79,6 +79,18 @@ QByteArray saveProfile(cmsHPROFILE profile)
     return bytes;
 }
 
+// An ICC header's creation time: six big-endian 16-bit fields from byte 24.
+void stampCreationTime(QByteArray &profile)
+{
+    static const quint16 fixed[6] = { 2000, 1, 1, 0, 0, 0 };
+    if (profile.size() < 36)
+        return;
+    for (int i = 0; i < 6; ++i) {
+        profile[24 + 2 * i] = char(fixed[i] >> 8);
+        profile[25 + 2 * i] = char(fixed[i] & 0xff);
+    }
+}
+
 QByteArray readProfileFile(const QString &path)
 {
     QFileInfo info(path);
@@ -227,7 +239,7 @@ bool ZvImage::convertToIccProfile(QByteArray targetProfile)
         qCWarning(zvImageLog) << "Error: failed to create Transform from cmsCreateTransform";
         return false;
     }
-    const QByteArray stored = saveProfile(target.get());
+    const QByteArray stored = targetProfile.isEmpty() ? srgbProfile() : saveProfile(target.get());
     if (stored.isEmpty())
         return false;
     forEachPixelRun(
@@ -306,6 +318,17 @@ int ZvImage::orientation() const
     if (m_metadata->exifIfd)
         return m_metadata->exifIfd->getOrientation();
     return 0;
+}
+
+QByteArray ZvImage::srgbProfile()
+{
+    static const QByteArray bytes = [] {
+        ProfileHandle profile(cmsCreate_sRGBProfile());
+        QByteArray saved = saveProfile(profile.get());
+        stampCreationTime(saved);
+        return saved;
+    }();
+    return bytes;
 }
 
 QByteArray ZvImage::getScreenIccProfile(QWidget *)
