@@ -2,6 +2,7 @@
 
 #include "app/core/zvappcorelog.h"
 #include "app/core/zvbuildinfo.h"
+#include "system/zvcheckedfile.h"
 
 #include <QDebug>
 #include <QFile>
@@ -20,18 +21,20 @@ bool needsCopy(const QFileInfo &source, const QFileInfo &target)
     return target.size() != source.size();
 }
 
-void replaceFile(const QString &source, const QString &target)
+// Copies go to the disk unsynced: a fresh settings folder takes some 700 files, and one sync of
+// the file system after the last makes them all durable at once instead of one flush each.
+bool replaceFile(const QString &source, const QString &target)
 {
-    if (QFile::exists(target)) {
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
-        QFile::remove(target);
+    if (const ZvResult<> copied = ZvCheckedFile::copyFile(source, target, ZvCheckedFile::Unsynced); !copied) {
+        qCDebug(zvAppCoreLog) << "Copy failed:" << copied.error();
+        return false;
     }
-    QFile::copy(source, target);
+    // As a plain copy has them: the built-in resources come read-only.
+    QFile::setPermissions(target, QFile::permissions(source));
+    return true;
 }
 
-} // namespace
-
-void copyDirectory(const QDir &source, const QDir &target)
+void copyInto(const QDir &source, const QDir &target, QStringList *written)
 {
     if (!target.exists())
         QDir().mkdir(target.absolutePath());
@@ -43,22 +46,34 @@ void copyDirectory(const QDir &source, const QDir &target)
     for (const QFileInfo &entry : entries) {
         const QString targetPath = targetRoot + QLatin1Char('/') + entry.fileName();
         if (entry.isDir()) {
-            copyDirectory(QDir(sourceRoot + QLatin1Char('/') + entry.fileName()), QDir(targetPath));
+            copyInto(QDir(sourceRoot + QLatin1Char('/') + entry.fileName()), QDir(targetPath), written);
             continue;
         }
         const QFileInfo targetInfo(targetPath);
         qCDebug(zvAppCoreLog) << "Copy" << entry.absoluteFilePath() << "to" << targetPath;
         qCDebug(zvAppCoreLog) << "Times" << entry.lastModified() << targetInfo.lastModified() << "sizes" << entry.size()
                               << targetInfo.size();
-        if (needsCopy(entry, targetInfo))
-            replaceFile(entry.absoluteFilePath(), targetPath);
+        if (needsCopy(entry, targetInfo) && replaceFile(entry.absoluteFilePath(), targetPath))
+            written->append(targetPath);
     }
 
-    // Left behind by interrupted copies.
+    // Left behind by interrupted copies of earlier versions.
     const QDir cleaned(targetRoot);
     for (const QString &name :
          cleaned.entryList({ QStringLiteral("qt_temp.*") }, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(cleaned.absoluteFilePath(name));
+}
+
+} // namespace
+
+void copyDirectory(const QDir &source, const QDir &target)
+{
+    QStringList written;
+    copyInto(source, target, &written);
+    if (written.isEmpty())
+        return;
+    if (const ZvResult<> synced = ZvCheckedFile::syncFolders(written); !synced)
+        qCDebug(zvAppCoreLog) << "Sync failed:" << synced.error();
 }
 
 void probeCopyDirectory(const QDir &source, const QDir &target, bool force)

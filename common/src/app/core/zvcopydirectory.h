@@ -5,7 +5,7 @@
 // Copies the source tree into the target folder without needlessly replacing copies:
 // a target file is replaced when it is older than the source (a built-in resource
 // counts as old as the build) or differs in size; hidden entries are not copied.
-// Failures are silent: the next run tries again.
+// Copies are made durable together at the end. Failures are silent: the next run tries again.
 void copyDirectory(const QDir &source, const QDir &target);
 
 // Copies only into a missing or empty target folder (hidden entries do not count),

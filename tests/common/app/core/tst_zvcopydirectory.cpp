@@ -1,10 +1,13 @@
 #include "app/core/zvbuildinfo.h"
 #include "app/core/zvcopydirectory.h"
 #include "support/apptesting.h"
+#include "system/zvcheckedfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -82,6 +85,25 @@ private slots:
         QVERIFY(!QFile::exists(target + QStringLiteral("/qt_temp.Xk3jQa")));
         QVERIFY(!QFile::exists(target + QStringLiteral("/sub/qt_temp.abc")));
         QCOMPARE(readFile(target + QStringLiteral("/keep.txt")), QByteArray("mine"));
+    }
+
+    // A full disk leaves the installed copy as it was, and the next run replaces it.
+    void fullDiskKeepsTheOldCopy()
+    {
+        QTemporaryDir temp;
+        const QString source = temp.filePath(QStringLiteral("src"));
+        const QString target = temp.filePath(QStringLiteral("dst"));
+        const QDateTime sourceTime = QDateTime::currentDateTime().addDays(-2);
+        writeFile(source + QStringLiteral("/page.zvt"), "NEW TEMPLATE", sourceTime);
+        writeFile(source + QStringLiteral("/other.txt"), "other", sourceTime);
+        writeFile(target + QStringLiteral("/page.zvt"), "OLD", sourceTime.addDays(-1));
+        ZvCheckedFile::failWritesForTesting(ENOSPC, QStringLiteral("page.zvt"), 4);
+        copyDirectory(QDir(source), QDir(target));
+        ZvCheckedFile::failWritesForTesting(0);
+        QCOMPARE(readFile(target + QStringLiteral("/page.zvt")), QByteArray("OLD"));
+        QCOMPARE(readFile(target + QStringLiteral("/other.txt")), QByteArray("other"));
+        copyDirectory(QDir(source), QDir(target));
+        QCOMPARE(readFile(target + QStringLiteral("/page.zvt")), QByteArray("NEW TEMPLATE"));
     }
 
     void targetWithoutParentCopiesNothing()
