@@ -352,13 +352,19 @@ __attribute__((target("avx2"))) int encode8Avx2(const float *src, int n, uchar *
         code = _mm256_blendv_epi8(code, top, _mm256_castps_si256(full));
 
         const __m256 p = _mm256_mul_ps(v, scale);
-        const __m256 whole = _mm256_floor_ps(p);
-        const __m256 positive = _mm256_cmp_ps(p, zeroPs, _CMP_GT_OQ);
-        const __m256 up = _mm256_and_ps(positive, _mm256_cmp_ps(_mm256_sub_ps(p, whole), half, _CMP_GE_OQ));
-        __m256i alpha = _mm256_and_si256(_mm256_cvttps_epi32(whole), _mm256_castps_si256(positive));
-        alpha = _mm256_sub_epi32(alpha, _mm256_castps_si256(up));
-        alpha = _mm256_blendv_epi8(alpha, top, _mm256_castps_si256(_mm256_cmp_ps(p, alphaTop, _CMP_GT_OQ)));
-        code = _mm256_blend_epi32(code, alpha, 0x88);
+        const __m256 over = _mm256_cmp_ps(p, alphaTop, _CMP_GT_OQ);
+        if ((_mm256_movemask_ps(over) & 0x88) == 0x88) {
+            // Both opaque, as most are: no rounding to do.
+            code = _mm256_blend_epi32(code, top, 0x88);
+        } else {
+            const __m256 whole = _mm256_floor_ps(p);
+            const __m256 positive = _mm256_cmp_ps(p, zeroPs, _CMP_GT_OQ);
+            const __m256 up = _mm256_and_ps(positive, _mm256_cmp_ps(_mm256_sub_ps(p, whole), half, _CMP_GE_OQ));
+            __m256i alpha = _mm256_and_si256(_mm256_cvttps_epi32(whole), _mm256_castps_si256(positive));
+            alpha = _mm256_sub_epi32(alpha, _mm256_castps_si256(up));
+            alpha = _mm256_blendv_epi8(alpha, top, _mm256_castps_si256(over));
+            code = _mm256_blend_epi32(code, alpha, 0x88);
+        }
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(code, pick), join);
         _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), _mm256_castsi256_si128(bytes));
     }
