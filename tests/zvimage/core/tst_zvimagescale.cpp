@@ -1,5 +1,6 @@
 #include "core/filterfunctions.h"
 #include "core/zvimage.h"
+#include "core/zvimagebands.h"
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvtiledimage.h"
@@ -446,6 +447,45 @@ private slots:
         QVERIFY(!shared.scaleImage(src, QSharedPointer<CancelAtFirstPoll>::create(), 2000, 2000));
         for (int y = 0; y < 2000; ++y)
             QVERIFY2(shared.data(1999, unsigned(y), false)[0] != 255, qPrintable(QString::number(y)));
+    }
+
+    // A picture fed row by row gives the whole picture's scaled pixels, bit for bit in float:
+    // halvings, whose inner pixels share one set of weights and go through a kernel of their
+    // own, and sizes where the taps change from pixel to pixel.
+    void rowScalerGivesScaledPixels_data()
+    {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("halved, float") << QSize(404, 37) << QSize(202, 19) << 4 << false;
+        QTest::newRow("halved, 8-bit opaque") << QSize(600, 40) << QSize(300, 20) << 1 << true;
+        QTest::newRow("halved, short rows") << QSize(70, 9) << QSize(35, 5) << 4 << false;
+        QTest::newRow("nearly halved, float") << QSize(403, 37) << QSize(202, 19) << 4 << false;
+        QTest::newRow("not halved, float") << QSize(301, 33) << QSize(97, 12) << 4 << false;
+        // Alike taps, but more of them than the shared kernel takes.
+        QTest::newRow("thirds, 16-bit") << QSize(300, 30) << QSize(100, 10) << 2 << false;
+    }
+    void rowScalerGivesScaledPixels()
+    {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        QFETCH(int, format);
+        QFETCH(bool, opaque);
+        Img src = randomImage(from.width(), from.height(), ZvImageFormat(format), 17, opaque);
+        ZvImage whole;
+        QVERIFY(whole.scaled(src, {}, unsigned(to.width()), unsigned(to.height())));
+        ZvImage rows(to.width(), to.height(), ZvImageFormat(format), ZvColor(0, 0, 0, 0));
+        ZvRowScaler scaler(from, to, ZvImageFormat(format));
+        int made = 0;
+        for (int y = 0; y < from.height(); ++y) {
+            scaler.push(src.data(), y, [&](int row, const float *pixels) {
+                QCOMPARE(row, made++);
+                ZvRowScaler::store(&rows, row, pixels);
+            });
+        }
+        QCOMPARE(made, to.height());
+        QCOMPARE(bytesOf(rows), bytesOf(whole));
     }
 
     // A task whose pool thread is busy elsewhere starts late: the others take

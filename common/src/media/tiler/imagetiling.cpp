@@ -40,6 +40,8 @@ namespace {
 constexpr int tiledTileSize = 2000;
 // How often the waiting thread looks at the progress's cancel state.
 constexpr int pollMs = 50;
+// Rows of a banded picture read at once.
+constexpr int readRows = 16;
 
 cmsUInt32Number lcmsFormat(ZvImageFormat format)
 {
@@ -563,7 +565,9 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
     BandLevel &first = levels.front();
     const int height = first.size.height();
     while (!stop && first.tileRow < rows(first.size)) {
-        const int wanted = qMin((first.tileRow + 1) * t + v, height) - (first.top + first.filled);
+        // A few rows at a time, each sent down the levels while the decoder's writes are still in
+        // the cache: read whole, a band is out of it by the time its rows are scaled.
+        const int wanted = qMin(qMin((first.tileRow + 1) * t + v, height) - (first.top + first.filled), readRows);
         if (const ZvResult<> read = source.read(first.band, first.filled, wanted); !read) {
             const QString error = read.error();
             qCWarning(zvMediaLog).noquote() << "Cannot read picture: " + error;

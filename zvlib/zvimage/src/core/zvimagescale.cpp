@@ -285,6 +285,56 @@ void filterPair(const ZvResampleTaps &taps, const float *pair, float *outA, floa
     filterRow(taps, pair + 4, outB, w, 8, x0, c0);
 }
 
+// The longest run of output pixels whose taps are alike: the same count and weights, bit for
+// bit, and first columns a fixed step apart (the inside of a halving, say). Empty when no run
+// is long enough to be worth it.
+struct SharedTaps
+{
+    int from = 0, to = 0, step = 0;
+};
+
+SharedTaps sharedTaps(const ZvResampleTaps &taps)
+{
+    SharedTaps best, run;
+    const int n = taps.size();
+    for (int x = 1; x < n; ++x) {
+        const int count = taps.count(x);
+        const int step = taps.first(x) - taps.first(x - 1);
+        const bool alike = count == taps.count(x - 1) && count > 0 &&
+                           std::memcmp(taps.weights(x), taps.weights(x - 1), size_t(count) * sizeof(float)) == 0;
+        if (alike && run.to == x && step == run.step) {
+            run.to = x + 1;
+        } else if (alike) {
+            run = { x - 1, x + 1, step };
+        } else {
+            continue;
+        }
+        if (run.to - run.from > best.to - best.from)
+            best = run;
+    }
+    return best.to - best.from >= 16 ? best : SharedTaps();
+}
+
+// filterPair of whole rows, the run of alike taps through its own kernel where there is one.
+void filterPairRun(const ZvResampleTaps &taps, const SharedTaps &run, const float *pair, float *outA, float *outB,
+                   int w)
+{
+#ifdef ZV_PAIR_AVX
+    if (run.to > run.from && run.to <= w && zvCpuHasAvx()) {
+        const float *weights = taps.weights(run.from);
+        if (filterPairSharedAvx(pair, weights, taps.count(run.from), taps.first(run.from), run.step, outA, outB,
+                                run.from, run.to, 0)) {
+            filterPairAvx(taps, pair, outA, outB, run.from, 0, 0);
+            filterPairAvx(taps, pair, outA, outB, w, run.to, 0);
+            return;
+        }
+    }
+#else
+    Q_UNUSED(run);
+#endif
+    filterPair(taps, pair, outA, outB, w);
+}
+
 void sumRowsFast(const float *const *rows, const float *wy, int ny, float *out, int n)
 {
 #ifdef ZV_PAIR_AVX
@@ -1138,6 +1188,7 @@ struct ZvRowScaler::State
     bool clamp = true;
     std::shared_ptr<const ZvResampleTaps> tx;
     std::shared_ptr<const ZvResampleTaps> ty;
+    SharedTaps sharedX;
     std::vector<float> ringStore;
     std::unique_ptr<RowRing> ring;
     std::vector<float> decoded;
@@ -1162,6 +1213,7 @@ ZvRowScaler::ZvRowScaler(QSize source, QSize target, ZvImageFormat format)
     setupFilter(settingsFilterType(), kernel, support);
     d->tx = ZvResampleTaps::sharedFiltered(kernel, support, source.width(), target.width());
     d->ty = ZvResampleTaps::sharedFiltered(kernel, support, source.height(), target.height());
+    d->sharedX = sharedTaps(*d->tx);
     // A row stays held until the last window that reads it is made; the windows move down
     // with the target rows, so a ring a little wider than the widest window holds them all.
     const int ringSlots = std::max(1, d->ty->maxCount()) * 2 + 4;
@@ -1194,7 +1246,7 @@ void ZvRowScaler::push(ZvImage *image, int y, const std::function<void(int, cons
     if (d->pending >= 0) {
         readRowLinear(image, y, d->pair.data() + 4, ZvPixelCodec::AlphaWeighted, 8);
         float *first = d->ring->claim(d->pending);
-        filterPair(*d->tx, d->pair.data(), first, d->ring->claim(k), w);
+        filterPairRun(*d->tx, d->sharedX, d->pair.data(), first, d->ring->claim(k), w);
         d->pending = -1;
     } else {
         readRowLinear(image, y, d->decoded.data(), ZvPixelCodec::AlphaWeighted);

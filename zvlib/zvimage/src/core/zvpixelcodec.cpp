@@ -352,15 +352,58 @@ __attribute__((target("avx2"))) int encode8Avx2(const float *src, int n, uchar *
         code = _mm256_blendv_epi8(code, top, _mm256_castps_si256(full));
 
         const __m256 p = _mm256_mul_ps(v, scale);
-        const __m256 whole = _mm256_floor_ps(p);
-        const __m256 positive = _mm256_cmp_ps(p, zeroPs, _CMP_GT_OQ);
-        const __m256 up = _mm256_and_ps(positive, _mm256_cmp_ps(_mm256_sub_ps(p, whole), half, _CMP_GE_OQ));
-        __m256i alpha = _mm256_and_si256(_mm256_cvttps_epi32(whole), _mm256_castps_si256(positive));
-        alpha = _mm256_sub_epi32(alpha, _mm256_castps_si256(up));
-        alpha = _mm256_blendv_epi8(alpha, top, _mm256_castps_si256(_mm256_cmp_ps(p, alphaTop, _CMP_GT_OQ)));
-        code = _mm256_blend_epi32(code, alpha, 0x88);
+        const __m256 over = _mm256_cmp_ps(p, alphaTop, _CMP_GT_OQ);
+        if ((_mm256_movemask_ps(over) & 0x88) == 0x88) {
+            // Both opaque, as most are: no rounding to do.
+            code = _mm256_blend_epi32(code, top, 0x88);
+        } else {
+            const __m256 whole = _mm256_floor_ps(p);
+            const __m256 positive = _mm256_cmp_ps(p, zeroPs, _CMP_GT_OQ);
+            const __m256 up = _mm256_and_ps(positive, _mm256_cmp_ps(_mm256_sub_ps(p, whole), half, _CMP_GE_OQ));
+            __m256i alpha = _mm256_and_si256(_mm256_cvttps_epi32(whole), _mm256_castps_si256(positive));
+            alpha = _mm256_sub_epi32(alpha, _mm256_castps_si256(up));
+            alpha = _mm256_blendv_epi8(alpha, top, _mm256_castps_si256(over));
+            code = _mm256_blend_epi32(code, alpha, 0x88);
+        }
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(code, pick), join);
         _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), _mm256_castsi256_si128(bytes));
+    }
+    return i;
+}
+
+// 8-bit decode with AVX2, which has no table permutes wide enough and whose gathers are slower
+// here than plain loads: four pixels at a time, each made in one vector from its three table
+// values and its alpha, so one store a pixel instead of four. Weighted pixels need no products
+// when all four are opaque (by 1, exact); other groups go the scalar way, pixel by pixel.
+// Returns the number of pixels done (a multiple of four).
+__attribute__((target("avx2"))) int decode8Avx2(const uchar *s, const float *table, int n, float *d, bool weighted,
+                                                float alphaMul, int stride)
+{
+    const float opaque = weighted ? 1.0f : 255.0f * alphaMul;
+    const float *alphas = alphaTable8();
+    const size_t st = size_t(stride);
+    int i = 0;
+    for (; i + 4 <= n; i += 4, s += 16, d += 4 * st) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        const int full = _mm_movemask_epi8(_mm_cmpeq_epi8(px, _mm_set1_epi8(-1)));
+        if ((full & 0x8888) == 0x8888) {
+            for (int k = 0; k < 4; ++k) {
+                const uchar *p = s + 4 * k;
+                _mm_storeu_ps(d + size_t(k) * st, _mm_setr_ps(table[p[0]], table[p[1]], table[p[2]], opaque));
+            }
+        } else if (weighted) {
+            for (int k = 0; k < 4; ++k) {
+                const uchar *p = s + 4 * k;
+                const float a = alphas[p[3]];
+                _mm_storeu_ps(d + size_t(k) * st, _mm_setr_ps(table[p[0]] * a, table[p[1]] * a, table[p[2]] * a, a));
+            }
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                const uchar *p = s + 4 * k;
+                _mm_storeu_ps(d + size_t(k) * st,
+                              _mm_setr_ps(table[p[0]], table[p[1]], table[p[2]], float(p[3]) * alphaMul));
+            }
+        }
     }
     return i;
 }
@@ -385,8 +428,10 @@ void ZvPixelCodec::decodeLinear(const uchar *src, ZvImageFormat format, int n, f
         const float *table = ZvImageGamma::decodeTable(format);
         const float alphaMul = alpha == AlphaRaw ? 1.0f / 256.0f : 1.0f;
 #ifdef ZV_DECODE_AVX512
-        if (zvCpuHasAvx512()) {
-            const int done = decode8Avx512(src, table, n, dst, alpha == AlphaWeighted, alphaMul, stride);
+        if (zvCpuHasAvx512() || zvCpuHasAvx2()) {
+            const bool weighted = alpha == AlphaWeighted;
+            const int done = zvCpuHasAvx512() ? decode8Avx512(src, table, n, dst, weighted, alphaMul, stride)
+                                              : decode8Avx2(src, table, n, dst, weighted, alphaMul, stride);
             src += size_t(done) * 4u;
             dst += size_t(done) * size_t(stride);
             n -= done;

@@ -43,6 +43,10 @@ inline int cutPieces(int a0, int na, int b0, int nb, Piece *pieces)
 #ifdef ZV_PAIR_AVX
 // AVX (zvscalekernelsavx.cpp).
 void filterPairAvx(const ZvResampleTaps &taps, const float *pair, float *outA, float *outB, int w, int x0, int c0);
+// filterPairAvx over pixels xa .. xb - 1 that share n weights, their first columns step apart
+// from first on; false (nothing done) for a count it has no kernel for.
+bool filterPairSharedAvx(const float *pair, const float *weights, int n, int first, int step, float *outA, float *outB,
+                         int xa, int xb, int c0);
 void sumRowsAvx(const float *const *rows, const float *wy, int ny, float *out, int n, int col = 0);
 void sumRowsPairAvx(const float *const *rows, int lo, int a0, int na, const float *wa, int b0, int nb, const float *wb,
                     float *out, int n, int col = 0, float *outB = nullptr);

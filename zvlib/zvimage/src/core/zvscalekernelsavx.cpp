@@ -62,6 +62,53 @@ __attribute__((target("avx"))) void filterPairAvx(const ZvResampleTaps &taps, co
     }
 }
 
+// filterPairAvx over pixels xa .. xb - 1 whose taps are alike: N weights, the same for each,
+// their first columns `step` apart from `first` on. The weights stay in registers instead of
+// being loaded for every pixel; each pixel's sum is filterPairAvx's, so is its result.
+template <int N>
+__attribute__((target("avx"))) void filterPairSharedAvxN(const float *pair, const float *weights, int first, int step,
+                                                         float *outA, float *outB, int xa, int xb, int c0)
+{
+    __m256 wv[N];
+    for (int i = 0; i < N; ++i)
+        wv[i] = _mm256_broadcast_ss(weights + i);
+    const size_t st = size_t(step) * 8u;
+    const float *p = pair + size_t(first - c0) * 8u;
+    int x = xa;
+    for (; x + 4 <= xb; x += 4, p += 4 * st) {
+        __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+        for (int i = 0; i < N; ++i) {
+            a0 = _mm256_add_ps(a0, _mm256_mul_ps(wv[i], _mm256_loadu_ps(p + 8 * i)));
+            a1 = _mm256_add_ps(a1, _mm256_mul_ps(wv[i], _mm256_loadu_ps(p + st + 8 * i)));
+            a2 = _mm256_add_ps(a2, _mm256_mul_ps(wv[i], _mm256_loadu_ps(p + 2 * st + 8 * i)));
+            a3 = _mm256_add_ps(a3, _mm256_mul_ps(wv[i], _mm256_loadu_ps(p + 3 * st + 8 * i)));
+        }
+        storeHalves(a0, outA + size_t(x) * 4u, outB + size_t(x) * 4u);
+        storeHalves(a1, outA + size_t(x) * 4u + 4u, outB + size_t(x) * 4u + 4u);
+        storeHalves(a2, outA + size_t(x) * 4u + 8u, outB + size_t(x) * 4u + 8u);
+        storeHalves(a3, outA + size_t(x) * 4u + 12u, outB + size_t(x) * 4u + 12u);
+    }
+    for (; x < xb; ++x, p += st) {
+        __m256 acc = _mm256_setzero_ps();
+        for (int i = 0; i < N; ++i)
+            acc = _mm256_add_ps(acc, _mm256_mul_ps(wv[i], _mm256_loadu_ps(p + 8 * i)));
+        storeHalves(acc, outA + size_t(x) * 4u, outB + size_t(x) * 4u);
+    }
+}
+
+bool filterPairSharedAvx(const float *pair, const float *weights, int n, int first, int step, float *outA, float *outB,
+                         int xa, int xb, int c0)
+{
+    switch (n) {
+    case 4: filterPairSharedAvxN<4>(pair, weights, first, step, outA, outB, xa, xb, c0); return true;
+    case 5: filterPairSharedAvxN<5>(pair, weights, first, step, outA, outB, xa, xb, c0); return true;
+    case 6: filterPairSharedAvxN<6>(pair, weights, first, step, outA, outB, xa, xb, c0); return true;
+    case 7: filterPairSharedAvxN<7>(pair, weights, first, step, outA, outB, xa, xb, c0); return true;
+    case 8: filterPairSharedAvxN<8>(pair, weights, first, step, outA, outB, xa, xb, c0); return true;
+    default: return false;
+    }
+}
+
 // sumRows two pixels to a vector. col: the first column read in the rows
 // (out starts there).
 __attribute__((target("avx"))) void sumRowsAvx(const float *const *rows, const float *wy, int ny, float *out, int n,
