@@ -134,6 +134,13 @@ test('the page runs the real player', async () => {
   const initiators = await page.evaluate(() => performance.getEntriesByType('resource')
     .filter((e) => e.name.includes('/images/img_0_0_0.png')).map((e) => e.initiatorType));
   assert.deepEqual(initiators, ['link'], 'the page asked for it, the player took that download');
+  // The preview is asked for ahead of the style sheet, and the picture element shows that download:
+  // one request, and the JPEG beside it is not fetched.
+  assert.equal(server.requests.filter((r) => r.path === '/player/output/preview.webp').length, 1, 'the preview is fetched once');
+  assert.ok(!server.paths().includes('/player/output/preview.jpg'));
+  const [previewAsked, sheetAsked] = await page.evaluate(() => ['preview.webp', 'rundivo_page.css'].map((n) =>
+    performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname.endsWith('/' + n)).startTime));
+  assert.ok(previewAsked <= sheetAsked, `preview asked at ${previewAsked} ms, style sheet at ${sheetAsked} ms`);
   await done();
 });
 

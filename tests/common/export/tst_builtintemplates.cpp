@@ -231,8 +231,15 @@ void TstBuiltinTemplates::page()
     QVERIFY2(start.contains("[\"images/img_0_0_0.png\", \"https://cdn.example.invalid/v&1.jpg\"].forEach("),
              qPrintable(start));
     QVERIFY(start.contains("else if (preview) preview.onload = askEarly;"));
-    QCOMPARE(page.count("rel=\"preload\""), 1);
+    QCOMPARE(page.count("rel=\"preload\""), 2);
     QVERIFY(page.contains("alt=\"\"></picture></main>"));
+    // The preview is the first request of the page, ahead of the style sheet and the configuration,
+    // and only where the browser takes WebP.
+    const qsizetype previewFirst = page.indexOf(
+        "<link rel=\"preload\" href=\"preview.webp\" as=\"image\" type=\"image/webp\" fetchpriority=\"high\">");
+    QVERIFY2(previewFirst > page.indexOf("<head>"), qPrintable(page));
+    QVERIFY(previewFirst < page.indexOf(sheet));
+    QVERIFY(previewFirst < page.indexOf("<link rel=\"preload\" href=\"object.xml"));
 
     // Files: the skin script and the configuration stay as they are and are recorded.
     QCOMPARE(e.recorded,
@@ -317,7 +324,7 @@ void TstBuiltinTemplates::embeddedConfiguration()
     QVERIFY(start.contains(", \"\");"));
     QVERIFY(!start.contains("readConfigUrl"));
     // With the configuration in the page itself, the pictures are not asked for early.
-    QVERIFY(!page.contains("rel=\"preload\""));
+    QVERIFY(!page.contains("as=\"fetch\""));
     QVERIFY(!start.contains("preload"));
     QVERIFY(!e.recorded.contains(project("output/object.xml")));
 }
@@ -345,6 +352,8 @@ void TstBuiltinTemplates::package()
     verifyNoInlineCode(page);
     QVERIFY(page.contains("<script src=\"rundivo_player.js\"></script>"));
     QVERIFY(page.contains("<script src=\"rundivo_start.js\"></script>"));
+    const qsizetype previewFirst = page.indexOf("<link rel=\"preload\" href=\"preview.webp\" as=\"image\"");
+    QVERIFY2(previewFirst > 0 && previewFirst < page.indexOf("<link rel=\"stylesheet\""), qPrintable(page));
     unzip.start("unzip", { "-p", zip, "rundivo_start.js" });
     QVERIFY(unzip.waitForFinished());
     const QString start = QString::fromUtf8(unzip.readAllStandardOutput());
