@@ -142,6 +142,18 @@ QString ZvConfigNode::keyText(const QByteArray &key) const
     return e.isNull() ? QString() : e.text();
 }
 
+QStringView ZvConfigNode::keyView(const QByteArray &key, QString *scratch) const
+{
+    if (xml) {
+        const ZvXmlNode *e = xmlKey(key);
+        return e ? e->textView(scratch) : QStringView();
+    }
+    const QDomElement e = keyElement(key);
+    if (!e.isNull())
+        *scratch = e.text();
+    return *scratch;
+}
+
 QDomNode ZvConfigNode::findAddNode(const QByteArray &key)
 {
     QDomElement e = keyElement(key);
@@ -215,7 +227,7 @@ QList<QString> ZvConfigNode::readValueStringList(const ZvConfigKey &key, const Q
     bool found = false;
     if (xml) {
         for (const ZvXmlNode *child : xml->children) {
-            if (child->isElement() && child->key == key) {
+            if (child->isElement() && child->key() == key) {
                 found = true;
                 result.append(child->text());
             }
@@ -234,25 +246,29 @@ QList<QString> ZvConfigNode::readValueStringList(const ZvConfigKey &key, const Q
 
 int ZvConfigNode::readValueInteger(const ZvConfigKey &key, int def) const
 {
-    const QString text = keyText(key);
+    QString scratch;
+    const QStringView text = keyView(key, &scratch);
     return text.isEmpty() ? def : text.toInt(nullptr, 10);
 }
 
 unsigned int ZvConfigNode::readValueUInteger(const ZvConfigKey &key, unsigned int def) const
 {
-    const QString text = keyText(key);
+    QString scratch;
+    const QStringView text = keyView(key, &scratch);
     return text.isEmpty() ? def : text.toUInt(nullptr, 10);
 }
 
 double ZvConfigNode::readValueFloat(const ZvConfigKey &key, double def) const
 {
-    const QString text = keyText(key);
+    QString scratch;
+    const QStringView text = keyView(key, &scratch);
     return text.isEmpty() ? def : text.toDouble();
 }
 
 QColor ZvConfigNode::readValueColor(const ZvConfigKey &key, const QColor &def) const
 {
-    const QString text = keyText(key);
+    QString scratch;
+    const QStringView text = keyView(key, &scratch);
     if (text.isEmpty())
         return def;
     if (text == QLatin1String("none"))
@@ -260,7 +276,7 @@ QColor ZvConfigNode::readValueColor(const ZvConfigKey &key, const QColor &def) c
     const qsizetype comma = text.indexOf(QLatin1Char(','));
     if (comma < 0)
         return QColor::fromString(text);
-    QColor color = QColor::fromString(QStringView(text).left(comma));
+    QColor color = QColor::fromString(text.left(comma));
     if (color.isValid())
         color.setAlpha(qBound(0, text.mid(comma + 1).toInt(nullptr, 10), 255));
     return color;
@@ -297,10 +313,10 @@ template <typename Decode> QMap<QString, QVariant> ZvConfigNode::readMap(const Q
     QMap<QString, QVariant> result;
     if (xml) {
         for (const ZvXmlNode *child : xml->children) {
-            if (!child->isElement() || child->key != key)
+            if (!child->isElement() || child->key() != key)
                 continue;
             for (const ZvXmlNode *v : child->children) {
-                if (!v->isElement() || v->name != valueTag)
+                if (!v->isElement() || v->name() != valueTag)
                     continue;
                 const QString id = v->attribute(idAttr);
                 if (!id.isEmpty())
@@ -341,7 +357,7 @@ void ZvConfigNode::removeKeys(const QByteArray &key)
     auto &children = xml->children;
     children.erase(std::remove_if(children.begin(), children.end(),
                                   [&key](ZvXmlNode *child) {
-                                      if (!child->isElement() || child->key != key)
+                                      if (!child->isElement() || child->key() != key)
                                           return false;
                                       child->parent = nullptr;
                                       return true;
@@ -377,7 +393,7 @@ void ZvConfigNode::writeValueString(const ZvConfigKey &key, const QString &value
             ++it;
         }
         if (target)
-            target->value = value;
+            target->setValue(value);
         else
             e->insert(0, xml->tree->create(ZvXmlNode::Text, value));
         return;

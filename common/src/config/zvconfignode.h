@@ -126,7 +126,7 @@ protected:
             for (ZvXmlNode *child : xml->children) {
                 if (!child->isElement())
                     continue;
-                each.tag = child->name;
+                each.tag = child->name();
                 each.xml = child;
                 f(const_cast<const ChildElement &>(each));
             }
@@ -156,6 +156,9 @@ private:
     QSet<QByteArray> *m_readKeys = nullptr;
     // Text of the key's element, or the empty string when there is none.
     QString keyText(const QByteArray &key) const;
+    // The same as a view where the tree holds it in one piece, else made in scratch; valid
+    // while the record's tree is unchanged.
+    QStringView keyView(const QByteArray &key, QString *scratch) const;
     // The first element of the key in the tree, or null.
     ZvXmlNode *xmlKey(const QByteArray &key) const;
     void removeKeys(const QByteArray &key);
