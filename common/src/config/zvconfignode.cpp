@@ -126,10 +126,22 @@ QDomElement ZvConfigNode::keyElement(const QByteArray &key) const
     return QDomElement();
 }
 
+void ZvConfigNode::setReadKeys(QSet<QByteArray> *keys)
+{
+    m_readKeys = keys;
+    // Marks of an earlier reading are not this one's.
+    if (keys && xml) {
+        for (const ZvXmlNode *child : xml->children)
+            child->keyRead = false;
+    }
+}
+
 ZvXmlNode *ZvConfigNode::xmlKey(const QByteArray &key) const
 {
-    noteRead(key);
-    return xml->child(key);
+    ZvXmlNode *e = xml->child(key);
+    if (e)
+        noteRead(e);
+    return e;
 }
 
 QString ZvConfigNode::keyText(const QByteArray &key) const
@@ -228,6 +240,7 @@ QList<QString> ZvConfigNode::readValueStringList(const ZvConfigKey &key, const Q
     if (xml) {
         for (const ZvXmlNode *child : xml->children) {
             if (child->isElement() && child->key() == key) {
+                noteRead(child);
                 found = true;
                 result.append(child->text());
             }
@@ -315,6 +328,7 @@ template <typename Decode> QMap<QString, QVariant> ZvConfigNode::readMap(const Q
         for (const ZvXmlNode *child : xml->children) {
             if (!child->isElement() || child->key() != key)
                 continue;
+            noteRead(child);
             for (const ZvXmlNode *v : child->children) {
                 if (!v->isElement() || v->name() != valueTag)
                     continue;

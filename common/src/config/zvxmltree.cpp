@@ -61,6 +61,13 @@ constexpr qsizetype charsPerBlock = 32768;
 
 } // namespace
 
+quint32 zvXmlNewMark()
+{
+    // Tags are the tree's, and a tree is read on one thread at a time.
+    static thread_local quint32 last = 0;
+    return ++last;
+}
+
 const QString &ZvXmlNode::name() const { return (tag ? tag : &noTag)->name; }
 
 const QByteArray &ZvXmlNode::key() const { return (tag ? tag : &noTag)->key; }

@@ -20,7 +20,13 @@ struct ZvXmlTag
 {
     QString name;   // tag, or target of an instruction
     QByteArray key; // the tag in UTF-8, for look-ups by key
+    // Two scratch marks of one pass over a record, which sets them to its own number
+    // (zvXmlNewMark), so that a set of tags costs no look-up by name.
+    mutable quint32 marks[2] = { 0, 0 };
 };
+
+// Numbers for the tag marks of a pass, new each time, on the thread that runs it.
+quint32 zvXmlNewMark();
 
 // One node of a ZvXmlTree. Nodes belong to their tree and live as long as it does, also once
 // taken out of their parent.
@@ -35,6 +41,8 @@ struct ZvXmlNode
     // value is a view of text the tree keeps (read from a file), not a string of its own: it is
     // copied when it leaves the tree.
     bool storedText = false;
+    // A key element that a reader noting its reads has read (ZvConfigNode::setReadKeys).
+    mutable bool keyRead = false;
     const ZvXmlTag *tag = nullptr; // an element's or an instruction's; null for the rest
     // Text, comment or instruction data; an element's text while holdsText.
     QString value;

@@ -160,14 +160,27 @@ void SkinKeptXml::takeUnknown(const ZvConfigNode *record, const QSet<QByteArray>
         return;
     }
     const ZvXmlNode *e = record->xml;
+    // The record's structural and read tags marked once, in place of a look-up per key.
+    const quint32 pass = zvXmlNewMark();
+    for (const QString &tag : structural) {
+        if (const ZvXmlTag *t = e->tree->findTag(tag))
+            t->marks[0] = pass;
+    }
+    for (const ZvXmlNode *child : e->children) {
+        // A key read once is read in every element of its tag.
+        if (child->isElement() && (child->keyRead || (!read.isEmpty() && read.contains(child->key()))))
+            child->tag->marks[1] = pass;
+    }
+    const auto isStructural = [pass](const ZvXmlNode *c) { return c->tag->marks[0] == pass; };
+    const auto isRead = [pass](const ZvXmlNode *c) { return c->tag->marks[1] == pass; };
     keys.clear();
-    QString after;
+    const QString *after = nullptr;
     for (const ZvXmlNode *child : e->children) {
         if (!child->isElement())
             continue;
-        if (!structural.contains(child->name()) && !read.contains(child->key()))
-            keys.append({ after, xmlText(child) });
-        after = child->name();
+        if (!isStructural(child) && !isRead(child))
+            keys.append({ after ? *after : QString(), xmlText(child) });
+        after = &child->name();
     }
     attributes.clear();
     for (const auto &a : e->attributes)
@@ -176,13 +189,13 @@ void SkinKeptXml::takeUnknown(const ZvConfigNode *record, const QSet<QByteArray>
         // Unknown keys carry their attributes in their text; records keep their own.
         if (!child->isElement() || !child->hasAttributes())
             continue;
-        if (structural.contains(child->name()) || !read.contains(child->key()))
+        if (isStructural(child) || !isRead(child))
             continue;
         int occurrence = 0;
         for (const ZvXmlNode *before : e->children) {
             if (before == child)
                 break;
-            if (before->isElement() && before->name() == child->name())
+            if (before->isElement() && before->tag == child->tag)
                 ++occurrence;
         }
         for (const auto &a : child->attributes)
