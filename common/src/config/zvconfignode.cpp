@@ -238,8 +238,12 @@ QList<QString> ZvConfigNode::readValueStringList(const ZvConfigKey &key, const Q
     QList<QString> result;
     bool found = false;
     if (xml) {
+        // Tags compared by the tree's own, not by their bytes.
+        const ZvXmlTag *tag = xml->tree->findTag(key);
+        if (!tag)
+            return def;
         for (const ZvXmlNode *child : xml->children) {
-            if (child->isElement() && child->key() == key) {
+            if (child->tag == tag && child->isElement()) {
                 noteRead(child);
                 found = true;
                 result.append(child->text());
@@ -325,8 +329,11 @@ template <typename Decode> QMap<QString, QVariant> ZvConfigNode::readMap(const Q
     const QString idAttr = QStringLiteral("id");
     QMap<QString, QVariant> result;
     if (xml) {
+        const ZvXmlTag *tag = xml->tree->findTag(key);
+        if (!tag)
+            return result;
         for (const ZvXmlNode *child : xml->children) {
-            if (!child->isElement() || child->key() != key)
+            if (child->tag != tag || !child->isElement())
                 continue;
             noteRead(child);
             for (const ZvXmlNode *v : child->children) {
@@ -368,10 +375,13 @@ QMap<QString, QVariant> ZvConfigNode::readValueMapBin(const ZvConfigKey &key) co
 
 void ZvConfigNode::removeKeys(const QByteArray &key)
 {
+    const ZvXmlTag *tag = xml->tree->findTag(key);
+    if (!tag)
+        return;
     auto &children = xml->children;
     children.erase(std::remove_if(children.begin(), children.end(),
-                                  [&key](ZvXmlNode *child) {
-                                      if (!child->isElement() || child->key() != key)
+                                  [tag](ZvXmlNode *child) {
+                                      if (child->tag != tag || !child->isElement())
                                           return false;
                                       child->parent = nullptr;
                                       return true;

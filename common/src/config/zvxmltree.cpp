@@ -364,6 +364,7 @@ ZvXmlNode *ZvXmlTree::read(QXmlStreamReader &reader, bool *unsupported, int dept
     // The first element becomes the result, with what it holds.
     ZvXmlNode *top = nullptr;
     ZvXmlNode *current = nullptr;
+    const ZvXmlTag *previous = nullptr;
     int depth = 0;
     const auto textNode = [this](ZvXmlNode::Kind kind, QStringView text) {
         ZvXmlNode *node = newNode();
@@ -378,7 +379,13 @@ ZvXmlNode *ZvXmlTree::read(QXmlStreamReader &reader, bool *unsupported, int dept
                 m_tooDeep = true;
                 return top;
             }
-            ZvXmlNode *e = element(tag(reader.qualifiedName()));
+            const QStringView name = reader.qualifiedName();
+            const ZvXmlTag *guess = previous ? previous->next : nullptr;
+            const ZvXmlTag *found = guess && guess->name == name ? guess : tag(name);
+            if (previous)
+                previous->next = found;
+            previous = found;
+            ZvXmlNode *e = element(found);
             const QXmlStreamAttributes attributes = reader.attributes();
             if (!attributes.isEmpty()) {
                 e->attributes.reserve(attributes.size());

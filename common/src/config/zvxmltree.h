@@ -23,6 +23,9 @@ struct ZvXmlTag
     // Two scratch marks of one pass over a record, which sets them to its own number
     // (zvXmlNewMark), so that a set of tags costs no look-up by name.
     mutable quint32 marks[2] = { 0, 0 };
+    // The start tag that came next the last time a read met this one: records repeat their
+    // order, so the guess saves most look-ups by name.
+    mutable const ZvXmlTag *next = nullptr;
 };
 
 // Numbers for the tag marks of a pass, new each time, on the thread that runs it.
