@@ -1004,11 +1004,11 @@ void KlvConfigSkinElement::takeLegacyExternalFlags()
     if (xml) {
         const ZvXmlNode::Children children = xml->children;
         for (ZvXmlNode *flag : children) {
-            if (!flag->isElement() || (flag->name != QLatin1String("true") && flag->name != QLatin1String("false")))
+            if (!flag->isElement() || (flag->name() != QLatin1String("true") && flag->name() != QLatin1String("false")))
                 continue;
             const bool set = flag->text() == QLatin1String("1");
             xml->remove(flag);
-            if (flag->name == QLatin1String("true"))
+            if (flag->name() == QLatin1String("true"))
                 setExternalEnlarge(set);
             else
                 setExternalClip(set);

@@ -126,10 +126,22 @@ QDomElement ZvConfigNode::keyElement(const QByteArray &key) const
     return QDomElement();
 }
 
+void ZvConfigNode::setReadKeys(QSet<QByteArray> *keys)
+{
+    m_readKeys = keys;
+    // Marks of an earlier reading are not this one's.
+    if (keys && xml) {
+        for (const ZvXmlNode *child : xml->children)
+            child->keyRead = false;
+    }
+}
+
 ZvXmlNode *ZvConfigNode::xmlKey(const QByteArray &key) const
 {
-    noteRead(key);
-    return xml->child(key);
+    ZvXmlNode *e = xml->child(key);
+    if (e)
+        noteRead(e);
+    return e;
 }
 
 QString ZvConfigNode::keyText(const QByteArray &key) const
@@ -140,6 +152,18 @@ QString ZvConfigNode::keyText(const QByteArray &key) const
     }
     const QDomElement e = keyElement(key);
     return e.isNull() ? QString() : e.text();
+}
+
+QStringView ZvConfigNode::keyView(const QByteArray &key, QString *scratch) const
+{
+    if (xml) {
+        const ZvXmlNode *e = xmlKey(key);
+        return e ? e->textView(scratch) : QStringView();
+    }
+    const QDomElement e = keyElement(key);
+    if (!e.isNull())
+        *scratch = e.text();
+    return *scratch;
 }
 
 QDomNode ZvConfigNode::findAddNode(const QByteArray &key)
@@ -214,8 +238,13 @@ QList<QString> ZvConfigNode::readValueStringList(const ZvConfigKey &key, const Q
     QList<QString> result;
     bool found = false;
     if (xml) {
+        // Tags compared by the tree's own, not by their bytes.
+        const ZvXmlTag *tag = xml->tree->findTag(key);
+        if (!tag)
+            return def;
         for (const ZvXmlNode *child : xml->children) {
-            if (child->isElement() && child->key == key) {
+            if (child->tag == tag && child->isElement()) {
+                noteRead(child);
                 found = true;
                 result.append(child->text());
             }
@@ -234,25 +263,29 @@ QList<QString> ZvConfigNode::readValueStringList(const ZvConfigKey &key, const Q
 
 int ZvConfigNode::readValueInteger(const ZvConfigKey &key, int def) const
 {
-    const QString text = keyText(key);
+    QString scratch;
+    const QStringView text = keyView(key, &scratch);
     return text.isEmpty() ? def : text.toInt(nullptr, 10);
 }
 
 unsigned int ZvConfigNode::readValueUInteger(const ZvConfigKey &key, unsigned int def) const
 {
-    const QString text = keyText(key);
+    QString scratch;
+    const QStringView text = keyView(key, &scratch);
     return text.isEmpty() ? def : text.toUInt(nullptr, 10);
 }
 
 double ZvConfigNode::readValueFloat(const ZvConfigKey &key, double def) const
 {
-    const QString text = keyText(key);
+    QString scratch;
+    const QStringView text = keyView(key, &scratch);
     return text.isEmpty() ? def : text.toDouble();
 }
 
 QColor ZvConfigNode::readValueColor(const ZvConfigKey &key, const QColor &def) const
 {
-    const QString text = keyText(key);
+    QString scratch;
+    const QStringView text = keyView(key, &scratch);
     if (text.isEmpty())
         return def;
     if (text == QLatin1String("none"))
@@ -260,7 +293,7 @@ QColor ZvConfigNode::readValueColor(const ZvConfigKey &key, const QColor &def) c
     const qsizetype comma = text.indexOf(QLatin1Char(','));
     if (comma < 0)
         return QColor::fromString(text);
-    QColor color = QColor::fromString(QStringView(text).left(comma));
+    QColor color = QColor::fromString(text.left(comma));
     if (color.isValid())
         color.setAlpha(qBound(0, text.mid(comma + 1).toInt(nullptr, 10), 255));
     return color;
@@ -296,11 +329,15 @@ template <typename Decode> QMap<QString, QVariant> ZvConfigNode::readMap(const Q
     const QString idAttr = QStringLiteral("id");
     QMap<QString, QVariant> result;
     if (xml) {
+        const ZvXmlTag *tag = xml->tree->findTag(key);
+        if (!tag)
+            return result;
         for (const ZvXmlNode *child : xml->children) {
-            if (!child->isElement() || child->key != key)
+            if (child->tag != tag || !child->isElement())
                 continue;
+            noteRead(child);
             for (const ZvXmlNode *v : child->children) {
-                if (!v->isElement() || v->name != valueTag)
+                if (!v->isElement() || v->name() != valueTag)
                     continue;
                 const QString id = v->attribute(idAttr);
                 if (!id.isEmpty())
@@ -338,10 +375,13 @@ QMap<QString, QVariant> ZvConfigNode::readValueMapBin(const ZvConfigKey &key) co
 
 void ZvConfigNode::removeKeys(const QByteArray &key)
 {
+    const ZvXmlTag *tag = xml->tree->findTag(key);
+    if (!tag)
+        return;
     auto &children = xml->children;
     children.erase(std::remove_if(children.begin(), children.end(),
-                                  [&key](ZvXmlNode *child) {
-                                      if (!child->isElement() || child->key != key)
+                                  [tag](ZvXmlNode *child) {
+                                      if (child->tag != tag || !child->isElement())
                                           return false;
                                       child->parent = nullptr;
                                       return true;
@@ -377,7 +417,7 @@ void ZvConfigNode::writeValueString(const ZvConfigKey &key, const QString &value
             ++it;
         }
         if (target)
-            target->value = value;
+            target->setValue(value);
         else
             e->insert(0, xml->tree->create(ZvXmlNode::Text, value));
         return;

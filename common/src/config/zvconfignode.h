@@ -103,8 +103,9 @@ public:
     QDomNode node;
     ZvXmlNode *xml = nullptr;
 
-    // While set, the key of every read goes into keys: what the reader knows of the record.
-    void setReadKeys(QSet<QByteArray> *keys) { m_readKeys = keys; }
+    // While set, the reader notes every key it reads: what it knows of the record. Over a DOM
+    // the keys go into keys; in a tree the key elements read are marked (ZvXmlNode::keyRead).
+    void setReadKeys(QSet<QByteArray> *keys);
 
 protected:
     // A child element in either backing, for the records that make nodes of their children.
@@ -126,7 +127,7 @@ protected:
             for (ZvXmlNode *child : xml->children) {
                 if (!child->isElement())
                     continue;
-                each.tag = child->name;
+                each.tag = child->name();
                 each.xml = child;
                 f(const_cast<const ChildElement &>(each));
             }
@@ -145,8 +146,13 @@ protected:
     void noteRead(const QByteArray &key) const
     {
         // A copy of its own: the key may be a literal's bytes taken in place.
-        if (m_readKeys && !m_readKeys->contains(key))
+        if (m_readKeys && !xml && !m_readKeys->contains(key))
             m_readKeys->insert(QByteArray(key.constData(), key.size()));
+    }
+    void noteRead(const ZvXmlNode *keyElement) const
+    {
+        if (m_readKeys)
+            keyElement->keyRead = true;
     }
 
     // The first direct child element with the key as tag, or a null element.
@@ -156,6 +162,9 @@ private:
     QSet<QByteArray> *m_readKeys = nullptr;
     // Text of the key's element, or the empty string when there is none.
     QString keyText(const QByteArray &key) const;
+    // The same as a view where the tree holds it in one piece, else made in scratch; valid
+    // while the record's tree is unchanged.
+    QStringView keyView(const QByteArray &key, QString *scratch) const;
     // The first element of the key in the tree, or null.
     ZvXmlNode *xmlKey(const QByteArray &key) const;
     void removeKeys(const QByteArray &key);

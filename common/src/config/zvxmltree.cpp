@@ -51,34 +51,78 @@ bool textAt(const ZvXmlNode::Children &siblings, qsizetype index)
 
 } // namespace
 
+namespace {
+
+const ZvXmlTag noTag;
+
+constexpr int nodesPerBlock = 1024;
+// Texts longer than half a block get strings of their own.
+constexpr qsizetype charsPerBlock = 32768;
+
+} // namespace
+
+quint32 zvXmlNewMark()
+{
+    // Tags are the tree's, and a tree is read on one thread at a time.
+    static thread_local quint32 last = 0;
+    return ++last;
+}
+
+const QString &ZvXmlNode::name() const { return (tag ? tag : &noTag)->name; }
+
+const QByteArray &ZvXmlNode::key() const { return (tag ? tag : &noTag)->key; }
+
 ZvXmlNode *ZvXmlNode::child(const QByteArray &key) const
 {
-    // Readers look up a hundred keys in records of a hundred: the size and first byte decide most.
-    const qsizetype size = key.size();
-    const char *bytes = key.constData();
+    // A key that no element of the tree has is in no record.
+    const ZvXmlTag *wanted = tree->findTag(key);
+    return wanted ? child(wanted) : nullptr;
+}
+
+ZvXmlNode *ZvXmlNode::child(const ZvXmlTag *wanted) const
+{
     for (ZvXmlNode *c : children) {
-        if (c->key.size() == size && size > 0 && c->key.at(0) == bytes[0] && c->kind == Element &&
-            memcmp(c->key.constData(), bytes, size_t(size)) == 0)
+        if (c->tag == wanted && c->kind == Element)
             return c;
     }
     return nullptr;
 }
 
+namespace {
+
+QString owned(const ZvXmlNode *node)
+{
+    return node->storedText ? QString(node->value.constData(), node->value.size()) : node->value;
+}
+
+} // namespace
+
 QString ZvXmlNode::text() const
 {
     if (isText() || holdsText)
-        return value;
+        return owned(this);
     // A key holds one text most of the time: that one is shared, not copied.
     if (children.size() == 1 && children.front()->isText())
-        return children.front()->value;
+        return owned(children.front());
     QString result;
     for (const ZvXmlNode *c : children) {
+        // As a view: appended to an empty string, a stored text would be shared, not copied.
         if (c->isText())
-            result += c->value;
+            result += QStringView(c->value);
         else if (c->kind == Element)
             result += c->text();
     }
     return result;
+}
+
+QStringView ZvXmlNode::textView(QString *scratch) const
+{
+    if (isText() || holdsText)
+        return value;
+    if (children.size() == 1 && children.front()->isText())
+        return children.front()->value;
+    *scratch = text();
+    return *scratch;
 }
 
 void ZvXmlNode::setSoleText(const QString &text)
@@ -87,7 +131,14 @@ void ZvXmlNode::setSoleText(const QString &text)
         c->parent = nullptr;
     children.clear();
     value = text;
+    storedText = false;
     holdsText = true;
+}
+
+void ZvXmlNode::setValue(const QString &text)
+{
+    value = text;
+    storedText = false;
 }
 
 namespace {
@@ -99,9 +150,11 @@ void spellOutText(ZvXmlNode *e)
         return;
     e->holdsText = false;
     ZvXmlNode *text = e->tree->create(ZvXmlNode::Text, e->value);
+    text->storedText = e->storedText;
     text->parent = e;
     e->children.push_back(text);
     e->value = QString();
+    e->storedText = false;
 }
 
 } // namespace
@@ -182,43 +235,77 @@ void ZvXmlNode::setAttribute(const QString &attributeName, const QString &attrib
     attributes.append({ attributeName, attributeValue });
 }
 
-ZvXmlNode *ZvXmlTree::element(QStringView tag)
+ZvXmlTree::~ZvXmlTree()
 {
-    // Skins repeat a few dozen tags many thousand times: each is made once.
-    const size_t h = qHash(tag);
-    const Tag *found = nullptr;
-    for (auto it = m_tagIndex.constFind(h); it != m_tagIndex.cend() && it.key() == h; ++it) {
-        if (it.value()->name == tag) {
-            found = it.value();
-            break;
-        }
-    }
-    if (!found) {
-        m_tags.push_back({ tag.toString(), tag.toUtf8() });
-        found = &m_tags.back();
-        m_tagIndex.insert(h, found);
-        m_keyIndex.insert(found->key, found);
-    }
-    return element(found);
+    for (ZvXmlNode *block : m_nodeBlocks)
+        delete[] block;
+    for (QChar *block : m_textBlocks)
+        delete[] block;
 }
 
-ZvXmlNode *ZvXmlTree::element(const Tag *tag)
+const ZvXmlTag *ZvXmlTree::findTag(QStringView name) const
 {
-    m_nodes.emplace_back();
-    ZvXmlNode *node = &m_nodes.back();
+    const size_t h = qHash(name);
+    for (auto it = m_tagIndex.constFind(h); it != m_tagIndex.cend() && it.key() == h; ++it) {
+        if (it.value()->name == name)
+            return it.value();
+    }
+    return nullptr;
+}
+
+const ZvXmlTag *ZvXmlTree::tag(QStringView name)
+{
+    // Skins repeat a few dozen tags many thousand times: each is made once.
+    if (const ZvXmlTag *found = findTag(name))
+        return found;
+    m_tags.push_back({ name.toString(), name.toUtf8() });
+    const ZvXmlTag *made = &m_tags.back();
+    m_tagIndex.insert(qHash(name), made);
+    m_keyIndex.insert(made->key, made);
+    return made;
+}
+
+ZvXmlNode *ZvXmlTree::newNode()
+{
+    if (m_nodeBlocks.empty() || m_nodesInBlock == nodesPerBlock) {
+        m_nodeBlocks.push_back(new ZvXmlNode[nodesPerBlock]);
+        m_nodesInBlock = 0;
+    }
+    ZvXmlNode *node = m_nodeBlocks.back() + m_nodesInBlock++;
     node->tree = this;
-    node->name = tag->name;
-    node->key = tag->key;
     return node;
+}
+
+ZvXmlNode *ZvXmlTree::element(const ZvXmlTag *elementTag)
+{
+    ZvXmlNode *node = newNode();
+    node->tag = elementTag;
+    return node;
+}
+
+void ZvXmlTree::store(ZvXmlNode *node, QStringView text)
+{
+    const qsizetype n = text.size();
+    node->storedText = n <= charsPerBlock / 2;
+    if (!node->storedText) {
+        node->value = text.toString();
+        return;
+    }
+    if (m_textBlocks.empty() || m_textInBlock + n > charsPerBlock) {
+        m_textBlocks.push_back(new QChar[charsPerBlock]);
+        m_textInBlock = 0;
+    }
+    QChar *at = m_textBlocks.back() + m_textInBlock;
+    std::copy(text.begin(), text.end(), at);
+    m_textInBlock += n;
+    node->value = QString::fromRawData(at, n);
 }
 
 ZvXmlNode *ZvXmlTree::create(ZvXmlNode::Kind kind, const QString &nameOrValue)
 {
     if (kind == ZvXmlNode::Element)
-        return element(nameOrValue);
-    m_nodes.emplace_back();
-    ZvXmlNode *node = &m_nodes.back();
-    node->tree = this;
+        return element(tag(nameOrValue));
+    ZvXmlNode *node = newNode();
     node->kind = kind;
     node->value = nameOrValue;
     return node;
@@ -226,8 +313,8 @@ ZvXmlNode *ZvXmlTree::create(ZvXmlNode::Kind kind, const QString &nameOrValue)
 
 ZvXmlNode *ZvXmlTree::createElement(const QByteArray &key)
 {
-    const Tag *found = m_keyIndex.value(key);
-    return found ? element(found) : element(QString::fromUtf8(key));
+    const ZvXmlTag *found = findTag(key);
+    return element(found ? found : tag(QString::fromUtf8(key)));
 }
 
 ZvXmlNode *ZvXmlTree::setRoot(const QString &tag)
@@ -236,70 +323,20 @@ ZvXmlNode *ZvXmlTree::setRoot(const QString &tag)
     return m_root;
 }
 
-namespace {
-
-// Reads the reader's nodes into top (null: the first element becomes the result).
-template <typename MakeElement, typename MakeNode>
-ZvXmlNode *readNodes(QXmlStreamReader &reader, MakeElement makeElement, MakeNode makeNode, bool *unsupported)
-{
-    ZvXmlNode *top = nullptr;
-    ZvXmlNode *current = nullptr;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            ZvXmlNode *e = makeElement(reader.qualifiedName());
-            const QXmlStreamAttributes attributes = reader.attributes();
-            e->attributes.reserve(attributes.size());
-            for (const QXmlStreamAttribute &a : attributes)
-                e->attributes.append({ a.qualifiedName().toString(), a.value().toString() });
-            if (current)
-                current->append(e);
-            else if (!top)
-                top = e;
-            current = e;
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            if (current)
-                current = current->parent;
-            break;
-        case QXmlStreamReader::Characters:
-            if (!current)
-                break;
-            if (reader.isCDATA())
-                current->append(makeNode(ZvXmlNode::CData, reader.text().toString()));
-            else if (reader.isWhitespace())
-                break;
-            else if (current->children.empty() && !current->holdsText)
-                current->setSoleText(reader.text().toString());
-            else
-                current->append(makeNode(ZvXmlNode::Text, reader.text().toString()));
-            break;
-        case QXmlStreamReader::Comment:
-            if (current)
-                current->append(makeNode(ZvXmlNode::Comment, reader.text().toString()));
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            if (current) {
-                ZvXmlNode *pi = makeNode(ZvXmlNode::Instruction, reader.processingInstructionData().toString());
-                pi->name = reader.processingInstructionTarget().toString();
-                current->append(pi);
-            }
-            break;
-        case QXmlStreamReader::EntityReference: *unsupported = true; break;
-        default: break;
-        }
-    }
-    return top;
-}
-
-} // namespace
-
-bool ZvXmlTree::parse(const QString &text, QString *error, int *line, int *column)
+bool ZvXmlTree::parse(const QString &text, QString *error, int *line, int *column, int depthLimit)
 {
     m_unsupported = false;
+    m_tooDeep = false;
     QXmlStreamReader reader(text);
-    m_root = read(reader, &m_unsupported);
+    m_root = read(reader, &m_unsupported, depthLimit);
+    if (m_tooDeep) {
+        if (line)
+            *line = int(reader.lineNumber());
+        if (column)
+            *column = int(reader.columnNumber());
+        m_root = nullptr;
+        return false;
+    }
     if (reader.hasError()) {
         if (error)
             *error = reader.errorString();
@@ -317,16 +354,86 @@ ZvXmlNode *ZvXmlTree::parseFragment(const QString &text)
 {
     QXmlStreamReader reader(text);
     bool unsupported = false;
-    ZvXmlNode *top = read(reader, &unsupported);
+    ZvXmlNode *top = read(reader, &unsupported, 0);
     return reader.hasError() ? nullptr : top;
 }
 
-ZvXmlNode *ZvXmlTree::read(QXmlStreamReader &reader, bool *unsupported)
+ZvXmlNode *ZvXmlTree::read(QXmlStreamReader &reader, bool *unsupported, int depthLimit)
 {
     reader.setNamespaceProcessing(false);
-    return readNodes(
-        reader, [this](QStringView tag) { return element(tag); },
-        [this](ZvXmlNode::Kind kind, const QString &value) { return create(kind, value); }, unsupported);
+    // The first element becomes the result, with what it holds.
+    ZvXmlNode *top = nullptr;
+    ZvXmlNode *current = nullptr;
+    const ZvXmlTag *previous = nullptr;
+    int depth = 0;
+    const auto textNode = [this](ZvXmlNode::Kind kind, QStringView text) {
+        ZvXmlNode *node = newNode();
+        node->kind = kind;
+        store(node, text);
+        return node;
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (depthLimit > 0 && ++depth > depthLimit) {
+                m_tooDeep = true;
+                return top;
+            }
+            const QStringView name = reader.qualifiedName();
+            const ZvXmlTag *guess = previous ? previous->next : nullptr;
+            const ZvXmlTag *found = guess && guess->name == name ? guess : tag(name);
+            if (previous)
+                previous->next = found;
+            previous = found;
+            ZvXmlNode *e = element(found);
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (!attributes.isEmpty()) {
+                e->attributes.reserve(attributes.size());
+                for (const QXmlStreamAttribute &a : attributes)
+                    e->attributes.append({ a.qualifiedName().toString(), a.value().toString() });
+            }
+            if (current)
+                current->append(e);
+            else if (!top)
+                top = e;
+            current = e;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            --depth;
+            if (current)
+                current = current->parent;
+            break;
+        case QXmlStreamReader::Characters:
+            if (!current)
+                break;
+            if (reader.isCDATA()) {
+                current->append(textNode(ZvXmlNode::CData, reader.text()));
+            } else if (reader.isWhitespace()) {
+                break;
+            } else if (current->children.empty() && !current->holdsText) {
+                store(current, reader.text());
+                current->holdsText = true;
+            } else {
+                current->append(textNode(ZvXmlNode::Text, reader.text()));
+            }
+            break;
+        case QXmlStreamReader::Comment:
+            if (current)
+                current->append(create(ZvXmlNode::Comment, reader.text().toString()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (current) {
+                ZvXmlNode *pi = create(ZvXmlNode::Instruction, reader.processingInstructionData().toString());
+                pi->tag = tag(reader.processingInstructionTarget());
+                current->append(pi);
+            }
+            break;
+        case QXmlStreamReader::EntityReference: *unsupported = true; break;
+        default: break;
+        }
+    }
+    return top;
 }
 
 namespace {
@@ -334,7 +441,7 @@ namespace {
 void appendStartTag(QString *out, const ZvXmlNode *e)
 {
     out->append(QLatin1Char('<'));
-    out->append(e->name);
+    out->append(e->name());
     if (e->attributes.isEmpty())
         return;
     QList<QPair<QString, QString>> sorted = e->attributes;
@@ -370,7 +477,7 @@ void writeLeaf(const ZvXmlNode *node, bool textBefore, bool textAfter, QString *
         if (!textAfter)
             out->append(QLatin1Char('\n'));
         return;
-    case ZvXmlNode::Instruction: appendAll(out, { u"<?", node->name, u" ", node->value, u"?>\n" }); return;
+    case ZvXmlNode::Instruction: appendAll(out, { u"<?", node->name(), u" ", node->value, u"?>\n" }); return;
     case ZvXmlNode::Element:
         if (!textBefore)
             appendIndent(out, depth, indent);
@@ -378,7 +485,7 @@ void writeLeaf(const ZvXmlNode *node, bool textBefore, bool textAfter, QString *
         if (node->holdsText) {
             out->append(QLatin1Char('>'));
             appendEscaped(out, node->value, false);
-            appendAll(out, { u"</", node->name, u">" });
+            appendAll(out, { u"</", node->name(), u">" });
         } else {
             out->append(QLatin1String("/>"));
         }
@@ -436,7 +543,7 @@ void ZvXmlTree::write(const ZvXmlNode *node, QString *out, int depth, int indent
         }
         if (!e->children.back()->isText())
             appendIndent(out, level - 1, indent);
-        appendAll(out, { u"</", e->name, u">" });
+        appendAll(out, { u"</", e->name(), u">" });
         if (!top.textAfter && indent != -1)
             out->append(QLatin1Char('\n'));
         stack.pop_back();
@@ -449,7 +556,7 @@ QByteArray ZvXmlTree::toByteArray(int indent) const
         return QByteArray();
     QString out;
     // About what a node takes in a skin: one growth in place of many.
-    out.reserve(qsizetype(m_nodes.size()) * 40);
+    out.reserve(qsizetype(m_nodeBlocks.size()) * nodesPerBlock * 40);
     write(m_root, &out, 0, indent);
     return out.toUtf8();
 }

@@ -393,10 +393,11 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     QString error;
     int line = 0;
     int column = 0;
-    // Nesting is checked first, so that no deep document is ever built.
-    bool parsed = SkinXmlGuard::check(text, &error, &line, &column);
-    if (parsed)
-        parsed = tree.parse(text, &error, &line, &column);
+    // The read stops at the first element nested too deeply, so that no deep document is ever
+    // built (the DOM reads only what the tree has read).
+    bool parsed = tree.parse(text, &error, &line, &column, SkinXmlGuard::maxDepth);
+    if (tree.tooDeep())
+        error = SkinXmlGuard::depthError(SkinXmlGuard::maxDepth);
     // Entities of a document type are the DOM's to resolve.
     const bool dom = parsed && tree.unsupported();
     if (dom)

@@ -75,7 +75,7 @@ ZvXmlNode *nextElement(const ZvXmlNode *e)
 ZvXmlNode *nthChild(const ZvXmlNode *record, const QString &tag, int occurrence)
 {
     for (ZvXmlNode *e : record->children) {
-        if (e->isElement() && e->name == tag && occurrence-- == 0)
+        if (e->isElement() && e->name() == tag && occurrence-- == 0)
             return e;
     }
     return nullptr;
@@ -99,7 +99,7 @@ void restoreItems(ZvXmlNode *record, const QString &tag, const QList<SkinKeptXml
         int at = -1;
         for (int i = 0; i < int(record->children.size()); ++i) {
             const ZvXmlNode *e = record->children[i];
-            if (!e->isElement() || e->name != tag)
+            if (!e->isElement() || e->name() != tag)
                 continue;
             if (seen++ == item.position) {
                 at = i;
@@ -121,15 +121,15 @@ void restoreKeys(ZvXmlNode *record, const QList<SkinKeptXml::Key> &keys)
     QSet<QString> written;
     for (const ZvXmlNode *e : record->children) {
         if (e->isElement())
-            written.insert(e->name);
+            written.insert(e->name());
     }
     for (const SkinKeptXml::Key &key : keys) {
         ZvXmlNode *node = record->tree->parseFragment(key.xml);
-        if (!node || written.contains(node->name))
+        if (!node || written.contains(node->name()))
             continue;
         ZvXmlNode *anchor = key.after.isEmpty() ? nullptr : nthChild(record, key.after, 0);
         // A list key is a run of its tag: the key goes after the whole run.
-        for (ZvXmlNode *next = anchor ? nextElement(anchor) : nullptr; next && next->name == key.after;
+        for (ZvXmlNode *next = anchor ? nextElement(anchor) : nullptr; next && next->name() == key.after;
              next = nextElement(next))
             anchor = next;
         if (anchor) {
@@ -139,7 +139,7 @@ void restoreKeys(ZvXmlNode *record, const QList<SkinKeptXml::Key> &keys)
         int before = 0;
         if (!key.after.isEmpty()) {
             while (before < int(record->children.size()) &&
-                   !(record->children[before]->isElement() && isItemTag(record->children[before]->name)))
+                   !(record->children[before]->isElement() && isItemTag(record->children[before]->name())))
                 ++before;
         }
         record->insert(before, node);
@@ -160,14 +160,27 @@ void SkinKeptXml::takeUnknown(const ZvConfigNode *record, const QSet<QByteArray>
         return;
     }
     const ZvXmlNode *e = record->xml;
+    // The record's structural and read tags marked once, in place of a look-up per key.
+    const quint32 pass = zvXmlNewMark();
+    for (const QString &tag : structural) {
+        if (const ZvXmlTag *t = e->tree->findTag(tag))
+            t->marks[0] = pass;
+    }
+    for (const ZvXmlNode *child : e->children) {
+        // A key read once is read in every element of its tag.
+        if (child->isElement() && (child->keyRead || (!read.isEmpty() && read.contains(child->key()))))
+            child->tag->marks[1] = pass;
+    }
+    const auto isStructural = [pass](const ZvXmlNode *c) { return c->tag->marks[0] == pass; };
+    const auto isRead = [pass](const ZvXmlNode *c) { return c->tag->marks[1] == pass; };
     keys.clear();
-    QString after;
+    const QString *after = nullptr;
     for (const ZvXmlNode *child : e->children) {
         if (!child->isElement())
             continue;
-        if (!structural.contains(child->name) && !read.contains(child->key))
-            keys.append({ after, xmlText(child) });
-        after = child->name;
+        if (!isStructural(child) && !isRead(child))
+            keys.append({ after ? *after : QString(), xmlText(child) });
+        after = &child->name();
     }
     attributes.clear();
     for (const auto &a : e->attributes)
@@ -176,17 +189,17 @@ void SkinKeptXml::takeUnknown(const ZvConfigNode *record, const QSet<QByteArray>
         // Unknown keys carry their attributes in their text; records keep their own.
         if (!child->isElement() || !child->hasAttributes())
             continue;
-        if (structural.contains(child->name) || !read.contains(child->key))
+        if (isStructural(child) || !isRead(child))
             continue;
         int occurrence = 0;
         for (const ZvXmlNode *before : e->children) {
             if (before == child)
                 break;
-            if (before->isElement() && before->name == child->name)
+            if (before->isElement() && before->tag == child->tag)
                 ++occurrence;
         }
         for (const auto &a : child->attributes)
-            attributes.append({ child->name, occurrence, a.first, a.second });
+            attributes.append({ child->name(), occurrence, a.first, a.second });
     }
 }
 

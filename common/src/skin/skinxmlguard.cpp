@@ -74,6 +74,11 @@ int scannedDepth(const QString &text)
 
 namespace SkinXmlGuard {
 
+QString depthError(int depthLimit)
+{
+    return QCoreApplication::translate("Skin", "elements nested deeper than %1 levels").arg(depthLimit);
+}
+
 bool check(const QString &text, QString *error, int *line, int *column)
 {
     return check(text, maxDepth, error, line, column);
@@ -91,7 +96,7 @@ bool check(const QString &text, int depthLimit, QString *error, int *line, int *
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++depth > depthLimit) {
-                *error = QCoreApplication::translate("Skin", "elements nested deeper than %1 levels").arg(depthLimit);
+                *error = depthError(depthLimit);
                 *line = int(reader.lineNumber());
                 *column = int(reader.columnNumber());
                 return false;

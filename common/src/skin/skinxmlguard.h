@@ -15,5 +15,7 @@ constexpr int clipboardMaxDepth = 256;
 // Other XML errors are left to the parser, which reports them the same way.
 bool check(const QString &text, QString *error, int *line, int *column);
 bool check(const QString &text, int depthLimit, QString *error, int *line, int *column);
+// The message of a refusal at that limit.
+QString depthError(int depthLimit);
 
 } // namespace SkinXmlGuard

@@ -40,6 +40,9 @@ private slots:
     void nodeWritesAsOverTheDom_data();
     void nodeWritesAsOverTheDom();
     void faultsReported();
+    void depthLimitEndsTheRead_data();
+    void depthLimitEndsTheRead();
+    void textsOutliveTheTree();
     void deepTreeWritten();
 };
 
@@ -143,6 +146,83 @@ void TstZvXmlTree::faultsReported()
     QVERIFY(!tree.parse(QString(), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!tree.parseFragment(QStringLiteral("<a><b></a>")));
+}
+
+void TstZvXmlTree::depthLimitEndsTheRead_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("tooDeep");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::newRow("at the limit") << "<a><b><c/></b><d>1</d></a>" << 3 << false << 0 << 0;
+    QTest::newRow("one past") << "<a>\n<b><c><d/></c></b></a>" << 3 << true << 2 << 10;
+    QTest::newRow("siblings counted once") << "<a><b/><b/><b/><b/></a>" << 2 << false << 0 << 0;
+    QTest::newRow("fault before the depth") << "<a><b></x><c><d/></c></b></a>" << 2 << false << 0 << 0;
+}
+
+// A limit ends the read where the first element past it starts.
+void TstZvXmlTree::depthLimitEndsTheRead()
+{
+    QFETCH(QString, xml);
+    QFETCH(int, limit);
+    QFETCH(bool, tooDeep);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    ZvXmlTree tree;
+    QString error;
+    int atLine = 0;
+    int atColumn = 0;
+    const bool parsed = tree.parse(xml, &error, &atLine, &atColumn, limit);
+    QCOMPARE(tree.tooDeep(), tooDeep);
+    if (tooDeep) {
+        QVERIFY(!parsed);
+        QVERIFY(!tree.root());
+        QVERIFY(error.isEmpty());
+        QCOMPARE(atLine, line);
+        QCOMPARE(atColumn, column);
+        return;
+    }
+    // Within the limit, or broken before it: as without a limit.
+    ZvXmlTree unlimited;
+    QString unlimitedError;
+    QCOMPARE(parsed, unlimited.parse(xml, &unlimitedError));
+    QCOMPARE(error, unlimitedError);
+    if (parsed)
+        QCOMPARE(tree.toByteArray(2), unlimited.toByteArray(2));
+}
+
+// Texts read out of a tree stay when the tree is gone, short ones and those too long for its
+// store, also once a text has become a node of its own.
+void TstZvXmlTree::textsOutliveTheTree()
+{
+    const QString longText = QStringLiteral("0123456789").repeated(4000);
+    QStringList read;
+    QStringList expected;
+    {
+        ZvXmlTree tree;
+        QString xml = QStringLiteral("<r>");
+        for (int i = 0; i < 3000; ++i) {
+            xml += QStringLiteral("<k%1>text %1</k%1>").arg(i);
+            expected.append(QStringLiteral("text %1").arg(i));
+        }
+        xml += QStringLiteral("<long>%1</long><mixed>a<b/>c</mixed><moved>m</moved></r>").arg(longText);
+        QVERIFY(tree.parse(xml));
+        ZvConfigNode record(tree.root());
+        for (int i = 0; i < 3000; ++i)
+            read.append(record.readValueString(QStringLiteral("k%1").arg(i).toUtf8(), QString()));
+        read.append(record.readValueString("long", QString()));
+        read.append(record.readValueString("mixed", QString()));
+        ZvXmlNode *moved = tree.root()->child(QByteArrayLiteral("moved"));
+        QVERIFY(moved);
+        moved->appendElement(QStringLiteral("after"));
+        read.append(record.readValueString("moved", QString()));
+        expected << longText << QStringLiteral("ac") << QStringLiteral("m");
+    }
+    // Memory the tree gave back, written over.
+    ZvXmlTree other;
+    QVERIFY(other.parse(QStringLiteral("<r>%1</r>").arg(QStringLiteral("<x>zzzzzzzzzzzz</x>").repeated(3000))));
+    QCOMPARE(read, expected);
 }
 
 // Nesting far beyond what a recursive writer's stack would take.

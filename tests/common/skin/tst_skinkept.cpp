@@ -298,6 +298,7 @@ private slots:
     void unreadableMemberKeptAsStored();
     void savedAsTheDomWrites_data();
     void savedAsTheDomWrites();
+    void secondCopyOfReadKeyNotKept();
 };
 
 void TestSkinKept::unknownKeptThroughEdit_data()
@@ -590,6 +591,23 @@ void TestSkinKept::savedAsTheDomWrites()
     QSharedPointer<Skin> again = loaded(xml);
     QVERIFY(again);
     QCOMPARE(again->xmlString(nullptr), xml);
+}
+
+// A key read once counts as read in every element of its tag: a repeated known key is the
+// reader's, not kept beside what the writer writes.
+void TestSkinKept::secondCopyOfReadKeyNotKept()
+{
+    const QByteArray base = loaded(fixture()->xmlString(nullptr))->xmlString(nullptr);
+    for (const QString &parent : { QStringLiteral("t"), QStringLiteral("skin"), QStringLiteral("t/action") }) {
+        const QString key = parent == QLatin1String("skin") ? QStringLiteral("grid")
+                            : parent == QLatin1String("t")  ? QStringLiteral("notes")
+                                                            : QStringLiteral("actiontarget");
+        const QByteArray twice = inject(inject(base, parent, QString(), QStringLiteral("<%1>first</%1>").arg(key)),
+                                        parent, QString(), QStringLiteral("<%1>second</%1>").arg(key));
+        QVERIFY2(!twice.startsWith("no "), qPrintable(parent));
+        const QByteArray saved = loaded(twice)->xmlString(nullptr);
+        QVERIFY2(!saved.contains("second"), qPrintable(parent));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSkinKept)

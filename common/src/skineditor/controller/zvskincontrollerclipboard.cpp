@@ -387,11 +387,11 @@ void ZvSkinController::slotPaste(bool keepSelection)
         int line = 0;
         int column = 0;
         if (SkinXmlGuard::check(text, SkinXmlGuard::clipboardMaxDepth, &error, &line, &column) && tree.parse(text) &&
-            !tree.unsupported() && tree.root()->name == QLatin1String("skin")) {
+            !tree.unsupported() && tree.root()->name() == QLatin1String("skin")) {
             QList<PasteRecord> records;
             for (ZvXmlNode *child : tree.root()->children) {
                 if (child->isElement())
-                    records.append({ child->name, QDomElement(), child });
+                    records.append({ child->name(), QDomElement(), child });
             }
             pasteRecords(this, records, keepSelection);
             return;
