@@ -113,7 +113,10 @@ export function installLoading(P) {
        would be a second download of the same pictures. */
     if (dom.previewImg) dom.previewImg.onload = null;
     if (load.useFetch) {
-      fetch(e.url, { credentials: 'same-origin' }).then((res) => {
+      /* The page's start script may have asked for it already; should that request fail, ours goes. */
+      var early = takeStartFetch(e.url);
+      var own = () => { return fetch(e.url, { credentials: 'same-origin' }); };
+      (early ? early.then((res) => { return res.ok ? res : own(); }, own) : own()).then((res) => {
         if (!res.ok) throw new Error('HTTP ' + res.status);
         return res.blob();
       }).then((blob) => {
@@ -155,6 +158,21 @@ export function installLoading(P) {
       };
       img.src = e.url;
     }
+  }
+  /* A response is read once: the entry goes with it, a later request of the same picture is ours. */
+  function takeStartFetch(url) {
+    var early = window.rundivoStartFetches;
+    if (!early) return null;
+    var key;
+    try {
+      key = new URL(url, document.baseURI).href;
+    } catch (x) {
+      return null;
+    }
+    var p = early[key];
+    if (!p) return null;
+    delete early[key];
+    return p;
   }
   function failed(e, serial) {
     paint.scheduleNeeded = true;
