@@ -197,11 +197,13 @@ const startShown = () => {
 };
 
 test('the player takes the page\'s request of the start picture while it is still on its way', async () => {
-  // Half the picture, then nothing until the player has asked for it: the order in which a
-  // shared download was seen never to end.
-  let held = null, asked = 0;
+  // Half the picture, then nothing until the player has asked for it. A fetch that took over a
+  // preload in this order failed, and on a slow line sometimes never got its body.
+  let held = null, asked = 0, pageAsked;
+  const pageAsks = new Promise((r) => { pageAsked = r; });
   handlers[START] = (req, res, body) => {
     asked++;
+    pageAsked();
     res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': body.length, 'Cache-Control': 'no-cache' });
     res.write(body.subarray(0, body.length >> 1));
     held = () => res.end(body.subarray(body.length >> 1));
@@ -212,7 +214,7 @@ test('the player takes the page\'s request of the start picture while it is stil
     const errors = watchErrors(page);
     // The configuration waits for the page's request: the player asks only once that is out.
     handlers[CONFIG] = async (req, res, body) => {
-      while (!asked) await new Promise((r) => setTimeout(r, 20));
+      await pageAsks;
       res.writeHead(200, { 'Content-Type': 'application/xml', 'Cache-Control': 'no-cache' }).end(body);
     };
     await page.goto(server.url('/player/output/index.html'), { waitUntil: 'commit' });
