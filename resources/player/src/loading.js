@@ -113,13 +113,15 @@ export function installLoading(P) {
        would be a second download of the same pictures. */
     if (dom.previewImg) dom.previewImg.onload = null;
     if (load.useFetch) {
+      var own = () => {
+        return fetch(e.url, { credentials: 'same-origin' }).then((res) => {
+          if (!res.ok) throw new Error('HTTP ' + res.status);
+          return res.blob();
+        });
+      };
       /* The page's start script may have asked for it already; should that request fail, ours goes. */
       var early = takeStartFetch(e.url);
-      var own = () => { return fetch(e.url, { credentials: 'same-origin' }); };
-      (early ? early.then((res) => { return res.ok ? res : own(); }, own) : own()).then((res) => {
-        if (!res.ok) throw new Error('HTTP ' + res.status);
-        return res.blob();
-      }).then((blob) => {
+      (early ? early.catch(own) : own()).then((blob) => {
         load.inflight--;
         if (e.dead || serial !== page.loadSerial) {
           /* A request of a replaced configuration frees its place in the queue. */
@@ -159,7 +161,8 @@ export function installLoading(P) {
       img.src = e.url;
     }
   }
-  /* A response is read once: the entry goes with it, a later request of the same picture is ours. */
+  /* The page's request of a picture, as a promise of its bytes, serves once: a later request of the
+     same picture is ours. */
   function takeStartFetch(url) {
     var early = window.rundivoStartFetches;
     if (!early) return null;
