@@ -22,6 +22,9 @@
 // ZV_BENCH_LIGHTHOUSE_RUNS sets the Lighthouse runs per page (3; the median score counts);
 // ZV_BENCH_LIGHTHOUSE_TRACE=<folder> keeps the trace Lighthouse took of each of its runs there
 // (lighthouse-<page>-<run>.json, readable by trace_summary.mjs).
+// ZV_BENCH_TIMEOUT sets how long a load may take to get ready, in ms (120000); a load that does not
+// is counted and its page's state printed (the player's own ready mark, its requests and decodes
+// in flight, whether animation frames still come), and the run goes on.
 // ZV_BENCH_REQUESTS=1 prints each load's requests (asked, sent, first byte, last byte, in ms from
 // navigation start, and kB) to stderr: what waits on what.
 // ZV_BENCH_TRACE=<folder> keeps a Chromium trace of each viewer's first load per condition there
@@ -225,6 +228,7 @@ const OUR_MARKS = `(() => {
   Object.defineProperty(window, 'obj', { configurable: true, get() { return player; }, set(p) {
     player = p;
     if (!p || !p.addListener) return;
+    window.__zvBenchHooked = true;
     p.addListener('imagesready', () => performance.mark('bench-ready'));
     p.addListener('downloadprogress', () => {
       if (p.getPercentLoaded() >= 1 && !performance.getEntriesByName('bench-loaded').length) performance.mark('bench-loaded');
@@ -260,6 +264,26 @@ const browser = await launchBrowser([FOREIGN_HOSTS_UNRESOLVED]);
 const start = boxColor(0, 0);
 const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 28);
 
+// What a load that never got ready shows: the player's own ready mark beside the bench's, whether
+// the bench's hook saw the player, its requests and decodes in flight, whether animation frames
+// still come to the page and to the player.
+const PAGE_STATE = `(async () => {
+  const p = window.obj;
+  const out = { marks: performance.getEntriesByType('mark').map((m) => m.name), hooked: !!window.__zvBenchHooked,
+    visibility: document.visibilityState, preview: !!document.querySelector('.zvplayer-preview'), canvas: !!document.querySelector('.zvplayer canvas') };
+  out.animationFrames = await new Promise((r) => { requestAnimationFrame(() => r(true)); setTimeout(() => r(false), 2000); });
+  if (p && p.getMemoryUse) {
+    Object.assign(out, { configured: p.isLoaded, message: p.getErrorMessage(), ...p.getMemoryUse() });
+    let frames = 0;
+    const f = () => frames++;
+    p.addListener('timer', f);
+    await new Promise((r) => setTimeout(r, 1000));
+    p.removeListener('timer', f);
+    out.playerFramesInASecond = frames;
+  }
+  return JSON.stringify(out);
+})()`;
+
 // Waits for a performance mark of the page through its DevTools session: the test tool's own
 // waiting script is large and would be compiled and run on the page's main thread while it loads.
 async function untilMarked(cdp, name, timeout) {
@@ -275,7 +299,7 @@ async function untilMarked(cdp, name, timeout) {
 }
 
 // One load: screen frames watched for the start picture, marks and resource sizes read.
-async function load(page, { label = '', cpu = 0, kbps = 0, gzip = false, timeout = 120000 } = {}, traceTo = '', profileTo = '') {
+async function load(page, { label = '', cpu = 0, kbps = 0, gzip = false, timeout = TIMEOUT } = {}, traceTo = '', profileTo = '') {
   const ctx = await newContext(browser, { viewport: VIEW }, { intercept: false });
   if (/index\.html$/.test(page)) await ctx.addInitScript(OUR_MARKS);
   const pg = await ctx.newPage();
@@ -311,9 +335,15 @@ async function load(page, { label = '', cpu = 0, kbps = 0, gzip = false, timeout
   const t0 = Date.now();
   while (!shown && Date.now() - t0 < timeout) await new Promise((r) => setTimeout(r, 20));
   await untilMarked(cdp, 'bench-ready', timeout).catch(async (e) => {
-    // Which page and condition, and what had arrived: a load that never gets ready is a finding.
+    // Which page and condition, what had arrived, and the player's own state: a load that never
+    // gets ready is a finding.
     const seen = await pg.evaluate(() => performance.getEntriesByType('resource').map((r) => `${r.name.replace(/^[a-z]+:\/\/[^/]+\//, '')} ${Math.round(r.responseEnd)}`)).catch(() => []);
-    throw new Error(`${page} (${label || 'as is'}): ${e.message}; first view ${shown ? 'seen' : 'not seen'}; requests: ${seen.join(', ')}`);
+    const state = await cdp.send('Runtime.evaluate', { expression: PAGE_STATE, awaitPromise: true, returnByValue: true })
+      .then(({ result }) => result.value, (x) => String(x));
+    await ctx.close();
+    const err = new Error(`${page} (${label || 'as is'}): ${e.message}; first view ${shown ? 'seen' : 'not seen'}; requests: ${seen.join(', ')}; page: ${state}`);
+    err.neverReady = true;
+    throw err;
   });
   // Main-thread work up to ready (read as ready is seen, so a little of what follows may count).
   const metrics = (await cdp.send('Performance.getMetrics')).metrics;
@@ -394,6 +424,20 @@ async function drag(l) {
   return { p95: +p95.toFixed(2), long: tasks.filter((t) => t.dur > 50000).length, frames: work.length };
 }
 
+// A load that never gets ready is counted (by page) and the run goes on without it.
+const neverReady = {};
+async function tryLoad(page, ...args) {
+  try {
+    return await load(page, ...args);
+  } catch (e) {
+    if (!e.neverReady) throw e;
+    console.error(`never ready: ${e.message}`);
+    (neverReady[page] || (neverReady[page] = [])).push(e.message);
+    return null;
+  }
+}
+const loadsOf = {};
+
 const median = (xs) => {
   const v = xs.filter(Number.isFinite).sort((a, b) => a - b);
   return v.length ? v[v.length >> 1] : NaN;
@@ -411,6 +455,7 @@ if (process.env.ZV_BENCH_VIEWERS) {
 }
 const isPlain = (who) => /^plain/.test(who);
 const TRACE = process.env.ZV_BENCH_TRACE || '';
+const TIMEOUT = Number(process.env.ZV_BENCH_TIMEOUT || 120000);
 const REQUESTS = !!process.env.ZV_BENCH_REQUESTS;
 if (TRACE) fs.mkdirSync(TRACE, { recursive: true });
 const PROFILE = process.env.ZV_BENCH_PROFILE || '';
@@ -427,8 +472,9 @@ const table = [];
 // One load of each page, not counted, before the first figure: the first loads after the browser
 // starts are slower for reasons of the browser's own, and they would fall on the viewers that load first.
 for (const page of Object.values(PAGES)) {
-  const l = await load(page);
-  await l.ctx.close();
+  const l = await tryLoad(page);
+  loadsOf[page] = (loadsOf[page] || 0) + 1;
+  if (l) await l.ctx.close();
 }
 for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
   // The viewers load in turn, run after run, so that all of them see the same machine.
@@ -443,7 +489,9 @@ for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
     for (const [who, page] of [...order.slice(shift), ...order.slice(0, shift)]) {
       const traced = TRACE && i === 0 ? path.join(TRACE, `${cond.label}-${who}.json`.replace(/[^\w.-]+/g, '_')) : '';
       const profiled = PROFILE ? path.join(PROFILE, `${cond.label}-${who}-${i + 1}.cpuprofile`.replace(/[^\w.-]+/g, '_')) : '';
-      const l = await load(page, cond, traced, profiled);
+      const l = await tryLoad(page, cond, traced, profiled);
+      loadsOf[page] = (loadsOf[page] || 0) + 1;
+      if (!l) continue;
       // The drag after everything is loaded, once, on the machine as it is.
       if (!cond.cpu && !cond.kbps && !isPlain(who) && !dragged[who]) dragged[who] = await drag(l);
       assertNoForeignRequests(l.ctx);
@@ -477,7 +525,9 @@ if (!ONLY || ONLY.includes('skin')) {
   const runs = { 'skin0/index.html': [], 'skin5000/index.html': [] };
   for (let i = 0; i < RUNS; i++) {
     for (const p of Object.keys(runs)) {
-      const l = await load(p);
+      const l = await tryLoad(p);
+      loadsOf[p] = (loadsOf[p] || 0) + 1;
+      if (!l) continue;
       await l.ctx.close();
       runs[p].push(l);
     }
@@ -617,6 +667,8 @@ if (lighthouseScores.length) {
   check('Lighthouse performance, best peer / ours', bestPeer / of('rundivo').performance, 1);
   for (const p of ['rundivo, built-in skin', 'rundivo, skin of every element kind']) check(`Lighthouse accessibility of "${p}", 100 less it`, 100 - of(p).accessibility, 5);
 }
+console.log('');
+for (const page of Object.keys(loadsOf)) check(`loads of ${page} that never got ready within ${TIMEOUT} ms, of ${loadsOf[page]}`, (neverReady[page] || []).length, 0);
 console.log(`\n${missed ? `${missed} aims NOT met` : 'every aim met'}; load: ${os.loadavg().map((x) => x.toFixed(2)).join(' ')}`);
 await server.close();
 zipped.close();

@@ -113,10 +113,15 @@ export function installLoading(P) {
        would be a second download of the same pictures. */
     if (dom.previewImg) dom.previewImg.onload = null;
     if (load.useFetch) {
-      fetch(e.url, { credentials: 'same-origin' }).then((res) => {
-        if (!res.ok) throw new Error('HTTP ' + res.status);
-        return res.blob();
-      }).then((blob) => {
+      var own = () => {
+        return fetch(e.url, { credentials: 'same-origin' }).then((res) => {
+          if (!res.ok) throw new Error('HTTP ' + res.status);
+          return res.blob();
+        });
+      };
+      /* The page's start script may have asked for it already; should that request fail, ours goes. */
+      var early = takeStartFetch(e.url);
+      (early ? early.catch(own) : own()).then((blob) => {
         load.inflight--;
         if (e.dead || serial !== page.loadSerial) {
           /* A request of a replaced configuration frees its place in the queue. */
@@ -155,6 +160,22 @@ export function installLoading(P) {
       };
       img.src = e.url;
     }
+  }
+  /* The page's request of a picture, as a promise of its bytes, serves once: a later request of the
+     same picture is ours. */
+  function takeStartFetch(url) {
+    var early = window.rundivoStartFetches;
+    if (!early) return null;
+    var key;
+    try {
+      key = new URL(url, document.baseURI).href;
+    } catch (x) {
+      return null;
+    }
+    var p = early[key];
+    if (!p) return null;
+    delete early[key];
+    return p;
   }
   function failed(e, serial) {
     paint.scheduleNeeded = true;

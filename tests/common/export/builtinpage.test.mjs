@@ -3,6 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import {
   startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles, waitForValue,
@@ -11,6 +12,9 @@ import { writeImages, configXml, writePlayer } from '../../player/fixtures.mjs';
 
 const buildDir = process.env.ZV_BUILD_DIR;
 let browser, server, tmp;
+// The real player's start picture and configuration, answered by a test's handler where it sets one.
+const START = '/player/output/images/img_0_0_0.png', CONFIG = '/player/output/object.xml';
+const handlers = {};
 
 const stubPlayer = `window.zvLog = [];
 function rundivoPlayer(containerId) {
@@ -45,7 +49,16 @@ before(async () => {
   writeImages(output, grid);
   writeFiles(output, { 'object.xml': configXml({ ...grid, userdata: { title: 'Real player' } }) });
   writePlayer(output);
-  server = await startServer({ mounts: { '/': tmp.dir } });
+  const answer = (file, type) => (req, res) => {
+    const body = fs.readFileSync(path.join(output, file));
+    const h = handlers[new URL(req.url, 'http://x').pathname];
+    if (h) return h(req, res, body);
+    res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }).end(body);
+  };
+  server = await startServer({
+    mounts: { '/': tmp.dir },
+    routes: { [START]: answer('images/img_0_0_0.png', 'image/png'), [CONFIG]: answer('object.xml', 'application/xml') },
+  });
   browser = await launchBrowser();
 });
 
@@ -133,7 +146,10 @@ test('the page runs the real player', async () => {
   assert.equal(start.length, 1, 'the start picture is fetched once');
   const initiators = await page.evaluate(() => performance.getEntriesByType('resource')
     .filter((e) => e.name.includes('/images/img_0_0_0.png')).map((e) => e.initiatorType));
-  assert.deepEqual(initiators, ['link'], 'the page asked for it, the player took that download');
+  assert.deepEqual(initiators, ['fetch'], 'the page asked for it, the player took that response');
+  // Not by a preload link: a fetch that took over one still on its way sometimes never got its body.
+  assert.equal(await page.$$eval('link[rel=preload][href*="images/"]', (l) => l.length), 0);
+  assert.deepEqual(await page.evaluate(() => Object.keys(window.rundivoStartFetches)), [], 'the player took the response');
   // The preview is asked for ahead of the style sheet, and the picture element shows that download:
   // one request, and the JPEG beside it is not fetched.
   assert.equal(server.requests.filter((r) => r.path === '/player/output/preview.webp').length, 1, 'the preview is fetched once');
@@ -156,7 +172,7 @@ test('a preview that comes after the player asked for the start picture asks for
   // Chromium takes the WebP of the picture element.
   await page.route('**/player/output/preview.webp', async (route) => { await previewHeld; await route.continue(); });
   let startAsked = 0;
-  await page.route('**/player/output/images/img_0_0_0.png', async (route) => {
+  await page.route(`**${START}`, async (route) => {
     startAsked++;
     await startHeld;
     await route.continue();
@@ -175,8 +191,82 @@ test('a preview that comes after the player asked for the start picture asks for
   await waitForValue(page, () => performance.getEntriesByName('rundivo-first-view').length > 0);
   const start = server.requests.filter((r) => r.path === '/player/output/images/img_0_0_0.png');
   assert.equal(start.length, 1, 'the start picture is fetched once');
-  assert.equal(await page.$$eval('link[rel=preload][href*="img_0_0_0"]', (l) => l.length), 0);
+  assert.deepEqual(await page.evaluate(() => Object.keys(window.rundivoStartFetches)), [], 'the page asked for nothing');
   errors.assertClean();
   assertNoForeignRequests(context);
   await context.close();
+});
+
+// The player's canvas is in the page and its centre drawn.
+const startShown = () => {
+  const c = document.querySelector('.zvplayer canvas');
+  return !!c && c.getContext('2d').getImageData(c.width >> 1, c.height >> 1, 1, 1).data[3] === 255;
+};
+
+test('the player takes the page\'s request of the start picture while it is still on its way', async () => {
+  // Half the picture, then nothing until the player has asked for it. A fetch that took over a
+  // preload in this order failed, and on a slow line sometimes never got its body.
+  let held = null, asked = 0, pageAsked;
+  const pageAsks = new Promise((r) => { pageAsked = r; });
+  handlers[START] = (req, res, body) => {
+    asked++;
+    pageAsked();
+    res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': body.length, 'Cache-Control': 'no-cache' });
+    res.write(body.subarray(0, body.length >> 1));
+    held = () => res.end(body.subarray(body.length >> 1));
+  };
+  try {
+    const context = await newContext(browser);
+    const page = await context.newPage();
+    const errors = watchErrors(page);
+    // The configuration waits for the page's request: the player asks only once that is out.
+    handlers[CONFIG] = async (req, res, body) => {
+      await pageAsks;
+      res.writeHead(200, { 'Content-Type': 'application/xml', 'Cache-Control': 'no-cache' }).end(body);
+    };
+    await page.goto(server.url('/player/output/index.html'), { waitUntil: 'commit' });
+    await waitForValue(page, () => window.obj && obj.getMemoryUse && obj.getMemoryUse().requests > 0);
+    assert.equal(asked, 1, 'one request, the page\'s');
+    assert.equal(await page.evaluate(() => obj.getMemoryUse().inflight), 1);
+    held();
+    await waitForValue(page, () => performance.getEntriesByName('rundivo-first-view').length > 0);
+    assert.equal(asked, 1, 'the start picture is fetched once');
+    await waitForValue(page, startShown);
+    errors.assertClean();
+    assertNoForeignRequests(context);
+    await context.close();
+  } finally {
+    delete handlers[START];
+    delete handlers[CONFIG];
+  }
+});
+
+test('when the page\'s request of the start picture fails, the player asks again and shows it', async () => {
+  const answers = [];
+  handlers[START] = (req, res, body) => {
+    if (!answers.length) {
+      answers.push(503);
+      res.writeHead(503, { 'Content-Type': 'text/plain' }).end('busy');
+      return;
+    }
+    answers.push(200);
+    res.writeHead(200, { 'Content-Type': 'image/png', 'Cache-Control': 'no-cache' }).end(body);
+  };
+  try {
+    const context = await newContext(browser);
+    const page = await context.newPage();
+    const errors = watchErrors(page);
+    await page.goto(server.url('/player/output/index.html'));
+    await waitForValue(page, () => performance.getEntriesByName('rundivo-first-view').length > 0);
+    assert.deepEqual(answers, [503, 200]);
+    await waitForValue(page, startShown);
+    // The browser reports the refused request; nothing else goes wrong.
+    assert.equal(errors.console.length, 1, errors.console.join('\n'));
+    assert.match(errors.console[0], /503/);
+    assert.deepEqual(errors.page, []);
+    assertNoForeignRequests(context);
+    await context.close();
+  } finally {
+    delete handlers[START];
+  }
 });

@@ -289,6 +289,8 @@ void TstBuiltinTemplates::pageOptions()
     QMap<QString, QVariant> values = runValues();
     // Text that is no language code leaves the page without one.
     values.insert("_zv_language", "en\"><script>");
+    values.insert("_zv_start_images", QStringList{ "images/img_0_0_0.png" });
+    m_project->previewSize = QSize();
     QVERIFY(e.exportHtmlFile("html5", values, {}));
     const QString page = output("index.html");
     const QString css = output("rundivo_page.css");
@@ -305,6 +307,13 @@ void TstBuiltinTemplates::pageOptions()
     QVERIFY(!page.contains("skin.js"));
     QVERIFY(!start.contains("rundivoSkin"));
     QVERIFY(start.contains("obj.readConfigUrl(\"object.xml\")"));
+    // With no preview to wait for, the start script asks for the start view's pictures at once; the
+    // head preloads the configuration only.
+    QVERIFY(!page.contains("zvplayer-preview"));
+    QCOMPARE(page.count("rel=\"preload\""), 1);
+    QVERIFY2(start.contains("[\"images/img_0_0_0.png\"].forEach(") && start.contains("\taskEarly();\n"),
+             qPrintable(start));
+    QVERIFY(!start.contains("onload"));
     // A colour that is no colour does not reach the style sheet.
     QVERIFY(css.contains("background-color: #ffffff;"));
 }
