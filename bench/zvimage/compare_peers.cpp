@@ -322,6 +322,12 @@ int main(int argc, char **argv)
                                 VIPS_FOREIGN_TIFF_PREDICTOR_HORIZONTAL, nullptr));
         g_object_unref(wide);
         g_object_unref(in);
+        // With its operation cache on, libvips hands every load after the first the
+        // pixels it decoded before: the peer would time a copy, not a read. Sequential
+        // access is its fastest way to memory (random access of a picture this big goes
+        // through a temporary file).
+        const int cacheMax = vips_cache_get_max();
+        vips_cache_set_max(0);
         for (int threads : { 1, 8 }) {
             row(
                 "16-bit LZW + predictor TIFF read vs vips_tiffload", threads,
@@ -330,12 +336,14 @@ int main(int argc, char **argv)
                     image.load(QString::fromLocal8Bit(path), {});
                 },
                 [&] {
-                    VipsImage *t = vips_image_new_from_file(path.constData(), nullptr);
+                    VipsImage *t =
+                        vips_image_new_from_file(path.constData(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
                     size_t size = 0;
                     g_free(vips_image_write_to_memory(t, &size));
                     g_object_unref(t);
                 });
         }
+        vips_cache_set_max(cacheMax);
     }
 
     // Deflate 512-tile pyramid TIFF: build and save. The same work on both sides: four samples,

@@ -197,7 +197,7 @@ class TstZvImageReaderWriterTiff : public QObject
 
 private:
     QTemporaryDir dir;
-    QString src8, src16, src8a;
+    QString src8, src16, src8a, src16a;
 
     QString path(const QString &name) const { return dir.filePath(name); }
     QString fixture(const QString &source, const QString &name, const QStringList &options)
@@ -249,9 +249,11 @@ void TstZvImageReaderWriterTiff::initTestCase()
     src8 = path(QStringLiteral("src8.tif"));
     src16 = path(QStringLiteral("src16.tif"));
     src8a = path(QStringLiteral("src8a.tif"));
+    src16a = path(QStringLiteral("src16a.tif"));
     writeSource(src8, 1100, 700, 3, 8);
     writeSource(src16, 700, 600, 3, 16);
     writeSource(src8a, 600, 530, 4, 8);
+    writeSource(src16a, 650, 410, 4, 16);
 }
 
 void TstZvImageReaderWriterTiff::stripsMatchLibtiff_data()
@@ -264,6 +266,9 @@ void TstZvImageReaderWriterTiff::stripsMatchLibtiff_data()
     QTest::newRow("deflate predictor 16-bit") << "src16" << QStringList{ "-c", "zip:2" };
     QTest::newRow("packbits rgba") << "src8a" << QStringList{ "-c", "packbits", "-r", "100" };
     QTest::newRow("big-endian 16-bit lzw predictor") << "src16" << QStringList{ "-B", "-c", "lzw:2" };
+    QTest::newRow("lzw predictor 16-bit rgb") << "src16" << QStringList{ "-c", "lzw:2", "-r", "50" };
+    QTest::newRow("lzw predictor 16-bit rgba") << "src16a" << QStringList{ "-c", "lzw:2", "-r", "23" };
+    QTest::newRow("big-endian 16-bit rgba lzw predictor") << "src16a" << QStringList{ "-B", "-c", "lzw:2" };
     QTest::newRow("big-endian 16-bit none") << "src16" << QStringList{ "-B", "-c", "none" };
     QTest::newRow("one uncompressed strip") << "src8" << QStringList{ "-c", "none", "-r", "100000" };
     QTest::newRow("zstd through libtiff rows") << "src8" << QStringList{ "-c", "zstd" };

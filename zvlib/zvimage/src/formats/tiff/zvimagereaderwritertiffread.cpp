@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QSemaphore>
+#include <QtEndian>
 
 #include <tiffio.h>
 #include <zlib.h>
@@ -332,8 +333,31 @@ void ZvImageReaderWriterTiff::swapSamples(uchar *data, qint64 count, int bytesPe
     }
 }
 
+template <typename T, int Samples> static void accumulateRows(uchar *data, int rows, int width)
+{
+    // The running sums stay in registers, one per channel.
+    for (int r = 0; r < rows; ++r) {
+        T *p = reinterpret_cast<T *>(data) + qint64(r) * width * Samples;
+        T sum[Samples];
+        for (int c = 0; c < Samples; ++c)
+            sum[c] = p[c];
+        for (int x = 1; x < width; ++x) {
+            p += Samples;
+            for (int c = 0; c < Samples; ++c) {
+                sum[c] = T(sum[c] + p[c]);
+                p[c] = sum[c];
+            }
+        }
+    }
+}
+
 template <typename T> static void accumulateRows(uchar *data, int rows, int width, int samples)
 {
+    switch (samples) {
+    case 3: accumulateRows<T, 3>(data, rows, width); return;
+    case 4: accumulateRows<T, 4>(data, rows, width); return;
+    default: break;
+    }
     const qint64 rowSamples = qint64(width) * samples;
     for (int r = 0; r < rows; ++r) {
         T *p = reinterpret_cast<T *>(data) + r * rowSamples;
@@ -482,7 +506,7 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
     // A strip may start a band of new tiles across the width.
     const int bandMib = ((width + 511) / 512) * bytesPerSample;
     if (tiledTarget) {
-        const qint64 perTask = 2 * qint64(rps) * bytesPerRow;
+        const qint64 perTask = (2 * qint64(rps) + 1) * bytesPerRow; // and a row for widening RGB
         const qint64 budget = qint64(tiledImageManager->memoryLimit()) * (1 << 20) / 4;
         running = int(std::clamp<qint64>(budget / std::max<qint64>(perTask, 1), 1, running));
         // Counted against the cache limit while the strips are decoded.
@@ -513,18 +537,33 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
             QMutexLocker locker(&mutex);
             if (firstError.isEmpty())
                 firstError = error;
-        } else {
-            if (byteSwapped && bytesPerSample > 1)
-                swapSamples(data, qint64(rows) * width * samplesPerPixel, bytesPerSample);
-            if (predictor == PREDICTOR_HORIZONTAL)
-                undoPredictor(data, rows, width, samplesPerPixel, bytesPerSample);
-            convertToRgba(data, width * rows);
         }
+        // Row by row, so that each row is converted and copied while it is in the cache.
+        const qint64 fileRowBytes = qint64(width) * samplesPerPixel * bytesPerSample;
+        // Not from the pool, where a row-sized buffer could later grow to a strip.
+        std::vector<uchar> expanded(ok && samplesPerPixel == 3 ? size_t(width) * size_t(pixelBytes) : 0);
         ZvRowPin pin(image);
         for (int r = 0; r < rows; ++r) {
             const int row = first + r;
-            pin.pin(row);
             const uchar *src = data + qint64(r) * width * pixelBytes;
+            if (ok) {
+                uchar *fileRow = data + qint64(r) * fileRowBytes;
+                if (byteSwapped && bytesPerSample > 1)
+                    swapSamples(fileRow, qint64(width) * samplesPerPixel, bytesPerSample);
+                if (predictor == PREDICTOR_HORIZONTAL)
+                    undoPredictor(fileRow, 1, width, samplesPerPixel, bytesPerSample);
+                if (!expanded.empty()) {
+                    // Widened apart from the strip, whose later rows lie where this one would grow.
+                    uchar *wide = expanded.data();
+                    std::memcpy(wide, fileRow, size_t(fileRowBytes));
+                    convertToRgba(wide, width);
+                    src = wide;
+                } else {
+                    convertToRgba(fileRow, width);
+                    src = fileRow;
+                }
+            }
+            pin.pin(row);
             for (int x = 0; x < width; x += 512) {
                 const int n = qMin(512, width - x);
                 if (uchar *dst = image->data(unsigned(x), unsigned(row), true))
@@ -684,21 +723,33 @@ int ZvImageReaderWriterTiff::decode_lzw(const QByteArray &in, unsigned char *out
     // along its prefixes.
     struct Entry
     {
-        qint32 offset; // start of the string in out, -1 for the single bytes
+        qint32 offset; // start of the string in out (unused for the single bytes)
         quint32 length;
     };
+    // The single-byte strings, with room for a 16-byte read from any of them, so
+    // that they are copied like the others, without a branch.
+    static const struct Literals
+    {
+        uchar bytes[256 + 16];
+        Literals()
+        {
+            for (int i = 0; i < 256 + 16; ++i)
+                bytes[i] = uchar(i);
+        }
+    } literals;
     Entry table[4096];
     for (int i = 0; i < 256; ++i)
-        table[i] = { -1, 1 };
+        table[i] = { 0, 1 };
     for (int i = 256; i < 4096; ++i)
-        table[i] = { -1, 0 };
+        table[i] = { 0, 0 };
 
     const uchar *src = reinterpret_cast<const uchar *>(in.constData());
-    const qint64 totalBits = qint64(in.size()) * 8;
+    const qint64 size = in.size();
+    const qint64 totalBits = size * 8;
     qint64 bitPos = 0;
     qint64 bytePos = 0;
-    quint64 acc = 0; // bits not yet taken are the low accBits bits
-    int accBits = 0;
+    quint64 window = 0; // the next avail input bits, the first at the top
+    int avail = 0;
     int nextCode = 258;
     int previous = -1;
     qint32 previousAt = 0;
@@ -710,13 +761,26 @@ int ZvImageReaderWriterTiff::decode_lzw(const QByteArray &in, unsigned char *out
         // Decoding ends once the last input bit is taken, even if it completes a code.
         if (bitPos + width >= totalBits)
             break;
-        while (accBits < width) {
-            acc = (acc << 8) | src[bytePos++];
-            accBits += 8;
+        if (avail < width) {
+            if (bytePos + 8 <= size) {
+                // Eight bytes at once; the bits below the window's new end come
+                // again with the next load.
+                quint64 word;
+                std::memcpy(&word, src + bytePos, 8);
+                window |= qFromBigEndian(word) >> avail;
+                bytePos += (63 - avail) >> 3;
+                avail |= 56;
+            } else {
+                while (avail <= 56 && bytePos < size) {
+                    window |= quint64(src[bytePos++]) << (56 - avail);
+                    avail += 8;
+                }
+            }
         }
-        accBits -= width;
+        const int code = int(window >> (64 - width));
+        window <<= width;
+        avail -= width;
         bitPos += width;
-        const int code = int((acc >> accBits) & ((1u << width) - 1));
         if (code == 256) {
             nextCode = 258;
             previous = -1;
@@ -725,20 +789,21 @@ int ZvImageReaderWriterTiff::decode_lzw(const QByteArray &in, unsigned char *out
         }
         if (code == 257 || code > nextCode)
             break;
+        int defined = -1;
         if (previous >= 0) {
-            const int e = nextCode;
-            if (e < 4096)
-                table[e] = { previousAt, previousLength + 1 };
-            if (e + 2 >= (1 << width)) {
+            defined = nextCode;
+            if (defined < 4096)
+                table[defined] = { previousAt, previousLength + 1 };
+            if (defined + 2 >= (1 << width)) {
                 if (width < 12) {
                     ++width;
-                    nextCode = e + 1;
+                    nextCode = defined + 1;
                 } else {
                     nextCode = 258;
                     width = 9;
                 }
             } else {
-                nextCode = e + 1;
+                nextCode = defined + 1;
             }
         } else if (code >= 258) {
             break; // a string code with nothing defined yet
@@ -748,19 +813,25 @@ int ZvImageReaderWriterTiff::decode_lzw(const QByteArray &in, unsigned char *out
         if (length == 0 || total + length > outCapacity)
             break;
         uchar *d = out + total;
-        if (code < 256) {
-            *d = uchar(code);
-        } else {
-            // All but the last byte lie before d; the last one may be the
-            // first byte written here (a code used as it is defined).
-            const uchar *s = out + entry.offset;
-            if (length <= 16 && total + 16 <= outCapacity) {
-                uchar chunk[16];
-                std::memcpy(chunk, s, 16);
-                std::memcpy(d, chunk, 16);
-            } else {
-                std::memcpy(d, s, length - 1);
+        const uchar *s = code < 256 ? literals.bytes + code : out + entry.offset;
+        if (total + length + 16 <= outCapacity) {
+            // 16 bytes at a time, past the string's end: the strings after it
+            // overwrite that. A string lies wholly before d, except that a code
+            // used as it is defined ends with the byte written first here; in a
+            // string longer than one chunk that byte is in place when it is read.
+            uchar chunk[16];
+            std::memcpy(chunk, s, 16);
+            std::memcpy(d, chunk, 16);
+            if (length > 16) {
+                for (quint32 i = 16; i < length; i += 16) {
+                    std::memcpy(chunk, s + i, 16);
+                    std::memcpy(d + i, chunk, 16);
+                }
+            } else if (code == defined) {
+                d[length - 1] = d[0];
             }
+        } else {
+            std::memcpy(d, s, length - 1);
             d[length - 1] = s[length - 1];
         }
         previousAt = qint32(total);
