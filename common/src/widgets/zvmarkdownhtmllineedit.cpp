@@ -193,12 +193,13 @@ void ZvMarkdownHtmlLineEdit::setText(QString value)
     QWidget *inner = multiLine ? static_cast<QWidget *>(plainTextEdit) : static_cast<QWidget *>(lineEdit);
     if (ZvMultiLineInputDialog::isMarked(value)) {
         cancelLoad();
-        renderedText = ZvMultiLineInputDialog::withoutMarker(value);
-        // The field shows a few lines: a long text is rendered as far as its leading blocks.
-        const qsizetype end = markdownBlocksEnd(renderedText, renderedLength);
-        const QString html = end < renderedText.size()
-                                 ? markdownToHtml(renderedText.left(end)) + QStringLiteral("<p>\u2026</p>")
-                                 : markdownToHtml(renderedText);
+        // The field shows a few lines: a long text is rendered as far as its leading blocks, read
+        // in place (a copy of the whole held a long text's every step).
+        const QStringView body = ZvMultiLineInputDialog::bodyOf(value);
+        const qsizetype end = markdownBlocksEnd(body, renderedLength);
+        renderedText = body.left(end).toString();
+        const QString html = end < body.size() ? markdownToHtml(renderedText) + QStringLiteral("<p>\u2026</p>")
+                                               : markdownToHtml(renderedText);
         renderedLabel->setText(html);
         renderedLabel->setToolTip(html);
         scrollArea->show();

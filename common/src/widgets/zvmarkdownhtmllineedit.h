@@ -55,6 +55,7 @@ public:
     // What the multi-line editor holds, kept along with its edits.
     QString plainShown;
     bool plainHeld = false;
+    // The part of a formatted value that is rendered.
     QString renderedText;
     QString title;
     bool multiLine = false;

@@ -385,7 +385,8 @@ void TestZvTextEditors::lineEditLongMarked()
     const QString body = QStringLiteral("**lead** words\n\n") + QStringLiteral("more words here\n\n").repeated(20000);
     edit.setText(QStringLiteral("<!-- /md -->") + body);
     QCOMPARE(edit.text(), QStringLiteral("<!-- /md -->") + body);
-    QCOMPARE(edit.renderedText, body);
+    QVERIFY(body.startsWith(edit.renderedText));
+    QVERIFY(edit.renderedText.size() < body.size());
     const QString shown = edit.renderedLabel->text();
     QVERIFY(shown.startsWith(QStringLiteral("<p><strong>lead</strong> words</p>")));
     QVERIFY2(shown.size() < 40000, qPrintable(QString::number(shown.size())));
