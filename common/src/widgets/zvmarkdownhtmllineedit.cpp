@@ -56,11 +56,6 @@ qsizetype commonTail(QStringView a, QStringView b, qsizetype limit)
     return at;
 }
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.size() == b.size() && (a.isSharedWith(b) || commonHead(a, b) == a.size());
-}
-
 // A copy of its own, every page of it touched.
 QString ownCopy(QStringView text) { return QString(text.data(), text.size()); }
 
@@ -182,9 +177,6 @@ ZvMarkdownHtmlLineEdit::~ZvMarkdownHtmlLineEdit()
 
 void ZvMarkdownHtmlLineEdit::setText(QString value)
 {
-    // A long formatted value shown again is not rendered again.
-    if (!plainHeld && scrollArea->isVisibleTo(this) && sameText(value, currentText))
-        return;
     updating = true;
     currentText = value;
     plainHeld = false;
