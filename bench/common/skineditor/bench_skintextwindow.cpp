@@ -2,12 +2,13 @@
 // plain or formatted (Markdown), 1600 x 1000 offscreen: open_ms from the window's making to its
 // first rendered frame with the text selected (load, tree, properties panel and canvas);
 // select_ms selecting it again after a deselect; edit_ms one character typed in the panel's
-// text field (a formatted value: the text dialog's result); undo_ms undoing that edit;
-// repaint_ms one canvas repaint; each with the refreshes it queues. fill_ms the time until the
-// field holds a long text loaded on a worker, fill_stall_ms the longest the interface is held
+// text field (a formatted value: the text dialog's result); undo_ms undoing that edit, redo_ms
+// redoing it; repaint_ms one canvas repaint; each with the refreshes it queues. fill_ms the time
+// until the field holds a long text loaded on a worker, fill_stall_ms the longest the interface is held
 // meanwhile (after the open and again after the select). peak_rss_mb the process's
 // peak memory so far. One iteration a run: run each size in a process of its own for its peak.
-// Runs offscreen.
+// Runs offscreen. With ZV_PERF_CTL naming the control fifo of a perf record started with
+// --control=fifo:<it> -D -1, perf records only the edit, the undo and the redo.
 #include "benchskineditorapp.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "skineditor/canvas/skineditor2.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -53,6 +55,20 @@ ZvMarkdownHtmlLineEdit *textField(const QWidget &window)
     }
     qFatal("no text field");
     return nullptr;
+}
+
+// Turns perf's recording on or off, where asked for.
+void perfControl(const char *command)
+{
+    static QFile *fifo = [] {
+        const QString path = qEnvironmentVariable("ZV_PERF_CTL");
+        auto *file = new QFile(path);
+        if (!path.isEmpty() && !file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            qFatal("the perf control fifo does not open");
+        return file;
+    }();
+    if (fifo->isOpen())
+        fifo->write(QByteArray(command) + '\n');
 }
 
 double elapsedMs(QElapsedTimer &clock)
@@ -126,6 +142,9 @@ void BM_WindowHugeText(benchmark::State &state)
         state.counters["select_ms"] = elapsedMs(clock);
         stall = std::max(stall, waitFilled(*field));
         state.counters["fill_stall_ms"] = stall;
+        const auto length = [&element] { return static_cast<const SkinElementText &>(*element).text.size(); };
+        const qsizetype size = length();
+        perfControl("enable");
         clock.restart();
         if (markdown) {
             // The dialog's answer is made outside the time.
@@ -140,13 +159,22 @@ void BM_WindowHugeText(benchmark::State &state)
         }
         QCoreApplication::processEvents();
         state.counters["edit_ms"] = elapsedMs(clock);
-        if (!static_cast<const SkinElementText &>(*element).text.contains(QLatin1Char('x')))
+        if (length() != size + 1)
             qFatal("the edit did not reach the element");
         clock.restart();
 
         window->undoStack->undo();
         QCoreApplication::processEvents();
         state.counters["undo_ms"] = elapsedMs(clock);
+        if (length() != size)
+            qFatal("the undo did not reach the element");
+
+        window->undoStack->redo();
+        QCoreApplication::processEvents();
+        state.counters["redo_ms"] = elapsedMs(clock);
+        perfControl("disable");
+        if (length() != size + 1)
+            qFatal("the redo did not reach the element");
 
         SkinEditor2 *canvas = window->findChild<SkinEditor2 *>();
         if (canvas)

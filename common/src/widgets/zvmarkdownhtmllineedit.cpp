@@ -29,11 +29,13 @@ constexpr int expandedHeight = 140;
 // Far more than the expanded field shows.
 constexpr qsizetype renderedLength = 16384;
 
-// Characters that begin alike, compared a page at a time.
+// Compared a page at a time: a long text differs in few places.
+constexpr qsizetype page = 4096;
+
+// Characters that begin alike.
 qsizetype commonHead(QStringView a, QStringView b)
 {
     const qsizetype shorter = std::min(a.size(), b.size());
-    constexpr qsizetype page = 4096;
     qsizetype at = 0;
     while (at + page <= shorter && std::memcmp(a.data() + at, b.data() + at, page * sizeof(QChar)) == 0)
         at += page;
@@ -42,13 +44,20 @@ qsizetype commonHead(QStringView a, QStringView b)
     return at;
 }
 
+// Characters that end alike, at most limit of them.
 qsizetype commonTail(QStringView a, QStringView b, qsizetype limit)
 {
     qsizetype at = 0;
+    while (at + page <= limit &&
+           std::memcmp(a.data() + a.size() - at - page, b.data() + b.size() - at - page, page * sizeof(QChar)) == 0)
+        at += page;
     while (at < limit && a[a.size() - 1 - at] == b[b.size() - 1 - at])
         ++at;
     return at;
 }
+
+// A copy of its own, every page of it touched.
+QString ownCopy(QStringView text) { return QString(text.data(), text.size()); }
 
 // The editor's text as its plain text gives it, without its conversion of the whole: block and
 // line breaks become line feeds.
@@ -68,6 +77,9 @@ struct ZvMarkdownHtmlLineEdit::Load
 {
     QString value;
     QString plain;
+    QString spare;
+    // Whether plain is the value.
+    bool held = false;
     std::mutex mutex;
     bool cancelled = false;
     // Once built, it lives in the GUI thread.
@@ -167,15 +179,19 @@ void ZvMarkdownHtmlLineEdit::setText(QString value)
 {
     updating = true;
     currentText = value;
+    plainHeld = false;
+    if (value.size() < backgroundLength)
+        spare = QString();
     QWidget *inner = multiLine ? static_cast<QWidget *>(plainTextEdit) : static_cast<QWidget *>(lineEdit);
     if (ZvMultiLineInputDialog::isMarked(value)) {
         cancelLoad();
-        renderedText = ZvMultiLineInputDialog::withoutMarker(value);
-        // The field shows a few lines: a long text is rendered as far as its leading blocks.
-        const qsizetype end = markdownBlocksEnd(renderedText, renderedLength);
-        const QString html = end < renderedText.size()
-                                 ? markdownToHtml(renderedText.left(end)) + QStringLiteral("<p>\u2026</p>")
-                                 : markdownToHtml(renderedText);
+        // The field shows a few lines: a long text is rendered as far as its leading blocks, read
+        // in place (a copy of the whole held a long text's every step).
+        const QStringView body = ZvMultiLineInputDialog::bodyOf(value);
+        const qsizetype end = markdownBlocksEnd(body, renderedLength);
+        renderedText = body.left(end).toString();
+        const QString html = end < body.size() ? markdownToHtml(renderedText) + QStringLiteral("<p>\u2026</p>")
+                                               : markdownToHtml(renderedText);
         renderedLabel->setText(html);
         renderedLabel->setToolTip(html);
         scrollArea->show();
@@ -185,6 +201,8 @@ void ZvMarkdownHtmlLineEdit::setText(QString value)
             showPlain(value);
         else
             lineEdit->setText(value);
+        if (plainHeld)
+            currentText = QString();
         inner->show();
         scrollArea->hide();
     }
@@ -199,8 +217,10 @@ void ZvMarkdownHtmlLineEdit::showPlain(const QString &value)
     if (loading && value.isSharedWith(loading->value) && value.size() == loading->value.size())
         return;
     cancelLoad();
-    if (value.isSharedWith(plainShown) && value.size() == plainShown.size())
+    if (value.isSharedWith(plainShown) && value.size() == plainShown.size()) {
+        plainHeld = true;
         return;
+    }
     const qsizetype head = commonHead(plainShown, value);
     const qsizetype tail = commonTail(plainShown, value, std::min(plainShown.size(), value.size()) - head);
     const QStringView part = QStringView(value).mid(head, value.size() - tail - head);
@@ -224,7 +244,39 @@ void ZvMarkdownHtmlLineEdit::showPlain(const QString &value)
         cursor.insertText(part.toString());
         document->setUndoRedoEnabled(true);
     }
-    plainShown = value;
+    keepSpare(std::exchange(plainShown, value));
+    plainHeld = true;
+}
+
+void ZvMarkdownHtmlLineEdit::keepSpare(QString text)
+{
+    if (text.size() < backgroundLength || !text.isDetached())
+        return;
+    if (!spare.isDetached() || spare.capacity() < text.capacity())
+        spare = std::move(text);
+}
+
+void ZvMarkdownHtmlLineEdit::replacePlain(qsizetype from, qsizetype gone, const QString &added)
+{
+    // A text held by nobody else is changed in place. One shared (the value sent holds it) is
+    // made anew in the spare buffer, the text before a key or two ago that nothing holds
+    // any more: a long text is then neither copied into fresh memory (its page faults were
+    // most of a key's time) nor copied on its next change by whoever holds it.
+    if (plainShown.isDetached() || plainShown.size() < backgroundLength) {
+        plainShown.replace(from, gone, added);
+        return;
+    }
+    const qsizetype size = plainShown.size() - gone + added.size();
+    if (!spare.isDetached())
+        spare = QString();
+    spare.truncate(0);
+    if (spare.capacity() < size)
+        spare.reserve(size + size / 64);
+    const QStringView text(plainShown);
+    spare.append(text.left(from));
+    spare.append(added);
+    spare.append(text.mid(from + gone));
+    std::swap(plainShown, spare);
 }
 
 void ZvMarkdownHtmlLineEdit::startLoad(const QString &value)
@@ -232,6 +284,7 @@ void ZvMarkdownHtmlLineEdit::startLoad(const QString &value)
     // Emptied first, as nothing typed now could be kept.
     plainTextEdit->clear();
     plainShown.clear();
+    spare.clear();
     plainTextEdit->setReadOnly(true);
     plainTextEdit->setPlaceholderText(tr("Loading the text\u2026"));
     auto load = std::make_shared<Load>();
@@ -255,7 +308,11 @@ void ZvMarkdownHtmlLineEdit::startLoad(const QString &value)
             cursor.insertText(value.mid(at, end - at).toString());
             at = end;
         }
-        load->plain = value.contains(QLatin1Char('\r')) ? document->toPlainText() : load->value;
+        // The field's own copies, made here, not at the first typed keys: the one it changes and
+        // the spare it makes the next in.
+        load->held = !value.contains(QLatin1Char('\r'));
+        load->plain = load->held ? ownCopy(value) : document->toPlainText();
+        load->spare = ownCopy(load->plain);
         document->setUndoRedoEnabled(true);
         // Each block's (empty) layout made here: made by the editor when it sets its width, they
         // held the GUI thread most of the handover. Nothing is laid out.
@@ -303,7 +360,11 @@ void ZvMarkdownHtmlLineEdit::finishLoad(const std::shared_ptr<Load> &load)
     plainTextEdit->setPlaceholderText(QString());
     plainTextEdit->setDocument(document);
     connect(document, &QTextDocument::contentsChange, this, &ZvMarkdownHtmlLineEdit::slotPlainContentsChange);
-    plainShown = load->plain;
+    plainShown = std::move(load->plain);
+    spare = std::move(load->spare);
+    plainHeld = load->held;
+    if (plainHeld)
+        currentText = QString();
     delete ours;
     updating = false;
 }
@@ -348,7 +409,7 @@ void ZvMarkdownHtmlLineEdit::slotPlainContentsChange(int from, int removed, int 
     QTextCursor cursor(document);
     cursor.setPosition(from);
     cursor.setPosition(int(from + come), QTextCursor::KeepAnchor);
-    plainShown.replace(from, gone, plainOf(cursor.selectedText()));
+    replacePlain(from, gone, plainOf(cursor.selectedText()));
 }
 
 void ZvMarkdownHtmlLineEdit::slotEmitTextChanged()
@@ -356,13 +417,14 @@ void ZvMarkdownHtmlLineEdit::slotEmitTextChanged()
     // What the editor holds while loading is not the value.
     if (updating || loading)
         return;
-    currentText = plainShown;
+    currentText = QString();
+    plainHeld = true;
     emit textChanged();
 }
 
 void ZvMarkdownHtmlLineEdit::slotValueEditor()
 {
-    ZvMultiLineInputDialog dialog(this, tr("Enter Text"), tr("%1:").arg(title), currentText, false, false);
+    ZvMultiLineInputDialog dialog(this, tr("Enter Text"), tr("%1:").arg(title), text(), false, false);
     if (placeholdersEnabled) {
         if (const QSharedPointer<SkinModel2> model = skinModel.toStrongRef())
             dialog.addPlaceholdersMenuButton(model);

@@ -28,7 +28,7 @@ public:
     ~ZvMarkdownHtmlLineEdit() override;
 
     // The stored value, marker included.
-    QString text() const { return currentText; }
+    QString text() const { return plainHeld ? plainShown : currentText; }
     // Shows a value; emits nothing.
     void setText(QString value);
     void addPlaceholdersMenuButton(QSharedPointer<SkinModel2> model);
@@ -49,9 +49,13 @@ public:
     QPushButton *editButton = nullptr;
     QPushButton *expandButton = nullptr;
     QPushButton *copyButton = nullptr;
+    // The value where plainShown is not it (held along, it would make each key copy a long
+    // text whole).
     QString currentText;
     // What the multi-line editor holds, kept along with its edits.
     QString plainShown;
+    bool plainHeld = false;
+    // The part of a formatted value that is rendered.
     QString renderedText;
     QString title;
     bool multiLine = false;
@@ -64,6 +68,10 @@ private:
     void startLoad(const QString &value);
     void cancelLoad();
     void finishLoad(const std::shared_ptr<Load> &load);
+    void replacePlain(qsizetype from, qsizetype gone, const QString &added);
+    // Keeps a long text nothing else holds as the buffer the next change is made in.
+    void keepSpare(QString text);
+    QString spare;
     std::shared_ptr<Load> loading;
 
 signals:

@@ -32,7 +32,14 @@ QString ZvMultiLineInputDialog::withoutMarker(const QString &value)
 {
     if (!isMarked(value))
         return value;
-    return value.mid(value.indexOf(markerEnd) + markerEnd.size());
+    return bodyOf(value).toString();
+}
+
+QStringView ZvMultiLineInputDialog::bodyOf(const QString &value)
+{
+    if (!isMarked(value))
+        return value;
+    return QStringView(value).mid(value.indexOf(markerEnd) + markerEnd.size());
 }
 
 ZvMultiLineInputDialog::ZvMultiLineInputDialog(QWidget *parent, QString title, QString label, QString text,

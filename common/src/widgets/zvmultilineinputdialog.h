@@ -36,6 +36,8 @@ public:
     static bool isMarked(const QString &value);
     // The value after its marker, or the value itself when it carries none.
     static QString withoutMarker(const QString &value);
+    // The same, without a copy.
+    static QStringView bodyOf(const QString &value);
 
     QHBoxLayout *buttonRow = nullptr;
     QTabWidget *tabs = nullptr;

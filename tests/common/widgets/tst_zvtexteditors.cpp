@@ -95,6 +95,7 @@ private slots:
     void lineEditLongLoad_data();
     void lineEditLongLoad();
     void lineEditLongLoadSuperseded();
+    void lineEditLongTyping();
     void lineEditExpand();
     void lineEditDialog();
     void lineEditCopyAndPlaceholders();
@@ -384,7 +385,8 @@ void TestZvTextEditors::lineEditLongMarked()
     const QString body = QStringLiteral("**lead** words\n\n") + QStringLiteral("more words here\n\n").repeated(20000);
     edit.setText(QStringLiteral("<!-- /md -->") + body);
     QCOMPARE(edit.text(), QStringLiteral("<!-- /md -->") + body);
-    QCOMPARE(edit.renderedText, body);
+    QVERIFY(body.startsWith(edit.renderedText));
+    QVERIFY(edit.renderedText.size() < body.size());
     const QString shown = edit.renderedLabel->text();
     QVERIFY(shown.startsWith(QStringLiteral("<p><strong>lead</strong> words</p>")));
     QVERIFY2(shown.size() < 40000, qPrintable(QString::number(shown.size())));
@@ -485,6 +487,62 @@ void TestZvTextEditors::lineEditLongLoadSuperseded()
     gone->setText(first);
     delete gone;
     settleLoads();
+}
+
+// Keys typed into a long text: every value sent stays as it was sent (as an undo history holds
+// them), and while only the newest is held (as the element holds it) a key makes the text in
+// the memory of the value two keys before, not in a fresh copy of the whole.
+void TestZvTextEditors::lineEditLongTyping()
+{
+    const QString value =
+        QStringLiteral("a line of words\n").repeated(ZvMarkdownHtmlLineEdit::backgroundLength / 16 + 2);
+    ZvMarkdownHtmlLineEdit edit("Text", false, QString(), true);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setText(value);
+    settleLoads();
+    QVERIFY(!edit.isLoading());
+
+    QStringList sent;
+    QString held;
+    bool keepAll = true;
+    connect(&edit, &ZvMarkdownHtmlLineEdit::textChanged, this, [&] {
+        held = edit.text();
+        if (keepAll)
+            sent << held;
+    });
+    QString expected = value;
+    QStringList expectedSent;
+    QList<const QChar *> buffers;
+    QTextCursor cursor(edit.plainTextEdit->document());
+    const auto type = [&](int at, const QString &key, int removed) {
+        cursor.setPosition(at);
+        cursor.setPosition(at + removed, QTextCursor::KeepAnchor);
+        cursor.insertText(key);
+        expected.replace(at, removed, key);
+        QVERIFY(held == expected);
+        expectedSent << expected;
+        buffers << held.constData();
+    };
+    for (int round = 0; round < 2; ++round) {
+        type(0, QStringLiteral("x"), 0);
+        type(70000, QStringLiteral("\U0001F600"), 0);
+        type(int(expected.size()), QStringLiteral("y"), 0);
+        type(3, QString(), 2);
+        type(16, QStringLiteral("z"), 1);
+        if (round == 0) {
+            QCOMPARE(sent.size(), expectedSent.size());
+            for (int i = 0; i < sent.size(); ++i)
+                QVERIFY2(sent.at(i) == expectedSent.at(i), qPrintable(QString::number(i)));
+            keepAll = false;
+            sent.clear();
+            buffers.clear();
+        }
+    }
+    QCOMPARE(buffers.at(2), buffers.at(0));
+    QCOMPARE(buffers.at(3), buffers.at(1));
+    QCOMPARE(buffers.at(4), buffers.at(0));
+    QVERIFY(edit.plainTextEdit->toPlainText() == expected);
 }
 
 void TestZvTextEditors::lineEditExpand()

@@ -2,6 +2,7 @@
 #include "support/seamtesting.h"
 
 #include "config/zvprojectvocabulary.h"
+#include "core/zvrun.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementexternal.h"
@@ -632,6 +633,71 @@ private slots:
         const QString xmlAfter = QString::fromUtf8(after.value("skin.xml"));
         QVERIFY(xmlBefore != xmlAfter);
         QCOMPARE(skinXmlWithoutKeys(xmlAfter, r.keys), skinXmlWithoutKeys(xmlBefore, r.keys));
+    }
+
+    void longTextTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        const qsizetype lines = ZvMarkdownHtmlLineEdit::backgroundLength / 16 + 2;
+        QTest::newRow("line feeds") << QStringLiteral("a line of words\n").repeated(lines);
+        QTest::newRow("surrogate pairs") << QStringLiteral("\U0001F600 line of word\n").repeated(lines);
+        QTest::newRow("CR LF breaks") << QStringLiteral("a line of word\r\n").repeated(lines);
+    }
+
+    // A long text, loaded into the field on a worker, typed into in several places: the keys are
+    // one step that undo and redo take back and give again exactly (the saved skin's bytes), and
+    // keys typed after that go on from the text shown.
+    void longTextTyped()
+    {
+        QFETCH(QString, text);
+        PanelFixture f;
+        const QSharedPointer<SkinElement> e = add<SkinElementText>(f.model, f.model->root, "e");
+        auto &element = static_cast<SkinElementText &>(*e);
+        element.text = text;
+        f.build();
+        f.select({ e });
+        ZvMarkdownHtmlLineEdit *field = f.panel->textEdit;
+        // A change that spans most of the text is loaded anew on a worker.
+        const auto settle = [field] {
+            zvJobPool(ZvJobKind::Background)->waitForDone();
+            QCoreApplication::processEvents();
+            QVERIFY(!field->isLoading());
+        };
+        settle();
+        QPlainTextEdit *editor = field->plainTextEdit;
+        editor->setFocus();
+        const auto typeAt = [editor](int at, const QString &keys) {
+            QTextCursor cursor = editor->textCursor();
+            cursor.setPosition(at);
+            editor->setTextCursor(cursor);
+            QTest::keyClicks(editor, keys);
+        };
+        checkSkinUndoRoundTrip(f.model, f.stack(),
+                               [&] {
+                                   typeAt(0, QStringLiteral("ab"));
+                                   typeAt(int(editor->toPlainText().indexOf(QLatin1Char('\n'), 50000)) + 1,
+                                          QStringLiteral("c"));
+                                   editor->textCursor().insertText(QStringLiteral("\U0001F601"));
+                                   QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+                                   QTest::keyClick(editor, Qt::Key_Backspace);
+                                   QTest::keyClicks(editor, "d");
+                               },
+                               1, { "Modify Element \"e\"" });
+        settle();
+        QVERIFY(element.text == editor->toPlainText());
+        QVERIFY(element.text.startsWith(QStringLiteral("ab")));
+        QVERIFY(element.text.contains(QStringLiteral("c\U0001F601")));
+        QVERIFY(element.text.endsWith(QLatin1Char('d')));
+        f.stack()->undo();
+        settle();
+        QVERIFY(element.text == text);
+        QVERIFY(editor->toPlainText() == QString(text).remove(QLatin1Char('\r')));
+        f.stack()->redo();
+        settle();
+        QVERIFY(element.text == editor->toPlainText());
+        typeAt(1, QStringLiteral("e"));
+        QVERIFY(element.text.startsWith(QStringLiteral("aeb")));
+        QVERIFY(element.text == editor->toPlainText());
     }
 
     // The texts that send at every keystroke and never merge: two keystrokes, two steps.
