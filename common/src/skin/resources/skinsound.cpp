@@ -5,10 +5,7 @@
 #include "skin/skin.h"
 #include "skin/skinnumbers.h"
 
-SkinSound::SkinSound(QSharedPointer<Skin> skin)
-    : skin(skin)
-{
-}
+SkinSound::SkinSound(QSharedPointer<Skin> owner) { skin = owner; }
 
 SkinSound::~SkinSound() = default;
 

@@ -10,15 +10,10 @@
 
 namespace {
 
-SkinSoundFields fieldsOf(const SkinSound &sound)
-{
-    return { sound.id, sound.level, sound.frame, sound.loop, sound.skin, sound.data };
-}
-
 SkinSoundFields takeFields(SkinSound *modified)
 {
     const std::unique_ptr<SkinSound> taken(modified);
-    return taken ? fieldsOf(*taken) : SkinSoundFields();
+    return taken ? SkinSoundFields(*taken) : SkinSoundFields();
 }
 
 SkinListRef<SkinSound> soundsOf(const SkinModel2SPtr &document)
@@ -78,16 +73,11 @@ ModifySoundUndoCommand::ModifySoundUndoCommand(SkinModel2SPtr document, SkinSoun
     log(Q_FUNC_INFO);
 }
 
-SkinSoundFields ModifySoundUndoCommand::read(const SkinSound &sound) const { return fieldsOf(sound); }
+SkinSoundFields ModifySoundUndoCommand::read(const SkinSound &sound) const { return sound; }
 
 void ModifySoundUndoCommand::write(SkinSound &sound, const SkinSoundFields &fields) const
 {
-    sound.id = fields.id;
-    sound.level = fields.level;
-    sound.frame = fields.frame;
-    sound.loop = fields.loop;
-    sound.skin = fields.skin;
-    sound.data = fields.data;
+    static_cast<SkinSoundFields &>(sound) = fields;
 }
 
 bool ModifySoundUndoCommand::joins(const ModifySoundUndoCommand &) const

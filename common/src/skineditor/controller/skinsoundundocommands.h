@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/resources/skinsound.h"
 #include "skineditor/controller/skingenericundocommands.h"
 #include "skineditor/controller/skinlistundotypes.h"
 #include "skineditor/controller/skinundotypes.h"
@@ -7,10 +8,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QUndoCommand>
-#include <QWeakPointer>
-
-class Skin;
-class SkinSound;
 
 // Edits of the skin's sound list. A sound that a command holds outside the list belongs to the
 // command, which deletes it when it goes in that state.
@@ -32,17 +29,6 @@ private:
     void log(const char *signature) const override;
     QString m_id;
     QByteArray m_data;
-};
-
-// What a sound edit writes: every field of the record but what the reader kept of the file.
-struct SkinSoundFields
-{
-    QString id;
-    float level = 1.0f;
-    int frame = 0;
-    int loop = 1;
-    QWeakPointer<Skin> skin;
-    QByteArray data;
 };
 
 // Writes every field of an edited copy into the sound; consecutive changes of the same field of
