@@ -1359,7 +1359,8 @@ void TestZvTurntableSequence::storeFailures()
     s->fileTimer.setInterval(50);
     s->setWatchedFolder(watched);
     s->start();
-    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+    // A camera download passes through DownloadImage and may have failed before a poll sees it.
+    QTRY_VERIFY(rig.signalled.contains(QStringLiteral("DownloadImage")));
     const QString file = QDir(watched).filePath(QStringLiteral("new.jpg"));
     if (downloadMode == 1) {
         QVERIFY(writeTestFile(file, "picture"));
