@@ -415,7 +415,12 @@ void TestZvHttpServer::linkChangedOnDisk()
     QVERIFY(writeFile(path("swap-new/a.txt"), "third"));
     QVERIFY(QDir().rename(path("swap"), path("swap-old")));
     QVERIFY(QDir().rename(path("swap-new"), path("swap")));
-    QTRY_COMPARE(rawGet(m_port, "/SWAP/a.txt").body, QByteArray("third"));
+    // Each connection thread checks its own folder handle, so until the check interval has
+    // passed on all of them a later request may still get the old folder.
+    QVERIFY(QTest::qWaitFor([this] { return rawGet(m_port, "/SWAP/a.txt").body == "third"; }, 5000));
+    QTest::qWait(250);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(rawGet(m_port, "/SWAP/a.txt").body, QByteArray("third"));
     QFile::remove(path("base/moving"));
 }
 
