@@ -157,9 +157,17 @@ bool ZvQtCameraControl::inLiveView() { return m_liveView; }
 
 bool ZvQtCameraControl::hasLiveView() { return true; }
 
-void ZvQtCameraControl::startLiveView() { m_liveView = true; }
+void ZvQtCameraControl::startLiveView()
+{
+    m_liveView = true;
+    ++m_liveViewRun;
+}
 
-void ZvQtCameraControl::stopLiveView() { m_liveView = false; }
+void ZvQtCameraControl::stopLiveView()
+{
+    m_liveView = false;
+    ++m_liveViewRun;
+}
 
 bool ZvQtCameraControl::requestLiveViewImage() { return false; }
 
@@ -260,15 +268,16 @@ void ZvQtCameraControl::videoFrameChanged(const QVideoFrame &frame)
         return;
     m_frameBusy.store(true);
     ++m_tasks;
+    const quint64 run = m_liveViewRun.load();
     // Frames that arrive meanwhile are dropped: the live view runs at the speed of the
     // conversion and never queues.
-    (void)zvRun(ZvJobKind::Background, [this, frame] {
+    (void)zvRun(ZvJobKind::Background, [this, frame, run] {
         if (conversionHook())
             conversionHook()();
         const QImage image = frame.toImage();
         // The next frame may come as soon as this one is converted.
         m_frameBusy.store(false);
-        if (!image.isNull()) {
+        if (!image.isNull() && run == m_liveViewRun.load()) {
             auto zv = ZvImageSPtr(new ZvImage());
             zv->fromQImage(image, ZvImageFormat8);
             zv->moveToThread(thread());

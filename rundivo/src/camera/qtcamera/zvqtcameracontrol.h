@@ -83,6 +83,8 @@ private:
     // Conversion tasks still running; the camera waits for them before it goes.
     std::atomic<int> m_tasks{ 0 };
     bool m_liveView = false;
+    // Counts live-view starts and stops: a frame converted after a stop is not shown.
+    std::atomic<quint64> m_liveViewRun{ 0 };
     bool m_readyForCapture = false;
     int m_formatInUse = -1;
     QCameraDevice m_device;

@@ -289,6 +289,30 @@ private slots:
         QCOMPARE(nv12.size(), QSize(32, 24));
         QVERIFY2(near(nv12.pixel(10, 10), qRgb(255, 0, 0), 16), qPrintable(QString::number(nv12.pixel(10, 10), 16)));
 
+        // A frame still being converted when the live view stops (and starts again) is not
+        // shown: the first picture of the new live view is one of its own frames.
+        images.clear();
+        open.store(false);
+        ZvQtCameraControl::setConversionHook([&] {
+            entered.release();
+            while (!open.load())
+                QThread::msleep(1);
+        });
+        sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFFFF0000));
+        QVERIFY(QTest::qWaitFor([&] { return entered.tryAcquire(); }, 5000));
+        camera.stopLiveView();
+        camera.startLiveView();
+        open.store(true);
+        for (int i = 0; i < 20 && images.isEmpty(); ++i) {
+            sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFF0000FF));
+            images.wait(250);
+        }
+        QTest::qWait(100);
+        ZvQtCameraControl::setConversionHook({});
+        QVERIFY(!images.isEmpty());
+        for (const QList<QVariant> &shown : std::as_const(images))
+            QVERIFY(near(shown.first().value<ZvImageSPtr>()->toQImage().pixel(5, 5), qRgb(0, 0, 255), 2));
+
         camera.stopLiveView();
         images.clear();
         sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFF102030));
