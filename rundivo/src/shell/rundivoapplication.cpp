@@ -17,6 +17,7 @@
 #include "camera/zvcameralist.h"
 #include "capture/zvturntablecontrol.h"
 #include "capture/zvturntablescripts.h"
+#include "core/zvrun.h"
 #include "export/templates/htmltemplate.h"
 #include "skin/skin.h"
 #include "tiled/zvtiledimage.h"
@@ -28,6 +29,7 @@
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "outputdock/outputcloudpublish.h"
 #include "project/model/zvobjectproject.h"
+#include "system/zvcheckedfile.h"
 #include "system/zvgeneralsettings.h"
 #include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/zvfilepathtools.h"
@@ -302,8 +304,9 @@ void RundivoApplication::installSkinsTemplates()
     QSettings settings;
     const QString build = zvBuildRevision();
     const bool forced = settings.value(QStringLiteral("install/version"), QString()).toString() != build;
+    QStringList written;
 
-    probeCopyDirectory(QDir(QStringLiteral(":/resources/skins")), Skin::defaultSkinDirectory(false), forced);
+    probeCopyDirectory(QDir(QStringLiteral(":/resources/skins")), Skin::defaultSkinDirectory(false), forced, &written);
 
     QDir components = Skin::defaultSkinComponentsDirectory();
     const QString builtIn = QStringLiteral("Built-in_%1").arg(QStringLiteral("Rundivo4"));
@@ -312,20 +315,34 @@ void RundivoApplication::installSkinsTemplates()
         const bool holdsFolders = !components.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
         if (forced || !holdsFolders) {
             zvBuiltInComponentsInitResources();
-            copyDirectory(QDir(QStringLiteral(":/resources/skincomponents")), components);
+            copyDirectory(QDir(QStringLiteral(":/resources/skincomponents")), components, &written);
         }
     }
 
     probeCopyDirectory(QDir(QStringLiteral(":/resources/Rundivo/HtmlTemplates")),
-                       HtmlTemplate::defaultDirectory(QString()), forced);
+                       HtmlTemplate::defaultDirectory(QString()), forced, &written);
     zvTurntableScriptsInitResources();
     probeCopyDirectory(QDir(QStringLiteral(":/resources/turntables")), ZvTurntableControl::defaultScriptDirectory(),
-                       forced);
+                       forced, &written);
     probeCopyDirectory(QDir(QStringLiteral(":/resources/3rdparty")),
-                       HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty")), forced);
+                       HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty")), forced, &written);
 
-    if (forced)
-        settings.setValue(QStringLiteral("install/version"), build);
+    if (written.isEmpty() && !forced)
+        return;
+    // The copies are in the page cache, so the window can use them at once. Making them durable
+    // syncs their file system, which waits for every other program's writes too: on a busy disk
+    // that took more than a minute, so it runs off the window's thread. The build is recorded
+    // only after that: a start that ended before copies again.
+    (void)zvRun(ZvJobKind::Background, [written, forced, build] {
+        if (!written.isEmpty()) {
+            if (const ZvResult<> synced = ZvCheckedFile::syncFolders(written); !synced)
+                qCDebug(zvShellLog) << "Sync failed:" << synced.error();
+        }
+        if (forced) {
+            QSettings recorded;
+            recorded.setValue(QStringLiteral("install/version"), build);
+        }
+    });
 }
 
 void RundivoApplication::openGettingStarted()

@@ -59,7 +59,8 @@ def wait_window(name, timeout=60.0, count=1, proc=None, seen=None):
             raise RuntimeError("the program ended (status %s) before a window named %r showed:\n%s"
                                % (proc.returncode, name, out[-4000:]))
         time.sleep(0.02)
-    raise RuntimeError("no window named %r after %.0f s" % (name, timeout))
+    shown = [xdo("getwindowname", w, check=False) for w in windows(".")]
+    raise RuntimeError("no window named %r after %.0f s; windows shown: %s" % (name, timeout, shown))
 
 
 def geometry(window):
@@ -311,13 +312,24 @@ def part_open(args):
     xdo("key", "Tab")
     xdo("key", "space")
     chooser = wait_window("^Open File$", 20)[0]
-    xdo("windowfocus", "--sync", chooser)
-    time.sleep(0.3)
-    xdo("type", "--delay", "2", sample)
-    xdo("key", "Return")
-
-    # 3. The title names the sample, the viewer shows column 0.
-    titled = wait_window("sample.rdvx", 60)[0]
+    # Qt's chooser lists a folder on a thread of its own; on a busy machine that listing can come in
+    # while the path is typed, and the chooser goes to the folder with the name field cleared. The
+    # path is then typed again, at most twice.
+    for attempt in range(3):
+        xdo("windowfocus", "--sync", chooser)
+        time.sleep(0.3)
+        xdo("key", "ctrl+a")
+        xdo("type", "--delay", "2", sample)
+        xdo("key", "Return")
+        try:
+            # 3. The title names the sample, the viewer shows column 0.
+            titled = wait_window("sample.rdvx", 20 if attempt < 2 else 60)[0]
+            break
+        except RuntimeError:
+            screenshot(os.path.join(args.work, "shots", "3-stuck-%d.png" % attempt))
+            if attempt == 2 or not windows("^Open File$"):
+                raise
+            log("3: the chooser is still open after the path and Return; typed again")
     assert titled == main, "the project opened in another window"
     assert not windows("^Welcome to Rundivo$"), "the welcome dialog stayed open"
     wait_code(run, main, (0, main_code_row(run, main)), "shots", "3-sample")
@@ -354,8 +366,8 @@ def part_open(args):
     # A warm start without arguments (resources installed before).
     t0 = time.monotonic()
     run.procs = []
-    run.start()
-    wait_window("^Rundivo 4.0beta - 64bit$", 60)
+    warm = run.start("--debug")
+    wait_window("^Rundivo 4.0beta - 64bit$", 60, proc=warm)
     figures.append("warm start without arguments to the mapped window: %.0f ms" % ((time.monotonic() - t0) * 1000))
     run.stop()
     return figures

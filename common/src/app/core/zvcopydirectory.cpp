@@ -66,19 +66,23 @@ void copyInto(const QDir &source, const QDir &target, QStringList *written)
 
 } // namespace
 
-void copyDirectory(const QDir &source, const QDir &target)
+void copyDirectory(const QDir &source, const QDir &target, QStringList *written)
 {
-    QStringList written;
-    copyInto(source, target, &written);
-    if (written.isEmpty())
+    if (written) {
+        copyInto(source, target, written);
         return;
-    if (const ZvResult<> synced = ZvCheckedFile::syncFolders(written); !synced)
+    }
+    QStringList copies;
+    copyInto(source, target, &copies);
+    if (copies.isEmpty())
+        return;
+    if (const ZvResult<> synced = ZvCheckedFile::syncFolders(copies); !synced)
         qCDebug(zvAppCoreLog) << "Sync failed:" << synced.error();
 }
 
-void probeCopyDirectory(const QDir &source, const QDir &target, bool force)
+void probeCopyDirectory(const QDir &source, const QDir &target, bool force, QStringList *written)
 {
     if (!force && target.exists() && !target.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot).isEmpty())
         return;
-    copyDirectory(source, target);
+    copyDirectory(source, target, written);
 }

@@ -46,6 +46,9 @@ InjectedFailure &injected()
 std::atomic<bool> injecting{ false };
 std::atomic<int> injectedSyncError{ 0 };
 
+QMutex syncHoldMutex;
+std::function<void()> syncHold;
+
 // The error the test hook has for this file once it reaches end, or 0.
 int injectedError(const QString &target, qint64 end, qint64 *allowed)
 {
@@ -102,6 +105,12 @@ void ZvCheckedFile::failWritesForTesting(int error, const QString &suffix, qint6
 }
 
 void ZvSystemTesting::failFolderSyncs(int error) { injectedSyncError.store(error); }
+
+void ZvSystemTesting::holdFolderSyncs(std::function<void()> hold)
+{
+    QMutexLocker lock(&syncHoldMutex);
+    syncHold = std::move(hold);
+}
 
 ZvCheckedFile::ZvCheckedFile(const QString &path, Durability durability)
     : m_target(QFileInfo(path).absoluteFilePath())
@@ -327,6 +336,13 @@ ZvResult<> ZvCheckedFile::copyFile(const QString &source, const QString &target,
 
 ZvResult<> ZvCheckedFile::syncFolders(const QStringList &paths)
 {
+    std::function<void()> hold;
+    {
+        QMutexLocker lock(&syncHoldMutex);
+        hold = syncHold;
+    }
+    if (hold)
+        hold();
     QSet<QString> folders;
     for (const QString &path : paths)
         folders.insert(QFileInfo(path).absolutePath());

@@ -28,5 +28,7 @@ void setShowInFinderRecorder(ShowInFinderRecorder recorder);
 
 // ZvCheckedFile::syncFolders() fails with error (an errno value) without syncing; 0 ends it.
 void failFolderSyncs(int error);
+// Called by ZvCheckedFile::syncFolders() before it syncs, on the syncing thread; {} ends it.
+void holdFolderSyncs(std::function<void()> hold);
 
 } // namespace ZvSystemTesting
