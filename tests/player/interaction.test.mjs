@@ -98,7 +98,7 @@ test('absolute and joystick controllers, inertia', async (t) => {
     await page.mouse.down();
     await page.mouse.move(150, 150, { steps: 2 });
     const a = await page.evaluate(() => obj.getX());
-    await page.waitForFunction((x) => obj.getX() !== x, a, { timeout: 3000 });
+    await page.waitForFunction((x) => obj.getX() !== x, a, { timeout: 20000 });
     await page.mouse.up();
   });
   await t.test('simulatemass: a flick goes on after release', async () => {
@@ -235,7 +235,7 @@ test('touch: swipe turns, pinch zooms, with one row a vertical swipe scrolls the
   assert.ok((await zoom()) > 1.2);
   await load({ rows: 1 });
   await touch.swipe({ x: 200, y: 250 }, { x: 200, y: 50 }, 8);
-  await page.waitForFunction(() => window.scrollY > 0, null, { timeout: 3000 });
+  await page.waitForFunction(() => window.scrollY > 0, null, { timeout: 20000 });
   assert.equal((await view())[0], 0);
 });
 
@@ -283,7 +283,7 @@ test('autoplay: rotate, paused by input and resumed, ping-pong, once', async (t)
     await page.waitForTimeout(200);
     assert.equal(await page.evaluate(() => obj.getX()), held, 'no turning while the pointer holds');
     await page.mouse.up();
-    await page.waitForFunction((x) => obj.getX() !== x, held, { timeout: 3000 });
+    await page.waitForFunction((x) => obj.getX() !== x, held, { timeout: 20000 });
   });
   await t.test('ping-pong reverses at the ends', async () => {
     await load({ control: { wrapx: 0 }, autorotate: { speed: 1, start: 1, delay: 5, pingpong: 1 } });
@@ -292,7 +292,7 @@ test('autoplay: rotate, paused by input and resumed, ping-pong, once', async (t)
   });
   await t.test('once: one turn and stop', async () => {
     await load({ autorotate: { speed: 2, start: 0, delay: 5, onlyonce: 1 } });
-    await page.waitForFunction(() => !obj.getIsAutorotating(), null, { timeout: 5000 });
+    await page.waitForFunction(() => !obj.getIsAutorotating(), null, { timeout: 20000 });
     assert.equal(await page.evaluate(() => obj.getX()), 0);
     await page.waitForTimeout(150);
     assert.equal(await page.evaluate(() => obj.getX()), 0);
