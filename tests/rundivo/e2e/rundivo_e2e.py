@@ -60,7 +60,13 @@ def wait_window(name, timeout=60.0, count=1, proc=None, seen=None):
                                % (proc.returncode, name, out[-4000:]))
         time.sleep(0.02)
     shown = [xdo("getwindowname", w, check=False) for w in windows(".")]
-    raise RuntimeError("no window named %r after %.0f s; windows shown: %s" % (name, timeout, shown))
+    where = ""
+    if proc is not None and proc.poll() is None:
+        # Where a program that shows nothing stands, for the log of a failed run.
+        bt = subprocess.run(["gdb", "-p", str(proc.pid), "-batch", "-ex", "thread apply all bt 30"],
+                            capture_output=True, text=True, timeout=120)
+        where = "\nits threads:\n" + bt.stdout[-12000:]
+    raise RuntimeError("no window named %r after %.0f s; windows shown: %s%s" % (name, timeout, shown, where))
 
 
 def geometry(window):
@@ -344,8 +350,8 @@ def part_open(args):
     # A second run: a project on the command line, then another from a second launch.
     run = Run(args, "second", {"welcomescreen": "false"})
     t0 = time.monotonic()
-    run.start("--debug", sample)
-    first = wait_window("sample.rdvx", 60)[0]
+    started = run.start("--debug", sample)
+    first = wait_window("sample.rdvx", 60, proc=started)[0]
     figures.append("warm start with a project to the mapped window: %.0f ms" % ((time.monotonic() - t0) * 1000))
     wait_code(run, first, (0, main_code_row(run, first)), "shots", "4-first")
     t0 = time.monotonic()
