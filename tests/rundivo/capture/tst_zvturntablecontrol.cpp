@@ -717,14 +717,15 @@ void TestZvTurntableControl::watchdogStopsScheduledCode()
     QFETCH(QString, expected);
     ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
     // The memory row must meet the memory limit first: on a loaded machine the doubling can take
-    // longer than the time limit the other rows test.
-    watchdog->setLimit(expected.contains(QLatin1String("memory")) ? 20000 : 1000);
-    watchdog->setWaitLimit(2000);
+    // longer than the time limits the other rows test.
+    const bool memoryRow = expected.contains(QLatin1String("memory"));
+    watchdog->setLimit(memoryRow ? 20000 : 1000);
+    watchdog->setWaitLimit(memoryRow ? 20000 : 2000);
     watchdog->setMemoryLimit(qint64(256) << 20);
     ZvTurntableControl host;
     QSignalSpy errors(&host, &ZvTurntableControl::errorLog);
     host.loadScript(m_folder->write("s.qs", script));
-    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 30000);
     QCOMPARE(errorLines(errors), QStringList{ expected });
     QVERIFY(!host.connectPort() || !expected.startsWith(QLatin1String("Script stopped")));
 
