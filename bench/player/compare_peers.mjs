@@ -18,7 +18,9 @@
 // skin); ZV_BENCH_BEFORE_PREVIEW names that output's preview picture (JPEG), shown alone;
 // ZV_BENCH_BEFORE_STANDARD_TABLES=1 re-codes that copy's views with the standard Huffman tables
 // (jpegtran, lossless), as outputs carried them before. ZV_BENCH_VIEWERS picks viewers by name
-// (e.g. "plain,rundivo,rundivo before");
+// (e.g. "plain,rundivo,rundivo before"); ZV_BENCH_VARIANTS="name=<folder>;..." measures each copy of
+// the output with that folder's files laid over it (say another index.html and rundivo_start.js)
+// as one more viewer, "rundivo <name>"; ZV_BENCH_KEEP_OUTPUT=<folder> keeps a copy of the output there;
 // ZV_BENCH_LIGHTHOUSE_RUNS sets the Lighthouse runs per page (3; the median score counts);
 // ZV_BENCH_LIGHTHOUSE_TRACE=<folder> keeps the trace Lighthouse took of each of its runs there
 // (lighthouse-<page>-<run>.json, readable by trace_summary.mjs).
@@ -131,6 +133,8 @@ const list = [];
 for (let r = 0; r < ROWS; r++) for (let c = 0; c < COLUMNS; c++) list.push(`out/images/img_0_${r}_${c}.jpg`);
 for (const f of list) if (!fs.existsSync(path.join(project, f))) throw new Error(`the output has no ${f}`);
 for (const f of ['index.html', 'preview.webp', 'preview.jpg']) if (!fs.existsSync(path.join(out, f))) throw new Error(`the output has no ${f}`);
+// A copy of the output as written, to make variants of its page from.
+if (process.env.ZV_BENCH_KEEP_OUTPUT) fs.cpSync(out, process.env.ZV_BENCH_KEEP_OUTPUT, { recursive: true });
 
 // The output's page, and copies of it: with another player script, and with the skinned output's
 // skin script replaced by generated skins of 0 and 5000 elements.
@@ -449,6 +453,14 @@ const PAGES = {
   'js-cloudimage-360-view': 'ci360.html', spritespin: 'spritespin.html',
 };
 if (before || beforePreview || beforeTables) PAGES['rundivo before'] = 'before/index.html';
+for (const v of (process.env.ZV_BENCH_VARIANTS || '').split(';').filter(Boolean)) {
+  const [name, folder] = [v.slice(0, v.indexOf('=')), v.slice(v.indexOf('=') + 1)];
+  if (!name || !fs.existsSync(folder)) throw new Error(`ZV_BENCH_VARIANTS: "${v}" is not name=<folder>`);
+  const dir = path.join(project, `variant-${name.replace(/[^\w.-]+/g, '_')}`);
+  copyDir(out, dir);
+  copyDir(folder, dir);
+  PAGES[`rundivo ${name}`] = `${path.basename(dir)}/index.html`;
+}
 if (process.env.ZV_BENCH_VIEWERS) {
   const keep = process.env.ZV_BENCH_VIEWERS.split(',');
   for (const who of Object.keys(PAGES)) if (!keep.includes(who)) delete PAGES[who];
