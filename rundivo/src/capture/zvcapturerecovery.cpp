@@ -63,6 +63,9 @@ QString keyFor(const ZvObjectProject &project)
     const QString key =
         root + QLatin1Char('/') + QString::number(qint64(::getpid())) + QLatin1Char('-') + QString::number(++counter);
     keys.insert(&project, key);
+    // Another project made later at the same address has a record of its own.
+    const ZvObjectProject *gone = &project;
+    QObject::connect(&project, &QObject::destroyed, [gone] { ownKeys().remove(gone); });
     return key;
 }
 

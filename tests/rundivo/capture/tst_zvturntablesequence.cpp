@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -235,6 +236,7 @@ private slots:
     void storeFailures();
     void overwriteFailureKeepsOldImage();
     void killedRunRecovered();
+    void recordPerProjectObject();
     void watchedFolder_data();
     void watchedFolder();
     void watchedFileReadiness();
@@ -1416,6 +1418,24 @@ void TestZvTurntableSequence::overwriteFailureKeepsOldImage()
 
 // A capture run killed midway: every picture it stored is whole on the disk and offered back at
 // the next open of the project; the next run keeps them and takes other names.
+// A project made where a closed one stood in memory keeps a record of its own: the closed
+// project's pictures never come back into it.
+void TestZvTurntableSequence::recordPerProjectObject()
+{
+    QStringList keys;
+    QList<const void *> places;
+    for (int i = 0; i < 4; ++i) {
+        ZvObjectProjectSPtr project(new ZvObjectProject);
+        project->init(2, 1, 1, 1);
+        places << project.get();
+        keys << ZvCaptureRecovery::entry(*project, project->image(0), QStringLiteral("/tmp/x.jpg")).key;
+        QCOMPARE(ZvCaptureRecovery::entry(*project, project->image(1), QStringLiteral("/tmp/y.jpg")).key, keys.last());
+    }
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 4);
+    // The allocator handed a freed place out again, or the check above proved nothing.
+    QVERIFY(QSet<const void *>(places.begin(), places.end()).size() < 4);
+}
+
 void TestZvTurntableSequence::killedRunRecovered()
 {
     QTemporaryDir dir;
