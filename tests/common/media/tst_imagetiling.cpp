@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 // Every pixel tells where it came from: red and green the low bits of x and y,
@@ -913,13 +915,18 @@ void TstImageTiling::failedBandFailsTheView()
         }
         int m_reads = 0;
     };
-    QTemporaryDir dir;
-    Tiler tiler(dir.path(), halvingLevels(QSize(300, 300), 64), 64, 1, QStringLiteral("%r/%y_%x.jpg"));
-    Failing bands(QSize(300, 300));
-    auto tiles = QSharedPointer<CancelProgress>::create();
-    QVERIFY(!tiler.tileBands(bands, {}, tiles, 0));
-    QCOMPARE(tiler.failures(), QStringList{ "Premature end of JPEG file" });
-    QCOMPARE(tiles->errors, QStringList{ "Premature end of JPEG file" });
+    for (const bool inlineTasks : { false, true }) {
+        QTemporaryDir dir;
+        Tiler tiler(dir.path(), halvingLevels(QSize(300, 300), 64), 64, 1, QStringLiteral("%r/%y_%x.jpg"));
+        Failing bands(QSize(300, 300));
+        auto tiles = QSharedPointer<CancelProgress>::create();
+        std::optional<ZvImageInlineTasks> here;
+        if (inlineTasks)
+            here.emplace();
+        QVERIFY(!tiler.tileBands(bands, {}, tiles, 0));
+        QCOMPARE(tiler.failures(), QStringList{ "Premature end of JPEG file" });
+        QCOMPARE(tiles->errors, QStringList{ "Premature end of JPEG file" });
+    }
 }
 
 // Tiles encoded as the rows come: one that cannot be written fails alone and is reported, the

@@ -709,20 +709,26 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
 
     BandLevel &first = levels.front();
     const int height = first.size.height();
+    // The picture's next rows into first's band from row at; a failure fails the view, saying why.
+    auto readRowsInto = [&](int at, int wanted) {
+        const ZvResult<> read = source.read(first.band, at, wanted);
+        if (read)
+            return true;
+        const QString error = read.error();
+        qCWarning(zvMediaLog).noquote() << "Cannot read picture: " + error;
+        {
+            QMutexLocker lock(&m_writtenMutex);
+            m_failures << error;
+        }
+        if (tileProgress)
+            tileProgress->reportError(error);
+        ok = false;
+        return false;
+    };
     for (int y = 0; stream && !stop && y < height;) {
         const int wanted = qMin(readRows, height - y);
-        if (const ZvResult<> read = source.read(first.band, 0, wanted); !read) {
-            const QString error = read.error();
-            qCWarning(zvMediaLog).noquote() << "Cannot read picture: " + error;
-            {
-                QMutexLocker lock(&m_writtenMutex);
-                m_failures << error;
-            }
-            if (tileProgress)
-                tileProgress->reportError(error);
-            ok = false;
+        if (!readRowsInto(0, wanted))
             break;
-        }
         for (int i = 0; i < wanted && !stop; ++i)
             pushDown(0, i);
         if (!stop)
@@ -740,18 +746,8 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
         // A few rows at a time, each sent down the levels while the decoder's writes are still in
         // the cache: read whole, a band is out of it by the time its rows are scaled.
         const int wanted = qMin(qMin((first.tileRow + 1) * t + v, height) - (first.top + first.filled), readRows);
-        if (const ZvResult<> read = source.read(first.band, first.filled, wanted); !read) {
-            const QString error = read.error();
-            qCWarning(zvMediaLog).noquote() << "Cannot read picture: " + error;
-            {
-                QMutexLocker lock(&m_writtenMutex);
-                m_failures << error;
-            }
-            if (tileProgress)
-                tileProgress->reportError(error);
-            ok = false;
+        if (!readRowsInto(first.filled, wanted))
             break;
-        }
         for (int i = 0; i < wanted && !stop; ++i) {
             ++first.filled;
             rowAdded(0);
