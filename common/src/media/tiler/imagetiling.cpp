@@ -590,21 +590,21 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
         writeReady(r);
     };
 
-    // Streamed: level r's band holds rows top .. top + n - 1. The rows of tiles that start among
+    // Streamed: level r's band holds rows top .. top + count - 1. The rows of tiles that start among
     // them begin, each tile takes the rows it holds (rows and columns beyond the level repeat its
     // edges, as in a copied tile) in one call, and the rows of tiles they complete are written.
     const QString qualityText = QString::number(quality);
     std::vector<uchar> edges;
     std::vector<int> taken;
     std::vector<const uchar *> pixels;
-    auto feed = [&](int r, int n) {
+    auto feed = [&](int r, int count) {
         BandLevel &level = levels[size_t(r)];
         const int W = level.size.width();
         const int H = level.size.height();
         const int top = level.top;
-        level.top += n;
+        level.top += count;
         level.filled = 0;
-        while (level.begun < rows(level.size) && qBound(0, level.begun * t - v, H - 1) < top + n) {
+        while (level.begun < rows(level.size) && qBound(0, level.begun * t - v, H - 1) < top + count) {
             StreamedRow begun;
             begun.first = level.begun * t - v;
             begun.height = tileImageSize(level.size, 0, level.begun).height();
@@ -625,7 +625,7 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
         }
         for (StreamedRow &open : level.streamed) {
             taken.clear();
-            while (open.written < open.height && qBound(0, open.first + open.written, H - 1) < top + n) {
+            while (open.written < open.height && qBound(0, open.first + open.written, H - 1) < top + count) {
                 taken.push_back(qBound(0, open.first + open.written, H - 1) - top);
                 ++open.written;
             }
