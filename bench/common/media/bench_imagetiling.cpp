@@ -55,6 +55,17 @@ QList<QSize> levels()
     return out;
 }
 
+// As the output sets a tiler up, writing into dir.
+void setUp(ImageTiling &tiler, const QTemporaryDir &dir)
+{
+    tiler.levelSizes = levels();
+    tiler.tileSize = tileSize;
+    tiler.overlap = 1;
+    tiler.quality = 90;
+    tiler.flat = true;
+    tiler.tilePattern = dir.path() + QStringLiteral("/tiles/c%c_l%r_%y_%x.jpg");
+}
+
 void BM_TileFlat(benchmark::State &state)
 {
     const bool convert = state.range(0) != 0;
@@ -74,13 +85,8 @@ void BM_TileFlat(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir dir;
         ImageTiling tiler;
-        tiler.levelSizes = levels();
-        tiler.tileSize = tileSize;
-        tiler.overlap = 1;
-        tiler.quality = 90;
-        tiler.flat = true;
+        setUp(tiler, dir);
         tiler.convertSrgb = convert;
-        tiler.tilePattern = dir.path() + QStringLiteral("/tiles/c%c_l%r_%y_%x.jpg");
         state.ResumeTiming();
 
         if (!tiler.tileFlat(source, {}, {}, true, 0))
@@ -134,12 +140,7 @@ void BM_TileBands(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir dir;
         ImageTiling tiler;
-        tiler.levelSizes = levels();
-        tiler.tileSize = tileSize;
-        tiler.overlap = 1;
-        tiler.quality = 90;
-        tiler.flat = true;
-        tiler.tilePattern = dir.path() + QStringLiteral("/tiles/c%c_l%r_%y_%x.jpg");
+        setUp(tiler, dir);
         PictureBands bands(source);
         state.ResumeTiming();
 
