@@ -1,6 +1,8 @@
 // Tiles a 6000 x 4000 8-bit picture at tile size 510, overlap 1 and quality
 // 90 down to one tile, as an output does: plain, and from Adobe RGB with
-// conversion to sRGB. The picture is also left as a TIFF in ZV_BENCH_TILING_SOURCE
+// conversion to sRGB; and cut from bands, as the export does, with the tiles
+// encoded as the rows come (a view on its own thread) or a row of tiles at a
+// time on the pool. The picture is also left as a TIFF in ZV_BENCH_TILING_SOURCE
 // (default /tmp/bench_tiling_6000x4000.tif, Adobe RGB) so `vips dzsave` can be
 // timed on the same pixels.
 #include <benchmark/benchmark.h>
@@ -13,8 +15,12 @@
 
 #include <sys/resource.h>
 
+#include <optional>
+
 #include "../../benchpicture.h"
 #include "core/zvimage.h"
+#include "core/zvimagebands.h"
+#include "core/zvimagethreadpool.h"
 #include "media/tiler/imagetiling.h"
 
 namespace {
@@ -49,6 +55,17 @@ QList<QSize> levels()
     return out;
 }
 
+// As the output sets a tiler up, writing into dir.
+void setUp(ImageTiling &tiler, const QTemporaryDir &dir)
+{
+    tiler.levelSizes = levels();
+    tiler.tileSize = tileSize;
+    tiler.overlap = 1;
+    tiler.quality = 90;
+    tiler.flat = true;
+    tiler.tilePattern = dir.path() + QStringLiteral("/tiles/c%c_l%r_%y_%x.jpg");
+}
+
 void BM_TileFlat(benchmark::State &state)
 {
     const bool convert = state.range(0) != 0;
@@ -68,13 +85,8 @@ void BM_TileFlat(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir dir;
         ImageTiling tiler;
-        tiler.levelSizes = levels();
-        tiler.tileSize = tileSize;
-        tiler.overlap = 1;
-        tiler.quality = 90;
-        tiler.flat = true;
+        setUp(tiler, dir);
         tiler.convertSrgb = convert;
-        tiler.tilePattern = dir.path() + QStringLiteral("/tiles/c%c_l%r_%y_%x.jpg");
         state.ResumeTiming();
 
         if (!tiler.tileFlat(source, {}, {}, true, 0))
@@ -96,6 +108,57 @@ void BM_TileFlat(benchmark::State &state)
     state.counters["peak MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_TileFlat)->Arg(0)->Arg(1)->ArgName("srgb")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The picture's rows, handed over in order as a decoder would.
+class PictureBands : public ZvImageBandSource
+{
+public:
+    explicit PictureBands(QSharedPointer<ZvImage> picture)
+        : m_picture(std::move(picture))
+    {
+    }
+    QSize size() const override { return QSize(int(m_picture->width()), int(m_picture->height())); }
+    const ZvImage &meta() const override { return m_meta; }
+    ZvResult<> read(const QSharedPointer<ZvImage> &band, int at, int n) override
+    {
+        band->copyFrom(m_picture, 0, m_next, int(m_picture->width()), n, 0, at);
+        m_next += n;
+        return {};
+    }
+
+private:
+    QSharedPointer<ZvImage> m_picture;
+    ZvImage m_meta;
+    int m_next = 0;
+};
+
+void BM_TileBands(benchmark::State &state)
+{
+    const bool streamed = state.range(0) != 0;
+    static const auto source = picture(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        ImageTiling tiler;
+        setUp(tiler, dir);
+        PictureBands bands(source);
+        state.ResumeTiming();
+
+        std::optional<ZvImageInlineTasks> inlineTasks;
+        if (streamed)
+            inlineTasks.emplace();
+        if (!tiler.tileBands(bands, {}, {}, 0))
+            state.SkipWithError("tiling failed");
+    }
+}
+// Interleave the two with --benchmark_repetitions and --benchmark_enable_random_interleaving.
+BENCHMARK(BM_TileBands)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("streamed")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 

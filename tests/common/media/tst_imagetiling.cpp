@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 // Every pixel tells where it came from: red and green the low bits of x and y,
@@ -250,6 +252,8 @@ private slots:
     void bandsHoldNoWholePicture();
     void bandsOnlyWhereEachLevelIsNarrower();
     void failedBandFailsTheView();
+    void streamedTileFailsAloneAndSyncsLater();
+    void streamedCutStopsAtCancel();
 };
 
 void TstImageTiling::initTestCase()
@@ -810,58 +814,59 @@ void TstImageTiling::bandsGiveTheWholePictureTiles_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("tile");
     QTest::addColumn<int>("overlap");
-    QTest::addColumn<bool>("inlineTasks");
     QTest::addColumn<bool>("adobe");
-    QTest::newRow("multiple of the tile, overlap 1") << QSize(256, 192) << 64 << 1 << false << false;
-    QTest::newRow("multiple of the tile, overlap 0") << QSize(256, 192) << 64 << 0 << false << false;
-    QTest::newRow("not a multiple, overlap 1") << QSize(301, 187) << 64 << 1 << false << false;
-    QTest::newRow("not a multiple, overlap 0") << QSize(301, 187) << 64 << 0 << true << false;
+    QTest::newRow("multiple of the tile, overlap 1") << QSize(256, 192) << 64 << 1 << false;
+    QTest::newRow("multiple of the tile, overlap 0") << QSize(256, 192) << 64 << 0 << false;
+    QTest::newRow("not a multiple, overlap 1") << QSize(301, 187) << 64 << 1 << false;
+    QTest::newRow("not a multiple, overlap 0") << QSize(301, 187) << 64 << 0 << false;
     // The last row of tiles then has one row, already in the band of the row above.
-    QTest::newRow("one row past a multiple") << QSize(257, 129) << 64 << 1 << false << false;
-    QTest::newRow("tall and narrow") << QSize(70, 400) << 32 << 1 << true << false;
-    QTest::newRow("smaller than a tile") << QSize(50, 40) << 64 << 1 << false << false;
-    QTest::newRow("one pixel") << QSize(1, 1) << 64 << 1 << false << false;
-    QTest::newRow("photograph-like, tiles inline") << QSize(1500, 1000) << 254 << 1 << true << false;
+    QTest::newRow("one row past a multiple") << QSize(257, 129) << 64 << 1 << false;
+    QTest::newRow("tall and narrow") << QSize(70, 400) << 32 << 1 << false;
+    QTest::newRow("smaller than a tile") << QSize(50, 40) << 64 << 1 << false;
+    QTest::newRow("one pixel") << QSize(1, 1) << 64 << 1 << false;
+    QTest::newRow("photograph-like") << QSize(1500, 1000) << 254 << 1 << false;
     // Every level's tiles converted to sRGB.
-    QTest::newRow("Adobe RGB picture") << QSize(301, 187) << 64 << 1 << false << true;
+    QTest::newRow("Adobe RGB picture") << QSize(301, 187) << 64 << 1 << true;
 }
 
-// Every tile of every level, byte for byte, as the whole picture gives them.
+// Every tile of every level, byte for byte, as the whole picture gives them: on the pool, and
+// inline, where the tiles are encoded as the rows come.
 void TstImageTiling::bandsGiveTheWholePictureTiles()
 {
     QFETCH(QSize, size);
     QFETCH(int, tile);
     QFETCH(int, overlap);
-    QFETCH(bool, inlineTasks);
     QFETCH(bool, adobe);
     const QSharedPointer<ZvImage> picture = noiseImage(size.width(), size.height());
     if (adobe)
         picture->setIccProfile(resource(QStringLiteral(":/resources/AdobeRGB1998.icc")));
     const QList<QSize> levels = halvingLevels(size, tile);
     QTemporaryDir whole;
-    QTemporaryDir banded;
     Tiler wholeTiler(whole.path(), levels, tile, overlap, QStringLiteral("%r/%y_%x.jpg"));
-    Tiler bandTiler(banded.path(), levels, tile, overlap, QStringLiteral("%r/%y_%x.jpg"));
     QVERIFY(wholeTiler.tileFlat(picture, {}, {}, true, 0));
-    Bands bands(picture);
-    QVERIFY(bandTiler.canTileBands(size));
-    auto tiles = QSharedPointer<CancelProgress>::create();
-    if (inlineTasks) {
-        ZvImageInlineTasks here;
-        QVERIFY(bandTiler.tileBands(bands, {}, tiles, 0));
-    } else {
-        QVERIFY(bandTiler.tileBands(bands, {}, tiles, 0));
-    }
     const QMap<QString, QByteArray> expected = fileBytes(whole.path());
-    const QMap<QString, QByteArray> got = fileBytes(banded.path());
-    QCOMPARE(got.keys(), expected.keys());
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-        QVERIFY2(got.value(it.key()) == it.value(), qPrintable(it.key()));
-        // Converted tiles carry the built-in sRGB profile, whose bytes do not change with the time.
-        if (adobe)
-            QVERIFY2(it.value().contains(ZvImage::srgbProfile()), qPrintable(it.key()));
+    for (const bool inlineTasks : { false, true }) {
+        QTemporaryDir banded;
+        Tiler bandTiler(banded.path(), levels, tile, overlap, QStringLiteral("%r/%y_%x.jpg"));
+        Bands bands(picture);
+        QVERIFY(bandTiler.canTileBands(size));
+        auto tiles = QSharedPointer<CancelProgress>::create();
+        if (inlineTasks) {
+            ZvImageInlineTasks here;
+            QVERIFY(bandTiler.tileBands(bands, {}, tiles, 0));
+        } else {
+            QVERIFY(bandTiler.tileBands(bands, {}, tiles, 0));
+        }
+        const QMap<QString, QByteArray> got = fileBytes(banded.path());
+        QCOMPARE(got.keys(), expected.keys());
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            QVERIFY2(got.value(it.key()) == it.value(), qPrintable(it.key()));
+            // Converted tiles carry the built-in sRGB profile, whose bytes do not change with the time.
+            if (adobe)
+                QVERIFY2(it.value().contains(ZvImage::srgbProfile()), qPrintable(it.key()));
+        }
+        QCOMPARE(tiles->value(), int(expected.size()));
     }
-    QCOMPARE(tiles->value(), int(expected.size()));
 }
 
 // A picture cut from bands never has its whole pixels in memory: what is held at once is a
@@ -910,13 +915,70 @@ void TstImageTiling::failedBandFailsTheView()
         }
         int m_reads = 0;
     };
+    for (const bool inlineTasks : { false, true }) {
+        QTemporaryDir dir;
+        Tiler tiler(dir.path(), halvingLevels(QSize(300, 300), 64), 64, 1, QStringLiteral("%r/%y_%x.jpg"));
+        Failing bands(QSize(300, 300));
+        auto tiles = QSharedPointer<CancelProgress>::create();
+        std::optional<ZvImageInlineTasks> here;
+        if (inlineTasks)
+            here.emplace();
+        QVERIFY(!tiler.tileBands(bands, {}, tiles, 0));
+        QCOMPARE(tiler.failures(), QStringList{ "Premature end of JPEG file" });
+        QCOMPARE(tiles->errors, QStringList{ "Premature end of JPEG file" });
+    }
+}
+
+// Tiles encoded as the rows come: one that cannot be written fails alone and is reported, the
+// others are listed for the one sync at the end.
+void TstImageTiling::streamedTileFailsAloneAndSyncsLater()
+{
     QTemporaryDir dir;
-    Tiler tiler(dir.path(), halvingLevels(QSize(300, 300), 64), 64, 1, QStringLiteral("%r/%y_%x.jpg"));
-    Failing bands(QSize(300, 300));
+    QFile blocker(dir.filePath(QStringLiteral("1")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Tiler tiler(dir.path(), { QSize(600, 300) }, 256, 1, QStringLiteral("%x/t_%y.jpg"));
+    tiler.deferSync = true;
+    Bands bands(QSize(600, 300));
     auto tiles = QSharedPointer<CancelProgress>::create();
-    QVERIFY(!tiler.tileBands(bands, {}, tiles, 0));
-    QCOMPARE(tiler.failures(), QStringList{ "Premature end of JPEG file" });
-    QCOMPARE(tiles->errors, QStringList{ "Premature end of JPEG file" });
+    {
+        ZvImageInlineTasks here;
+        QVERIFY(!tiler.tileBands(bands, {}, tiles, 0));
+    }
+    QCOMPARE(tiles->errors.size(), 2);
+    for (const QString &error : qAsConst(tiles->errors))
+        QVERIFY2(error.contains(dir.path() + QStringLiteral("/1/t_")), qPrintable(error));
+    QCOMPARE(tiles->value(), 6);
+    QCOMPARE(tiler.writtenTiles().size(), 4);
+    QVERIFY(ImageTiling::syncTiles(tiler.writtenTiles()));
+    QCOMPARE(filesUnder(dir.path()).size(), 5); // four tiles and the blocking file
+}
+
+void TstImageTiling::streamedCutStopsAtCancel()
+{
+    QTemporaryDir dir;
+    const QSize size(400, 300);
+    Tiler tiler(dir.path(), halvingLevels(size, 64), 64, 1, QStringLiteral("%r/%y_%x.jpg"));
+    int all = 0;
+    for (const QSize &level : qAsConst(tiler.levelSizes))
+        all += tiler.columns(level) * tiler.rows(level);
+    // Cancelled once the first level is done: the cut ends there.
+    Bands bands(size);
+    auto levels = QSharedPointer<CancelProgress>::create();
+    levels->cancelAfterSteps = 1;
+    ZvImageInlineTasks here;
+    QVERIFY(!tiler.tileBands(bands, levels, {}, 0));
+    const int written = int(filesUnder(dir.path()).size());
+    QVERIFY2(written > 0 && written < all, qPrintable(QStringLiteral("%1 of %2").arg(written).arg(all)));
+    QCOMPARE(levels->value(), 1);
+    // Cancelled from the start: nothing is written.
+    QTemporaryDir none;
+    Tiler early(none.path(), halvingLevels(size, 64), 64, 1, QStringLiteral("%r/%y_%x.jpg"));
+    Bands again(size);
+    auto tiles = QSharedPointer<CancelProgress>::create();
+    tiles->cancelOnLabel = QStringLiteral("Saving Level 0");
+    QVERIFY(!early.tileBands(again, {}, tiles, 0));
+    QVERIFY(filesUnder(none.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstImageTiling)

@@ -165,6 +165,9 @@ private slots:
     void bandReaderGivesLoadPixels_data();
     void bandReaderGivesLoadPixels();
     void bandReaderFailsOnTruncatedFile();
+    void rowWriterGivesSaveBytes_data();
+    void rowWriterGivesSaveBytes();
+    void rowWriterRefusesWrongRowCounts();
 };
 
 void TestZvImageReaderWriterJpeg::writerSettings_data()
@@ -952,6 +955,67 @@ void TestZvImageReaderWriterJpeg::bandReaderFailsOnTruncatedFile()
 
     ZvJpegBandReader missing;
     QVERIFY(!missing.open(dir.filePath(QStringLiteral("none.jpg")), meta));
+}
+
+void TestZvImageReaderWriterJpeg::rowWriterGivesSaveBytes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<int>("batch");
+    QTest::addColumn<bool>("translucent");
+    QTest::newRow("4:4:4, a row at a time") << QSize(67, 45) << 90 << 1 << false;
+    QTest::newRow("4:2:0, odd batches") << QSize(67, 45) << 75 << 7 << false;
+    QTest::newRow("more rows a call than the library takes") << QSize(33, 70) << 95 << 40 << false;
+    QTest::newRow("translucent rows composited") << QSize(40, 30) << 90 << 5 << true;
+    QTest::newRow("quality out of range") << QSize(20, 20) << 0 << 3 << false;
+    QTest::newRow("one pixel") << QSize(1, 1) << 90 << 1 << false;
+}
+
+// Rows given in any batches make the bytes save() writes for the picture they make up.
+void TestZvImageReaderWriterJpeg::rowWriterGivesSaveBytes()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, quality);
+    QFETCH(int, batch);
+    QFETCH(bool, translucent);
+    auto picture = pattern(size.width(), size.height());
+    if (translucent) {
+        for (int y = 0; y < size.height(); y += 3)
+            picture->data(unsigned(y % size.width()), unsigned(y), true)[3] = uchar(y * 7);
+    }
+    picture->m_options.insert("quality", quality);
+    picture->m_options.insert("nometadata", 1);
+    picture->m_textMap.insert(QStringLiteral("q"), QString::number(quality));
+    const QByteArray expected = encode(picture.data());
+    QVERIFY(!expected.isEmpty());
+
+    ZvJpegRowWriter writer(size.width(), size.height(), quality, { { QStringLiteral("q"), QString::number(quality) } });
+    std::vector<const uchar *> rows;
+    for (int y = 0; y < size.height(); y += batch) {
+        rows.clear();
+        for (int k = y; k < qMin(y + batch, size.height()); ++k)
+            rows.push_back(picture->data(0, unsigned(k), false));
+        QVERIFY(writer.write(rows.data(), int(rows.size())));
+    }
+    QCOMPARE(writer.finish(), expected);
+}
+
+void TestZvImageReaderWriterJpeg::rowWriterRefusesWrongRowCounts()
+{
+    auto picture = pattern(16, 4);
+    const uchar *rows[5];
+    for (int k = 0; k < 5; ++k)
+        rows[k] = picture->data(0, unsigned(k % 4), false);
+    ZvJpegRowWriter tooMany(16, 4, 90, {});
+    QVERIFY(!tooMany.write(rows, 5));
+    QVERIFY(tooMany.finish().isEmpty());
+    QVERIFY(!tooMany.error().isEmpty());
+    ZvJpegRowWriter tooFew(16, 4, 90, {});
+    QVERIFY(tooFew.write(rows, 3));
+    QVERIFY(tooFew.finish().isEmpty());
+    ZvJpegRowWriter empty(0, 4, 90, {});
+    QVERIFY(!empty.write(rows, 1));
+    QVERIFY(empty.finish().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestZvImageReaderWriterJpeg)

@@ -5,6 +5,7 @@
 #include "core/zvimagethreadpool.h"
 #include "core/zvrun.h"
 #include "filelist/zvfilelist.h"
+#include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimagemeta.h"
 #include "media/zvmedialog.h"
 #include "progress/zvprogress.h"
@@ -30,6 +31,8 @@
 #include <lcms2.h>
 
 #include <atomic>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -435,6 +438,22 @@ bool ImageTiling::tileFlat(QSharedPointer<ZvImage> source, QSharedPointer<ZvProg
     return ok;
 }
 
+// A row of tiles of a streamed cut, each tile encoded as the level's rows come.
+struct ImageTiling::StreamedRow
+{
+    struct Tile
+    {
+        QString name;
+        int left = 0; // level column of its first pixel, left of the level with an overlap
+        int width = 0;
+        std::unique_ptr<ZvJpegRowWriter> writer;
+    };
+    int first = 0; // level row of its first pixel, above the level with an overlap
+    int height = 0;
+    int written = 0; // rows each tile has
+    std::vector<Tile> tiles;
+};
+
 // One level of a banded cut: the level's rows for its next row of tiles.
 struct ImageTiling::BandLevel
 {
@@ -445,6 +464,9 @@ struct ImageTiling::BandLevel
     int tileRow = 0;                   // the next row of tiles to write
     std::unique_ptr<ZvRowScaler> down; // into the next level
     QMap<QChar, QVariant> letters;
+    // Streamed: the rows of tiles begun and not yet written, and how many were begun.
+    std::deque<StreamedRow> streamed;
+    int begun = 0;
 };
 
 bool ImageTiling::canTileBands(const QSize &picture) const
@@ -471,12 +493,18 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
     profiled->copyImageProfileData(&source.meta());
     const bool convert = needsConversion(*profiled) && setTargetProfile(profiled, QByteArray());
 
+    // A view cut on its own thread encodes its JPEG tiles a row at a time as the rows come, while
+    // they are still in the cache; elsewhere a row of tiles goes to the pool once its band is full.
+    const bool stream = ZvImageInlineTasks::active() && !convert && t < tiledTileSize &&
+                        encodesThroughRows(expanded(tilePattern, levelLetters(imageIndex, 0)));
     std::vector<BandLevel> levels(static_cast<size_t>(n));
     int total = 0;
     for (int r = 0; r < n; ++r) {
         BandLevel &level = levels[size_t(r)];
         level.size = levelSizes.at(r);
-        level.band = QSharedPointer<ZvImage>::create(level.size.width(), qMin(t + 2 * v, level.size.height()),
+        // Streamed, a level holds only a few rows: they go out in tiles while in the cache.
+        const int bandRows = stream ? readRows : t + 2 * v;
+        level.band = QSharedPointer<ZvImage>::create(level.size.width(), qMin(bandRows, level.size.height()),
                                                      ZvImageFormat8, ZvColor(0, 0, 0, -1));
         if (level.band->width() != level.size.width()) {
             if (tileProgress)
@@ -562,24 +590,164 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
         writeReady(r);
     };
 
+    // Streamed: level r's band holds rows top .. top + count - 1. The rows of tiles that start among
+    // them begin, each tile takes the rows it holds (rows and columns beyond the level repeat its
+    // edges, as in a copied tile) in one call, and the rows of tiles they complete are written.
+    const QString qualityText = QString::number(quality);
+    std::vector<uchar> edges;
+    std::vector<int> taken;
+    std::vector<const uchar *> pixels;
+    auto feed = [&](int r, int count) {
+        BandLevel &level = levels[size_t(r)];
+        const int W = level.size.width();
+        const int H = level.size.height();
+        const int top = level.top;
+        level.top += count;
+        level.filled = 0;
+        while (level.begun < rows(level.size) && qBound(0, level.begun * t - v, H - 1) < top + count) {
+            StreamedRow begun;
+            begun.first = level.begun * t - v;
+            begun.height = tileImageSize(level.size, 0, level.begun).height();
+            QMap<QChar, QVariant> map = level.letters;
+            map.insert(QLatin1Char('y'), level.begun);
+            for (int x = 0; x < columns(level.size); ++x) {
+                StreamedRow::Tile tile;
+                map.insert(QLatin1Char('x'), x);
+                tile.name = expanded(tilePattern, map);
+                tile.left = x * t - v;
+                tile.width = tileImageSize(level.size, x, level.begun).width();
+                tile.writer = std::make_unique<ZvJpegRowWriter>(tile.width, begun.height, quality,
+                                                                QMap<QString, QString>{ { "q", qualityText } });
+                begun.tiles.push_back(std::move(tile));
+            }
+            level.streamed.push_back(std::move(begun));
+            ++level.begun;
+        }
+        for (StreamedRow &open : level.streamed) {
+            taken.clear();
+            while (open.written < open.height && qBound(0, open.first + open.written, H - 1) < top + count) {
+                taken.push_back(qBound(0, open.first + open.written, H - 1) - top);
+                ++open.written;
+            }
+            if (taken.empty())
+                continue;
+            pixels.resize(taken.size());
+            for (StreamedRow::Tile &tile : open.tiles) {
+                const bool inside = tile.left >= 0 && tile.left + tile.width <= W;
+                if (!inside)
+                    edges.resize(taken.size() * size_t(tile.width) * 4);
+                for (size_t k = 0; k < taken.size(); ++k) {
+                    const uchar *row = level.band->data(0, unsigned(taken[k]), false);
+                    if (inside) {
+                        pixels[k] = row + size_t(tile.left) * 4;
+                        continue;
+                    }
+                    uchar *edge = &edges[k * size_t(tile.width) * 4];
+                    for (int i = 0; i < tile.width; ++i)
+                        std::memcpy(edge + size_t(i) * 4, row + size_t(qBound(0, tile.left + i, W - 1)) * 4, 4);
+                    pixels[k] = edge;
+                }
+                tile.writer->write(pixels.data(), int(taken.size()));
+            }
+        }
+        while (!stop && !level.streamed.empty() && level.streamed.front().written == level.streamed.front().height) {
+            TileJob job; // for its failure lists
+            for (StreamedRow::Tile &tile : level.streamed.front().tiles) {
+                const QByteArray bytes = tile.writer->finish();
+                if (bytes.isEmpty()) {
+                    job.failed << tile.name;
+                    job.reasons << tile.writer->error();
+                    continue;
+                }
+                tile.writer.reset();
+                if (outputFolders ? !outputFolders->prepare(tile.name)
+                                  : !QDir().mkpath(QFileInfo(tile.name).absolutePath())) {
+                    job.failed << tile.name;
+                    continue;
+                }
+                if (const ZvResult<> saved = ZvCheckedFile::writeFile(
+                        tile.name, bytes, deferSync ? ZvCheckedFile::Unsynced : ZvCheckedFile::Synced);
+                    !saved) {
+                    job.failed << tile.name;
+                    job.reasons << saved.error();
+                } else if (deferSync) {
+                    QMutexLocker lock(&m_writtenMutex);
+                    m_written << tile.name;
+                }
+            }
+            counted += int(level.streamed.front().tiles.size());
+            level.streamed.pop_front();
+            if (tileProgress)
+                tileProgress->setValue(counted);
+            if (!finishJob(job, tileProgress, false))
+                ok = false;
+            if (++level.tileRow == rows(level.size) && levelProgress)
+                levelProgress->step();
+            if (canceled())
+                stop = true;
+        }
+    };
+    // Streamed: row index of level r's band goes down the levels at once; a level below goes out
+    // in tiles when its band is full.
+    std::function<void(int, int)> pushDown = [&](int r, int index) {
+        BandLevel &level = levels[size_t(r)];
+        if (!level.down)
+            return;
+        level.down->push(level.band.data(), index, [&](int y, const float *row) {
+            BandLevel &below = levels[size_t(r) + 1];
+            if (stop)
+                return;
+            Q_ASSERT(y == below.top + below.filled);
+            Q_UNUSED(y);
+            ZvRowScaler::store(below.band.data(), below.filled, row);
+            ++below.filled;
+            pushDown(r + 1, below.filled - 1);
+            if (below.filled == int(below.band->height()))
+                feed(r + 1, below.filled);
+        });
+    };
+
     BandLevel &first = levels.front();
     const int height = first.size.height();
-    while (!stop && first.tileRow < rows(first.size)) {
+    // The picture's next rows into first's band from row at; a failure fails the view, saying why.
+    auto readRowsInto = [&](int at, int wanted) {
+        const ZvResult<> read = source.read(first.band, at, wanted);
+        if (read)
+            return true;
+        const QString error = read.error();
+        qCWarning(zvMediaLog).noquote() << "Cannot read picture: " + error;
+        {
+            QMutexLocker lock(&m_writtenMutex);
+            m_failures << error;
+        }
+        if (tileProgress)
+            tileProgress->reportError(error);
+        ok = false;
+        return false;
+    };
+    for (int y = 0; stream && !stop && y < height;) {
+        const int wanted = qMin(readRows, height - y);
+        if (!readRowsInto(0, wanted))
+            break;
+        for (int i = 0; i < wanted && !stop; ++i)
+            pushDown(0, i);
+        if (!stop)
+            feed(0, wanted);
+        y += wanted;
+        if (canceled())
+            stop = true;
+    }
+    // The rows left in the levels' bands below.
+    for (int r = 1; stream && ok && !stop && r < n; ++r) {
+        if (levels[size_t(r)].filled > 0)
+            feed(r, levels[size_t(r)].filled);
+    }
+    while (!stream && !stop && first.tileRow < rows(first.size)) {
         // A few rows at a time, each sent down the levels while the decoder's writes are still in
         // the cache: read whole, a band is out of it by the time its rows are scaled.
         const int wanted = qMin(qMin((first.tileRow + 1) * t + v, height) - (first.top + first.filled), readRows);
-        if (const ZvResult<> read = source.read(first.band, first.filled, wanted); !read) {
-            const QString error = read.error();
-            qCWarning(zvMediaLog).noquote() << "Cannot read picture: " + error;
-            {
-                QMutexLocker lock(&m_writtenMutex);
-                m_failures << error;
-            }
-            if (tileProgress)
-                tileProgress->reportError(error);
-            ok = false;
+        if (!readRowsInto(first.filled, wanted))
             break;
-        }
         for (int i = 0; i < wanted && !stop; ++i) {
             ++first.filled;
             rowAdded(0);
@@ -590,7 +758,7 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
     if (stop)
         return false;
     for (const BandLevel &level : levels) {
-        if (level.tileRow != rows(level.size))
+        if (level.tileRow != rows(level.size) || !level.streamed.empty())
             ok = false;
     }
     return ok;

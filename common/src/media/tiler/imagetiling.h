@@ -82,8 +82,9 @@ public:
     bool canTileBands(const QSize &picture) const;
     // Writes every level as tileFlat() does, to the same bytes, from a picture read a band at a
     // time: each level is cut from a band of one row of tiles, the band scaled row by row into
-    // the next level's band, so no level is ever held whole. An error of the source is reported
-    // to the progress and fails the view.
+    // the next level's band, so no level is ever held whole. Inside ZvImageInlineTasks, JPEG
+    // tiles that need no conversion are encoded as the rows come, so a band is a few rows. An
+    // error of the source is reported to the progress and fails the view.
     bool tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress> levelProgress,
                    QSharedPointer<ZvProgress> tileProgress, int imageIndex);
     // Writes the tiles of one level on the job pool, processing events until
@@ -105,6 +106,7 @@ public:
 private:
     struct TileJob;
     struct BandLevel;
+    struct StreamedRow;
     bool needsConversion(const ZvImage &image) const;
     // Runs the job's tiles, on the pool or (inside ZvImageInlineTasks) here; the progress shows
     // counted + the tiles done.

@@ -1,5 +1,6 @@
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -414,21 +415,120 @@ void convertRow(ZvImage *image, JOCTET *dst, int width, int y)
     }
 }
 
-// The row as the library reads it: an opaque 8-bit row of a plain image is
-// handed over where it lies; anything else is converted into buffer.
+// An 8-bit RGBA row as the library reads it: an opaque one where it lies, any other composited
+// over black into buffer.
+const JOCTET *opaqueRow8(const uchar *row, JOCTET *buffer, int width)
+{
+    // No early exit: a loop the compiler vectorises, and most rows are opaque.
+    uchar alpha = 255;
+    for (int x = 0; x < width; ++x)
+        alpha &= row[4 * x + 3];
+    if (alpha == 255)
+        return row;
+    std::memcpy(buffer, row, size_t(width) * 4);
+    JOCTET *d = buffer;
+    for (int i = 0; i < width; ++i, d += 4) {
+        const unsigned a = d[3];
+        if (a != 255) {
+            d[0] = JOCTET(d[0] * a / 255u);
+            d[1] = JOCTET(d[1] * a / 255u);
+            d[2] = JOCTET(d[2] * a / 255u);
+        }
+    }
+    return buffer;
+}
+
+// The row as the library reads it: an 8-bit row of a plain image is handed over where it lies
+// when opaque; anything else is converted into buffer.
 JOCTET *rowForWriting(ZvImage *image, JOCTET *buffer, int width, int y, bool plain)
 {
-    if (plain && image->format() == ZvImageFormat8) {
-        uchar *row = image->data(0, unsigned(y), false);
-        // No early exit: a loop the compiler vectorises, and most rows are opaque.
-        uchar alpha = 255;
-        for (int x = 0; x < width; ++x)
-            alpha &= row[4 * x + 3];
-        if (alpha == 255)
-            return row;
-    }
+    if (plain && image->format() == ZvImageFormat8)
+        return const_cast<JOCTET *>(opaqueRow8(image->data(0, unsigned(y), false), buffer, width));
     convertRow(image, buffer, width, y);
     return buffer;
+}
+
+// What save() takes from the image's options, for a compressor.
+struct CompressSettings
+{
+    int width = 0;
+    int height = 0;
+    int quality = 75;
+    int dpi = 96;
+    bool subsampling = false;
+    bool progressive = false;
+    bool optimize = false;
+};
+
+// Inside protectedCall: the compressor made and started, with ctx's markers written.
+void startCompress(WriteContext &ctx, const CompressSettings &s)
+{
+    jpeg_create_compress(&ctx.cinfo);
+    ctx.created = true;
+    ctx.cinfo.dest = &ctx.dest.pub;
+    ctx.cinfo.image_width = JDIMENSION(s.width);
+    ctx.cinfo.image_height = JDIMENSION(s.height);
+    ctx.cinfo.input_components = 4;
+    ctx.cinfo.in_color_space = JCS_EXT_RGBX;
+    jpeg_set_defaults(&ctx.cinfo);
+    ctx.cinfo.smoothing_factor = 0;
+    if (!s.subsampling) {
+        for (int c = 0; c < 3; ++c) {
+            ctx.cinfo.comp_info[c].h_samp_factor = 1;
+            ctx.cinfo.comp_info[c].v_samp_factor = 1;
+        }
+    }
+    ctx.cinfo.density_unit = 1;
+    ctx.cinfo.X_density = UINT16(s.dpi);
+    ctx.cinfo.Y_density = UINT16(s.dpi);
+    if (s.progressive)
+        jpeg_simple_progression(&ctx.cinfo);
+    if (s.optimize)
+        ctx.cinfo.optimize_coding = TRUE;
+    jpeg_set_quality(&ctx.cinfo, s.quality, TRUE);
+    jpeg_start_compress(&ctx.cinfo, TRUE);
+
+    if (!ctx.icc.isEmpty()) {
+        const int count = int((ctx.icc.size() + maxMarkerPayload - 1) / maxMarkerPayload);
+        const uchar *p = reinterpret_cast<const uchar *>(ctx.icc.constData());
+        int remaining = int(ctx.icc.size());
+        for (int seq = 1; seq <= count; ++seq) {
+            const int piece = std::min(remaining, maxMarkerPayload);
+            jpeg_write_m_header(&ctx.cinfo, JPEG_APP0 + 2, unsigned(iccChunkHeaderSize + piece));
+            for (int i = 0; i < iccHeaderSize; ++i)
+                jpeg_write_m_byte(&ctx.cinfo, iccHeader[i]);
+            jpeg_write_m_byte(&ctx.cinfo, seq);
+            jpeg_write_m_byte(&ctx.cinfo, count);
+            for (int i = 0; i < piece; ++i)
+                jpeg_write_m_byte(&ctx.cinfo, p[i]);
+            p += piece;
+            remaining -= piece;
+        }
+    }
+    if (!ctx.text.isEmpty())
+        ZvImageReaderWriterJpeg::writeMarker(ctx.cinfo, JPEG_APP0 + 10, ctx.textHead, ctx.text);
+    if (!ctx.exif.isEmpty())
+        ZvImageReaderWriterJpeg::writeMarker(ctx.cinfo, JPEG_APP0 + 1, ctx.exifHead, ctx.exif);
+    if (!ctx.xmp.isEmpty())
+        ZvImageReaderWriterJpeg::writeMarker(ctx.cinfo, JPEG_APP0 + 1, ctx.xmpHead, ctx.xmp);
+}
+
+QByteArray textBlock(const QMap<QString, QString> &text)
+{
+    QStringList entries;
+    for (auto it = text.constBegin(); it != text.constEnd(); ++it)
+        entries << it.key() + QLatin1Char('=') + it.value();
+    return entries.join(QLatin1Char(',')).toUtf8();
+}
+
+void prepareDestination(WriteContext &ctx, QIODevice *device)
+{
+    ctx.dest.device = device;
+    ctx.dest.pub.next_output_byte = ctx.dest.buffer;
+    ctx.dest.pub.free_in_buffer = bufferSize;
+    ctx.dest.pub.init_destination = qt_init_destination;
+    ctx.dest.pub.empty_output_buffer = qt_empty_output_buffer;
+    ctx.dest.pub.term_destination = qt_term_destination;
 }
 
 } // namespace
@@ -703,12 +803,8 @@ ZvResult<> ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvPro
                   static_cast<long long>(ctx.icc.size()));
         ctx.icc.clear();
     }
-    if (!image->m_textMap.isEmpty()) {
-        QStringList entries;
-        for (auto it = image->m_textMap.constBegin(); it != image->m_textMap.constEnd(); ++it)
-            entries << it.key() + QLatin1Char('=') + it.value();
-        ctx.text = entries.join(QLatin1Char(',')).toUtf8();
-    }
+    if (!image->m_textMap.isEmpty())
+        ctx.text = textBlock(image->m_textMap);
     if (!noMetadata) {
         ctx.exif = image->encodeExif();
         if (ctx.exif.size() >= maxMetadataBlock)
@@ -724,65 +820,21 @@ ZvResult<> ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvPro
     const int batch = plain && !progress ? maxRowsPerCall : 1;
     ctx.row.resize(size_t(width) * 4 * size_t(batch));
 
-    ctx.dest.device = device;
-    ctx.dest.pub.next_output_byte = ctx.dest.buffer;
-    ctx.dest.pub.free_in_buffer = bufferSize;
-    ctx.dest.pub.init_destination = qt_init_destination;
-    ctx.dest.pub.empty_output_buffer = qt_empty_output_buffer;
-    ctx.dest.pub.term_destination = qt_term_destination;
+    prepareDestination(ctx, device);
     ctx.cinfo.err = &ctx.err.pub;
     setupError(ctx.err, image);
 
     bool canceled = false;
     const bool completed = protectedCall(ctx.err, [&]() {
-        jpeg_create_compress(&ctx.cinfo);
-        ctx.created = true;
-        ctx.cinfo.dest = &ctx.dest.pub;
-        ctx.cinfo.image_width = JDIMENSION(width);
-        ctx.cinfo.image_height = JDIMENSION(height);
-        ctx.cinfo.input_components = 4;
-        ctx.cinfo.in_color_space = JCS_EXT_RGBX;
-        jpeg_set_defaults(&ctx.cinfo);
-        ctx.cinfo.smoothing_factor = 0;
-        if (!subsampling) {
-            for (int c = 0; c < 3; ++c) {
-                ctx.cinfo.comp_info[c].h_samp_factor = 1;
-                ctx.cinfo.comp_info[c].v_samp_factor = 1;
-            }
-        }
-        ctx.cinfo.density_unit = 1;
-        ctx.cinfo.X_density = UINT16(dpi);
-        ctx.cinfo.Y_density = UINT16(dpi);
-        if (progressive)
-            jpeg_simple_progression(&ctx.cinfo);
-        if (optimize)
-            ctx.cinfo.optimize_coding = TRUE;
-        jpeg_set_quality(&ctx.cinfo, q, TRUE);
-        jpeg_start_compress(&ctx.cinfo, TRUE);
-
-        if (!ctx.icc.isEmpty()) {
-            const int count = int((ctx.icc.size() + maxMarkerPayload - 1) / maxMarkerPayload);
-            const uchar *p = reinterpret_cast<const uchar *>(ctx.icc.constData());
-            int remaining = int(ctx.icc.size());
-            for (int seq = 1; seq <= count; ++seq) {
-                const int piece = std::min(remaining, maxMarkerPayload);
-                jpeg_write_m_header(&ctx.cinfo, JPEG_APP0 + 2, unsigned(iccChunkHeaderSize + piece));
-                for (int i = 0; i < iccHeaderSize; ++i)
-                    jpeg_write_m_byte(&ctx.cinfo, iccHeader[i]);
-                jpeg_write_m_byte(&ctx.cinfo, seq);
-                jpeg_write_m_byte(&ctx.cinfo, count);
-                for (int i = 0; i < piece; ++i)
-                    jpeg_write_m_byte(&ctx.cinfo, p[i]);
-                p += piece;
-                remaining -= piece;
-            }
-        }
-        if (!ctx.text.isEmpty())
-            writeMarker(ctx.cinfo, JPEG_APP0 + 10, ctx.textHead, ctx.text);
-        if (!ctx.exif.isEmpty())
-            writeMarker(ctx.cinfo, JPEG_APP0 + 1, ctx.exifHead, ctx.exif);
-        if (!ctx.xmp.isEmpty())
-            writeMarker(ctx.cinfo, JPEG_APP0 + 1, ctx.xmpHead, ctx.xmp);
+        CompressSettings settings;
+        settings.width = width;
+        settings.height = height;
+        settings.quality = q;
+        settings.dpi = dpi;
+        settings.subsampling = subsampling;
+        settings.progressive = progressive;
+        settings.optimize = optimize;
+        startCompress(ctx, settings);
 
         int y = -1;
         JSAMPROW rows[maxRowsPerCall];
@@ -945,4 +997,93 @@ ZvResult<> ZvJpegBandReader::read(ZvImage *band, int at, int n)
     if (!completed || short_)
         return d->failure();
     return {};
+}
+
+// ---- row writer
+
+struct ZvJpegRowWriter::State
+{
+    WriteContext ctx;
+    QByteArray bytes;
+    QBuffer buffer{ &bytes };
+    int width = 0;
+    int rows = 0;
+    bool failed = false;
+};
+
+ZvJpegRowWriter::ZvJpegRowWriter(int width, int height, int quality, const QMap<QString, QString> &text)
+    : d(new State)
+{
+    WriteContext &ctx = d->ctx;
+    std::memset(&ctx.cinfo, 0, sizeof(ctx.cinfo));
+    d->width = width;
+    if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
+        std::snprintf(ctx.err.message, sizeof(ctx.err.message), "JPEG: cannot write an image of %d x %d pixels", width,
+                      height);
+        d->failed = true;
+        return;
+    }
+    if (!text.isEmpty())
+        ctx.text = textBlock(text);
+    ctx.row.resize(size_t(width) * 4 * maxRowsPerCall);
+    d->buffer.open(QIODevice::WriteOnly);
+    prepareDestination(ctx, &d->buffer);
+    ctx.cinfo.err = &ctx.err.pub;
+    setupError(ctx.err, nullptr);
+    CompressSettings settings;
+    settings.width = width;
+    settings.height = height;
+    // As save() takes them, with its default of subsampling below quality 90.
+    settings.quality = quality < 0 ? 75 : quality > 100 ? 100 : quality;
+    settings.subsampling = quality < 90;
+    d->failed = !protectedCall(ctx.err, [&]() { startCompress(ctx, settings); });
+}
+
+ZvJpegRowWriter::~ZvJpegRowWriter()
+{
+    if (d->ctx.created)
+        jpeg_destroy_compress(&d->ctx.cinfo);
+}
+
+bool ZvJpegRowWriter::write(const uchar *const *rows, int n)
+{
+    WriteContext &ctx = d->ctx;
+    for (int done = 0; done < n && !d->failed;) {
+        if (ctx.cinfo.next_scanline + JDIMENSION(n - done) > ctx.cinfo.image_height) {
+            std::snprintf(ctx.err.message, sizeof(ctx.err.message), "JPEG: more rows than the image has");
+            d->failed = true;
+            break;
+        }
+        // A few rows a call: fewer passes through the library's layers.
+        const int batch = std::min(maxRowsPerCall, n - done);
+        JSAMPROW opaque[maxRowsPerCall];
+        for (int k = 0; k < batch; ++k) {
+            opaque[k] = const_cast<JOCTET *>(
+                opaqueRow8(rows[done + k], ctx.row.data() + size_t(k) * size_t(d->width) * 4, d->width));
+        }
+        d->failed = !protectedCall(ctx.err, [&]() { jpeg_write_scanlines(&ctx.cinfo, opaque, JDIMENSION(batch)); });
+        done += batch;
+    }
+    return !d->failed;
+}
+
+QByteArray ZvJpegRowWriter::finish()
+{
+    WriteContext &ctx = d->ctx;
+    if (!d->failed && ctx.cinfo.next_scanline < ctx.cinfo.image_height) {
+        std::snprintf(ctx.err.message, sizeof(ctx.err.message), "JPEG: rows missing");
+        d->failed = true;
+    }
+    if (!d->failed)
+        d->failed = !protectedCall(ctx.err, [&]() { jpeg_finish_compress(&ctx.cinfo); });
+    if (d->failed)
+        return QByteArray();
+    d->buffer.close();
+    return std::move(d->bytes);
+}
+
+QString ZvJpegRowWriter::error() const
+{
+    return d->ctx.err.message[0] ? QString::fromLatin1(d->ctx.err.message)
+                                 : QCoreApplication::translate("ZvImageReader", "JPEG: cannot write the file");
 }

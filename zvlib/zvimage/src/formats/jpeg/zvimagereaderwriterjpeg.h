@@ -2,6 +2,10 @@
 
 #include "formats/zvimagereaderwriter.h"
 
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
 #include <memory>
 
 struct jpeg_compress_struct;
@@ -61,6 +65,28 @@ public:
     // Decodes the next n rows into rows at .. at + n - 1 of band, a plain 8-bit image of the
     // picture's width. A null band skips the rows.
     ZvResult<> read(ZvImage *band, int at, int n);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// Encodes a picture given a row at a time, top to bottom, into memory: the bytes ZvImage::save
+// writes for a plain 8-bit picture with the options "quality" and "nometadata" and the text map
+// text. Rows can go out while they are still in the cache, and many files be open at once.
+class ZvJpegRowWriter
+{
+public:
+    ZvJpegRowWriter(int width, int height, int quality, const QMap<QString, QString> &text);
+    ~ZvJpegRowWriter();
+    ZvJpegRowWriter(const ZvJpegRowWriter &) = delete;
+    ZvJpegRowWriter &operator=(const ZvJpegRowWriter &) = delete;
+
+    // The next n rows, each width straight RGBA pixels. False once the encoder has failed.
+    bool write(const uchar *const *rows, int n);
+    // The file's bytes, once every row is in; empty on a failure, with error() saying why.
+    QByteArray finish();
+    QString error() const;
 
 private:
     struct State;
