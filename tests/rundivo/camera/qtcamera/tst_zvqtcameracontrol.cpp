@@ -79,6 +79,16 @@ bool near(QRgb a, QRgb b, int tolerance = 12)
            qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// Each conversion signals entered and then waits until open is set.
+void holdConversions(QSemaphore &entered, std::atomic<bool> &open)
+{
+    ZvQtCameraControl::setConversionHook([&entered, &open] {
+        entered.release();
+        while (!open.load())
+            QThread::msleep(1);
+    });
+}
+
 } // namespace
 
 class TestZvQtCameraControl : public QObject
@@ -231,11 +241,7 @@ private slots:
         // A burst during one slowed conversion gives one picture.
         QSemaphore entered;
         std::atomic<bool> open{ false };
-        ZvQtCameraControl::setConversionHook([&] {
-            entered.release();
-            while (!open.load())
-                QThread::msleep(1);
-        });
+        holdConversions(entered, open);
         camera.startLiveView();
         QVERIFY(camera.inLiveView());
         sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFFFF0000));
@@ -259,11 +265,7 @@ private slots:
         // A flush (an empty frame) is no picture and takes no turn from the frame after it.
         images.clear();
         open.store(false);
-        ZvQtCameraControl::setConversionHook([&] {
-            entered.release();
-            while (!open.load())
-                QThread::msleep(1);
-        });
+        holdConversions(entered, open);
         sink->setVideoFrame(QVideoFrame());
         sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFF0000FF));
         QVERIFY(QTest::qWaitFor([&] { return entered.tryAcquire(); }, 5000));
@@ -293,11 +295,7 @@ private slots:
         // shown: the first picture of the new live view is one of its own frames.
         images.clear();
         open.store(false);
-        ZvQtCameraControl::setConversionHook([&] {
-            entered.release();
-            while (!open.load())
-                QThread::msleep(1);
-        });
+        holdConversions(entered, open);
         sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFFFF0000));
         QVERIFY(QTest::qWaitFor([&] { return entered.tryAcquire(); }, 5000));
         camera.stopLiveView();

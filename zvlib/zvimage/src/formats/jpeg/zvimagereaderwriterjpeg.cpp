@@ -352,6 +352,18 @@ void readMarkers(ZvImage *image, jpeg_decompress_struct &cinfo)
     if (hasText)
         image->m_textMap = parseTextBlock(text);
 }
+// 8-bit RGBA pixels composited over black in place: the colour the JPEG shows of a translucent one.
+void overBlack8(JOCTET *d, int n)
+{
+    for (int i = 0; i < n; ++i, d += 4) {
+        const unsigned a = d[3];
+        if (a != 255) {
+            d[0] = JOCTET(d[0] * a / 255u);
+            d[1] = JOCTET(d[1] * a / 255u);
+            d[2] = JOCTET(d[2] * a / 255u);
+        }
+    }
+}
 
 // ---- writing
 
@@ -387,14 +399,7 @@ void convertRow(ZvImage *image, JOCTET *dst, int width, int y)
         }
         if (format == ZvImageFormat8) {
             std::memcpy(d, src, size_t(n) * 4);
-            for (int i = 0; i < n; ++i, d += 4) {
-                const unsigned a = d[3];
-                if (a != 255) {
-                    d[0] = JOCTET(d[0] * a / 255u);
-                    d[1] = JOCTET(d[1] * a / 255u);
-                    d[2] = JOCTET(d[2] * a / 255u);
-                }
-            }
+            overBlack8(d, n);
         } else if (format == ZvImageFormat16) {
             const quint16 *s = reinterpret_cast<const quint16 *>(src);
             for (int i = 0; i < n; ++i, s += 4, d += 4) {
@@ -426,15 +431,7 @@ const JOCTET *opaqueRow8(const uchar *row, JOCTET *buffer, int width)
     if (alpha == 255)
         return row;
     std::memcpy(buffer, row, size_t(width) * 4);
-    JOCTET *d = buffer;
-    for (int i = 0; i < width; ++i, d += 4) {
-        const unsigned a = d[3];
-        if (a != 255) {
-            d[0] = JOCTET(d[0] * a / 255u);
-            d[1] = JOCTET(d[1] * a / 255u);
-            d[2] = JOCTET(d[2] * a / 255u);
-        }
-    }
+    overBlack8(buffer, width);
     return buffer;
 }
 
