@@ -331,8 +331,8 @@ void RundivoApplication::installSkinsTemplates()
         return;
     // The copies are in the page cache, so the window can use them at once. Making them durable
     // syncs their file system, which waits for every other program's writes too: on a busy disk
-    // that took more than a minute, so it runs off the window's thread. The build is recorded
-    // only after that: a start that ended before copies again.
+    // that takes many seconds, so it runs off the window's thread. The build is recorded only
+    // after that: a start that ended before copies again.
     (void)zvRun(ZvJobKind::Background, [written, forced, build] {
         if (!written.isEmpty()) {
             if (const ZvResult<> synced = ZvCheckedFile::syncFolders(written); !synced)
