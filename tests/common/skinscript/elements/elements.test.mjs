@@ -389,9 +389,9 @@ test('speed: building 1000 elements, one resize, a scroll area of 500 children',
     await s.context.close();
     console.log(`speed: addSkin 1000 elements ${build.toFixed(1)} ms, sizechanged ${resize.toFixed(1)} ms, ` +
       `scroll area update with 500 children ${update.toFixed(1)} ms`);
-    // The aims are 100 ms and one frame (16 ms) each; the bounds leave room for a loaded machine and
-    // still catch a change of scale.
-    assert.ok(build < 400, `building took ${build} ms`);
+    // The aims are 100 ms and one frame (16 ms) each; the bounds leave room for a loaded machine (the
+    // build took 440 ms on two cores running four test programs) and still catch a change of scale.
+    assert.ok(build < 1000, `building took ${build} ms`);
     assert.ok(resize < 64, `resize took ${resize} ms`);
     assert.ok(update < 64, `update took ${update} ms`);
     errors.assertClean();
