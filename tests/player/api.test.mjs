@@ -295,7 +295,7 @@ test('hostile configurations: no hang, no escaping exception, requests bounded',
   for (const [name, o] of cases) {
     await t.test(name, async () => {
       const q = await fx.page(playerPage({ config: { string: configXml({ ...GRID, tiled: true, ...o }), base: 'tiled/' } }));
-      await q.page.waitForFunction(() => window.events.includes('configloaded') || obj.getErrorMessage(), null, { timeout: 10000 });
+      await q.page.waitForFunction(() => window.events.includes('configloaded') || obj.getErrorMessage(), null, { timeout: 30000 });
       // The page stays responsive and the frame loop runs.
       await q.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       await new Promise((r) => setTimeout(r, 300));

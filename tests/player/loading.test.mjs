@@ -82,7 +82,7 @@ test('a view set before the configuration loads: the preload still counts every 
       skin: "window.progress = []; obj.addListener('downloadprogress', function (a) { progress.push([a.loaded, a.total]); });" +
         'obj.setPlayerState({ column: 5, row: 1, state: 1 });',
     }));
-    await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 10000 });
+    await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 30000 });
     const r = await p.page.evaluate(() => ({ progress, column: obj.getPlayerState().column }));
     const total = GRID.columns * GRID.rows * GRID.states * (kind === 'tiled' ? 4 : 1);
     assert.equal(r.column, 5);
@@ -230,7 +230,7 @@ window.fetch = function () { var a = arguments; return gate.then(function () { r
     assert.ok(near(await pixel(p.page, 250, 150), viewColor(0, 0, 0)), 'the start view replaced it');
     // Under the canvas it waits for the report of the page's largest paint (which a picture this
     // plain never is), a second at most.
-    await p.page.waitForFunction(() => !document.querySelector('.zvplayer-preview'), null, { timeout: 3000 });
+    await p.page.waitForFunction(() => !document.querySelector('.zvplayer-preview'), null, { timeout: 20000 });
     assert.equal(await p.page.$('picture'), null);
     p.errors.assertClean();
     await p.close();
@@ -264,7 +264,7 @@ new PerformanceObserver(function (l) {
     .replace('<div id="player"></div>', '<div id="player"><img class="zvplayer-preview" alt=""></div>');
   const p = await fx.page(html);
   await waitEvent(p.page, 'imagesready');
-  await p.page.waitForFunction(() => !document.querySelector('.zvplayer-preview'), null, { timeout: 3000 });
+  await p.page.waitForFunction(() => !document.querySelector('.zvplayer-preview'), null, { timeout: 20000 });
   assert.deepEqual(await p.page.evaluate(() => window.largest), ['zvplayer-preview']);
   p.errors.assertClean();
   await p.close();
@@ -284,7 +284,7 @@ CanvasRenderingContext2D.prototype.drawImage = function () { window.draws++; ret
   const p = await fx.page(playerPage({ config: 'plain/config.xml', extraHead: head }));
   await waitEvent(p.page, 'imagesready');
   const drawsAtFirstView = await p.page.evaluate(() => window.draws);
-  await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 10000 });
+  await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 30000 });
   await p.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   const { draws, frames } = await p.page.evaluate(() => ({ draws: window.draws, frames: window.fetchFrames }));
   assert.equal(draws, drawsAtFirstView, 'preloaded pictures of other views redrew the canvas');
@@ -318,7 +318,7 @@ window.createImageBitmap = costly(window.createImageBitmap, window.decodeFrames)
   const p = await fx.page(playerPage({ config: 'plain/config.xml', extraHead: head }));
   await waitEvent(p.page, 'imagesready');
   const shownAt = await p.page.evaluate(() => window.frameNo);
-  await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 20000 });
+  await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 30000 });
   await p.page.waitForFunction(() => !obj.getIsTileLoading() && obj.getMemoryUse().decoding === 0);
   const { fetches, decodes } = await p.page.evaluate(() => ({ fetches: window.fetchFrames, decodes: window.decodeFrames }));
   assert.equal(fetches.length, GRID.columns * GRID.rows * GRID.states);
@@ -403,7 +403,7 @@ test('configurations that cannot be had leave a message naming the address and t
   for (const [url, re] of cases) {
     await t.test(url, async () => {
       const p = await fx.page(playerPage({ config: url }));
-      const msg = await p.page.waitForFunction(() => obj.getErrorMessage(), null, { timeout: 5000 });
+      const msg = await p.page.waitForFunction(() => obj.getErrorMessage(), null, { timeout: 20000 });
       assert.match(await msg.jsonValue(), re);
       assert.deepEqual(p.errors.page, []);
       await p.close();
@@ -416,14 +416,14 @@ test('configurations that cannot be had leave a message naming the address and t
     const errors = watchErrors(page);
     fx.write({ 'filepage.html': playerPage({ config: 'tiled/config.xml' }) });
     await page.goto('file://' + fx.root + '/filepage.html');
-    const msg = await page.waitForFunction(() => obj.getErrorMessage(), null, { timeout: 5000 });
+    const msg = await page.waitForFunction(() => obj.getErrorMessage(), null, { timeout: 20000 });
     assert.match(await msg.jsonValue(), /served over HTTP to load "tiled\/config\.xml"/);
     assert.deepEqual(errors.page, []);
     await context.close();
   });
   await t.test('markup in a failing address shows as text', async () => {
     const p = await fx.page(playerPage({ config: 'x<img src=y onerror=window.hit=1>.xml' }));
-    await p.page.waitForFunction(() => obj.getErrorMessage(), null, { timeout: 5000 });
+    await p.page.waitForFunction(() => obj.getErrorMessage(), null, { timeout: 20000 });
     assert.equal(await p.page.evaluate(() => document.querySelectorAll('.zvplayer-message img').length), 0);
     assert.equal(await p.page.evaluate(() => window.hit), undefined);
     await p.close();

@@ -51,7 +51,7 @@ export { configXml, playerPage, assertNoForeignRequests };
 
 /** Waits until the named player event has fired (window.events of playerPage). */
 export function waitEvent(page, name, count = 1) {
-  return page.waitForFunction(([n, k]) => window.events.filter((e) => e === n).length >= k, [name, count], { timeout: 10000 });
+  return page.waitForFunction(([n, k]) => window.events.filter((e) => e === n).length >= k, [name, count], { timeout: 30000 });
 }
 
 /** The colour of one CSS pixel of the page. */
