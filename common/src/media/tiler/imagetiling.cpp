@@ -572,21 +572,26 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
                 levelProgress->step();
         }
     };
+    // Row index of level r's band into the next level: each row it completes there is put at the
+    // end of that level's band and handed to added with the level's number.
+    auto scaleDown = [&](int r, int index, const std::function<void(int)> &added) {
+        BandLevel &level = levels[size_t(r)];
+        if (!level.down)
+            return;
+        level.down->push(level.band.data(), index, [&](int y, const float *pixels) {
+            BandLevel &below = levels[size_t(r) + 1];
+            if (stop)
+                return;
+            Q_ASSERT(y == below.top + below.filled);
+            Q_UNUSED(y);
+            ZvRowScaler::store(below.band.data(), below.filled, pixels);
+            ++below.filled;
+            added(r + 1);
+        });
+    };
     // The row just put at the end of level r's band goes down the levels, then out in tiles.
     std::function<void(int)> rowAdded = [&](int r) {
-        BandLevel &level = levels[size_t(r)];
-        if (level.down) {
-            level.down->push(level.band.data(), level.filled - 1, [&](int y, const float *pixels) {
-                BandLevel &below = levels[size_t(r) + 1];
-                if (stop)
-                    return;
-                Q_ASSERT(y == below.top + below.filled);
-                Q_UNUSED(y);
-                ZvRowScaler::store(below.band.data(), below.filled, pixels);
-                ++below.filled;
-                rowAdded(r + 1);
-            });
-        }
+        scaleDown(r, levels[size_t(r)].filled - 1, rowAdded);
         writeReady(r);
     };
 
@@ -687,24 +692,13 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
                 stop = true;
         }
     };
-    // Streamed: row index of level r's band goes down the levels at once; a level below goes out
-    // in tiles when its band is full.
-    std::function<void(int, int)> pushDown = [&](int r, int index) {
+    // Streamed: the row just put at the end of level r's band goes down the levels at once; the
+    // level goes out in tiles when its band is full.
+    std::function<void(int)> streamedAdded = [&](int r) {
         BandLevel &level = levels[size_t(r)];
-        if (!level.down)
-            return;
-        level.down->push(level.band.data(), index, [&](int y, const float *row) {
-            BandLevel &below = levels[size_t(r) + 1];
-            if (stop)
-                return;
-            Q_ASSERT(y == below.top + below.filled);
-            Q_UNUSED(y);
-            ZvRowScaler::store(below.band.data(), below.filled, row);
-            ++below.filled;
-            pushDown(r + 1, below.filled - 1);
-            if (below.filled == int(below.band->height()))
-                feed(r + 1, below.filled);
-        });
+        scaleDown(r, level.filled - 1, streamedAdded);
+        if (level.filled == int(level.band->height()))
+            feed(r, level.filled);
     };
 
     BandLevel &first = levels.front();
@@ -730,7 +724,7 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
         if (!readRowsInto(0, wanted))
             break;
         for (int i = 0; i < wanted && !stop; ++i)
-            pushDown(0, i);
+            scaleDown(0, i, streamedAdded);
         if (!stop)
             feed(0, wanted);
         y += wanted;
