@@ -610,7 +610,16 @@ async function startDebuggableChromium() {
   return {
     port,
     close: () => new Promise((resolve) => {
-      child.on('exit', () => { fs.rmSync(profile, { recursive: true, force: true }); resolve(); });
+      child.on('exit', () => {
+        // The browser's helpers may still write into the profile after it ends; what is left
+        // goes with the run's folder.
+        try {
+          fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+        } catch (e) {
+          console.error(`left for the end of the run: ${profile} (${e.code})`);
+        }
+        resolve();
+      });
       child.kill();
     }),
   };
