@@ -54,8 +54,10 @@ public:
     qint64 written = 0;
 };
 
-// A CMYK JPEG, which the reader refuses; written with the library itself.
-QByteArray cmykJpeg()
+// A file written with the library itself: configure sets the compressor up after its defaults,
+// row(y) gives each row's samples.
+template <typename Configure, typename Row>
+QByteArray libraryJpeg(int width, int height, int components, J_COLOR_SPACE space, Configure configure, Row row)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -64,16 +66,17 @@ QByteArray cmykJpeg()
     unsigned char *out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = 8;
-    cinfo.image_height = 8;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
+    configure(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    unsigned char row[32] = {};
-    JSAMPROW rows[1] = { row };
-    while (cinfo.next_scanline < cinfo.image_height)
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = { row(int(cinfo.next_scanline)) };
         jpeg_write_scanlines(&cinfo, rows, 1);
+    }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     QByteArray bytes(reinterpret_cast<const char *>(out), int(size));
@@ -81,32 +84,29 @@ QByteArray cmykJpeg()
     return bytes;
 }
 
-// The library's own encode of the picture composited over black, a row at a time, with the
-// settings save() uses and no markers of ours: what save() writes with "nometadata" and no text.
+// A CMYK JPEG, which the reader refuses.
+QByteArray cmykJpeg()
+{
+    unsigned char row[32] = {};
+    return libraryJpeg(
+        8, 8, 4, JCS_CMYK, [](jpeg_compress_struct &) {}, [&](int) { return row; });
+}
+
+// The library's own encode of the picture composited over black, with the settings save() uses
+// and no markers of ours: what save() writes with "nometadata" and no text.
 QByteArray plainLibraryJpeg(ZvImage &image, int quality, bool subsampling)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char *out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(image.width());
-    cinfo.image_height = JDIMENSION(image.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    if (!subsampling) {
-        for (int c = 0; c < 3; ++c)
-            cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    }
-    cinfo.density_unit = 1;
-    cinfo.X_density = cinfo.Y_density = 96;
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(size_t(image.width()) * 3);
-    for (int y = 0; y < image.height(); ++y) {
+    auto configure = [&](jpeg_compress_struct &cinfo) {
+        if (!subsampling) {
+            for (int c = 0; c < 3; ++c)
+                cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+        }
+        cinfo.density_unit = 1;
+        cinfo.X_density = cinfo.Y_density = 96;
+        jpeg_set_quality(&cinfo, quality, TRUE);
+    };
+    auto composited = [&](int y) {
         image.lockRow(y);
         for (int x = 0; x < image.width(); ++x) {
             const uchar *p = image.data(unsigned(x), unsigned(y), false);
@@ -114,14 +114,9 @@ QByteArray plainLibraryJpeg(ZvImage &image, int quality, bool subsampling)
                 row[size_t(x) * 3 + size_t(c)] = uchar(p[c] * p[3] / 255);
         }
         image.unlockRow(y);
-        JSAMPROW rows[1] = { row.data() };
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char *>(out), int(size));
-    free(out);
-    return bytes;
+        return row.data();
+    };
+    return libraryJpeg(image.width(), image.height(), 3, JCS_RGB, configure, composited);
 }
 
 QByteArray iccChunk(int seq, int count, const QByteArray &bytes)

@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <jpeglib.h>
 // After jpeglib.h: which messages exist depends on its configuration.
 #include <jerror.h>
@@ -370,17 +374,27 @@ void overBlack8(JOCTET *d, int n)
 // True when every pixel of an 8-bit RGBA row is opaque.
 bool opaque8(const JOCTET *row, int width)
 {
-    // Whole pixels ANDed, no early exit: a loop the compiler vectorises, and most rows are opaque.
-    // From the end: of a row the library has just read, the end is what the cache still holds.
-    quint32 all = 0xFFFFFFFFu;
-    for (int x = width - 1; x >= 0; --x) {
-        quint32 pixel;
-        std::memcpy(&pixel, row + 4 * x, 4);
-        all &= pixel;
+    // All bytes ANDed, no early exit, most rows being opaque. From the end: of a row the library
+    // has just read, the end is what the cache still holds.
+    size_t end = size_t(width) * 4;
+#ifdef __SSE2__
+    // A cache line a step, in four registers: the loop is bound by its instructions, not memory.
+    __m128i a = _mm_set1_epi32(-1), b = a, c = a, d = a;
+    for (; end >= 64; end -= 64) {
+        const __m128i *p = reinterpret_cast<const __m128i *>(row + end - 64);
+        a = _mm_and_si128(a, _mm_loadu_si128(p));
+        b = _mm_and_si128(b, _mm_loadu_si128(p + 1));
+        c = _mm_and_si128(c, _mm_loadu_si128(p + 2));
+        d = _mm_and_si128(d, _mm_loadu_si128(p + 3));
     }
-    JOCTET bytes[4];
-    std::memcpy(bytes, &all, 4);
-    return bytes[3] == 255;
+    const __m128i alpha = _mm_srli_epi32(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)), 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) != 0xFFFF)
+        return false;
+#endif
+    JOCTET all = 255;
+    for (size_t i = 3; i < end; i += 4)
+        all &= row[i];
+    return all == 255;
 }
 
 // ---- writing
