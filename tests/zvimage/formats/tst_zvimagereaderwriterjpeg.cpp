@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include <jpeglib.h>
 
 #include "core/zvimage.h"
@@ -51,8 +54,10 @@ public:
     qint64 written = 0;
 };
 
-// A CMYK JPEG, which the reader refuses; written with the library itself.
-QByteArray cmykJpeg()
+// A file written with the library itself: configure sets the compressor up after its defaults,
+// row(y) gives each row's samples.
+template <typename Configure, typename Row>
+QByteArray libraryJpeg(int width, int height, int components, J_COLOR_SPACE space, Configure configure, Row row)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -61,21 +66,57 @@ QByteArray cmykJpeg()
     unsigned char *out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = 8;
-    cinfo.image_height = 8;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
+    configure(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    unsigned char row[32] = {};
-    JSAMPROW rows[1] = { row };
-    while (cinfo.next_scanline < cinfo.image_height)
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = { row(int(cinfo.next_scanline)) };
         jpeg_write_scanlines(&cinfo, rows, 1);
+    }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     QByteArray bytes(reinterpret_cast<const char *>(out), int(size));
     free(out);
     return bytes;
+}
+
+// A CMYK JPEG, which the reader refuses.
+QByteArray cmykJpeg()
+{
+    unsigned char row[32] = {};
+    return libraryJpeg(
+        8, 8, 4, JCS_CMYK, [](jpeg_compress_struct &) {}, [&](int) { return row; });
+}
+
+// The library's own encode of the picture composited over black, with the settings save() uses
+// and no markers of ours: what save() writes with "nometadata" and no text.
+QByteArray plainLibraryJpeg(ZvImage &image, int quality, bool subsampling)
+{
+    std::vector<unsigned char> row(size_t(image.width()) * 3);
+    auto configure = [&](jpeg_compress_struct &cinfo) {
+        if (!subsampling) {
+            for (int c = 0; c < 3; ++c)
+                cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+        }
+        cinfo.density_unit = 1;
+        cinfo.X_density = cinfo.Y_density = 96;
+        jpeg_set_quality(&cinfo, quality, TRUE);
+    };
+    auto composited = [&](int y) {
+        image.lockRow(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const uchar *p = image.data(unsigned(x), unsigned(y), false);
+            for (int c = 0; c < 3; ++c)
+                row[size_t(x) * 3 + size_t(c)] = uchar(p[c] * p[3] / 255);
+        }
+        image.unlockRow(y);
+        return row.data();
+    };
+    return libraryJpeg(image.width(), image.height(), 3, JCS_RGB, configure, composited);
 }
 
 QByteArray iccChunk(int seq, int count, const QByteArray &bytes)
@@ -138,6 +179,8 @@ private slots:
     void greyscaleReadsAsRgba();
     void cmykRefusedImageUnchanged();
     void alphaCompositedOverBlack();
+    void savedBytesAreTheLibrarysOwn_data();
+    void savedBytesAreTheLibrarysOwn();
     void markerOrderAndNoMetadata();
     void iccProfileSplitAndJoined();
     void iccChunksOutOfOrder();
@@ -318,6 +361,70 @@ void TestZvImageReaderWriterJpeg::alphaCompositedOverBlack()
             QString("format %1 alpha %2: %3,%4,%5").arg(int(c.format)).arg(double(c.a)).arg(p[0]).arg(p[1]).arg(p[2]);
         QVERIFY2(qAbs(p[0] - c.er) <= 2 && qAbs(p[1] - c.eg) <= 2 && qAbs(p[2] - c.eb) <= 2, qPrintable(where));
     }
+}
+
+enum AlphaRows {
+    Opaque,
+    ScatteredTranslucent, // a pixel in every third row, and one whole row
+    EdgeRowsTranslucent,  // the first and the last row
+    Transparent,
+};
+
+void TestZvImageReaderWriterJpeg::savedBytesAreTheLibrarysOwn_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<bool>("subsampling");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("tiled");
+    QTest::newRow("one pixel, translucent") << QSize(1, 1) << 85 << true << int(EdgeRowsTranslucent) << false;
+    QTest::newRow("two wide, odd height") << QSize(2, 17) << 85 << true << int(Opaque) << false;
+    QTest::newRow("odd size 4:2:0, scattered") << QSize(67, 45) << 85 << true << int(ScatteredTranslucent) << false;
+    QTest::newRow("odd size 4:4:4, scattered") << QSize(67, 45) << 90 << false << int(ScatteredTranslucent) << false;
+    QTest::newRow("4:4:4 below 90, edge rows") << QSize(33, 71) << 75 << false << int(EdgeRowsTranslucent) << false;
+    QTest::newRow("4:2:0 odd height, edge rows") << QSize(33, 71) << 75 << true << int(EdgeRowsTranslucent) << false;
+    QTest::newRow("transparent") << QSize(20, 20) << 85 << true << int(Transparent) << false;
+    QTest::newRow("past a band of rows") << QSize(70, 530) << 85 << true << int(ScatteredTranslucent) << false;
+    QTest::newRow("tiled, past a band of rows") << QSize(600, 530) << 85 << true << int(ScatteredTranslucent) << true;
+    QTest::newRow("tiled, transparent") << QSize(40, 30) << 90 << false << int(Transparent) << true;
+}
+
+// Whatever save() does around the library, its file is the one the library makes of the
+// composited pixels.
+void TestZvImageReaderWriterJpeg::savedBytesAreTheLibrarysOwn()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, quality);
+    QFETCH(bool, subsampling);
+    QFETCH(int, alpha);
+    QFETCH(bool, tiled);
+    const int w = size.width();
+    const int h = size.height();
+    auto source = pattern(w, h);
+    QSharedPointer<ZvImage> image = source;
+    if (tiled) {
+        image = QSharedPointer<ZvTiledImage>::create();
+        QVERIFY(image->init(w, h, ZvImageFormat8, ZvColor(0, 0, 0, 1)));
+    }
+    for (int y = 0; y < h; ++y) {
+        image->lockRow(y);
+        for (int x = 0; x < w; ++x) {
+            uchar *p = image->data(unsigned(x), unsigned(y), true);
+            std::memcpy(p, source->data(unsigned(x), unsigned(y), false), 4);
+            p[2] = uchar(p[2] + 100); // no black pixel, which would hide a missing composite
+            if (alpha == Transparent || (alpha == EdgeRowsTranslucent && (y == 0 || y == h - 1)))
+                p[3] = alpha == Transparent ? 0 : uchar(40 + x);
+            else if (alpha == ScatteredTranslucent && (y == h / 2 || (y % 3 == 0 && x == y * 5 % w)))
+                p[3] = uchar(y * 7 + x);
+        }
+        image->unlockRow(y);
+    }
+    image->m_options.insert("quality", quality);
+    image->m_options.insert("subsampling", subsampling);
+    image->m_options.insert("nometadata", 1);
+    const QByteArray saved = encode(image.data());
+    QVERIFY(!saved.isEmpty());
+    QCOMPARE(saved, plainLibraryJpeg(*image, quality, subsampling));
 }
 
 void TestZvImageReaderWriterJpeg::markerOrderAndNoMetadata()

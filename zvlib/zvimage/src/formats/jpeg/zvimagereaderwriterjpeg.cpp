@@ -15,9 +15,15 @@
 #include <memory>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <jpeglib.h>
 // After jpeglib.h: which messages exist depends on its configuration.
 #include <jerror.h>
+// The colour converter's interface, which the writer wraps.
+#include <jpegint.h>
 
 #include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
@@ -365,7 +371,35 @@ void overBlack8(JOCTET *d, int n)
     }
 }
 
+// True when every pixel of an 8-bit RGBA row is opaque.
+bool opaque8(const JOCTET *row, int width)
+{
+    // All bytes ANDed, no early exit, most rows being opaque. From the end: of a row the library
+    // has just read, the end is what the cache still holds.
+    size_t end = size_t(width) * 4;
+#ifdef __SSE2__
+    // A cache line a step, in four registers: the loop is bound by its instructions, not memory.
+    __m128i a = _mm_set1_epi32(-1), b = a, c = a, d = a;
+    for (; end >= 64; end -= 64) {
+        const __m128i *p = reinterpret_cast<const __m128i *>(row + end - 64);
+        a = _mm_and_si128(a, _mm_loadu_si128(p));
+        b = _mm_and_si128(b, _mm_loadu_si128(p + 1));
+        c = _mm_and_si128(c, _mm_loadu_si128(p + 2));
+        d = _mm_and_si128(d, _mm_loadu_si128(p + 3));
+    }
+    const __m128i alpha = _mm_srli_epi32(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)), 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) != 0xFFFF)
+        return false;
+#endif
+    JOCTET all = 255;
+    for (size_t i = 3; i < end; i += 4)
+        all &= row[i];
+    return all == 255;
+}
+
 // ---- writing
+
+using ColorConvert = void (*)(j_compress_ptr, JSAMPARRAY, JSAMPIMAGE, JDIMENSION, int);
 
 struct WriteContext
 {
@@ -373,6 +407,9 @@ struct WriteContext
     ZvJpegError err;
     ZvJpegDestination dest;
     std::vector<JOCTET> row;
+    // A translucent row composited over black, and the library's own colour conversion.
+    std::vector<JOCTET> composite;
+    ColorConvert libraryConvert = nullptr;
     QByteArray icc;
     QByteArray text;
     QByteArray exif;
@@ -384,8 +421,27 @@ struct WriteContext
     bool created = false;
 };
 
-// Straight RGBA in the image's format to RGBX composited over black (the
-// fourth byte is ignored by the library).
+// Stands in for the library's colour conversion of 8-bit RGBA rows: each row is converted, then its
+// alpha looked at while the row is still in the cache, and a translucent one converted again,
+// composited over black. Looking before the library reads the row would be a pass over the
+// picture's memory of its own, about a twentieth of the encode.
+void convertOverBlack(j_compress_ptr cinfo, JSAMPARRAY input, JSAMPIMAGE output, JDIMENSION outputRow, int rows)
+{
+    WriteContext *ctx = static_cast<WriteContext *>(cinfo->client_data);
+    const int width = int(cinfo->image_width);
+    for (int k = 0; k < rows; ++k) {
+        ctx->libraryConvert(cinfo, input + k, output, outputRow + JDIMENSION(k), 1);
+        if (opaque8(input[k], width))
+            continue;
+        JSAMPROW composited = ctx->composite.data();
+        std::memcpy(composited, input[k], size_t(width) * 4);
+        overBlack8(composited, width);
+        ctx->libraryConvert(cinfo, &composited, output, outputRow + JDIMENSION(k), 1);
+    }
+}
+
+// Straight RGBA in the image's format to 8-bit RGBA as the library reads it: an 8-bit row as it
+// is, deeper ones composited over black and opaque.
 void convertRow(ZvImage *image, JOCTET *dst, int width, int y)
 {
     const ZvImageFormat format = image->format();
@@ -399,7 +455,6 @@ void convertRow(ZvImage *image, JOCTET *dst, int width, int y)
         }
         if (format == ZvImageFormat8) {
             std::memcpy(d, src, size_t(n) * 4);
-            overBlack8(d, n);
         } else if (format == ZvImageFormat16) {
             const quint16 *s = reinterpret_cast<const quint16 *>(src);
             for (int i = 0; i < n; ++i, s += 4, d += 4) {
@@ -407,6 +462,7 @@ void convertRow(ZvImage *image, JOCTET *dst, int width, int y)
                 d[0] = JOCTET(quint32(s[0]) * a / 16776960u);
                 d[1] = JOCTET(quint32(s[1]) * a / 16776960u);
                 d[2] = JOCTET(quint32(s[2]) * a / 16776960u);
+                d[3] = 255;
             }
         } else {
             const float *s = reinterpret_cast<const float *>(src);
@@ -415,32 +471,18 @@ void convertRow(ZvImage *image, JOCTET *dst, int width, int y)
                     const float e = powf(s[c] * s[3], 0.45454544f) * 255.0f;
                     d[c] = e >= 255.0f ? 255 : !(e > 0.0f) ? 0 : JOCTET(std::floor(e + 0.5f));
                 }
+                d[3] = 255;
             }
         }
     }
 }
 
-// An 8-bit RGBA row as the library reads it: an opaque one where it lies, any other composited
-// over black into buffer.
-const JOCTET *opaqueRow8(const uchar *row, JOCTET *buffer, int width)
-{
-    // No early exit: a loop the compiler vectorises, and most rows are opaque.
-    uchar alpha = 255;
-    for (int x = 0; x < width; ++x)
-        alpha &= row[4 * x + 3];
-    if (alpha == 255)
-        return row;
-    std::memcpy(buffer, row, size_t(width) * 4);
-    overBlack8(buffer, width);
-    return buffer;
-}
-
-// The row as the library reads it: an 8-bit row of a plain image is handed over where it lies
-// when opaque; anything else is converted into buffer.
+// The row as the library reads it: an 8-bit row of a plain image is handed over where it lies;
+// anything else is converted into buffer.
 JOCTET *rowForWriting(ZvImage *image, JOCTET *buffer, int width, int y, bool plain)
 {
     if (plain && image->format() == ZvImageFormat8)
-        return const_cast<JOCTET *>(opaqueRow8(image->data(0, unsigned(y), false), buffer, width));
+        return image->data(0, unsigned(y), false);
     convertRow(image, buffer, width, y);
     return buffer;
 }
@@ -460,8 +502,10 @@ struct CompressSettings
 // Inside protectedCall: the compressor made and started, with ctx's markers written.
 void startCompress(WriteContext &ctx, const CompressSettings &s)
 {
+    ctx.composite.resize(size_t(s.width) * 4);
     jpeg_create_compress(&ctx.cinfo);
     ctx.created = true;
+    ctx.cinfo.client_data = &ctx;
     ctx.cinfo.dest = &ctx.dest.pub;
     ctx.cinfo.image_width = JDIMENSION(s.width);
     ctx.cinfo.image_height = JDIMENSION(s.height);
@@ -484,6 +528,9 @@ void startCompress(WriteContext &ctx, const CompressSettings &s)
         ctx.cinfo.optimize_coding = TRUE;
     jpeg_set_quality(&ctx.cinfo, s.quality, TRUE);
     jpeg_start_compress(&ctx.cinfo, TRUE);
+    // The start made the converter; it runs only once rows come.
+    ctx.libraryConvert = ctx.cinfo.cconvert->color_convert;
+    ctx.cinfo.cconvert->color_convert = convertOverBlack;
 
     if (!ctx.icc.isEmpty()) {
         const int count = int((ctx.icc.size() + maxMarkerPayload - 1) / maxMarkerPayload);
@@ -1022,7 +1069,6 @@ ZvJpegRowWriter::ZvJpegRowWriter(int width, int height, int quality, const QMap<
     }
     if (!text.isEmpty())
         ctx.text = textBlock(text);
-    ctx.row.resize(size_t(width) * 4 * maxRowsPerCall);
     d->buffer.open(QIODevice::WriteOnly);
     prepareDestination(ctx, &d->buffer);
     ctx.cinfo.err = &ctx.err.pub;
@@ -1053,12 +1099,10 @@ bool ZvJpegRowWriter::write(const uchar *const *rows, int n)
         }
         // A few rows a call: fewer passes through the library's layers.
         const int batch = std::min(maxRowsPerCall, n - done);
-        JSAMPROW opaque[maxRowsPerCall];
-        for (int k = 0; k < batch; ++k) {
-            opaque[k] = const_cast<JOCTET *>(
-                opaqueRow8(rows[done + k], ctx.row.data() + size_t(k) * size_t(d->width) * 4, d->width));
-        }
-        d->failed = !protectedCall(ctx.err, [&]() { jpeg_write_scanlines(&ctx.cinfo, opaque, JDIMENSION(batch)); });
+        JSAMPROW given[maxRowsPerCall];
+        for (int k = 0; k < batch; ++k)
+            given[k] = const_cast<JOCTET *>(rows[done + k]);
+        d->failed = !protectedCall(ctx.err, [&]() { jpeg_write_scanlines(&ctx.cinfo, given, JDIMENSION(batch)); });
         done += batch;
     }
     return !d->failed;
