@@ -24,6 +24,12 @@
 #include <jerror.h>
 // The colour converter's interface, which the writer wraps.
 #include <jpegint.h>
+// That interface is the library's own, not its public one, and may change with a new line of it
+// (version 3 added 12- and 16-bit samples). Look again before building against another.
+#if !defined(LIBJPEG_TURBO_VERSION_NUMBER) || LIBJPEG_TURBO_VERSION_NUMBER < 2000000 ||                                \
+    LIBJPEG_TURBO_VERSION_NUMBER >= 3000000
+#error "The JPEG writer wraps libjpeg-turbo 2's colour converter; check jpegint.h of this library"
+#endif
 
 #include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
