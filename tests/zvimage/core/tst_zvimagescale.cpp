@@ -275,6 +275,17 @@ private slots:
         QTest::newRow("default wider 16-bit")
             << int(FilterMitchell) << 2 << QSize(1800, 50) << QSize(1903, 13) << 2
             << QByteArray("c66489be88cdbddfd42dd556f7668379") << QByteArray("8cbd1597a47e2d59258734e06045f67e");
+        // Source rows go through the horizontal filter four together where they can: blocks of a
+        // few rows per task, heights that leave one to three rows over, and enlarging across.
+        QTest::newRow("lanczos down, small blocks")
+            << int(FilterLanczos3) << 1 << QSize(97, 67) << QSize(31, 29) << 7
+            << QByteArray("ce52511b4705d502a4bc3e92a2f331ba") << QByteArray("9277526b94db077b89b2766e6c476949");
+        QTest::newRow("lanczos up across, down along 16-bit")
+            << int(FilterLanczos3) << 2 << QSize(45, 301) << QSize(101, 37) << 2
+            << QByteArray("7b8e42b23a4a61983ddce050dbbf24eb") << QByteArray("3b94984f43747d94dc55a4ca6f977a0a");
+        QTest::newRow("lanczos down 3.75, float")
+            << int(FilterLanczos3) << 4 << QSize(600, 83) << QSize(160, 22) << 3
+            << QByteArray("e14a0838f442d6a4efa6077fa89e641b") << QByteArray("0191ed52384f02fc0dd4ebbcaa1517d6");
     }
     void resultsStayPinned()
     {

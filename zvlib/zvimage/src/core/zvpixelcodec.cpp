@@ -308,7 +308,7 @@ __attribute__((target("avx512f"))) int encode8Avx512(const float *src, int n, uc
     return i;
 }
 
-// The same with AVX2, two pixels at a time: the bucket words are gathered for the colour lanes
+// The same with AVX2, two pixels at a time: the bucket words are loaded for the colour lanes
 // inside the codes' range, the rest as above.
 __attribute__((target("avx2"))) int encode8Avx2(const float *src, int n, uchar *dst, const ThresholdEncoder &e)
 {
@@ -318,7 +318,7 @@ __attribute__((target("avx2"))) int encode8Avx2(const float *src, int n, uchar *
     const __m256i first = _mm256_set1_epi32(int(e.firstBucket()));
     const __m256i lowMask = _mm256_set1_epi32(0xFFFF), searchBit = _mm256_set1_epi32(1 << 24);
     const __m256i lowBits = _mm256_set1_epi32((1 << e.shift()) - 1);
-    const __m256i top = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
+    const __m256i top = _mm256_set1_epi32(255);
     const __m256 zeroPs = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), scale = _mm256_set1_ps(256.0f);
     const __m256 alphaTop = _mm256_set1_ps(255.0f);
     const __m256 colourLanes = _mm256_castsi256_ps(_mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0));
@@ -334,7 +334,13 @@ __attribute__((target("avx2"))) int encode8Avx2(const float *src, int n, uchar *
         const __m256 full = _mm256_and_ps(above, _mm256_cmp_ps(v, tmax, _CMP_GE_OQ));
         const __m256i inside = _mm256_castps_si256(_mm256_andnot_ps(full, above));
         const __m256i b = _mm256_sub_epi32(_mm256_srl_epi32(_mm256_castps_si256(v), shift), first);
-        const __m256i bucket = _mm256_mask_i32gather_epi32(zero, buckets, b, inside, 4);
+        // Six plain loads: a gather costs several times as much on some processors. Lanes
+        // outside the range read bucket 0 and are masked off.
+        alignas(32) int at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(at), _mm256_and_si256(b, inside));
+        const __m256i bucket =
+            _mm256_and_si256(inside, _mm256_setr_epi32(buckets[at[0]], buckets[at[1]], buckets[at[2]], 0,
+                                                       buckets[at[4]], buckets[at[5]], buckets[at[6]], 0));
         if (!_mm256_testz_si256(bucket, searchBit)) {
             for (int k = 0; k < 2; ++k) {
                 dst[4 * k] = quint8(e.encode(src[4 * k]));
