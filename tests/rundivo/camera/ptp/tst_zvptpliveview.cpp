@@ -229,7 +229,9 @@ void TestZvPtpLiveView::windowStaysLiveWhileStarting()
     ticker.stop();
     QVERIFY(rig.camera->inLiveView());
     QVERIFY(last > 300);
-    QVERIFY2(worst < 50, qPrintable(QString::number(worst)));
+    // A start that held the window would stop the ticks for all 40 busy polls (400 ms); a loaded
+    // machine can delay one tick by tens of milliseconds.
+    QVERIFY2(worst < 200, qPrintable(QString::number(worst)));
 }
 
 void TestZvPtpLiveView::oneFrameRequestAtATime()
