@@ -188,14 +188,10 @@ void ImageTiling::TileJob::run(const QPoint &p)
         tile->m_iccProfile = tiler->targetProfile;
     }
 
-    if (tiler->outputFolders) {
-        if (!tiler->outputFolders->prepare(name)) {
-            QMutexLocker lock(&failedMutex);
-            failed << name;
-            return;
-        }
-    } else {
-        QDir().mkpath(QFileInfo(name).absolutePath());
+    if (!tiler->prepareTileFolder(name)) {
+        QMutexLocker lock(&failedMutex);
+        failed << name;
+        return;
     }
     tile->m_options.insert("quality", quality);
     tile->m_options.insert("nometadata", 1);
@@ -206,10 +202,26 @@ void ImageTiling::TileJob::run(const QPoint &p)
         QMutexLocker lock(&failedMutex);
         failed << name;
         reasons << saved.error();
-    } else if (tiler->deferSync) {
-        QMutexLocker lock(&tiler->m_writtenMutex);
-        tiler->m_written << name;
+    } else {
+        tiler->noteWritten(name);
     }
+}
+
+bool ImageTiling::prepareTileFolder(const QString &name) const
+{
+    if (outputFolders)
+        return outputFolders->prepare(name);
+    // A folder that cannot be made fails the tile's write, which says why.
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    return true;
+}
+
+void ImageTiling::noteWritten(const QString &name)
+{
+    if (!deferSync)
+        return;
+    QMutexLocker lock(&m_writtenMutex);
+    m_written << name;
 }
 
 ImageTiling::ImageTiling() { convertSrgb = QSettings().value(QStringLiteral("output/convertsrgb"), true).toBool(); }
@@ -665,8 +677,7 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
                     continue;
                 }
                 tile.writer.reset();
-                if (outputFolders ? !outputFolders->prepare(tile.name)
-                                  : !QDir().mkpath(QFileInfo(tile.name).absolutePath())) {
+                if (!prepareTileFolder(tile.name)) {
                     job.failed << tile.name;
                     continue;
                 }
@@ -675,9 +686,8 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
                     !saved) {
                     job.failed << tile.name;
                     job.reasons << saved.error();
-                } else if (deferSync) {
-                    QMutexLocker lock(&m_writtenMutex);
-                    m_written << tile.name;
+                } else {
+                    noteWritten(tile.name);
                 }
             }
             counted += int(level.streamed.front().tiles.size());

@@ -108,6 +108,10 @@ private:
     struct BandLevel;
     struct StreamedRow;
     bool needsConversion(const ZvImage &image) const;
+    // Makes the folder of the tile file name ready; false when the output folders refuse it.
+    bool prepareTileFolder(const QString &name) const;
+    // Keeps the name of a tile just saved for the caller's sync, with deferSync.
+    void noteWritten(const QString &name);
     // Runs the job's tiles, on the pool or (inside ZvImageInlineTasks) here; the progress shows
     // counted + the tiles done.
     void runJob(TileJob &job, const QSharedPointer<ZvProgress> &progress, int counted);
