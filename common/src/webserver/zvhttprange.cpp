@@ -1,17 +1,23 @@
 #include "webserver/zvhttprange.h"
 
+#include <limits>
+
 namespace {
 
-// Decimal digits only; -1 for anything else (empty, signs, blanks, overflow).
+constexpr qint64 Beyond = std::numeric_limits<qint64>::max();
+
+// Decimal digits only; -1 for anything else (empty, signs, blanks). A number too long for 64 bits
+// lies beyond any content, so it counts as the largest position rather than as no range.
 qint64 parsePosition(const QByteArray &text)
 {
-    if (text.isEmpty() || text.size() > 18)
+    if (text.isEmpty())
         return -1;
     qint64 value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
             return -1;
-        value = value * 10 + (c - '0');
+        const int digit = c - '0';
+        value = value > (Beyond - digit) / 10 ? Beyond : value * 10 + digit;
     }
     return value;
 }
@@ -39,9 +45,13 @@ ZvHttpRange ZvHttpRange::parse(const QByteArray &spec)
         return range;
     }
     const qint64 last = parsePosition(lastText);
-    if (last < first)
-        return range; // not a valid range: ignored
+    if (last < 0)
+        return range;
     range.m_first = first;
+    if (last < first) {
+        range.m_reversed = true; // "5-3": names no byte at all
+        return range;
+    }
     range.m_last = last;
     return range;
 }
@@ -52,6 +62,8 @@ ZvHttpRange::Status ZvHttpRange::resolve(qint64 length, qint64 *start, qint64 *e
     *end = length - 1;
     if (!isSet())
         return Whole;
+    if (m_reversed)
+        return Unsatisfiable;
     if (m_suffix >= 0) {
         if (m_suffix == 0 || length <= 0)
             return Unsatisfiable;

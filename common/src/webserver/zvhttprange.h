@@ -10,7 +10,8 @@ public:
     enum Status { Whole = 200, Partial = 206, Unsatisfiable = 416 };
 
     // The value after "bytes=": "first-last", "first-" or "-suffix". A list of ranges or
-    // text that is not a range gives no range (the whole content is sent).
+    // text that is not a range gives no range (the whole content is sent); a last byte before the
+    // first gives a range that nothing satisfies.
     static ZvHttpRange parse(const QByteArray &spec);
 
     bool isSet() const { return m_first >= 0 || m_suffix >= 0; }
@@ -25,4 +26,5 @@ private:
     qint64 m_first = -1;  // -1: none, or a suffix range
     qint64 m_last = -1;   // -1: up to the last byte
     qint64 m_suffix = -1; // "-N": the last N bytes
+    bool m_reversed = false;
 };

@@ -72,6 +72,9 @@ ZvHttpRequest::State ZvHttpRequest::addLine(const QByteArray &line)
     if (line == "\r\n" || line == "\n") {
         if (m_method.isEmpty())
             return reject();
+        // Two lengths for one body: a proxy in between may read it the other way (smuggling).
+        if (m_transferCoding && m_hasLength)
+            return reject();
         m_state = Complete;
         return m_state;
     }

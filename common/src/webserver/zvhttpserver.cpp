@@ -2,6 +2,7 @@
 
 #include "system/zvtsan.h"
 #include "weblibs/zvweblibs.h"
+#include "webserver/zvinflateindex.h"
 #include "webserver/zvwebcientthread.h"
 
 #include <QThread>
@@ -262,6 +263,24 @@ quint64 ZvHttpServer::requestOutputSize(quint64 wanted)
 }
 
 int ZvHttpServer::latency() { return 30 + int(QRandomGenerator::global()->bounded(31)); }
+
+std::shared_ptr<ZvInflateIndex> ZvHttpServer::inflateIndex(const QByteArray &key,
+                                                           const std::function<std::shared_ptr<ZvInflateIndex>()> &make)
+{
+    constexpr int Kept = 8;
+    QMutexLocker lock(&m_inflateLock);
+    std::shared_ptr<ZvInflateIndex> index = m_inflateIndexes.value(key);
+    if (index) {
+        m_inflateOrder.removeOne(key);
+    } else {
+        index = make();
+        m_inflateIndexes.insert(key, index);
+        while (m_inflateOrder.size() >= Kept)
+            m_inflateIndexes.remove(m_inflateOrder.takeFirst());
+    }
+    m_inflateOrder.append(key);
+    return index;
+}
 
 void ZvHttpServer::setOwnPorts(int httpPort, int httpsPort)
 {

@@ -19,8 +19,10 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 
 class ZvHttpServerHandler;
+class ZvInflateIndex;
 class ZvWebCientThread;
 
 // Listener of the local preview server. Accepted connections go, in turn, to a few serving
@@ -100,6 +102,12 @@ public:
     quint64 requestOutputSize(quint64 wanted);
     // Pause before a throttled response: 30 to 60 ms.
     static int latency();
+    // The random-access index of a deflated package member, kept for the next ranges of it; `key`
+    // names the package, its version and the member. The few most recent are kept.
+    std::shared_ptr<ZvInflateIndex> inflateIndex(const QByteArray &key,
+                                                 const std::function<std::shared_ptr<ZvInflateIndex>()> &make);
+    // Makes every gzip compression fail, as it does when memory runs out.
+    static void failCompressionForTesting(bool fail);
 
     // Port of the WebSocket side channel, put into served pages.
     int wsPort() const { return m_wsPort.loadRelaxed(); }
@@ -179,6 +187,10 @@ private:
     QMimeDatabase m_mimeDatabase;
     QMutex m_mimeLock;
     QHash<QString, FileType> m_typeBySuffix; // complete suffix -> type, when the name decides
+
+    QMutex m_inflateLock;
+    QHash<QByteArray, std::shared_ptr<ZvInflateIndex>> m_inflateIndexes;
+    QList<QByteArray> m_inflateOrder; // least recently used first
 
     QMutex m_outputLock;
     QElapsedTimer m_clock;    // monotonic: no jump at midnight or on clock changes

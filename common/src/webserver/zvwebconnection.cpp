@@ -4,6 +4,7 @@
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvhttpserverhandler.h"
 #include "webserver/zvhttpvalidators.h"
+#include "webserver/zvinflateindex.h"
 #include "webserver/zvwebcientthread.h"
 #include "webserver/zvwebpages.h"
 #include "webserver/zvwebserverlog.h"
@@ -21,9 +22,11 @@
 
 #include <quazip.h>
 #include <quazipfile.h>
+#include <unzip.h>
 
 #include <zlib.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -214,11 +217,14 @@ bool compressible(const QByteArray &mimeName)
            mimeName.contains("xml");
 }
 
-// A whole gzip member (RFC 1952) of data.
+std::atomic<bool> compressionFails{ false };
+
+// A whole gzip member (RFC 1952) of data; empty when compression failed.
 QByteArray gzipped(const QByteArray &data)
 {
     z_stream z{};
-    if (deflateInit2(&z, 6, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (compressionFails.load(std::memory_order_relaxed) ||
+        deflateInit2(&z, 6, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return QByteArray();
     QByteArray out(int(deflateBound(&z, uLong(data.size())) + 32), Qt::Uninitialized);
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
@@ -250,6 +256,8 @@ QByteArray readStart(int fd, qint64 size)
 }
 
 } // namespace
+
+void ZvHttpServer::failCompressionForTesting(bool fail) { compressionFails.store(fail, std::memory_order_relaxed); }
 
 ZvWebConnection::ZvWebConnection(ZvWebLoop *loop, int descriptor, bool tls)
     : m_loop(loop)
@@ -503,7 +511,7 @@ void ZvWebConnection::handlePost()
     log(QStringLiteral(" - POST ") + m_request.path() + QStringLiteral(" not found"));
     m_keepAlive = false;
     // Plain text: the path cannot become markup here.
-    sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
+    sendBuffer("HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
                "X-Content-Type-Options: nosniff\r\n\r\nFile not found: " +
                    m_request.path().toUtf8() + "\n",
                true);
@@ -741,6 +749,18 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
             body = ZvWebPages::injectWebSocketCode(prefix, body.left(first), m_server->wsPort()) + body.mid(first);
         }
         const QByteArray zipped = gzipped(body);
+        if (zipped.isEmpty()) {
+            // The same bytes as they are, under the tag of the plain file.
+            tag.chop(4);
+            validators = "ETag: " + tag + "\"\r\nLast-Modified: " + ZvHttpValidators::httpDate(modified) +
+                         "\r\nVary: Accept-Encoding\r\n";
+            QByteArray head;
+            qint64 start = 0;
+            qint64 end = 0;
+            contentHeader(&head, type.contentType, cacheable, body.size(), ZvHttpRange(), &start, &end, validators);
+            sendBuffer(isGet ? head + body : head, false);
+            return;
+        }
         const QByteArray head =
             "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(cacheable) + "Content-Type: " + type.contentType + "\r\n" +
             validators + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(zipped.size()) + "\r\n\r\n";
@@ -799,7 +819,7 @@ void ZvWebConnection::sendPackageMember(const QString &path, const QString &pref
         !zip->getCurrentFileInfo(&info)) {
         log(QStringLiteral(" - GET ") + path + QStringLiteral(" not found"));
         m_keepAlive = false;
-        sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
+        sendBuffer("HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
                    "X-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>File not found in package " +
                        html(QFileInfo(package).fileName()) + ": " + html(rest) +
                        "<br>\n<a href='/'>index</a></pre></body></html>\n",
@@ -831,6 +851,8 @@ void ZvWebConnection::sendPackageMember(const QString &path, const QString &pref
     qint64 end = 0;
     if (!contentHeader(&head, type.mimeName, cacheable, length, range, &start, &end, validators))
         return;
+    if (isGet && start > 0 && sendMemberRange(head, package, zip.get(), info, validators + rest.toUtf8(), start, end))
+        return;
     auto member = std::make_unique<QuaZipFile>(zip.get());
     if (!isGet || !member->open(QIODevice::ReadOnly)) {
         if (isGet)
@@ -849,10 +871,47 @@ void ZvWebConnection::sendPackageMember(const QString &path, const QString &pref
     sendDevice(head, member.release(), end - start + 1, false);
 }
 
+bool ZvWebConnection::sendMemberRange(const QByteArray &head, const QString &package, QuaZip *zip,
+                                      const QuaZipFileInfo64 &info, const QByteArray &version, qint64 start, qint64 end)
+{
+    // Encrypted or other methods go the slow way; stored and deflated bytes are read in place.
+    if ((info.flags & 1) != 0 || (info.method != 0 && info.method != Z_DEFLATED))
+        return false;
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(zip->getUnzFile(), &method, &level, 1) != UNZ_OK)
+        return false;
+    const qint64 dataOffset = qint64(unzGetCurrentFileZStreamPos64(zip->getUnzFile()));
+    unzCloseCurrentFile(zip->getUnzFile());
+    const qint64 compressed = qint64(info.compressedSize);
+    struct stat status;
+    if (::stat(QFile::encodeName(package).constData(), &status) != 0 || dataOffset <= 0 ||
+        dataOffset + compressed > status.st_size)
+        return false;
+    if (info.method == 0) {
+        if (compressed != qint64(info.uncompressedSize))
+            return false;
+        const int fd = ::open(QFile::encodeName(package).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        sendFileRange(head, fd, dataOffset + start, end - start + 1, false);
+        return true;
+    }
+    const qint64 size = qint64(info.uncompressedSize);
+    const std::shared_ptr<ZvInflateIndex> index = m_server->inflateIndex(package.toUtf8() + '\n' + version, [&]() {
+        return std::make_shared<ZvInflateIndex>(package, dataOffset, compressed, size);
+    });
+    QIODevice *reader = index->openAt(start);
+    if (!reader)
+        return false;
+    sendDevice(head, reader, end - start + 1, false);
+    return true;
+}
+
 void ZvWebConnection::sendRefusal(const QString &prefix, bool unknownPrefix, bool unthrottled)
 {
     m_keepAlive = false;
-    QByteArray response = "HTTP/1.0 403 Forbidden\r\nConnection: close\r\nContent-Type: text/html; "
+    QByteArray response = "HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Type: text/html; "
                           "charset=\"utf-8\"\r\nX-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>\n"
                           "403 Forbidden\n";
     if (unknownPrefix)
@@ -864,7 +923,7 @@ void ZvWebConnection::sendRefusal(const QString &prefix, bool unknownPrefix, boo
 void ZvWebConnection::sendNotFound(const QString &what)
 {
     m_keepAlive = false;
-    sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
+    sendBuffer("HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
                "X-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>File not found: " +
                    html(what) + "<br>\n<a href='/'>index</a></pre></body></html>\n",
                false);

@@ -13,6 +13,7 @@ class QIODevice;
 class QSslSocket;
 class QTcpSocket;
 class QuaZip;
+struct QuaZipFileInfo64;
 class ZvHttpRange;
 class ZvHttpServer;
 class ZvWebLoop;
@@ -77,6 +78,10 @@ private:
     void sendNotModified(bool cacheable, const QByteArray &validators);
     void sendPackageMember(const QString &path, const QString &prefix, const QString &package, const QString &rest,
                            bool isGet, const ZvHttpRange &range);
+    // A range of a stored or deflated member from the package's own bytes, without inflating what
+    // comes before it each time; false when the member must be read from its start.
+    bool sendMemberRange(const QByteArray &head, const QString &package, QuaZip *zip, const QuaZipFileInfo64 &info,
+                         const QByteArray &version, qint64 start, qint64 end);
     void sendRefusal(const QString &prefix, bool unknownPrefix, bool unthrottled);
     void sendNotFound(const QString &what);
     void sendStatus(int status, const QByteArray &extraHeaders = QByteArray());

@@ -46,6 +46,10 @@ void TestZvHttpRequest::requestLine_data()
     QTest::newRow("other method") << QByteArray("PUT / HTTP/1.1\r\n\r\n") << int(ZvHttpRequest::Rejected)
                                   << QByteArray() << QString();
     QTest::newRow("empty head") << QByteArray("\r\n") << int(ZvHttpRequest::Rejected) << QByteArray() << QString();
+    // Which of two lengths ends the body is for the reader to guess: refused.
+    QTest::newRow("chunked and a length")
+        << QByteArray("POST /cb HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n")
+        << int(ZvHttpRequest::Rejected) << QByteArray("POST") << "/cb";
     QTest::newRow("not ended") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n") << int(ZvHttpRequest::Reading)
                                << QByteArray("GET") << "/";
 }
@@ -157,10 +161,15 @@ void TestZvHttpRequest::rangeResolution_data()
     QTest::newRow("start past end") << QByteArray("2000-2100") << qint64(1000) << 416 << qint64(0) << qint64(0);
     QTest::newRow("empty content") << QByteArray("-10") << qint64(0) << 416 << qint64(0) << qint64(0);
     QTest::newRow("list is whole") << QByteArray("0-99,200-299") << qint64(1000) << 200 << qint64(0) << qint64(999);
-    QTest::newRow("reversed is whole") << QByteArray("50-10") << qint64(1000) << 200 << qint64(0) << qint64(999);
+    QTest::newRow("reversed names no byte") << QByteArray("50-10") << qint64(1000) << 416 << qint64(0) << qint64(0);
     QTest::newRow("garbage is whole") << QByteArray("x-") << qint64(1000) << 200 << qint64(0) << qint64(999);
-    QTest::newRow("overflow is whole") << QByteArray("99999999999999999999-") << qint64(1000) << 200 << qint64(0)
-                                       << qint64(999);
+    // Twenty digits lie beyond any content, at either end of the range.
+    QTest::newRow("start beyond 64 bits")
+        << QByteArray("99999999999999999999-") << qint64(1000) << 416 << qint64(0) << qint64(0);
+    QTest::newRow("end beyond 64 bits") << QByteArray("10-99999999999999999999") << qint64(1000) << 206 << qint64(10)
+                                        << qint64(999);
+    QTest::newRow("suffix beyond 64 bits")
+        << QByteArray("-99999999999999999999") << qint64(1000) << 206 << qint64(0) << qint64(999);
 }
 
 void TestZvHttpRequest::rangeResolution()

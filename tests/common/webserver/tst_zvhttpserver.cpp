@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QLibraryInfo>
+#include <QRandomGenerator>
 #include <QResource>
 #include <QScopeGuard>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 // File, folder and package serving over loopback, checked with curl.
 class TestZvHttpServer : public QObject
@@ -36,6 +39,7 @@ private slots:
     void notFoundEscaped();
     void packages();
     void packageStartPages();
+    void packageRanges();
     void documentationFolder();
     void crossOrigin();
     void hosts_data();
@@ -193,6 +197,9 @@ void TestZvHttpServer::ranges_data()
     QTest::newRow("suffix") << "Range: bytes=-500" << 206 << QByteArray("bytes 500-999/1000") << 500 << 500;
     QTest::newRow("one byte") << "Range: bytes=0-0" << 206 << QByteArray("bytes 0-0/1000") << 0 << 1;
     QTest::newRow("past end") << "Range: bytes=1000-" << 416 << QByteArray("bytes */1000") << 0 << 0;
+    QTest::newRow("reversed") << "Range: bytes=5-3" << 416 << QByteArray("bytes */1000") << 0 << 0;
+    QTest::newRow("twenty digits") << "Range: bytes=12345678901234567890-" << 416 << QByteArray("bytes */1000") << 0
+                                   << 0;
     QTest::newRow("list") << "Range: bytes=0-99,200-299" << 200 << QByteArray() << 0 << 1000;
     // Field names and the unit are case-insensitive.
     QTest::newRow("lower-case name") << "range: bytes=100-" << 206 << QByteArray("bytes 100-999/1000") << 100 << 900;
@@ -251,6 +258,9 @@ void TestZvHttpServer::compression_data()
     // A range names stored bytes: they are sent as they are.
     QTest::newRow("range") << "player.js"
                            << "Accept-Encoding: gzip\r\nRange: bytes=100-" << 206 << false;
+    // Compression that fails sends the file as it is, never an empty "compressed" body.
+    QTest::newRow("compression fails") << "player.js"
+                                       << "Accept-Encoding: gzip" << 200 << false;
 }
 
 // Text goes compressed to a client that accepts gzip; the bytes it decodes are the file's (a page
@@ -268,6 +278,8 @@ void TestZvHttpServer::compression()
     QVERIFY(writeFile(path("base/config.xml"), "<vrobject>" + QByteArray(5000, ' ') + "</vrobject>"));
     m_server->setWsPort(4711);
     m_server->setLiveReload("PREFIX", true);
+    ZvHttpServer::failCompressionForTesting(QByteArray(QTest::currentDataTag()) == "compression fails");
+    const auto restore = qScopeGuard([] { ZvHttpServer::failCompressionForTesting(false); });
 
     for (const QByteArray method : { "GET", "HEAD" }) {
         const HttpReply reply = rawGet(m_port, "/PREFIX/" + file.toUtf8(), header.toUtf8() + "\r\n", method);
@@ -437,6 +449,7 @@ void TestZvHttpServer::notFoundEscaped()
 
     const HttpReply head = rawGet(m_port, "/nope/x", QByteArray(), "HEAD");
     QCOMPARE(head.status, 403);
+    QVERIFY(head.head.startsWith("HTTP/1.1 403 "));
     QVERIFY(head.body.contains("unknown prefix 'nope'")); // refusals carry their page for HEAD too
 }
 
@@ -485,6 +498,75 @@ void TestZvHttpServer::packages()
     const HttpReply missing = curlGet(m_port, "/PKG/no%3Cpe%3E.js");
     QCOMPARE(missing.status, 404);
     QVERIFY(missing.body.contains("File not found in package out.zvpkg: no&lt;pe&gt;.js"));
+}
+
+// Ranges of packed members come from the package's own bytes: a stored member is read in place, a
+// deflated one from the nearest point its earlier readers recorded, not from its start each time.
+void TestZvHttpServer::packageRanges()
+{
+    const QString folder = path("pkg-ranges");
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray text;
+    QRandomGenerator random(7);
+    while (text.size() < 24 * 1024 * 1024)
+        text += "row " + QByteArray::number(random.bounded(1000000)) + " of " +
+                QByteArray::number(random.bounded(1000)) + '\n';
+    QByteArray stored(3 * 1024 * 1024, Qt::Uninitialized);
+    for (char &c : stored)
+        c = char(random.bounded(256));
+    QVERIFY(writeFile(folder + "/log.txt", text));
+    QVERIFY(writeFile(folder + "/clip.mp4", stored));
+    const QString archive = path("ranges.zvpkg");
+    QProcess zip;
+    zip.setWorkingDirectory(folder);
+    runProcess(zip, "zip", { "-q", "-n", ".mp4", archive, "log.txt", "clip.mp4" }); // the clip is stored
+    m_server->setPackage("RNG", archive);
+
+    const auto range = [&](const QByteArray &member, qint64 from, qint64 to) {
+        return rawGet(m_port, "/RNG/" + member,
+                      "Range: bytes=" + QByteArray::number(from) + '-' + QByteArray::number(to) + "\r\n");
+    };
+    const auto cpuMs = []() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    };
+
+    const qint64 size = text.size();
+    double before = cpuMs();
+    HttpReply tail = range("log.txt", size - 24, size - 1);
+    const double first = cpuMs() - before;
+    QCOMPARE(tail.status, 206);
+    QCOMPARE(tail.body, text.right(24));
+    before = cpuMs();
+    for (int i = 0; i < 10; ++i) {
+        tail = range("log.txt", size - 24, size - 1);
+        QCOMPARE(tail.body, text.right(24));
+    }
+    const double again = cpuMs() - before;
+    qInfo("tail of a %lld-byte deflated member: first %.0f ms, ten more %.0f ms of processor time", size, first, again);
+    // Inflating from the start ten times over would cost ten times the first request.
+    QVERIFY2(again < first * 2 + 50, qPrintable(QString("first %1 ms, ten more %2 ms").arg(first).arg(again)));
+
+    // Any place, also across recorded points and after the stream's last one, gives the right bytes.
+    for (const qint64 from : { qint64(1), qint64(1 << 20) - 3, size / 2, size - (1 << 20) - 5, size - 1 }) {
+        const qint64 to = qMin(size - 1, from + 70000);
+        const HttpReply reply = range("log.txt", from, to);
+        QCOMPARE(reply.status, 206);
+        QCOMPARE(reply.body, text.mid(from, to - from + 1));
+        QCOMPARE(reply.header("content-range"),
+                 "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/' + QByteArray::number(size));
+    }
+    const HttpReply open =
+        rawGet(m_port, "/RNG/log.txt", "Range: bytes=" + QByteArray::number(size - 100000) + "-\r\n");
+    QCOMPARE(open.body, text.right(100000));
+
+    for (const qint64 from : { qint64(1), qint64(stored.size() - 10) }) {
+        const HttpReply reply = range("clip.mp4", from, stored.size() - 1);
+        QCOMPARE(reply.status, 206);
+        QCOMPARE(reply.body, stored.mid(from));
+    }
 }
 
 void TestZvHttpServer::packageStartPages()

@@ -98,6 +98,8 @@ void TestZvHttpServerLimits::refusedRequests_data()
     QTest::newRow("length not a number") << QByteArray("POST / HTTP/1.1\r\nHOSTContent-Length: 1x\r\n") << 400;
     QTest::newRow("two lengths") << QByteArray("POST / HTTP/1.1\r\nHOSTContent-Length: 1\r\nContent-Length: 2\r\n")
                                  << 400;
+    QTest::newRow("chunked and a length")
+        << QByteArray("POST / HTTP/1.1\r\nHOSTTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\nabc") << 400;
     // A decoded path with a control character: the name opened would differ from the one checked.
     QTest::newRow("NUL before a suffix") << QByteArray("GET /P/note.txt%00.html HTTP/1.1\r\nHOST\r\n") << 400;
     QTest::newRow("NUL at the end") << QByteArray("GET /P/note.txt%00 HTTP/1.1\r\nHOST\r\n") << 400;
@@ -116,6 +118,7 @@ void TestZvHttpServerLimits::refusedRequests()
     bool closed = false;
     const HttpReply reply = parseRaw(rawRequest(m_port, { request }, 0, 5000, &closed));
     QCOMPARE(reply.status, status);
+    QVERIFY(reply.head.startsWith("HTTP/1.1 ")); // one version on every status line
     QVERIFY(closed);
     QCOMPARE(reply.header("x-content-type-options"), QByteArray("nosniff"));
     if (status == 405)
