@@ -1666,9 +1666,9 @@ void TestZvTurntableSequence::lastPicturesAfterTheTable()
     QCOMPARE(watched.entryList(QDir::Files).size(), 6);
 }
 
-// Linux has no locks to tell a file still being written: a file is taken once its size and time
-// held still over one timer run. A writer that takes 3 s for 5 MB in ten chunks has it taken
-// once, whole.
+// Linux has no locks to tell a file still being written. A writer that takes 3 s for 5 MB in ten
+// chunks, a whole JPEG in the first and padding after it, has it taken once, whole, when it
+// closes the file.
 void TestZvTurntableSequence::watchedFileReadiness()
 {
     Rig rig({ "step" });
