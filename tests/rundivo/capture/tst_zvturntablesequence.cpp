@@ -1732,6 +1732,12 @@ void TestZvTurntableSequence::readsWhole_data()
     QTest::newRow("png cut") << "png" << png.left(png.size() / 2) << false;
     QTest::newRow("tiff") << "tif" << tiff << true;
     QTest::newRow("tiff cut") << "tif" << tiff.left(tiff.size() * 3 / 4) << false;
+    for (const char *suffix : { "psd", "kro" }) {
+        const QByteArray bytes = encodedPicture(QLatin1String(suffix));
+        QVERIFY2(!bytes.isEmpty(), suffix);
+        QTest::addRow("%s", suffix) << suffix << bytes << true;
+        QTest::addRow("%s cut", suffix) << suffix << bytes.left(bytes.size() * 3 / 4) << false;
+    }
     QTest::newRow("text named as a picture") << "jpg" << QByteArray("not a picture") << false;
     QTest::newRow("empty") << "jpg" << QByteArray() << false;
 }
