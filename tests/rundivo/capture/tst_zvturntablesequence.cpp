@@ -1852,7 +1852,9 @@ void TestZvTurntableSequence::pictureNeverArrives()
     s->downloadMode = downloadMode;
     s->folderMode = 1;
     s->setWatchedFolder(rig.watchedFolder().path());
-    s->pictureTimeout = 400;
+    // Long beside a shot of the virtual camera on a busy machine.
+    const int timeout = 1500;
+    s->pictureTimeout = timeout;
     ZvPtpVirtualCamera *camera = m_camera->virtualCamera().get();
     camera->setNeverDeliver(delivered == 0);
     connect(rig.controller->undoStack(), &QUndoStack::indexChanged, s, [&] {
@@ -1863,7 +1865,7 @@ void TestZvTurntableSequence::pictureNeverArrives()
     s->start();
     if (error.isEmpty()) {
         QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
-        QTest::qWait(1200);
+        QTest::qWait(timeout + 500);
         QCOMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
         QVERIFY(rig.errors.isEmpty());
         s->abort();

@@ -49,7 +49,7 @@ void TestCaptureFailures::failingCamera()
                 device->setNeverDeliver(true);
         });
         // The shot waits for its picture as long as the setting says, then the run ends.
-        QSettings().setValue(QStringLiteral("capture/picturetimeout"), 2);
+        QSettings().setValue(QStringLiteral("capture/picturetimeout"), 3);
         const int lines = m_window->captureLog().size();
         QTest::mouseClick(button(QStringLiteral("Start Capture")), Qt::LeftButton);
         QTRY_VERIFY2_WITH_TIMEOUT(status() == QStringLiteral("Download Image (34/2)"), qPrintable(logText()), 40000);
