@@ -4,9 +4,13 @@
 #include "project/model/zvobjectproject.h"
 #include "project/undo/zvobjectprojectediting.h"
 
+#include "system/zvcheckedfile.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSettings>
 
 #include <algorithm>
@@ -16,6 +20,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+Q_LOGGING_CATEGORY(zvCaptureRecoveryLog, "rundivo.capture.recovery")
+
 namespace ZvCaptureRecovery {
 
 namespace {
@@ -23,6 +29,47 @@ namespace {
 const QString root = QStringLiteral("capture/recovery");
 
 bool processAlive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+// This boot's id; empty where the system has none.
+QString bootId()
+{
+    static const QString id = [] {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+    }();
+    return id;
+}
+
+// When the process started, in clock ticks since the boot (field 22 of its stat line); -1 when
+// unknown. The name in field 2 may hold spaces and brackets: the fields after it follow the last ')'.
+qint64 processStartTime(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = file.readAll();
+    const int close = line.lastIndexOf(')');
+    if (close < 0)
+        return -1;
+    const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+    bool ok = false;
+    const qint64 ticks = fields.size() > 19 ? fields.at(19).toLongLong(&ok) : -1;
+    return ok ? ticks : -1;
+}
+
+// A process id alone names whatever runs under it now, after a reboot most likely another
+// program: the record's run lives only when the boot and the start time it noted agree too.
+bool runAlive(const QSettings &settings, const QString &key)
+{
+    const qint64 pid = settings.value(key + QStringLiteral("/pid")).toLongLong();
+    if (!processAlive(pid))
+        return false;
+    const QString boot = settings.value(key + QStringLiteral("/boot")).toString();
+    if (!boot.isEmpty() && boot != bootId())
+        return false;
+    const qint64 started = settings.value(key + QStringLiteral("/started"), -1).toLongLong();
+    return started < 0 || started == processStartTime(pid);
+}
 
 QString cellText(const Cell &cell)
 {
@@ -90,10 +137,19 @@ void write(const Entry &entry)
     cells << cellText(entry.cell);
     settings.setValue(entry.key + QStringLiteral("/project"), entry.projectFile);
     settings.setValue(entry.key + QStringLiteral("/pid"), qint64(::getpid()));
+    settings.setValue(entry.key + QStringLiteral("/boot"), bootId());
+    static const qint64 started = processStartTime(::getpid());
+    settings.setValue(entry.key + QStringLiteral("/started"), started);
     settings.setValue(entry.key + QStringLiteral("/time"), QDateTime::currentDateTime());
     settings.setValue(entry.key + QStringLiteral("/cells"), cells);
-    // On the disk at once: the point is to outlive a crash.
+    // On the disk at once, and under its name: the point is to outlive a crash or a power cut,
+    // and the settings file is replaced through a rename that only a sync of its folder keeps.
     settings.sync();
+    const ZvResult<> synced = settings.status() == QSettings::NoError
+                                  ? ZvCheckedFile::syncFile(settings.fileName())
+                                  : ZvResult<>(ZvError(QStringLiteral("Could not write %1").arg(settings.fileName())));
+    if (!synced)
+        qCWarning(zvCaptureRecoveryLog, "%s", qPrintable(synced.error()));
 }
 
 QList<Record> pending(const ZvObjectProject &project, const QString &projectFile)
@@ -106,7 +162,7 @@ QList<Record> pending(const ZvObjectProject &project, const QString &projectFile
     settings.endGroup();
     for (const QString &group : groups) {
         const QString key = root + QLatin1Char('/') + group;
-        if (processAlive(settings.value(key + QStringLiteral("/pid")).toLongLong()))
+        if (runAlive(settings, key))
             continue;
         if (settings.value(key + QStringLiteral("/project")).toString() != wanted)
             continue;

@@ -10,9 +10,10 @@ class ZvObjectProject;
 class ZvObjectProjectEditing;
 
 // The pictures a capture run stored, kept in the settings as each one is stored
-// ("capture/recovery/<pid>-<n>": project file, process, time, cells), so that a crash of the
-// application before the project is saved loses none of them: the next open of that project (or
-// the next start, for an untitled one) offers them back. A normal end of the program forgets
+// ("capture/recovery/<pid>-<n>": project file, process with its boot and start time, time,
+// cells; synced with its folder), so that a crash of the application or a power cut before the
+// project is saved loses none of them: the next open of that project (or the next start, for an
+// untitled one) offers them back. A normal end of the program forgets
 // the records it wrote; pictures on the disk are never removed.
 namespace ZvCaptureRecovery {
 
@@ -44,9 +45,9 @@ Entry entry(const ZvObjectProject &project, const QSharedPointer<ZvObjectImage> 
 // Writes the entry to the settings at once, which syncs them: on any thread, one entry of a record
 // at a time.
 void write(const Entry &entry);
-// Records of programs that are gone, for that project file (empty: untitled projects), with only
-// the cells whose picture is on the disk and not already where the project names it; records
-// with nothing left are forgotten here.
+// Records of runs that are gone (no process of that id, boot and start time), for that project
+// file (empty: untitled projects), with only the cells whose picture is on the disk and not
+// already where the project names it; records with nothing left are forgotten here.
 QList<Record> pending(const ZvObjectProject &project, const QString &projectFile);
 // Puts the record's pictures into the project's grid, one undo step each; how many.
 int restore(const Record &record, ZvObjectProject &project, ZvObjectProjectEditing &editing);

@@ -6,6 +6,7 @@
 #include "system/zvcheckedfile.h"
 #include "system/zvsystemtools.h"
 
+#include "core/zvimage.h"
 #include "core/zvimagethreadpool.h"
 
 #include "camera/zvcameracontrol.h"
@@ -22,11 +23,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #ifdef Q_OS_LINUX
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -71,7 +75,73 @@ void lowerThreadPriority()
 #endif
 }
 
+// Walks a JPEG's markers from its start to its end marker. A file cut anywhere before it is
+// incomplete, also one cut after the end marker of a preview that its header carries.
+bool jpegReachesEnd(const uchar *data, qint64 size)
+{
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    qint64 at = 2;
+    for (;;) {
+        if (at >= size || data[at] != 0xFF)
+            return false;
+        while (at < size && data[at] == 0xFF)
+            ++at;
+        if (at >= size)
+            return false;
+        const uchar marker = data[at++];
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (at + 2 > size)
+            return false;
+        const int length = (data[at] << 8) | data[at + 1];
+        if (length < 2 || at + length > size)
+            return false;
+        at += length;
+        if (marker != 0xDA)
+            continue;
+        // The scan's coded bytes run to the next marker that is neither a stuffed zero nor a restart.
+        for (;;) {
+            const void *next = at < size ? std::memchr(data + at, 0xFF, size_t(size - at)) : nullptr;
+            if (!next)
+                return false;
+            at = static_cast<const uchar *>(next) - data;
+            if (at + 1 >= size)
+                return false;
+            const uchar after = data[at + 1];
+            if (after == 0x00 || (after >= 0xD0 && after <= 0xD7))
+                at += 2;
+            else if (after == 0xFF)
+                ++at;
+            else
+                break;
+        }
+    }
+}
+
 } // namespace
+
+bool ZvTurntableSequence::readsWhole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.peek(2);
+    if (head == QByteArray("\xFF\xD8", 2)) {
+        const qint64 size = file.size();
+        if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
+            return jpegReachesEnd(mapped, size);
+        const QByteArray bytes = file.readAll();
+        return jpegReachesEnd(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
+    }
+    file.close();
+    // Other kinds go through the reader the project uses, to their last pixel.
+    const ZvImageInlineTasks inlineTasks;
+    ZvImage image;
+    return image.load(path, {}) && image.width() > 0 && image.height() > 0;
+}
 
 ZvTurntableSequence::ZvTurntableSequence(QSharedPointer<ZvObjectProjectEditing> controller,
                                          const QList<ZvCameraControl *> &cameras, ZvTurntableControl *host,
@@ -100,6 +170,7 @@ ZvTurntableSequence::ZvTurntableSequence(QSharedPointer<ZvObjectProjectEditing> 
         });
     }
     connect(&fileWatcher, &QFileSystemWatcher::directoryChanged, this, &ZvTurntableSequence::directoryChanged);
+    m_clock.start();
     fileTimer.setSingleShot(true);
     fileTimer.setInterval(1000);
     connect(&fileTimer, &QTimer::timeout, this, &ZvTurntableSequence::slotFileTimer);
@@ -108,6 +179,8 @@ ZvTurntableSequence::ZvTurntableSequence(QSharedPointer<ZvObjectProjectEditing> 
         if (!abortRequested && allPicturesArrived())
             stateChange(Finished);
     });
+    m_pictureWait.setSingleShot(true);
+    connect(&m_pictureWait, &QTimer::timeout, this, &ZvTurntableSequence::pictureOverdue);
 }
 
 // One picture taken in: how its file is made durable on the worker and what the grid learns of
@@ -135,6 +208,11 @@ struct ZvTurntableSequence::PendingStore
 // the next open, since the grid will not hear of them.
 ZvTurntableSequence::~ZvTurntableSequence()
 {
+#ifdef Q_OS_LINUX
+    delete m_closeNotifier;
+    if (m_inotify >= 0)
+        ::close(m_inotify);
+#endif
     if (m_stores.isEmpty())
         return;
     m_storeJob.waitForFinished();
@@ -223,6 +301,7 @@ void ZvTurntableSequence::stateChange(States state)
     }
     qCDebug(zvCaptureLog).noquote() << "Set State: " + stateAsString(effective);
     emit messageLog(QStringLiteral("State: ") + stateAsString(effective));
+    m_pictureWait.stop();
     if (pauseRequested) {
         if (m_state == Paused)
             return;
@@ -233,6 +312,11 @@ void ZvTurntableSequence::stateChange(States state)
     }
     m_state = effective;
     nextState = Unknown;
+    // A shot the run or its table fired waits for its picture only so long; one the user fires
+    // may come whenever the user is ready.
+    if (effective == DownloadImage && pictureTimeout > 0 && !quickShootMode && triggerMode != 2 && downloadMode != 2 &&
+        !(downloadMode == 1 && interleaved))
+        m_pictureWait.start(pictureTimeout);
     emit stateChanged(effective);
     executeState(effective);
 }
@@ -273,25 +357,48 @@ void ZvTurntableSequence::failRun(const QString &message)
     abort();
 }
 
-bool ZvTurntableSequence::allPicturesArrived()
+QString ZvTurntableSequence::missingPictures() const
 {
-    if (downloadMode == 2 || reshootMode || imagePosition.done())
-        return true;
-    const int total = imagePosition.columns() * imagePosition.rows() * imagePosition.states();
-    const int arrived = qMax(0, imagePosition.asIndex());
-    // Pictures fill the cells in order, so the missing ones are the cells from the next on.
     const auto cell = [this](const ZvTurntablePosition &at) {
         return QStringLiteral("%1/%2")
             .arg(offsetPosition.column() + at.column() + 1)
             .arg(offsetPosition.row() + at.row() + 1);
     };
+    if (reshootMode)
+        return QStringLiteral("0 of 1 pictures arrived; missing: cell %1").arg(cell(imagePosition));
+    const int total = imagePosition.columns() * imagePosition.rows() * imagePosition.states();
+    const int arrived = qMax(0, imagePosition.asIndex());
+    // Pictures fill the cells in order, so the missing ones are the cells from the next on.
     ZvTurntablePosition last(imagePosition.columns(), imagePosition.rows(), imagePosition.states());
     last.setPos(imagePosition.columns() - 1, imagePosition.rows() - 1, imagePosition.states() - 1);
     const QString missing = total - arrived == 1
                                 ? QStringLiteral("cell %1").arg(cell(imagePosition))
                                 : QStringLiteral("cells %1 to %2").arg(cell(imagePosition), cell(last));
-    failRun(QStringLiteral("%1 of %2 pictures arrived; missing: %3").arg(arrived).arg(total).arg(missing));
+    return QStringLiteral("%1 of %2 pictures arrived; missing: %3").arg(arrived).arg(total).arg(missing);
+}
+
+bool ZvTurntableSequence::allPicturesArrived()
+{
+    if (downloadMode == 2 || reshootMode || imagePosition.done())
+        return true;
+    failRun(missingPictures());
     return false;
+}
+
+void ZvTurntableSequence::pictureOverdue()
+{
+    if (abortRequested || m_state != DownloadImage || imagePosition.done())
+        return;
+    // The shot's picture already came and is on its way to the disk: its store moves the run on.
+    if (!interleaved && !m_stores.isEmpty())
+        return;
+    // A file still arriving in the watched folder gets its time: a stalled one is reported once
+    // its give-up time is over, and the bound runs again.
+    if (downloadMode == 1 && !pendingFiles.isEmpty()) {
+        m_pictureWait.start();
+        return;
+    }
+    failRun(missingPictures());
 }
 
 void ZvTurntableSequence::awaitLastPictures()
@@ -913,6 +1020,9 @@ void ZvTurntableSequence::newImage(const QByteArray &data, const QString &fileNa
 
 void ZvTurntableSequence::newImageNotify()
 {
+    // An announced picture is on its way: its download gets the whole bound.
+    if (m_pictureWait.isActive())
+        m_pictureWait.start();
     if (!interleaved || quickShootMode || m_state != DownloadImage)
         return;
     emit debugLog(QStringLiteral("Interleaved download (%1/%2)").arg(imagePosition.column()).arg(imagePosition.row()));
@@ -928,6 +1038,7 @@ void ZvTurntableSequence::setWatchedFolder(const QString &folder)
     watchedFolder = folder;
     fileWatcher.addPath(folder);
     knownFiles = readWatchedFileList();
+    watchClosedFiles();
 }
 
 QStringList ZvTurntableSequence::readWatchedFileList() const
@@ -943,9 +1054,16 @@ void ZvTurntableSequence::directoryChanged(const QString &)
     for (const QString &name : readWatchedFileList()) {
         if (abortRequested)
             break;
+        const QString path = folder.filePath(name);
+        // A file reported incomplete is looked at again once its writer went on.
+        if (const auto rejected = m_rejected.constFind(path); rejected != m_rejected.constEnd()) {
+            const QFileInfo info(path);
+            if (!(*rejected == FileStamp{ info.size(), info.lastModified() }))
+                queueWatchedFile(path, false);
+            continue;
+        }
         if (knownFiles.contains(name))
             continue;
-        const QString path = folder.filePath(name);
         // Sidecars, the raw half of a raw and JPEG pair and other files stay where they are
         // and take no cell.
         if (!isPictureFile(path, QString())) {
@@ -954,46 +1072,172 @@ void ZvTurntableSequence::directoryChanged(const QString &)
             continue;
         }
         qCDebug(zvCaptureLog).noquote() << "New File " + path;
-        if (!pendingFiles.contains(path)) {
-            pendingFiles.append(path);
-            if (!fileTimer.isActive())
-                fileTimer.start();
-        }
+        queueWatchedFile(path, false);
     }
 }
 
-// A file still being written is not taken: Linux has no locks that say so, so a file counts as
-// complete once its size and modification time held still over one timer run.
+void ZvTurntableSequence::queueWatchedFile(const QString &path, bool closed)
+{
+    if (m_rejected.remove(path))
+        knownFiles.removeAll(QFileInfo(path).fileName());
+    if (!pendingFiles.contains(path)) {
+        pendingFiles.append(path);
+        WatchedFile file;
+        file.changed = m_clock.elapsed();
+        m_watched.insert(path, file);
+    }
+    if (closed)
+        m_watched[path].closed = true;
+    if (!fileTimer.isActive())
+        fileTimer.start();
+}
+
+// Linux has no locks that tell a file still being written, and a transfer may pause for
+// seconds mid-file: a file is looked at once its writer closed it or its size and time held
+// still over the quiet time, and taken only once it reads whole, on a worker.
 void ZvTurntableSequence::slotFileTimer()
 {
-    QPointer<ZvTurntableSequence> self(this);
+    if (m_checkingFiles)
+        return; // the check's end runs the next pass
+    const qint64 now = m_clock.elapsed();
+    QStringList due;
     const QStringList queued = pendingFiles;
     for (const QString &path : queued) {
         const QFileInfo info(path);
         if (!info.exists()) {
             // Gone before it was taken (renamed by its writer): a new name shows up as a new file.
             pendingFiles.removeAll(path);
-            m_fileStamps.remove(path);
+            m_watched.remove(path);
             continue;
         }
-        const FileStamp now{ info.size(), info.lastModified() };
-        const auto seen = m_fileStamps.constFind(path);
-        QFile probe(path);
-        const bool ready = seen != m_fileStamps.constEnd() && *seen == now && probe.open(QIODevice::ReadOnly);
-        probe.close();
-        if (!ready) {
-            m_fileStamps.insert(path, now);
+        WatchedFile &file = m_watched[path];
+        const FileStamp stamp{ info.size(), info.lastModified() };
+        if (!(stamp == file.stamp)) {
+            file.stamp = stamp;
+            file.changed = now;
+            file.checked = false;
+            file.whole = false;
+        }
+        if (!file.whole && !file.checked && (file.closed || now - file.changed >= fileQuietTime))
+            due << path;
+    }
+    if (due.isEmpty()) {
+        fileCheckDone({}, {});
+        return;
+    }
+    m_checkingFiles = true;
+    const QFuture<QList<bool>> check = zvRun(ZvJobKind::Background, [due] {
+        QList<bool> whole;
+        for (const QString &path : due)
+            whole << readsWhole(path);
+        return whole;
+    });
+    zvOnFinished(check, this, [this, due](const QList<bool> &whole) {
+        m_checkingFiles = false;
+        fileCheckDone(due, whole);
+    });
+}
+
+void ZvTurntableSequence::fileCheckDone(const QStringList &checked, const QList<bool> &whole)
+{
+    QPointer<ZvTurntableSequence> self(this);
+    const qint64 now = m_clock.elapsed();
+    for (int i = 0; i < checked.size() && i < whole.size(); ++i) {
+        const auto found = m_watched.find(checked.at(i));
+        if (found == m_watched.end())
+            continue;
+        const QFileInfo info(checked.at(i));
+        // Written to while it was read: looked at again once it holds still.
+        if (!(found->stamp == FileStamp{ info.size(), info.lastModified() }))
+            continue;
+        found->whole = whole.at(i);
+        found->checked = !whole.at(i);
+        found->closed = false;
+    }
+    const QStringList queued = pendingFiles;
+    for (const QString &path : queued) {
+        const WatchedFile file = m_watched.value(path);
+        const QFileInfo info(path);
+        const bool still = file.stamp == FileStamp{ info.size(), info.lastModified() };
+        if (file.whole && still) {
+            pendingFiles.removeAll(path);
+            m_watched.remove(path);
+            newImageFile(path);
+            if (!self)
+                return;
+            knownFiles.append(info.fileName());
             continue;
         }
-        m_fileStamps.remove(path);
+        if (!file.checked || !still || now - file.changed < fileGiveUpTime)
+            break; // the pictures take their cells in the order they came
         pendingFiles.removeAll(path);
-        newImageFile(path);
+        m_watched.remove(path);
+        m_rejected.insert(path, file.stamp);
+        knownFiles.append(info.fileName());
+        if (abortRequested)
+            continue;
+        emit errorLog(QStringLiteral("%1 is incomplete or not a picture").arg(info.fileName()));
         if (!self)
             return;
-        knownFiles.append(info.fileName());
     }
-    if (!pendingFiles.isEmpty())
+    if (!pendingFiles.isEmpty() && !fileTimer.isActive())
         fileTimer.start();
+}
+
+void ZvTurntableSequence::watchClosedFiles()
+{
+#ifdef Q_OS_LINUX
+    if (m_inotify < 0) {
+        m_inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_inotify < 0)
+            return;
+        m_closeNotifier = new QSocketNotifier(m_inotify, QSocketNotifier::Read, this);
+        connect(m_closeNotifier, &QSocketNotifier::activated, this, &ZvTurntableSequence::readClosedFiles);
+    }
+    if (m_closeWatch >= 0)
+        inotify_rm_watch(m_inotify, m_closeWatch);
+    m_closeWatch =
+        inotify_add_watch(m_inotify, QFile::encodeName(watchedFolder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO);
+#endif
+}
+
+void ZvTurntableSequence::readClosedFiles()
+{
+#ifdef Q_OS_LINUX
+    QPointer<ZvTurntableSequence> self(this);
+    QStringList names;
+    alignas(struct inotify_event) char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(m_inotify, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            if (event->wd == m_closeWatch && event->len > 0 && !(event->mask & IN_ISDIR))
+                names << QFile::decodeName(event->name);
+            at += ssize_t(sizeof(inotify_event)) + ssize_t(event->len);
+        }
+    }
+    for (const QString &name : std::as_const(names)) {
+        fileClosed(name);
+        if (!self)
+            return;
+    }
+#endif
+}
+
+void ZvTurntableSequence::fileClosed(const QString &name)
+{
+    if (abortRequested || watchedFolder.isEmpty())
+        return;
+    const QString path = QDir(watchedFolder).filePath(name);
+    // The close may come before the folder watcher's news of the file.
+    if (!pendingFiles.contains(path) && !knownFiles.contains(name))
+        directoryChanged(watchedFolder);
+    if (pendingFiles.contains(path) || m_rejected.contains(path)) {
+        queueWatchedFile(path, true);
+        QTimer::singleShot(0, this, &ZvTurntableSequence::slotFileTimer);
+    }
 }
 
 bool ZvTurntableSequence::isPictureFile(const QString &path, const QString &storedName) const

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QFuture>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QSocketNotifier;
 class ZvCameraControl;
 class ZvObjectProjectEditing;
 class ZvSequencePatternEvaluator;
@@ -105,8 +107,20 @@ public:
     QStringList pendingFiles;
     QTimer fileTimer;
     QFileSystemWatcher fileWatcher;
+    // A watched-folder file is looked at once it held still this long (ms) or its writer closed
+    // it, and taken once it reads whole; one that still does not after the give-up time since its
+    // last change is reported and takes no cell, until it changes again.
+    int fileQuietTime = 3000;
+    int fileGiveUpTime = 30000;
+    // Milliseconds a shot's picture may take to arrive before the run ends naming the missing
+    // cells; 0: no bound.
+    int pictureTimeout = 60000;
     // Passes of 10 ms the quick shoot waits for a next image before it gives up.
     int quickShootWaitPasses = 3000;
+
+    // Whether a picture file is complete: a JPEG up to its end marker, other kinds decoded
+    // whole by their reader. Slow for big files: for a worker.
+    static bool readsWhole(const QString &path);
 
 signals:
     void debugLog(const QString &str);
@@ -153,6 +167,16 @@ private:
 
     struct PendingStore;
 
+    // A new watched-folder file on its way to being taken.
+    struct WatchedFile
+    {
+        FileStamp stamp;
+        qint64 changed = 0;   // on m_clock, when the stamp last changed
+        bool closed = false;  // its writer closed it since it was last found incomplete
+        bool checked = false; // found incomplete at this stamp
+        bool whole = false;   // found complete at this stamp
+    };
+
     ZvObjectProjectSPtr project() const;
     void failRun(const QString &message);
     // Fails the run when pictures are missing at its end; true when every shot's picture came.
@@ -182,12 +206,32 @@ private:
     void awaitLastPictures();
     void checkLastPictures();
     QTimer m_lastPictures;
+    // The shot's picture has not come within pictureTimeout.
+    void pictureOverdue();
+    QString missingPictures() const;
+    QTimer m_pictureWait;
+
+    // Takes the checked files in the order they came, an earlier one still on its way holding
+    // the later ones; reports the ones past the give-up time.
+    void fileCheckDone(const QStringList &checked, const QList<bool> &whole);
+    void queueWatchedFile(const QString &path, bool closed);
+    // Close-after-write events of the watched folder, where the system tells them.
+    void watchClosedFiles();
+    void readClosedFiles();
+    void fileClosed(const QString &name);
 
     QWeakPointer<ZvObjectProjectEditing> m_controller;
     QList<QPointer<ZvCameraControl>> m_cameras;
     QPointer<ZvTurntableControl> m_host;
     States m_state = Unknown;
-    QHash<QString, FileStamp> m_fileStamps;
+    QElapsedTimer m_clock;
+    QHash<QString, WatchedFile> m_watched;
+    // Files reported incomplete, by path, with the stamp they had then.
+    QHash<QString, FileStamp> m_rejected;
+    bool m_checkingFiles = false;
+    int m_inotify = -1;
+    int m_closeWatch = -1;
+    QSocketNotifier *m_closeNotifier = nullptr;
     // One engine names every image of a run; made again when the pattern or what it reads changes.
     std::unique_ptr<ZvSequencePatternEvaluator> m_pattern;
     QStringList m_patternKey;

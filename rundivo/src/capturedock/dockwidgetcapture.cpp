@@ -518,6 +518,7 @@ void DockWidgetCapture::createSequence()
     const int downloadMode = settings.value(QStringLiteral("capture/downloadmode"), 0).toInt();
     const double preDelay = settings.value(QStringLiteral("capture/pretriggerdelay"), 1).toDouble();
     const double postDelay = settings.value(QStringLiteral("capture/posttriggerdelay"), 0).toDouble();
+    const double pictureTimeout = settings.value(QStringLiteral("capture/picturetimeout"), 60).toDouble();
     const QString pattern =
         settings.value(QStringLiteral("capture/renamepattern"), p->buildCapturePattern()).toString();
     const bool rename = settings.value(QStringLiteral("capture/renamefiles"), false).toBool();
@@ -575,6 +576,8 @@ void DockWidgetCapture::createSequence()
     }
     sequence->preTriggerDelay = delayMs(preDelay);
     sequence->postTriggerDelay = delayMs(postDelay);
+    // As the settings page bounds it: never unbounded, whatever the settings file says.
+    sequence->pictureTimeout = delayMs(qBound(1.0, pictureTimeout, 3600.0));
 
     connect(sequence, &ZvTurntableSequence::debugLog, this, &DockWidgetCapture::emitAddDebugLogMsg);
     connect(sequence, &ZvTurntableSequence::messageLog, this, &DockWidgetCapture::emitAddLogMsg);

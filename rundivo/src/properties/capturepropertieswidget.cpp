@@ -58,6 +58,13 @@ CapturePropertiesWidget::CapturePropertiesWidget(QSharedPointer<ZvObjectProjectC
     triggerGrid->addWidget(m_preDelay, 1, 1);
     triggerGrid->addWidget(new QLabel(tr("Delay after Trigger:"), this), 2, 0);
     triggerGrid->addWidget(m_postDelay, 2, 1);
+    // How long a shot's picture may take before the run ends; not for shots the user fires.
+    m_pictureTimeout = delaySpin(this);
+    m_pictureTimeout->setObjectName(QStringLiteral("pictureTimeout"));
+    m_pictureTimeout->setRange(1, 3600);
+    m_pictureTimeout->setDecimals(0);
+    triggerGrid->addWidget(new QLabel(tr("Picture Timeout:"), this), 3, 0);
+    triggerGrid->addWidget(m_pictureTimeout, 3, 1);
     layout->addWidget(triggerBox);
 
     auto *sourceBox = new QGroupBox(tr("Image Source"), this);
@@ -126,6 +133,7 @@ CapturePropertiesWidget::CapturePropertiesWidget(QSharedPointer<ZvObjectProjectC
     connect(m_trigger, qOverload<int>(&QComboBox::currentIndexChanged), this, edited);
     connect(m_preDelay, qOverload<double>(&QDoubleSpinBox::valueChanged), this, edited);
     connect(m_postDelay, qOverload<double>(&QDoubleSpinBox::valueChanged), this, edited);
+    connect(m_pictureTimeout, qOverload<double>(&QDoubleSpinBox::valueChanged), this, edited);
     connect(m_folder, &QLineEdit::textChanged, this, edited);
     connect(m_mode, qOverload<int>(&QComboBox::currentIndexChanged), this, edited);
     connect(m_shootToRam, &QCheckBox::toggled, this, edited);
@@ -171,6 +179,7 @@ void CapturePropertiesWidget::initProperties()
     m_trigger->setCurrentIndex(settings.value(QStringLiteral("capture/triggermode"), 0).toInt());
     m_preDelay->setValue(settings.value(QStringLiteral("capture/pretriggerdelay"), 1.0).toDouble());
     m_postDelay->setValue(settings.value(QStringLiteral("capture/posttriggerdelay"), 0.0).toDouble());
+    m_pictureTimeout->setValue(settings.value(QStringLiteral("capture/picturetimeout"), 60).toDouble());
     m_source->setCurrentIndex(settings.value(QStringLiteral("capture/downloadmode"), 0).toInt());
     m_folder->setText(settings.value(QStringLiteral("capture/watchedfolder")).toString());
     m_mode->setCurrentIndex(m_mode->findData(settings.value(QStringLiteral("capture/foldermode"), 0).toInt()));
@@ -191,6 +200,7 @@ void CapturePropertiesWidget::slotPropertyEdited()
     settings.setValue(QStringLiteral("capture/triggermode"), m_trigger->currentIndex());
     settings.setValue(QStringLiteral("capture/pretriggerdelay"), m_preDelay->value());
     settings.setValue(QStringLiteral("capture/posttriggerdelay"), m_postDelay->value());
+    settings.setValue(QStringLiteral("capture/picturetimeout"), m_pictureTimeout->value());
     settings.setValue(QStringLiteral("capture/downloadmode"), m_source->currentIndex());
     settings.setValue(QStringLiteral("capture/watchedfolder"), m_folder->text());
     settings.setValue(QStringLiteral("capture/foldermode"), m_mode->currentData().toInt());

@@ -10,7 +10,7 @@ class QLineEdit;
 class SequencePreviewRunner;
 class ZvFileLineEdit;
 
-// The capture settings: trigger, delays, image source, the watched folder and its mode,
+// The capture settings: trigger, delays, the picture timeout, image source, the watched folder and its mode,
 // shoot to RAM, interleaved download and renaming with its pattern. Edits go straight to
 // the application settings, which the Capture dock reads when it starts a run.
 class CapturePropertiesWidget : public ZvObjectWidget
@@ -39,6 +39,7 @@ private:
     QComboBox *m_trigger = nullptr;
     QDoubleSpinBox *m_preDelay = nullptr;
     QDoubleSpinBox *m_postDelay = nullptr;
+    QDoubleSpinBox *m_pictureTimeout = nullptr;
     QComboBox *m_source = nullptr;
     QLabel *m_folderLabel = nullptr;
     ZvFileLineEdit *m_folder = nullptr;

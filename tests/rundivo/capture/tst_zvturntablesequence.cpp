@@ -10,6 +10,7 @@
 #include "camera/zvcameralist.h"
 #include "capturetesting.h"
 #include "controller/zvobjectprojectcontroller.h"
+#include "core/zvimage.h"
 #include "core/zvimagethreadpool.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectinput.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUuid>
 
 #include <csignal>
 #include <memory>
@@ -169,6 +171,21 @@ struct Rig
     QStringList tables;
 };
 
+// A small picture in a format of the image library, as its writer makes it.
+QByteArray encodedPicture(const QString &suffix)
+{
+    QImage drawn(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            drawn.setPixel(x, y, qRgb(x * 2, y * 3, (x * y) & 0xFF));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.") + suffix);
+    ZvImage image(drawn);
+    if (!image.save(path, {}))
+        return {};
+    return readTestFile(path);
+}
+
 // The state lines among the recorded events.
 QStringList stateLines(const QStringList &events)
 {
@@ -237,9 +254,17 @@ private slots:
     void overwriteFailureKeepsOldImage();
     void killedRunRecovered();
     void recordPerProjectObject();
+    void recordOfAnotherRun_data();
+    void recordOfAnotherRun();
     void watchedFolder_data();
     void watchedFolder();
     void watchedFileReadiness();
+    void readsWhole_data();
+    void readsWhole();
+    void partlyWrittenFile_data();
+    void partlyWrittenFile();
+    void pictureNeverArrives_data();
+    void pictureNeverArrives();
     void lastPicturesAfterTheTable();
 
 private:
@@ -1365,7 +1390,7 @@ void TestZvTurntableSequence::storeFailures()
     QTRY_VERIFY(rig.signalled.contains(QStringLiteral("DownloadImage")));
     const QString file = QDir(watched).filePath(QStringLiteral("new.jpg"));
     if (downloadMode == 1) {
-        QVERIFY(writeTestFile(file, "picture"));
+        QVERIFY(writeTestFile(file, ZvPtpVirtualCamera::drawJpeg(1, 64, 48)));
         s->directoryChanged(watched);
     }
     QTRY_VERIFY_WITH_TIMEOUT(rig.ended(), 10000);
@@ -1416,26 +1441,76 @@ void TestZvTurntableSequence::overwriteFailureKeepsOldImage()
     QCOMPARE(WEXITSTATUS(status), 0);
 }
 
-// A capture run killed midway: every picture it stored is whole on the disk and offered back at
-// the next open of the project; the next run keeps them and takes other names.
 // A project made where a closed one stood in memory keeps a record of its own: the closed
-// project's pictures never come back into it.
+// project's pictures never come back into it. Each project is made in the same place, since an
+// allocator need not hand a freed place out again.
 void TestZvTurntableSequence::recordPerProjectObject()
 {
     QStringList keys;
-    QList<const void *> places;
+    void *place = ::operator new(sizeof(ZvObjectProject));
+    const auto release = qScopeGuard([place] { ::operator delete(place); });
     for (int i = 0; i < 4; ++i) {
-        ZvObjectProjectSPtr project(new ZvObjectProject);
+        auto *project = new (place) ZvObjectProject;
         project->init(2, 1, 1, 1);
-        places << project.get();
         keys << ZvCaptureRecovery::entry(*project, project->image(0), QStringLiteral("/tmp/x.jpg")).key;
         QCOMPARE(ZvCaptureRecovery::entry(*project, project->image(1), QStringLiteral("/tmp/y.jpg")).key, keys.last());
+        project->~ZvObjectProject();
     }
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 4);
-    // The allocator handed a freed place out again, or the check above proved nothing.
-    QVERIFY(QSet<const void *>(places.begin(), places.end()).size() < 4);
 }
 
+// A record is offered once its run is gone. The process id it names may belong to another live
+// process by then (after a reboot most likely): the boot and the start time tell.
+void TestZvTurntableSequence::recordOfAnotherRun_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("this run's own record: not offered") << "" << false;
+    QTest::newRow("a live process id of another start time") << "started" << true;
+    QTest::newRow("a live process id of another boot") << "boot" << true;
+    QTest::newRow("an older record with the process id alone") << "pid only" << false;
+}
+
+void TestZvTurntableSequence::recordOfAnotherRun()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, offered);
+    QTemporaryDir dir;
+    const QString projectFile = QFileInfo(dir.filePath(QStringLiteral("p.rdvx"))).absoluteFilePath();
+    const QString picture = QFileInfo(dir.filePath(QStringLiteral("a.jpg"))).absoluteFilePath();
+    QVERIFY(writeTestFile(picture, ZvPtpVirtualCamera::drawJpeg(1, 64, 48)));
+    ZvObjectProjectSPtr project(new ZvObjectProject);
+    project->init(2, 1, 1, 1);
+    ZvCaptureRecovery::Entry entry = ZvCaptureRecovery::entry(*project, project->image(0), picture);
+    entry.projectFile = projectFile;
+    ZvCaptureRecovery::write(entry);
+    const auto forget = qScopeGuard([&entry] { ZvCaptureRecovery::forget(entry.key); });
+    {
+        QSettings settings;
+        QCOMPARE(settings.value(entry.key + QStringLiteral("/pid")).toLongLong(), qint64(::getpid()));
+        const qint64 started = settings.value(entry.key + QStringLiteral("/started")).toLongLong();
+        QVERIFY(started > 0);
+        QCOMPARE(settings.value(entry.key + QStringLiteral("/boot")).toString().size(), 36);
+        if (change == QLatin1String("started"))
+            settings.setValue(entry.key + QStringLiteral("/started"), started + 1);
+        if (change == QLatin1String("boot"))
+            settings.setValue(entry.key + QStringLiteral("/boot"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        if (change == QLatin1String("pid only")) {
+            settings.remove(entry.key + QStringLiteral("/started"));
+            settings.remove(entry.key + QStringLiteral("/boot"));
+        }
+    }
+    const QList<ZvCaptureRecovery::Record> records = ZvCaptureRecovery::pending(*project, projectFile);
+    QCOMPARE(records.size(), offered ? 1 : 0);
+    if (offered) {
+        QCOMPARE(records.first().key, entry.key);
+        QCOMPARE(records.first().cells.size(), 1);
+        QCOMPARE(records.first().cells.first().file, picture);
+    }
+}
+
+// A capture run killed midway: every picture it stored is whole on the disk and offered back at
+// the next open of the project; the next run keeps them and takes other names.
 void TestZvTurntableSequence::killedRunRecovered()
 {
     QTemporaryDir dir;
@@ -1537,18 +1612,19 @@ void TestZvTurntableSequence::watchedFolder()
     s->setWatchedFolder(watched.path());
     s->start();
     QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
-    QVERIFY(writeTestFile(watched.filePath("c.jpg"), "third"));
-    QVERIFY(writeTestFile(watched.filePath("b.jpg"), "second"));
+    const QByteArray second = ZvPtpVirtualCamera::drawJpeg(2, 64, 48);
+    QVERIFY(writeTestFile(watched.filePath("c.jpg"), ZvPtpVirtualCamera::drawJpeg(3, 64, 48)));
+    QVERIFY(writeTestFile(watched.filePath("b.jpg"), second));
     QTRY_COMPARE(s->imagePosition.column(), 2);
     QTRY_COMPARE(s->pendingStores(), 0);
     QCOMPARE(rig.gridFile(0), rig.dir.filePath(grid.at(0)));
     QCOMPARE(rig.gridFile(1), rig.dir.filePath(grid.at(1)));
-    QCOMPARE(readTestFile(rig.gridFile(0)), QByteArray("second"));
+    QCOMPARE(readTestFile(rig.gridFile(0)), second);
     QVERIFY(rig.gridFile(2).isEmpty());
     QCOMPARE(s->seqState(), ZvTurntableSequence::CapturePause);
     // A later file of a moved file's name is not taken again.
     if (folderMode == 2)
-        QVERIFY(writeTestFile(watched.filePath("b.jpg"), "again"));
+        QVERIFY(writeTestFile(watched.filePath("b.jpg"), ZvPtpVirtualCamera::drawJpeg(4, 64, 48)));
     QTest::qWait(300);
     QCOMPARE(watched.entryList(QDir::Files), watchedAfter);
     QVERIFY(rig.gridFile(2).isEmpty());
@@ -1576,8 +1652,11 @@ void TestZvTurntableSequence::lastPicturesAfterTheTable()
     s->start();
     QTRY_VERIFY(s->scriptHost()->tablePosition.done());
     QCOMPARE(s->seqState(), ZvTurntableSequence::Moving);
-    for (const char *name : { "DSC_1.NEF", "DSC_1.xmp", "DSC_1.jpg", "DSC_2.xmp", "DSC_2.JPEG", "DSC_3.tif" })
+    for (const char *name : { "DSC_1.NEF", "DSC_1.xmp", "DSC_2.xmp" })
         QVERIFY(writeTestFile(watched.filePath(QLatin1String(name)), name));
+    QVERIFY(writeTestFile(watched.filePath("DSC_1.jpg"), ZvPtpVirtualCamera::drawJpeg(1, 64, 48)));
+    QVERIFY(writeTestFile(watched.filePath("DSC_2.JPEG"), ZvPtpVirtualCamera::drawJpeg(2, 64, 48)));
+    QVERIFY(writeTestFile(watched.filePath("DSC_3.tif"), encodedPicture(QStringLiteral("tif"))));
     QTRY_COMPARE_WITH_TIMEOUT(s->seqState(), ZvTurntableSequence::Finished, 5000);
     QVERIFY(rig.errors.isEmpty());
     QCOMPARE(rig.gridFile(0), QDir(rig.captureFolder).filePath(QStringLiteral("DSC_1.jpg")));
@@ -1587,9 +1666,9 @@ void TestZvTurntableSequence::lastPicturesAfterTheTable()
     QCOMPARE(watched.entryList(QDir::Files).size(), 6);
 }
 
-// Linux has no locks to tell a file still being written: a file is taken once its size and time
-// held still over one timer run. A writer that takes 3 s for 5 MB in ten chunks has it taken
-// once, whole.
+// Linux has no locks to tell a file still being written. A writer that takes 3 s for 5 MB in ten
+// chunks, a whole JPEG in the first and padding after it, has it taken once, whole, when it
+// closes the file.
 void TestZvTurntableSequence::watchedFileReadiness()
 {
     Rig rig({ "step" });
@@ -1623,6 +1702,182 @@ void TestZvTurntableSequence::watchedFileReadiness()
     QTest::qWait(1200);
     QCOMPARE(taken.size(), 1);
     s->abort();
+}
+
+void TestZvTurntableSequence::readsWhole_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+    const QByteArray jpeg = ZvPtpVirtualCamera::drawJpeg(3, 320, 240);
+    // A camera's JPEG carries a preview in its header, with an end marker of its own.
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + ZvPtpVirtualCamera::drawJpeg(4, 32, 24);
+    const int length = int(exif.size()) + 2;
+    const QByteArray withPreview =
+        QByteArray("\xFF\xD8\xFF\xE1", 4) + char(length >> 8) + char(length & 0xFF) + exif + jpeg.mid(2);
+    const QByteArray png = encodedPicture(QStringLiteral("png"));
+    const QByteArray tiff = encodedPicture(QStringLiteral("tif"));
+    QVERIFY(!png.isEmpty() && !tiff.isEmpty());
+    QTest::newRow("jpeg") << "jpg" << jpeg << true;
+    QTest::newRow("jpeg cut in its scan") << "jpg" << jpeg.left(jpeg.size() / 2) << false;
+    QTest::newRow("jpeg without its end marker") << "jpg" << jpeg.chopped(2) << false;
+    QTest::newRow("jpeg with a preview") << "jpg" << withPreview << true;
+    QTest::newRow("jpeg cut after its preview") << "jpg" << withPreview.left(length + 4 + 300) << false;
+    QTest::newRow("jpeg with bytes after its end") << "jpg" << jpeg + QByteArray(4096, '\0') << true;
+    // Some writers make the file its full size first and fill it in.
+    QTest::newRow("jpeg half filled in") << "jpg"
+                                         << jpeg.left(jpeg.size() / 2) + QByteArray(jpeg.size() - jpeg.size() / 2, '\0')
+                                         << false;
+    QTest::newRow("png") << "png" << png << true;
+    QTest::newRow("png cut") << "png" << png.left(png.size() / 2) << false;
+    QTest::newRow("tiff") << "tif" << tiff << true;
+    QTest::newRow("tiff cut") << "tif" << tiff.left(tiff.size() * 3 / 4) << false;
+    for (const char *suffix : { "psd", "kro" }) {
+        const QByteArray bytes = encodedPicture(QLatin1String(suffix));
+        QVERIFY2(!bytes.isEmpty(), suffix);
+        QTest::addRow("%s", suffix) << suffix << bytes << true;
+        QTest::addRow("%s cut", suffix) << suffix << bytes.left(bytes.size() * 3 / 4) << false;
+    }
+    QTest::newRow("text named as a picture") << "jpg" << QByteArray("not a picture") << false;
+    QTest::newRow("empty") << "jpg" << QByteArray() << false;
+}
+
+void TestZvTurntableSequence::readsWhole()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DSC_0003.") + suffix);
+    QVERIFY(writeTestFile(path, bytes));
+    QCOMPARE(ZvTurntableSequence::readsWhole(path), whole);
+}
+
+// A transfer that stops mid-file, its writer holding the file open (only the quiet time tells
+// then) or closing it (the system tells; the quiet time here is longer than the test): the half
+// is never taken. The rest coming later is taken, byte for byte; a file whose rest does not come
+// within the give-up time is reported by name and takes no cell, and is taken after all should
+// its rest come later.
+void TestZvTurntableSequence::partlyWrittenFile_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<bool>("rest");
+    QTest::newRow("paused with the file open") << "open" << false << true;
+    QTest::newRow("closed after the first half") << "closed" << false << true;
+    QTest::newRow("the rest never comes") << "closed" << true << false;
+    QTest::newRow("the rest after the report") << "closed" << true << true;
+}
+
+void TestZvTurntableSequence::partlyWrittenFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(bool, reported);
+    QFETCH(bool, rest);
+    Rig rig({ "step" });
+    const QDir watched = rig.watchedFolder();
+    ZvTurntableSequence *s = rig.make();
+    s->downloadMode = 1;
+    s->triggerMode = 2;
+    s->folderMode = 1;
+    s->postTriggerDelay = 60000;
+    s->fileTimer.setInterval(50);
+    const bool closes = writer == QLatin1String("closed");
+    s->fileQuietTime = closes ? 60000 : 300;
+    s->fileGiveUpTime = reported ? 1000 : 30000;
+    s->setWatchedFolder(watched.path());
+    s->start();
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+
+    const QByteArray whole = ZvPtpVirtualCamera::drawJpeg(11, 640, 480);
+    const qsizetype half = whole.size() / 2;
+    QFile out(watched.filePath(QStringLiteral("DSC_0003.JPG")));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(whole.left(half)), half);
+    QVERIFY(out.flush());
+    if (closes)
+        out.close();
+    const QStringList report{ QStringLiteral("DSC_0003.JPG is incomplete or not a picture") };
+    if (reported)
+        QTRY_COMPARE_WITH_TIMEOUT(rig.errors, report, 10000);
+    // Past the quiet time, looked at and found incomplete.
+    QTest::qWait(900);
+    QCOMPARE(rig.gridFile(0), QString());
+    QCOMPARE(s->imagePosition.column(), 0);
+    QCOMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+    QCOMPARE(rig.errors, reported ? report : QStringList());
+    if (rest) {
+        if (!out.isOpen())
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Append));
+        QCOMPARE(out.write(whole.mid(half)), whole.size() - half);
+        QVERIFY(out.flush());
+        if (closes)
+            out.close();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.gridFile(0), QDir(rig.captureFolder).filePath(QStringLiteral("DSC_0003.JPG")),
+                                  10000);
+        out.close();
+        QTRY_COMPARE(s->pendingStores(), 0);
+        QCOMPARE(readTestFile(rig.gridFile(0)), whole);
+        QCOMPARE(s->seqState(), ZvTurntableSequence::CapturePause);
+    }
+    QCOMPARE(rig.controller->undoStack()->count(), rest ? 1 : 0);
+    QCOMPARE(rig.errors, reported ? report : QStringList());
+    s->abort();
+}
+
+// A shot the run fired whose picture does not come ends the run, naming the cells still
+// missing; the pictures taken stay. A shot the user fires has no bound.
+void TestZvTurntableSequence::pictureNeverArrives_data()
+{
+    QTest::addColumn<int>("triggerMode");
+    QTest::addColumn<int>("downloadMode");
+    QTest::addColumn<int>("delivered");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no picture comes") << 0 << 0 << 0 << "0 of 3 pictures arrived; missing: cells 1/1 to 3/1";
+    QTest::newRow("the second never comes") << 0 << 0 << 1 << "1 of 3 pictures arrived; missing: cells 2/1 to 3/1";
+    QTest::newRow("no file comes to the watched folder")
+        << 0 << 1 << 0 << "0 of 3 pictures arrived; missing: cells 1/1 to 3/1";
+    QTest::newRow("fired by the user") << 2 << 0 << 0 << "";
+}
+
+void TestZvTurntableSequence::pictureNeverArrives()
+{
+    QFETCH(int, triggerMode);
+    QFETCH(int, downloadMode);
+    QFETCH(int, delivered);
+    QFETCH(QString, error);
+    Rig rig({ "step" });
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->triggerMode = triggerMode;
+    s->downloadMode = downloadMode;
+    s->folderMode = 1;
+    s->setWatchedFolder(rig.watchedFolder().path());
+    // Long beside a shot of the virtual camera on a busy machine.
+    const int timeout = 1500;
+    s->pictureTimeout = timeout;
+    ZvPtpVirtualCamera *camera = m_camera->virtualCamera().get();
+    camera->setNeverDeliver(delivered == 0);
+    connect(rig.controller->undoStack(), &QUndoStack::indexChanged, s, [&] {
+        if (rig.controller->undoStack()->count() == delivered)
+            camera->setNeverDeliver(true);
+    });
+    const int triggersBefore = camera->triggerCount();
+    s->start();
+    if (error.isEmpty()) {
+        QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+        QTest::qWait(timeout + 500);
+        QCOMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+        QVERIFY(rig.errors.isEmpty());
+        s->abort();
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(rig.ended(), 10000);
+    QCOMPARE(s->seqState(), ZvTurntableSequence::Aborted);
+    QCOMPARE(rig.errors, QStringList{ error });
+    QCOMPARE(camera->triggerCount() - triggersBefore, delivered + 1);
+    QCOMPARE(rig.controller->undoStack()->count(), delivered);
+    for (int column = 0; column < 3; ++column)
+        QCOMPARE(rig.gridFile(column).isEmpty(), column >= delivered);
 }
 
 QTEST_MAIN(TestZvTurntableSequence)

@@ -1,5 +1,5 @@
 // A camera that fails in a whole capture through the Capture dock: a refused trigger, a shot
-// never delivered, and the camera unplugged mid-run.
+// never delivered (the run ends after the picture timeout), and the camera unplugged mid-run.
 #include "capturerun.h"
 
 class TestCaptureFailures : public CaptureRunFixture
@@ -48,14 +48,22 @@ void TestCaptureFailures::failingCamera()
             if (stored() == 69)
                 device->setNeverDeliver(true);
         });
+        // The shot waits for its picture as long as the setting says, then the run ends.
+        QSettings().setValue(QStringLiteral("capture/picturetimeout"), 3);
+        const int lines = m_window->captureLog().size();
         QTest::mouseClick(button(QStringLiteral("Start Capture")), Qt::LeftButton);
         QTRY_VERIFY2_WITH_TIMEOUT(status() == QStringLiteral("Download Image (34/2)"), qPrintable(logText()), 40000);
-        // It waits for the shot for as long as the user lets it.
         QTest::qWait(1000);
         QCOMPARE(status(), QStringLiteral("Download Image (34/2)"));
         QCOMPARE(device->triggerCount() - triggers, 70);
-        QTest::mouseClick(button(QStringLiteral("Abort Capture")), Qt::LeftButton);
-        QTRY_COMPARE(m_window->objectProject()->captureSequence->seqState(), ZvTurntableSequence::Aborted);
+        QPointer<ZvTurntableSequence> sequence = m_window->objectProject()->captureSequence;
+        QTRY_VERIFY2_WITH_TIMEOUT(runEnded(sequence), qPrintable(logText()), 10000);
+        QCOMPARE(sequence->seqState(), ZvTurntableSequence::Aborted);
+        const QStringList log = m_window->captureLog().mid(lines);
+        QVERIFY2(log.contains(QStringLiteral("69 of 108 pictures arrived; missing: cells 34/2 to 36/3")),
+                 qPrintable(log.join('\n')));
+        QDialog *window = m_window->captureLogWindow();
+        QVERIFY(window && window->isVisible());
         QTRY_VERIFY(button(QStringLiteral("Start Capture"))->isEnabled());
     }
     QCOMPARE(stored(), kept);

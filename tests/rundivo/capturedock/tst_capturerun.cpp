@@ -89,6 +89,7 @@ private slots:
     void quickShootShort_data();
     void quickShootShort();
     void watchedFolder();
+    void watchedFolderIncompleteFile();
 };
 
 // 36 x 3 through TopShow3D, the camera triggered and downloaded over PTP, renaming on.
@@ -375,6 +376,43 @@ void TestCaptureRun::watchedFolder()
     // Copied: the watched folder keeps what was written, the files that are no pictures too.
     QCOMPARE(QDir(watched.path()).entryList(QDir::Files).size(), 36);
     QCOMPARE(QDir(m_folder->path()).entryList({ QStringLiteral("*.xmp"), QStringLiteral("*.NEF") }).size(), 0);
+}
+
+// A transfer that stops halfway for good: the Capture Log names the file, it takes no cell, and
+// the next whole picture takes the cell instead.
+void TestCaptureRun::watchedFolderIncompleteFile()
+{
+    QTemporaryDir watched;
+    QSettings settings;
+    settings.setValue(QStringLiteral("capture/triggermode"), 2);
+    settings.setValue(QStringLiteral("capture/downloadmode"), 1);
+    settings.setValue(QStringLiteral("capture/foldermode"), 1);
+    settings.setValue(QStringLiteral("capture/watchedfolder"), watched.path());
+    openProject(3, 1);
+    connectTable(QStringLiteral("manual.qs"));
+    m_stepsBefore = m_window->controller()->undoStack()->count();
+    const int lines = m_window->captureLog().size();
+    QTest::mouseClick(button(QStringLiteral("Start Capture")), Qt::LeftButton);
+    QPointer<ZvTurntableSequence> sequence = m_window->objectProject()->captureSequence;
+    QVERIFY(sequence);
+    sequence->fileTimer.setInterval(100);
+    sequence->fileGiveUpTime = 1000;
+    QTRY_COMPARE_WITH_TIMEOUT(sequence->seqState(), ZvTurntableSequence::DownloadImage, 10000);
+    const QByteArray whole = ZvPtpVirtualCamera::drawJpeg(5, 320, 240);
+    QVERIFY(writeTestFile(watched.filePath(QStringLiteral("DSC_0003.JPG")), whole.left(whole.size() / 2)));
+    const QString report = QStringLiteral("DSC_0003.JPG is incomplete or not a picture");
+    QTRY_VERIFY2_WITH_TIMEOUT(m_window->captureLog().mid(lines).contains(report), qPrintable(logText()), 10000);
+    QDialog *log = m_window->captureLogWindow();
+    QVERIFY(log && log->isVisible());
+    QCOMPARE(status(), QStringLiteral("Download Image (1/1)"));
+    QCOMPARE(gridFiles().at(0), QString());
+    QCOMPARE(stored(), 0);
+    QVERIFY(writeTestFile(watched.filePath(QStringLiteral("DSC_0004.JPG")), whole));
+    QTRY_COMPARE_WITH_TIMEOUT(gridFiles().at(0), QStringLiteral("image_000.jpg"), 10000);
+    QCOMPARE(readTestFile(m_folder->filePath(QStringLiteral("image_000.jpg"))), whole);
+    QCOMPARE(stored(), 1);
+    QTest::mouseClick(button(QStringLiteral("Abort Capture")), Qt::LeftButton);
+    QTRY_VERIFY(runEnded(sequence));
 }
 
 int main(int argc, char **argv) { return runCaptureTests<TestCaptureRun>(argc, argv); }
