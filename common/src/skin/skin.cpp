@@ -607,12 +607,19 @@ ZvResult<SkinOpened> Skin::load(const QString &path, SkinFileProgress *progress)
     QByteArray xml;
     if (reason.isEmpty())
         xml = archive.getFileData(xmlName, &reason);
-    if (archive.errorString().isEmpty() && xmlIndex < 0 && archive.skippedReason(xmlName).isEmpty()) {
+    const bool ownReason = !archive.skippedReason(xmlName).isEmpty() && !archive.lostToFault(xmlName);
+    if (archive.errorString().isEmpty() && xmlIndex < 0 && !ownReason) {
         // A member too large to follow ends the readable part: that is the reason, not the XML.
-        reason = archive.cutOffReason().isEmpty()
-                     ? QCoreApplication::translate("Skin", "no skin.xml in the file")
-                     : QCoreApplication::translate("Skin", "no skin.xml before a member that cannot be read (%1)")
-                           .arg(archive.cutOffReason());
+        // A damaged or ZIP64 archive may hold it where it cannot be read: that is the reason.
+        if (!archive.cutOffReason().isEmpty())
+            reason = QCoreApplication::translate("Skin", "no skin.xml before a member that cannot be read (%1)")
+                         .arg(archive.cutOffReason());
+        else if (!archive.archiveFault().isEmpty())
+            reason = archive.archiveFault();
+        else if (archive.entryCount() == 0 && archive.skippedCount() == 0)
+            reason = QCoreApplication::translate("Skin", "the archive is empty");
+        else
+            reason = QCoreApplication::translate("Skin", "no skin.xml in the file");
     } else if (!reason.isEmpty() && archive.errorString().isEmpty()) {
         reason = xmlName + QStringLiteral(": ") + reason;
     }

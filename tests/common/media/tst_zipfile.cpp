@@ -220,6 +220,8 @@ private slots:
     void bombsStayWithinTheBudget();
     void everyTruncationIsClean();
     void zip64IsRefusedCleanly();
+    void archiveFaults_data();
+    void archiveFaults();
     void namesAreData();
     void failedWriteKeepsOldArchive();
     void refusesWhatTheFormatCannotHold();
@@ -346,9 +348,10 @@ void TstZipFile::emptyArchive()
     const QByteArray b = readFile(path);
     QCOMPARE(b.size(), 22);
     QVERIFY(b.startsWith("PK\x05\x06"));
-    QTest::ignoreMessage(QtDebugMsg, "Zip - Unknown ID: 101010256");
     QCOMPARE(z.load(path), 0);
     QCOMPARE(z.entryCount(), 0);
+    QCOMPARE(z.errorString(), QString());
+    QCOMPARE(z.archiveFault(), QString());
     QCOMPARE(z.load(dir.filePath(QStringLiteral("none.zip"))), 1);
 }
 
@@ -643,6 +646,9 @@ void TstZipFile::everyTruncationIsClean()
     for (int len = 0; len <= full.size(); ++len) {
         ZipFile part;
         QCOMPARE(part.loadData(full.left(len)), 0);
+        // Every cut is told as such; only the whole archive reads without a fault.
+        const bool told = !part.archiveFault().isEmpty() || !part.errorString().isEmpty();
+        QVERIFY2(told == (len < full.size()), qPrintable(QString::number(len)));
         QVERIFY(part.entryCount() <= z.entryCount());
         for (int i = 0; i < part.entryCount(); ++i) {
             QCOMPARE(part.entries().at(i).fileName, z.entries().at(i).fileName);
@@ -664,6 +670,62 @@ void TstZipFile::zip64IsRefusedCleanly()
     QString error;
     QVERIFY(z.getFileData(QStringLiteral("a.txt"), &error).isEmpty());
     QVERIFY2(error.contains(QLatin1String("ZIP64")), qPrintable(error));
+}
+
+void TstZipFile::archiveFaults_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error"); // no archive at all
+    QTest::addColumn<QString>("fault"); // the archive could not be read whole
+    QTest::addColumn<QStringList>("listed");
+    ZipFile z;
+    z.addFile(QByteArray("hello ").repeated(300), QStringLiteral("a.txt"));
+    z.addFile("<skin/>", QStringLiteral("skin.xml"));
+    QTemporaryDir dir;
+    QCOMPARE(z.save(dir.filePath(QStringLiteral("w.zip"))), 0);
+    const QByteArray whole = readFile(dir.filePath(QStringLiteral("w.zip")));
+    const QStringList both{ "a.txt", "skin.xml" };
+    const QString damaged = QStringLiteral("the file is damaged or incomplete");
+    const QString zip64 = QStringLiteral("the file uses ZIP64, which is not supported");
+    QTest::newRow("whole") << whole << QString() << QString() << both;
+    QTest::newRow("empty file") << QByteArray() << "the file is empty" << QString() << QStringList();
+    QTest::newRow("empty archive") << withDirectory({}) << QString() << QString() << QStringList();
+    QTest::newRow("cut in the end record") << whole.chopped(5) << QString() << damaged << both;
+    QTest::newRow("cut in the last member")
+        << whole.left(whole.indexOf("skin.xml") + 10) << QString() << damaged << QStringList{ "a.txt" };
+    QTest::newRow("members without a directory")
+        << storedMember("a", "1") << QString() << damaged << QStringList{ "a" };
+    QByteArray miscounted = whole;
+    qToLittleEndian<quint16>(3, miscounted.data() + miscounted.size() - 12);
+    QTest::newRow("directory lists fewer than counted") << miscounted << QString() << damaged << both;
+    QTest::newRow("garbage after a signature")
+        << QByteArray("PK\x03\x04").append(randomBytes(3000, 7)) << QString() << damaged << QStringList();
+    QTest::newRow("zip64 member") << withDirectory({ zip64Member("z", "abc", 0) }) << QString() << zip64
+                                  << QStringList();
+    // A real peer's ZIP64 archive: its end record hands over to the ZIP64 records.
+    writeFile(dir.filePath(QStringLiteral("a.txt")), QByteArray("sixty-four ").repeated(50));
+    writeFile(dir.filePath(QStringLiteral("skin.xml")), "<skin/>");
+    QCOMPARE(run(QStringLiteral("zip"), { "-q", "-fz", "z.zip", "a.txt", "skin.xml" }, dir.path()), 0);
+    QTest::newRow("zip -fz") << readFile(dir.filePath(QStringLiteral("z.zip"))) << QString() << zip64 << QStringList();
+}
+
+// Why an archive could not be read whole is said as the user reads it: empty, damaged, ZIP64.
+void TstZipFile::archiveFaults()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QFETCH(QString, fault);
+    QFETCH(QStringList, listed);
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    ZipFile z;
+    QCOMPARE(z.loadData(bytes), 0);
+    QCOMPARE(z.errorString(), error);
+    QCOMPARE(z.archiveFault(), fault);
+    QCOMPARE(names(z), listed);
+    // A member lost with the archive's fault is told apart from one with a fault of its own.
+    const QString cut = QStringLiteral("skin.xml");
+    QCOMPARE(z.lostToFault(cut), !fault.isEmpty() && !z.skippedReason(cut).isEmpty());
 }
 
 // Names are kept byte for byte and found only by their exact text.

@@ -305,18 +305,26 @@ void TestSkinFile::failures_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing file") << QByteArray() << false << "cannot be opened";
     QTest::newRow("not a zip") << QByteArray("just some text, no archive") << true << "not a ZIP archive";
-    QTest::newRow("empty file") << QByteArray() << true << "not a ZIP archive";
+    QTest::newRow("empty file") << QByteArray() << true << "the file is empty";
+    {
+        QTemporaryDir dir;
+        ZipFile none;
+        none.save(dir.filePath(QStringLiteral("e.zvsk")));
+        QTest::newRow("empty archive") << fileBytes(dir.filePath(QStringLiteral("e.zvsk"))) << true
+                                       << "the archive is empty";
+    }
     QTest::newRow("no skin.xml") << archiveWith("<skin/>", QStringLiteral("other.xml")) << true << "no skin.xml";
     QTest::newRow("broken xml") << archiveWith("<skin><elements></skin>") << true << "in skin.xml, line 1";
     QString noise;
     for (int i = 0; i < 4000; ++i)
         noise.append(QChar(u'a' + (i * 7919 + i / 7) % 26));
     const QByteArray whole = archiveWith(skinXml(QString(), 5, "<skinnotes>" + noise + "</skinnotes>"));
-    QTest::newRow("truncated archive") << whole.left(whole.size() / 2) << true << "cut off";
+    const QString damaged = QStringLiteral("the file is damaged or incomplete");
+    QTest::newRow("truncated archive") << whole.left(whole.size() / 2) << true << damaged;
     QByteArray garbage("PK\x03\x04");
     for (int i = 0; i < 4000; ++i)
         garbage.append(char((i * 7919) % 251));
-    QTest::newRow("garbage with zip signature") << garbage << true << "no skin.xml";
+    QTest::newRow("garbage with zip signature") << garbage << true << damaged;
     // One header field of the only member changed: the reason names it.
     const auto patched = [&whole](int offset, const QByteArray &value) {
         QByteArray b = whole;
@@ -325,7 +333,16 @@ void TestSkinFile::failures_data()
     QTest::newRow("encrypted") << patched(6, baUInt16(1)) << true << "encrypted";
     QTest::newRow("unknown method") << patched(8, baUInt16(14)) << true << "unknown compression method 14";
     QTest::newRow("crc mismatch") << patched(14, baUInt32(0x12345678)) << true << "CRC mismatch";
-    QTest::newRow("zip64") << patched(18, baUInt32(0xFFFFFFFFu) + baUInt32(0xFFFFFFFFu)) << true << "ZIP64";
+    const QString zip64 = QStringLiteral("the file uses ZIP64, which is not supported");
+    QTest::newRow("zip64") << patched(18, baUInt32(0xFFFFFFFFu) + baUInt32(0xFFFFFFFFu)) << true << zip64;
+    {
+        // A real peer's ZIP64 archive of a sound skin.
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(QStringLiteral("skin.xml")), skinXml(QString()));
+        QVERIFY(!run(QStringLiteral("zip"), { "-q", "-j", "-fz", dir.filePath("z.zvsk"), dir.filePath("skin.xml") })
+                     .isNull());
+        QTest::newRow("zip64 by zip -fz") << fileBytes(dir.filePath(QStringLiteral("z.zvsk"))) << true << zip64;
+    }
     QTest::newRow("nested too deep") << archiveWith(nestedSkin(1100)) << true << "nested deeper than 1024 levels";
 }
 

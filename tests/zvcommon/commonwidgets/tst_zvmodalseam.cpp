@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QWindow>
 #include <QtTest>
 
 class TestZvModalSeam : public QObject
@@ -37,6 +38,44 @@ private slots:
         QDialog dialog;
         QTimer::singleShot(0, &dialog, &QDialog::accept);
         QCOMPARE(ZvModalSeam::exec(&dialog), int(QDialog::Accepted));
+    }
+
+    // A window that stays on top (the live preview) would hide the question: it gives the hint
+    // up while the question runs, stays shown where it was, and has it back afterwards. A question
+    // of its own leaves it on top.
+    void stayOnTopWindowsYieldToTheQuestion()
+    {
+        QWidget editor;
+        editor.resize(300, 200);
+        editor.show();
+        auto *preview = new QDialog(&editor);
+        preview->setWindowFlag(Qt::WindowStaysOnTopHint);
+        preview->setGeometry(40, 50, 200, 100);
+        preview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        const QRect placed = preview->geometry();
+        const auto onTop = [preview] {
+            return QStringLiteral("%1 %2 %3")
+                .arg(bool(preview->windowFlags() & Qt::WindowStaysOnTopHint))
+                .arg(bool(preview->windowHandle()->flags() & Qt::WindowStaysOnTopHint))
+                .arg(preview->isVisible());
+        };
+        QStringList during;
+        ZvModalSeam::setHandler([&](QDialog *) {
+            during << onTop();
+            return int(QMessageBox::Cancel);
+        });
+        QMessageBox question(QMessageBox::Question, "Unsaved changes", "Save changes in the skin?",
+                             QMessageBox::Save | QMessageBox::Cancel, &editor);
+        QCOMPARE(ZvModalSeam::exec(&question), int(QMessageBox::Cancel));
+        QMessageBox own(QMessageBox::Warning, "Preview", "Its own question", QMessageBox::Ok, preview);
+        ZvModalSeam::exec(&own);
+        QMessageBox loose(QMessageBox::Warning, "Other", "A question of no window", QMessageBox::Ok);
+        ZvModalSeam::exec(&loose);
+        ZvModalSeam::setHandler({});
+        QCOMPARE(during, (QStringList{ "0 0 1", "1 1 1", "0 0 1" }));
+        QCOMPARE(onTop(), QStringLiteral("1 1 1"));
+        QCOMPARE(preview->geometry(), placed);
     }
 
     void menuHandlerChoosesTheEntry()

@@ -20,6 +20,9 @@ constexpr quint32 localSignature = 0x04034B50;
 constexpr quint32 centralSignature = 0x02014B50;
 constexpr quint32 endSignature = 0x06054B50;
 constexpr quint32 descriptorSignature = 0x08074B50;
+constexpr quint32 zip64EndSignature = 0x06064B50;
+constexpr quint32 zip64LocatorSignature = 0x07064B50;
+constexpr int zip64LocatorSize = 20;
 constexpr int localHeaderSize = 30;
 constexpr int centralHeaderSize = 46;
 constexpr int endRecordSize = 22;
@@ -46,29 +49,41 @@ struct CentralInfo
     quint32 uncompressedSize = 0;
 };
 
-// CRC and sizes of every member named in the central directory, keyed by the
-// offset of its local header. Empty when there is no readable directory.
-QHash<qint64, CentralInfo> readCentralDirectory(const QByteArray &b)
+struct CentralDirectory
 {
-    QHash<qint64, CentralInfo> out;
+    QHash<qint64, CentralInfo> members;
+    bool found = false; // an end record whose directory lies inside the data and lists its members
+    bool zip64 = false; // the end record hands over to ZIP64 records
+};
+
+// CRC and sizes of every member named in the central directory, keyed by the
+// offset of its local header. No members when there is no readable directory.
+CentralDirectory readCentralDirectory(const QByteArray &b)
+{
+    CentralDirectory out;
     const qint64 size = b.size();
     const qint64 lowest = qMax<qint64>(0, size - endRecordSize - 0xFFFF);
     for (qint64 at = size - endRecordSize; at >= lowest; --at) {
         if (u32(b, at) != endSignature || at + endRecordSize + u16(b, at + 20) > size)
             continue;
+        out.zip64 = (at >= zip64LocatorSize && u32(b, at - zip64LocatorSize) == zip64LocatorSignature) ||
+                    u32(b, at + 12) == 0xFFFFFFFFu || u32(b, at + 16) == 0xFFFFFFFFu;
         const qint64 dirSize = u32(b, at + 12);
         qint64 p = u32(b, at + 16);
         const qint64 dirEnd = p + dirSize;
         if (dirEnd > at)
             return out;
+        int listed = 0;
         while (p + centralHeaderSize <= dirEnd && u32(b, p) == centralSignature) {
+            ++listed;
             CentralInfo info;
             info.crc = u32(b, p + 16);
             info.compressedSize = u32(b, p + 20);
             info.uncompressedSize = u32(b, p + 24);
-            out.insert(u32(b, p + 42), info);
+            out.members.insert(u32(b, p + 42), info);
             p += centralHeaderSize + u16(b, p + 28) + u16(b, p + 30) + u16(b, p + 32);
         }
+        out.found = listed == u16(b, at + 10);
         return out;
     }
     return out;
@@ -125,6 +140,10 @@ bool measureDeflate(const char *src, qint64 srcLen, qint64 limit, qint64 &used, 
 }
 
 QString zipText(const char *text) { return QCoreApplication::translate("ZipFile", text); }
+
+// Why a member is missing when the archive itself is at fault.
+const char *const cutOffText = QT_TRANSLATE_NOOP("ZipFile", "the archive is cut off");
+const char *const zip64MemberText = QT_TRANSLATE_NOOP("ZipFile", "ZIP64 members are not supported");
 
 QString megabytes(qint64 bytes) { return QString::number(bytes >> 20); }
 
@@ -230,14 +249,22 @@ int ZipFile::loadData(const QByteArray &b)
     m_cutOff = false;
     m_cutOffReason.clear();
     m_hadDirectory = false;
+    m_zip64 = false;
     const qint64 size = b.size();
+    if (size == 0) {
+        m_error = zipText("the file is empty");
+        qCWarning(zvMediaLog) << "ZIP: empty file";
+        return Ok;
+    }
     if (size < 4 || (u32(b, 0) != localSignature && u32(b, 0) != endSignature)) {
         m_error = zipText("not a ZIP archive");
         qCWarning(zvMediaLog) << "ZIP: not an archive";
         return Ok;
     }
-    const QHash<qint64, CentralInfo> central = readCentralDirectory(b);
-    m_hadDirectory = !central.isEmpty();
+    const CentralDirectory directory = readCentralDirectory(b);
+    const QHash<qint64, CentralInfo> &central = directory.members;
+    m_hadDirectory = directory.found;
+    m_zip64 = directory.zip64;
     // Where the directory says members begin: the way past a member whose own
     // header gives no usable length.
     QList<qint64> starts = central.keys();
@@ -257,8 +284,13 @@ int ZipFile::loadData(const QByteArray &b)
             break;
         }
         const quint32 sig = u32(b, pos);
-        if (sig == centralSignature)
+        // The directory, or the end of an archive without members.
+        if (sig == centralSignature || sig == endSignature)
             break;
+        if (sig == zip64EndSignature) {
+            m_zip64 = true;
+            break;
+        }
         if (sig != localSignature) {
             qCDebug(zvMediaLog).noquote() << "Zip - Unknown ID: " + QString::number(sig);
             m_cutOff = true;
@@ -348,14 +380,15 @@ int ZipFile::loadData(const QByteArray &b)
             }
         }
         if (e.compressedSize == 0xFFFFFFFFu || e.uncompressedSize == 0xFFFFFFFFu) {
-            skip = zipText("ZIP64 members are not supported");
+            skip = zipText(zip64MemberText);
+            m_zip64 = true;
             next = startAfter(pos);
         } else {
             if (next < 0)
                 next = dataPos + e.compressedSize;
             if (dataPos + e.compressedSize > size) {
                 qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: member cut off";
-                m_skipped.insert(e.fileName, zipText("the archive is cut off"));
+                m_skipped.insert(e.fileName, zipText(cutOffText));
                 m_cutOff = true;
                 break;
             }
@@ -428,7 +461,7 @@ int ZipFile::loadChecked(const QByteArray &bytes, const LoadLimits &limits)
     };
     const auto tooMany = [&limits](qint64 count) { return limits.maxEntries >= 0 && count > limits.maxEntries; };
     // What the directory declares is judged before any member is copied or inflated.
-    const QHash<qint64, CentralInfo> central = readCentralDirectory(bytes);
+    const QHash<qint64, CentralInfo> central = readCentralDirectory(bytes).members;
     if (tooMany(central.size()))
         return refuse(zipText("more than %1 entries").arg(limits.maxEntries));
     qint64 declared = 0;
@@ -456,9 +489,27 @@ int ZipFile::loadChecked(const QByteArray &bytes, const LoadLimits &limits)
         if (!m_skipped.isEmpty())
             return refuse(m_skipped.begin().value());
         if (m_cutOff || !m_hadDirectory)
-            return refuse(zipText("the archive is cut off"));
+            return refuse(zipText(cutOffText));
     }
     return Ok;
+}
+
+QString ZipFile::archiveFault() const
+{
+    // No archive at all has errorString() for its reason.
+    if (!m_error.isEmpty())
+        return QString();
+    if (m_zip64)
+        return zipText("the file uses ZIP64, which is not supported");
+    if (m_cutOff || !m_hadDirectory)
+        return zipText("the file is damaged or incomplete");
+    return QString();
+}
+
+bool ZipFile::lostToFault(const QString &name) const
+{
+    const QString reason = m_skipped.value(name);
+    return !reason.isEmpty() && (reason == zipText(cutOffText) || reason == zipText(zip64MemberText));
 }
 
 QByteArray ZipFile::fileData(int index, QString *error) const

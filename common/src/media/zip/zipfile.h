@@ -87,6 +87,7 @@ public:
     QByteArray fileData(int index, QString *error = nullptr) const;
     // Why loading left out a member of that name; empty when it did not.
     QString skippedReason(const QString &name) const { return m_skipped.value(name); }
+    int skippedCount() const { return int(m_skipped.size()); }
     // The last load stopped before the archive's end; the member it stopped at, and why, when
     // it was a member too large to follow rather than damage.
     bool cutOff() const { return m_cutOff; }
@@ -98,9 +99,14 @@ public:
     // Adds such a member under name, to be written exactly as it was stored.
     void addStoredMember(const ZipFileEntry &member, const QString &name);
 
-    // Why the last load found no archive (cannot be opened, too large, not a
-    // ZIP archive); empty when it found one.
+    // Why the last load found no archive (cannot be opened, too large, empty,
+    // not a ZIP archive); empty when it found one.
     QString errorString() const { return m_error; }
+    // Why the last load could not read the archive whole, for the user: it uses ZIP64, or it is
+    // damaged or incomplete (cut off, no sound central directory); empty when it read whole.
+    QString archiveFault() const;
+    // The member of that name was left out through that fault (cut off, ZIP64), not its own.
+    bool lostToFault(const QString &name) const;
 
     // Bytes that all reads of this archive's members may inflate together.
     qint64 inflateBudget() const { return m_budget; }
@@ -144,6 +150,7 @@ private:
     bool m_cutOff = false; // the last load stopped before the archive's end
     QString m_cutOffReason;
     bool m_hadDirectory = false; // the last load found a central directory
+    bool m_zip64 = false;        // the last load met ZIP64 records
     QString m_error;
     bool m_compress = true;
 };

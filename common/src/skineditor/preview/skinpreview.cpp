@@ -20,7 +20,6 @@
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QThread>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -57,6 +56,8 @@ SkinPreview::SkinPreview(QString titleName, QSharedPointer<SkinModel2> model, bo
     // A private, off-the-record profile: the page reaches the preview folder through our scheme
     // and nothing else of the disk.
     profile = new QWebEngineProfile(this);
+    // Every file is read anew when its page asks for it.
+    profile->setHttpCacheType(QWebEngineProfile::NoCache);
     scheme = new SkinPreviewScheme(folder.path(), this);
     profile->installUrlSchemeHandler(SkinPreviewScheme::schemeName, scheme);
     webView = new QWebEngineView(this);
@@ -113,6 +114,11 @@ void SkinPreview::setWindowSize(int width, int height) { resize(width, height); 
 
 void SkinPreview::setTitle(QString name, QString sizeText)
 {
+    // The editor opened another skin (or a new one): shown also where updates wait for a save.
+    if (name != titleName) {
+        titleName = name;
+        filesDirty = true;
+    }
     QString title = tr("Live Preview");
     if (!name.isEmpty())
         title += QStringLiteral(" - ") + name;
@@ -184,7 +190,8 @@ void SkinPreview::filesUpdated(bool written, bool lottie)
 
 QString SkinPreview::pageText() const
 {
-    const QString base = QStringLiteral("zvpreview://preview");
+    // Without a trailing slash, as the page's addresses below add it.
+    const QString base = SkinPreviewScheme::generationUrl(m_generation).chopped(1);
     QString page;
     page += QStringLiteral("<html><head><title>Preview</title>\n");
     page += QStringLiteral("<style>body {font-family: Arial, Helvetica, sans-serif; margin: 0; border: 0; "
@@ -215,12 +222,12 @@ QString SkinPreview::pageText() const
 void SkinPreview::reloadPage()
 {
     qCDebug(zvSkinPreviewLog).noquote() << QStringLiteral("Preview path: ") + folder.path();
+    ++m_generation;
     QFile file(folder.filePath(QStringLiteral("index.html")));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(pageText().toLatin1());
     file.close();
-    QUrl url(SkinPreviewScheme::baseUrl() + QStringLiteral("index.html"));
-    url.setQuery(QStringLiteral("t=") + QTime::currentTime().toString(QStringLiteral("HHmmsszzz")));
+    const QUrl url(SkinPreviewScheme::generationUrl(m_generation) + QStringLiteral("index.html"));
     ++pageLoads;
     if (pageLoader)
         pageLoader(url);

@@ -45,12 +45,15 @@ public:
     // Changes the title's word and reloads the page as it is.
     void setIsMobile(bool mobile);
     void setWindowSize(int width, int height);
+    // A name other than the shown one is another skin: the next tick regenerates the page.
     void setTitle(QString name, QString sizeText);
     void updateTitle();
 
     QString previewFolder() const { return folder.path(); }
-    // The page as written into "index.html".
+    // The page as written into "index.html" of the current generation.
     QString pageText() const;
+    // Counts the pages written; each one's files have addresses of their own.
+    int generation() const { return m_generation; }
 
     // Replaces loading the page into the view (tests without a browser).
     std::function<void(const QUrl &)> pageLoader;
@@ -92,4 +95,5 @@ private:
     ZvWebPage *webPage = nullptr;
     QThread *workerThread = nullptr;
     UpdatePreviewWorker *worker = nullptr;
+    int m_generation = 0;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -17,6 +18,8 @@ const QString kPlayer = QStringLiteral(":/resources/rundivo_player_gc.js");
 } // namespace
 
 QString SkinPreviewScheme::baseUrl() { return QStringLiteral("zvpreview://preview/"); }
+
+QString SkinPreviewScheme::generationUrl(int generation) { return baseUrl() + QStringLiteral("g%1/").arg(generation); }
 
 void SkinPreviewScheme::registerScheme()
 {
@@ -40,9 +43,13 @@ QString SkinPreviewScheme::fileForUrl(const QUrl &url) const
 {
     if (m_folder.isEmpty() || url.scheme() != QLatin1String(schemeName) || url.host() != kHost)
         return QString();
-    const QString path = url.path(QUrl::FullyDecoded);
+    QString path = url.path(QUrl::FullyDecoded);
     if (!path.startsWith(QLatin1Char('/')))
         return QString();
+    // A generation's segment names no folder: it only makes the address new.
+    static const QRegularExpression generation(QStringLiteral("^/g[0-9]{1,9}/"));
+    if (const QRegularExpressionMatch match = generation.match(path); match.hasMatch())
+        path = path.mid(match.capturedLength() - 1);
     if (path == QLatin1String("/rundivo_player.js"))
         return kPlayer;
     // Canonical paths decide: ".." and links that leave the folder are not served.

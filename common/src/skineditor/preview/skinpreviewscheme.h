@@ -5,8 +5,9 @@
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
-// Serves the live preview's page under "zvpreview://preview/": the page, "skin.js" and the files
-// below the preview folder, and the player script from the resources. Nothing else on the disk.
+// Serves the live preview's page under "zvpreview://preview/" (and the same below a generation's
+// "g<n>/"): the page, "skin.js" and the files below the preview folder, and the player script from
+// the resources. Nothing else on the disk.
 class SkinPreviewScheme : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
@@ -14,6 +15,9 @@ public:
     static const QByteArray schemeName;
     // The page's base address, with a trailing slash.
     static QString baseUrl();
+    // The base address of one generation of the page, with a trailing slash: every file of a new
+    // generation has a new address, so the engine cannot show an older copy it kept.
+    static QString generationUrl(int generation);
 
     // Must run before the application object is made.
     static void registerScheme();

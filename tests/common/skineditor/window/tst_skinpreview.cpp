@@ -281,14 +281,19 @@ void TestSkinPreview::pageText()
     QCOMPARE(page, p->pageText());
     QVERIFY(page.startsWith("<html><head><title>Preview</title>\n<style>body {font-family: Arial, Helvetica, "
                             "sans-serif; margin: 0; border: 0; overflow:hidden;}</style>\n</head>\n<body>\n"));
-    QVERIFY(page.contains("<script type=\"text/javascript\" src='zvpreview://preview/rundivo_player.js'>\n</script>\n"
-                          "<script type=\"text/javascript\" src=\"zvpreview://preview/skin.js\">\n</script>\n"));
-    QVERIFY(page.contains("object=new rundivoPlayer(\"container\");skin=new rundivoSkin(object, "
-                          "\"zvpreview://preview/\");object.readConfigString(\"<vrobject></vrobject>\");</script>\n"));
+    // Every file of a generation has an address of its own.
+    QVERIFY(
+        page.contains("<script type=\"text/javascript\" src='zvpreview://preview/g1/rundivo_player.js'>\n</script>\n"
+                      "<script type=\"text/javascript\" src=\"zvpreview://preview/g1/skin.js\">\n</script>\n"));
+    QVERIFY(
+        page.contains("object=new rundivoPlayer(\"container\");skin=new rundivoSkin(object, "
+                      "\"zvpreview://preview/g1/\");object.readConfigString(\"<vrobject></vrobject>\");</script>\n"));
     QVERIFY(page.endsWith("</body></html>\n"));
     QVERIFY(!page.contains("lottie"));
-    QCOMPARE(loadedUrl.toString(QUrl::RemoveQuery), QStringLiteral("zvpreview://preview/index.html"));
-    QVERIFY(QRegularExpression("^t=\\d{9}$").match(loadedUrl.query()).hasMatch());
+    QCOMPARE(loadedUrl, QUrl("zvpreview://preview/g1/index.html"));
+    p->reloadPage();
+    QCOMPARE(loadedUrl, QUrl("zvpreview://preview/g2/index.html"));
+    QVERIFY(p->pageText().contains("src=\"zvpreview://preview/g2/skin.js\""));
 }
 
 // The page's pixels show the red box at its place.
@@ -335,8 +340,8 @@ void TestSkinPreview::lottieRuns()
     p->show();
     QVERIFY(QTest::qWaitForWindowExposed(p.get()));
     QVERIFY(loadInBrowser(p.get()));
-    QVERIFY(p->pageText().contains("src=\"zvpreview://preview/3rdparty/lottie/lottie.min.js\">\n</script>\n"
-                                   "<script type=\"text/javascript\" src=\"zvpreview://preview/skin.js\">"));
+    QVERIFY(p->pageText().contains("src=\"zvpreview://preview/g1/3rdparty/lottie/lottie.min.js\">\n</script>\n"
+                                   "<script type=\"text/javascript\" src=\"zvpreview://preview/g1/skin.js\">"));
     QVERIFY(QTest::qWaitFor(
         [&] {
             return evaluate(p->webView->page(), "typeof lottie + ':' + document.querySelectorAll('svg').length")
@@ -398,6 +403,11 @@ void TestSkinPreview::schemeRefusals()
     QCOMPARE(scheme.fileForUrl(QUrl(base + "images/a.png")),
              QFileInfo(dir.filePath("images/a.png")).canonicalFilePath());
     QCOMPARE(scheme.fileForUrl(QUrl(base + "rundivo_player.js")), ZvPlayerScript::defaultSource());
+    // A generation's segment only makes the address new.
+    QCOMPARE(scheme.fileForUrl(QUrl(base + "g12/images/a.png")),
+             QFileInfo(dir.filePath("images/a.png")).canonicalFilePath());
+    QCOMPARE(scheme.fileForUrl(QUrl(base + "g3/rundivo_player.js")), ZvPlayerScript::defaultSource());
+    QCOMPARE(scheme.fileForUrl(QUrl(base + "g3/%2E%2E/%2E%2E/etc/hostname")), QString());
     QCOMPARE(scheme.fileForUrl(QUrl(base + "images/link.txt")), QString());
     QCOMPARE(scheme.fileForUrl(QUrl(base + "%2E%2E/%2E%2E/etc/hostname")), QString());
     QCOMPARE(scheme.fileForUrl(QUrl("zvpreview://other/images/a.png")), QString());

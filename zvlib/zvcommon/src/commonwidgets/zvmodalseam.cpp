@@ -1,12 +1,16 @@
 #include "commonwidgets/zvmodalseam.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDrag>
 #include <QLabel>
+#include <QList>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QWindow>
 
 namespace {
 ZvModalSeam::Handler &handlerSlot()
@@ -38,6 +42,51 @@ QString describe(const QDialog *dialog)
     return QStringLiteral("%1 \"%2\" (%3)")
         .arg(QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle(), text.left(200));
 }
+// While a modal dialog runs, other windows that stay on top (the live preview) stay on top no
+// longer: the dialog would open beneath them and the program would look frozen. The windows the
+// dialog belongs to keep the hint; it stacks above them as their own.
+class StayOnTopYield
+{
+public:
+    explicit StayOnTopYield(const QDialog *dialog)
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window == dialog || !window->isVisible() || !(window->windowFlags() & Qt::WindowStaysOnTopHint) ||
+                ownedBy(dialog, window))
+                continue;
+            setStaysOnTop(window, false);
+            m_yielded.append(window);
+        }
+    }
+    ~StayOnTopYield()
+    {
+        for (const QPointer<QWidget> &window : qAsConst(m_yielded))
+            if (window)
+                setStaysOnTop(window, true);
+    }
+    StayOnTopYield(const StayOnTopYield &) = delete;
+    StayOnTopYield &operator=(const StayOnTopYield &) = delete;
+
+private:
+    static bool ownedBy(const QWidget *dialog, const QWidget *window)
+    {
+        for (const QWidget *w = dialog->parentWidget(); w; w = w->parentWidget())
+            if (w == window)
+                return true;
+        return false;
+    }
+    // Through the native window as well: setWindowFlags() would hide a shown window.
+    static void setStaysOnTop(QWidget *window, bool on)
+    {
+        const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+        window->overrideWindowFlags(flags);
+        if (QWindow *handle = window->windowHandle())
+            handle->setFlags(flags);
+    }
+
+    QList<QPointer<QWidget>> m_yielded;
+};
+
 } // namespace
 
 void ZvModalSeam::setHandler(Handler handler) { handlerSlot() = std::move(handler); }
@@ -55,6 +104,7 @@ int ZvModalSeam::exec(QDialog *dialog, const std::function<int()> &run)
         return 0;
     // Copy: the handler may replace itself while it runs.
     const Handler handler = handlerSlot();
+    const StayOnTopYield yield(dialog);
     if (handler)
         return handler(dialog);
     if (QStandardPaths::isTestModeEnabled())
