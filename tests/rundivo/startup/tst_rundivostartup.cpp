@@ -394,6 +394,10 @@ void TestRundivoStartup::batchGenerates()
         const QString folder = m_home->filePath("work/collide");
         QVERIFY2(r.out.contains("generated: " + folder + "/output/index.html\n"), qPrintable(r.out + r.err));
         QCOMPARE(r.out.count(folder), 1);
+        QVERIFY2(r.err.contains("both write the page '" + folder +
+                                "/output/index.html': give one of them another page name (Output File under HTML "
+                                "File in its properties)\n"),
+                 qPrintable(r.err));
         QVERIFY(QFile::exists(folder + "/out/a.xml"));
         QVERIFY(!QFile::exists(folder + "/out/b.xml"));
     }
