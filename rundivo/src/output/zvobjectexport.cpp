@@ -243,13 +243,15 @@ ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectP
         outcome.result = ZvError(trExport("The output has no project"));
         return outcome;
     }
-    if (const ZvResult<> distinct = distinctFromEarlierOutputs(*project, item); !distinct) {
-        outcome.result = distinct;
-        outcome.mainFile = ZvOutputPaths::mainFile(*project, *item);
-        return outcome;
-    }
-    if (const ZvResult<> apart = ZvOutputSources::check(project, item, packageFile); !apart) {
-        outcome.result = apart;
+    // Refused before anything is written; told through the progress too, as the window shows a
+    // run's errors from there.
+    ZvResult<> refused = distinctFromEarlierOutputs(*project, item);
+    if (refused)
+        refused = ZvOutputSources::check(project, item, packageFile);
+    if (!refused) {
+        if (progress)
+            progress->reportError(refused.error());
+        outcome.result = refused;
         outcome.mainFile = ZvOutputPaths::mainFile(*project, *item);
         return outcome;
     }

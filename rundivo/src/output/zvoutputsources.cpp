@@ -199,7 +199,9 @@ Writes outputWrites(const ZvObjectProject &project, const RdvConfigObjectOutputH
         const QString pattern = against(folder, project.expandVariables(item.levelTileFilename()));
         const qsizetype field = pattern.indexOf(QLatin1Char('%'));
         const QString fixed = field < 0 ? pattern : pattern.left(field);
-        writes.folders.append({ fixed.left(fixed.lastIndexOf(QLatin1Char('/'))), true });
+        // Fields in a folder's name make folders below it.
+        const bool below = field >= 0 && pattern.indexOf(QLatin1Char('/'), field) >= 0;
+        writes.folders.append({ fixed.left(fixed.lastIndexOf(QLatin1Char('/'))), below });
     }
     return writes;
 }
