@@ -234,6 +234,11 @@ void TestRundivoStartup::batchGenerates_data()
         << "badpattern" << 1
         << "badpattern.rdvx: The image sequence pattern / 'img_' + nosuch(column) / gives no file name for "
            "column 0, row 0: / ReferenceError: nosuch is not defined\n";
+    // The cells it names are made, as in the window.
+    QTest::newRow("a sequence pattern that fails from column 2")
+        << "partpattern" << 0
+        << "partpattern.rdvx: The image sequence pattern / column < 2 ? 'images/sample_0_0' + column + '.jpg' : "
+           "nosuch / gives no file name for column 2, row 0: / ReferenceError: nosuch is not defined\n";
     QTest::newRow("a skin medium missing") << "nomedium" << 0 << "warning: ";
     QTest::newRow("a file of a newer version")
         << "newer" << 0
@@ -321,12 +326,14 @@ void TestRundivoStartup::batchGenerates()
         // Both pages are "output/index.html": the second output is refused, the first made.
         args << writeProject("collide", "<htmlcss><filename>out/a.xml</filename></htmlcss>"
                                         "<htmlcss><filename>out/b.xml</filename></htmlcss>");
-    } else if (broken == "overviews" || broken == "badpattern") {
+    } else if (broken == "overviews" || broken == "badpattern" || broken == "partpattern") {
         // overviews: pictures named as the views of an output whose configuration is beside them.
-        const QString file =
-            writeProject(broken, "<htmlcss><filename>object.xml</filename><leveltileenabled>0</leveltileenabled>"
-                                 "<imageformat>1</imageformat><html><filename>page/index.html</filename></html>"
-                                 "</htmlcss>");
+        const QString file = writeProject(
+            broken, broken == "partpattern"
+                        ? QString()
+                        : QString("<htmlcss><filename>object.xml</filename><leveltileenabled>0</leveltileenabled>"
+                                  "<imageformat>1</imageformat><html><filename>page/index.html</filename></html>"
+                                  "</htmlcss>"));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QByteArray xml = f.readAll();
@@ -335,6 +342,9 @@ void TestRundivoStartup::batchGenerates()
         if (broken == "badpattern") {
             xml.replace("<input>", "<input><type>sequence</type><sequencepattern>'img_' + nosuch(column)"
                                    "</sequencepattern>");
+        } else if (broken == "partpattern") {
+            xml.replace("<input>", "<input><type>sequence</type><sequencepattern>column &lt; 2 ? 'images/sample_0_0' "
+                                   "+ column + '.jpg' : nosuch</sequencepattern>");
         } else {
             for (int c = 0; c < 4; ++c) {
                 const QString from = QString("images/sample_0_%1.jpg").arg(c, 2, 10, QLatin1Char('0'));
@@ -400,6 +410,10 @@ void TestRundivoStartup::batchGenerates()
                  qPrintable(r.err));
         QVERIFY(QFile::exists(folder + "/out/a.xml"));
         QVERIFY(!QFile::exists(folder + "/out/b.xml"));
+    }
+    if (broken == "partpattern") {
+        const QString folder = m_home->filePath("work/partpattern");
+        QVERIFY2(r.out.contains("generated: " + folder + "/out/index.html\n"), qPrintable(r.out + r.err));
     }
     if (broken == "apart") {
         const QString folder = m_home->filePath("work/apart");
