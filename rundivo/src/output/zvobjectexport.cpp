@@ -1,5 +1,6 @@
 #include "output/zvobjectexport.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include "output/zvhtmlobject.h"
 #include "output/zvoutputfailures.h"
 #include "output/zvoutputpaths.h"
+#include "output/zvoutputsources.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectoutput.h"
@@ -59,6 +61,14 @@ ZvResult<> distinctFromEarlierOutputs(const ZvObjectProject &project, const RdvC
         for (const QString &file : own) {
             if (!theirs.contains(file))
                 continue;
+            // Outputs in folders of their own may still share a page (both without a page name
+            // have "output/index.html"): then the page name is what to change.
+            if (ZvOutputPaths::writesPage(*html) && ZvOutputPaths::writesPage(*earlier) &&
+                file == ZvOutputPaths::comparable(ZvOutputPaths::pageFile(project, *html)) &&
+                file == ZvOutputPaths::comparable(ZvOutputPaths::pageFile(project, *earlier)))
+                return ZvError(trExport("The outputs '%1' and '%2' both write the page '%3': give one of them "
+                                        "another page name (Output File under HTML File in its properties)")
+                                   .arg(other->filename(), item->filename(), QDir::toNativeSeparators(file)));
             return ZvError(trExport("The outputs '%1' and '%2' both write '%3': give one of them a folder of its own")
                                .arg(other->filename(), item->filename(), QDir::toNativeSeparators(file)));
         }
@@ -163,11 +173,26 @@ void ZvObjectExport::appendToFileList(QString path)
 
 void ZvObjectExport::addTemplateValues(QMap<QString, QVariant> &values)
 {
-    if (!outputItem || !outputItem->html)
-        return;
-    const QVariantMap stored = outputItem->html->templateValues();
-    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
-        values.insert(it.key(), it.value());
+    // The page's title when the project has none: its file's name, without the suffix.
+    if (const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef()) {
+        const QString file = strong->projectFilename();
+        values.insert(QStringLiteral("_zv_project_name"),
+                      file.isEmpty() ? strong->projectName(false) : QFileInfo(file).completeBaseName());
+    }
+    if (outputItem && outputItem->html) {
+        const QVariantMap stored = outputItem->html->templateValues();
+        for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+            values.insert(it.key(), it.value());
+    }
+    // A preview without a picture shows what the view's place shows: the player's background, or
+    // the page's where the player draws none.
+    QColor background(values.value(QStringLiteral("bgcolor")).toString());
+    if (!background.isValid())
+        background = Qt::white;
+    if (const auto *player = qobject_cast<const RdvConfigObjectOutputHtmlCss *>(outputItem);
+        player && player->background())
+        background = player->backgroundColor();
+    values.insert(QStringLiteral("_zv_preview_background"), QColor(background.rgb()).name());
 }
 
 QStringList ZvObjectExport::outputFolders(const QString &pagePath)
@@ -218,8 +243,15 @@ ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectP
         outcome.result = ZvError(trExport("The output has no project"));
         return outcome;
     }
-    if (const ZvResult<> distinct = distinctFromEarlierOutputs(*project, item); !distinct) {
-        outcome.result = distinct;
+    // Refused before anything is written; told through the progress too, as the window shows a
+    // run's errors from there.
+    ZvResult<> refused = distinctFromEarlierOutputs(*project, item);
+    if (refused)
+        refused = ZvOutputSources::check(project, item, packageFile);
+    if (!refused) {
+        if (progress)
+            progress->reportError(refused.error());
+        outcome.result = refused;
         outcome.mainFile = ZvOutputPaths::mainFile(*project, *item);
         return outcome;
     }

@@ -57,6 +57,10 @@ bool generateProject(const QString &entry, const QSharedPointer<ZvProgress> &pro
 
     // The loader's messages say what is wrong with the file.
     auto project = QSharedPointer<ZvObjectProject>::create();
+    // The window shows a failing sequence pattern's own error; so does a batch run.
+    QString patternError;
+    QObject::connect(project.data(), &ZvObjectProject::sequencePatternFailed,
+                     [&patternError](const QString &text) { patternError = oneLine(text); });
     const ZvResult<QStringList> loaded = project->load(QFileInfo(entry).absoluteFilePath(), {});
     if (!loaded)
         return fail(loaded.error());
@@ -64,7 +68,10 @@ bool generateProject(const QString &entry, const QSharedPointer<ZvProgress> &pro
     for (const QString &warning : *loaded)
         std::fprintf(stderr, "%s\n", qPrintable(warning));
     if (project->isEmpty())
-        return fail(QStringLiteral("the project has no images"));
+        return fail(patternError.isEmpty() ? QStringLiteral("the project has no images") : patternError);
+    // The cells the pattern did name are generated, as in the window.
+    if (!patternError.isEmpty())
+        std::fprintf(stderr, "warning: %s: %s\n", qPrintable(entry), qPrintable(patternError));
 
     // Each output is told as it ends, every collected error and warning on its own line.
     bool ok = true;

@@ -180,6 +180,20 @@ void TstHtmlTemplateDocument::previewImage()
     const QVariantMap none = empty.addPreviewImage("p.jpg", 100, 100);
     QCOMPARE(none.value("width").toInt(), 0);
     QVERIFY(empty.files.first().data.isEmpty());
+
+    // With the output's background given, a project without a picture gets a plain one of it.
+    HtmlTemplateDocument plain(m_project, QString());
+    plain.previewBackground = QColor("#336699");
+    const QVariantMap made = plain.addPreviewImage("p.jpg", 120, 90, 90);
+    QCOMPARE(made.value("width").toInt(), 120);
+    QCOMPARE(made.value("height").toInt(), 90);
+    const QImage picture = QImage::fromData(plain.files.first().data, "JPG");
+    QCOMPARE(picture.size(), QSize(120, 90));
+    for (const QPoint &at : { QPoint(0, 0), QPoint(60, 45), QPoint(119, 89) }) {
+        const QColor c = picture.pixelColor(at);
+        QVERIFY2(qAbs(c.red() - 0x33) < 4 && qAbs(c.green() - 0x66) < 4 && qAbs(c.blue() - 0x99) < 4,
+                 qPrintable(c.name()));
+    }
 }
 
 void TstHtmlTemplateDocument::previewJpegOptimized()

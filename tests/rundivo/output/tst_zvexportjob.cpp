@@ -7,6 +7,7 @@
 #include "core/zvimagethreadpool.h"
 #include "export/zvexportresources.h"
 #include "output/zvexportjob.h"
+#include "project/config/rdvconfigobjectoutput.h"
 #include "support/apptesting.h"
 #include "support/outputfixture.h"
 
@@ -19,6 +20,7 @@ private slots:
     void runsBesideQtsPool();
     void oneJobThread();
     void cancelFails();
+    void errorsReachTheWindow_data();
     void errorsReachTheWindow();
 
 private:
@@ -109,22 +111,57 @@ void TstZvExportJob::cancelFails()
     QVERIFY(job.reportedErrors().isEmpty());
 }
 
+void TstZvExportJob::errorsReachTheWindow_data()
+{
+    QTest::addColumn<QString>("broken");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a player script missing") << "player"
+                                             << "missing.js";
+    // Refused before the run: the window shows these as it shows the run's own.
+    QTest::newRow("views over the pictures") << "pictures"
+                                             << "The output 'object.xml' would write over the project's picture '";
+    QTest::newRow("a file of an earlier output") << "earlier"
+                                                 << "The outputs 'out/object.xml' and 'out/second.xml' both write '";
+}
+
 void TstZvExportJob::errorsReachTheWindow()
 {
+    QFETCH(QString, broken);
+    QFETCH(QString, said);
     OutputFixture f;
     QVERIFY(make(f));
-    QSettings().setValue("html5/player", f.path("missing.js"));
+    RdvConfigObjectOutputItem *item = f.item;
+    QString xml = f.project->saveConfigToString();
+    if (broken == "player") {
+        QSettings().setValue("html5/player", f.path("missing.js"));
+    } else if (broken == "pictures") {
+        // Pictures named as the views of an output whose configuration lies beside them.
+        QVERIFY(QDir().mkpath(f.path("images")));
+        for (int c = 0; c < 3; ++c) {
+            const QString view = QStringLiteral("images/img_0_0_%1.png").arg(c);
+            QVERIFY(QFile::rename(f.path(f.sourceName(c, 0, 0)), f.path(view)));
+            xml.replace(f.sourceName(c, 0, 0), view);
+        }
+        xml.replace("<filename>out/object.xml</filename>", "<filename>object.xml</filename>")
+            .replace("<leveltilesize>128</leveltilesize>", "<leveltileenabled>0</leveltileenabled>");
+    } else {
+        xml.replace("</output>", "<htmlcss><filename>out/second.xml</filename></htmlcss></output>");
+    }
+    if (broken != "player") {
+        QVERIFY(f.project->initFromConfigString(xml));
+        item = f.project->config->output->items.value(broken == "earlier" ? 1 : 0);
+    }
     auto row = QSharedPointer<RecordingProgress>::create();
     ZvExportJob job({ row });
-    job.start(f.project, f.item);
+    job.start(f.project, item);
     QTRY_VERIFY_WITH_TIMEOUT(job.isFinished(), 60000);
     const ZvObjectExport::Outcome outcome = job.outcome();
     QVERIFY(!outcome.result);
     QVERIFY(!outcome.canceled);
-    QVERIFY2(outcome.result.error().contains("missing.js"), qPrintable(outcome.result.error()));
+    QVERIFY2(outcome.result.error().contains(said), qPrintable(outcome.result.error()));
     // Kept for the window, which shows them after the run; the row itself hears none.
     QCOMPARE(job.reportedErrors().size(), 1);
-    QVERIFY(job.reportedErrors().first().contains("missing.js"));
+    QVERIFY2(job.reportedErrors().first().contains(said), qPrintable(job.reportedErrors().first()));
     QVERIFY(row->reported.isEmpty());
     QVERIFY(!QFileInfo::exists(f.out("index.html")));
 }

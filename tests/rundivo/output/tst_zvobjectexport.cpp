@@ -1,4 +1,5 @@
 // The export of an output item: writer and page template together, results and progress.
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtTest>
@@ -56,6 +57,12 @@ private slots:
     void progressKeepsItsMaximum();
     void fullDiskKeepsOldFiles_data();
     void fullDiskKeepsOldFiles();
+    void previewAlwaysAPicture_data();
+    void previewAlwaysAPicture();
+    void previewBackground();
+    void pageTitle_data();
+    void pageTitle();
+    void collidingOutputsRefused_data();
     void collidingOutputsRefused();
     void browserFixture();
     void skinBrowserFixture();
@@ -458,27 +465,227 @@ void TstZvObjectExport::fullDiskKeepsOldFiles()
     QVERIFY(ZvObjectExport::exportObjectOne(f.project, f.item, {}).result);
 }
 
-// Two outputs that would write the same files: the later one is refused, naming both, and
-// writes nothing; the earlier one is made.
-void TstZvObjectExport::collidingOutputsRefused()
+void TstZvObjectExport::previewAlwaysAPicture_data()
+{
+    QTest::addColumn<QString>("control"); // the project's start view
+    QTest::addColumn<int>("emptyCell");   // a column without a picture, -1 none
+    QTest::addColumn<int>("goneCell");    // a column whose picture left the disk (the output repeats the last), -1 none
+    QTest::addColumn<int>("shown");       // the column whose picture the preview is
+    QTest::newRow("the start view") << "<startcolumn>2</startcolumn>" << -1 << -1 << 2;
+    QTest::newRow("an empty start cell") << "<startcolumn>1</startcolumn>" << 1 << -1 << 0;
+    QTest::newRow("a start row outside the grid")
+        << "<startcolumn>2</startcolumn><startrow>5</startrow>" << -1 << -1 << 0;
+    QTest::newRow("a start picture gone") << "<startcolumn>1</startcolumn>" << -1 << 1 << 0;
+}
+
+// The page's preview is what every visitor sees first: the start view, else the first picture of
+// the grid; the same bytes on every run.
+void TstZvObjectExport::previewAlwaysAPicture()
+{
+    QFETCH(QString, control);
+    QFETCH(int, emptyCell);
+    QFETCH(int, goneCell);
+    QFETCH(int, shown);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    QVERIFY(f.make(grid, "<control>" + control + "</control>",
+                   "<leveltileenabled>0</leveltileenabled><repeatlastimage>1</repeatlastimage>"));
+    QString xml = f.project->saveConfigToString();
+    if (emptyCell >= 0)
+        xml.replace(f.sourceName(emptyCell, 0, 0), QString());
+    if (goneCell >= 0)
+        QVERIFY(QFile::remove(f.path(f.sourceName(goneCell, 0, 0))));
+    const bool webp = QImageWriter::supportedImageFormats().contains("webp");
+    QList<QByteArray> runs;
+    for (int run = 0; run < 2; ++run) {
+        // A project as a new process opens it.
+        f.project.reset(new ZvObjectProject);
+        QVERIFY(f.project->initFromConfigString(xml));
+        f.item = qobject_cast<RdvConfigObjectOutputHtmlCss *>(f.project->config->output->items.value(0));
+        const ZvObjectExport::Outcome outcome = ZvObjectExport::exportObjectOne(f.project, f.item, {});
+        QVERIFY2(outcome.result, qPrintable(outcome.result.error()));
+        const QImage preview(f.out("preview.jpg"));
+        QCOMPARE(preview.size(), QSize(640, 480));
+        // Within the lean quality's rounding; the columns' colours lie 20 apart.
+        const auto near = [&](const QColor &c) {
+            const QColor want = viewColor(shown, 0, 0);
+            return qAbs(c.red() - want.red()) < 10 && qAbs(c.green() - want.green()) < 10 &&
+                   qAbs(c.blue() - want.blue()) < 10;
+        };
+        for (const QPoint &at : { QPoint(5, 5), QPoint(320, 240), QPoint(634, 474) })
+            QVERIFY2(near(preview.pixelColor(at)), qPrintable(preview.pixelColor(at).name()));
+        runs << readFile(f.out("preview.jpg"));
+        if (webp) {
+            const QImage second(f.out("preview.webp"));
+            QVERIFY2(near(second.pixelColor(320, 240)), qPrintable(second.pixelColor(320, 240).name()));
+            runs << readFile(f.out("preview.webp"));
+        }
+        QVERIFY(QFile::remove(f.out("preview.jpg")));
+    }
+    QCOMPARE(runs.size(), webp ? 4 : 2);
+    QCOMPARE(runs[0], runs[runs.size() / 2]);
+    if (webp)
+        QCOMPARE(runs[1], runs[3]);
+}
+
+// Without any picture the preview is a plain one of what the view's place shows: the player's
+// background, or the page's where the player draws none.
+void TstZvObjectExport::previewBackground()
 {
     OutputFixture f;
-    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
-    const QString xml = f.project->saveConfigToString().replace(
-        "</output>", "<htmlcss><filename>out/second.xml</filename><html><filename>out/second.html</filename></html>"
-                     "<leveltilegeneratefiles>0</leveltilegeneratefiles></htmlcss>"
-                     "<htmlcss><filename>own/third.xml</filename></htmlcss></output>");
+    QVERIFY(f.make(OutputFixture::Grid()));
+    f.item->setBackgroundColor(QColor("#336699"));
+    f.item->html->setTemplateValues({ { "bgcolor", "#102030" } });
+    ZvObjectExport e(f.project, f.item);
+    QMap<QString, QVariant> values;
+    e.addTemplateValues(values);
+    QCOMPARE(values.value("_zv_preview_background").toString(), "#336699");
+    f.item->setBackground(false);
+    values.clear();
+    e.addTemplateValues(values);
+    QCOMPARE(values.value("_zv_preview_background").toString(), "#102030");
+}
+
+void TstZvObjectExport::pageTitle_data()
+{
+    QTest::addColumn<QString>("userdata");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("the project's title") << "<title>Bowl</title>"
+                                         << "Bowl";
+    QTest::newRow("no title: the file's name") << QString() << "Blue vase.v2";
+    QTest::newRow("a blank title: the file's name") << "<title>  </title>"
+                                                    << "Blue vase.v2";
+}
+
+// Every page has a title, as browsers and screen readers name it.
+void TstZvObjectExport::pageTitle()
+{
+    QFETCH(QString, userdata);
+    QFETCH(QString, title);
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), "<userdata>" + userdata + "</userdata>",
+                   "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.project->setProjectFilename(f.path("Blue vase.v2.rdvx"));
+    QVERIFY(ZvObjectExport::exportObjectOne(f.project, f.item, {}).result);
+    const QString page = QString::fromUtf8(readFile(f.out("index.html")));
+    QVERIFY2(page.contains("<title>" + title + "</title>"), qPrintable(page));
+}
+
+void TstZvObjectExport::collidingOutputsRefused_data()
+{
+    QTest::addColumn<QString>("outputs");  // the project's outputs
+    QTest::addColumn<QString>("pictures"); // where the three pictures lie, %1 their column; empty: as made
+    QTest::addColumn<QString>("included"); // a file the project's description includes
+    QTest::addColumn<QString>("made");     // for each output, whether it is made (+) or refused (-)
+    QTest::addColumn<QString>("refusal");  // the refused output's error, "@" the project folder
+    const QString noTiles = "<leveltilegeneratefiles>0</leveltilegeneratefiles>";
+    QTest::newRow("a player script shared")
+        << "<htmlcss><filename>out/object.xml</filename><html><filename>out/index.html</filename></html>" + noTiles +
+               "</htmlcss><htmlcss><filename>out/second.xml</filename><html><filename>out/second.html</filename>"
+               "</html>" +
+               noTiles + "</htmlcss><htmlcss><filename>own/third.xml</filename></htmlcss>"
+        << QString() << QString() << "+-+"
+        << "The outputs 'out/object.xml' and 'out/second.xml' both write '@/out/rundivo_player.js': give one of "
+           "them a folder of its own";
+    // Folders of their own, both with the default page "output/index.html".
+    QTest::newRow("a page name shared")
+        << "<htmlcss><filename>a/one.xml</filename>" + noTiles + "</htmlcss><htmlcss><filename>b/two.xml</filename>" +
+               noTiles + "</htmlcss>"
+        << QString() << QString() << "+-"
+        << "The outputs 'a/one.xml' and 'b/two.xml' both write the page '@/output/index.html': give one of them "
+           "another page name (Output File under HTML File in its properties)";
+    // A project made from an earlier output's views, in that output's place.
+    const QString plainViews = "<htmlcss><filename>object.xml</filename><leveltileenabled>0</leveltileenabled>"
+                               "<html><filename>page/index.html</filename></html></htmlcss>";
+    QTest::newRow("views over the pictures")
+        << plainViews << "images/img_0_0_%1.png" << QString() << "-"
+        << "The output 'object.xml' would write over the project's picture '@/images/img_0_0_0.png': give the "
+           "output a folder of its own";
+    QTest::newRow("views beside the pictures")
+        << plainViews << "images/photo_%1.png" << QString() << "-"
+        << "The output 'object.xml' would write into the folder of the project's picture '@/images/photo_0.png': "
+           "give the output a folder of its own";
+    QTest::newRow("tiles beside the pictures")
+        << "<htmlcss><filename>object.xml</filename><leveltilesize>128</leveltilesize></htmlcss>"
+        << "tiles/photo_%1.png" << QString() << "-"
+        << "The output 'object.xml' would write into the folder of the project's picture '@/tiles/photo_0.png': "
+           "give the output a folder of its own";
+    QTest::newRow("the page over an included text")
+        << "<htmlcss><filename>out/object.xml</filename><html><filename>out/about.html</filename></html>" + noTiles +
+               "</htmlcss>"
+        << QString() << "out/about.html"
+        << "-"
+        << "The output 'out/object.xml' would write over the project's included text '@/out/about.html': give the "
+           "output a folder of its own";
+}
+
+// Outputs that would write the same files, or over the files the project reads: the output is
+// refused before it writes anything, naming the file; the others are made; the sources stay as
+// they were.
+void TstZvObjectExport::collidingOutputsRefused()
+{
+    QFETCH(QString, outputs);
+    QFETCH(QString, pictures);
+    QFETCH(QString, included);
+    QFETCH(QString, made);
+    QFETCH(QString, refusal);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    QVERIFY(f.make(grid, included.isEmpty()
+                             ? QString()
+                             : "<userdata><description>&lt;!-- @" + included + " --&gt;</description></userdata>"));
+    QString xml = f.project->saveConfigToString();
+    QStringList sources;
+    for (int c = 0; c < grid.columns; ++c) {
+        QString name = f.sourceName(c, 0, 0);
+        if (!pictures.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(f.path(pictures.arg(c))).absolutePath()));
+            QVERIFY(QFile::rename(f.path(name), f.path(pictures.arg(c))));
+            xml.replace(name, pictures.arg(c));
+            name = pictures.arg(c);
+        }
+        sources << f.path(name);
+    }
+    if (!included.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(f.path(included)).absolutePath()));
+        QVERIFY(writeTestFile(f.path(included), "<p>About the vase</p>"));
+        sources << f.path(included);
+    }
+    xml.replace(QRegularExpression("<output>.*</output>", QRegularExpression::DotMatchesEverythingOption),
+                "<output>" + outputs + "</output>");
     QVERIFY(f.project->initFromConfigString(xml));
+    QMap<QString, QByteArray> before;
+    for (const QString &source : std::as_const(sources))
+        before.insert(source, readFile(source));
+    const auto tree = [&f] {
+        QStringList files;
+        for (QDirIterator it(f.dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            files << it.next();
+        files.sort();
+        return files;
+    };
+    const QStringList treeBefore = tree();
+
     const QList<ZvObjectExport::Outcome> outcomes = ZvObjectExport::exportObjectAll(f.project, {});
-    QCOMPARE(outcomes.size(), 3);
-    QVERIFY(outcomes[0].result);
-    QVERIFY(!outcomes[1].result);
-    QCOMPARE(outcomes[1].result.error(), "The outputs 'out/object.xml' and 'out/second.xml' both write '" +
-                                             f.out("rundivo_player.js") + "': give one of them a folder of its own");
-    QVERIFY(!QFileInfo::exists(f.out("second.xml")) && !QFileInfo::exists(f.out("second.html")));
-    // A folder of its own, with the default page "output/index.html": no file in common.
-    QVERIFY2(outcomes[2].result, qPrintable(outcomes[2].result.error()));
-    QVERIFY(QFileInfo::exists(f.path("own/third.xml")));
+    QCOMPARE(outcomes.size(), made.size());
+    for (int i = 0; i < outcomes.size(); ++i) {
+        const QString configuration = f.path(outcomes[i].item->filename());
+        if (made[i] == '+') {
+            QVERIFY2(outcomes[i].result, qPrintable(outcomes[i].result.error()));
+            QVERIFY(QFileInfo::exists(configuration));
+        } else {
+            QVERIFY(!outcomes[i].result);
+            QCOMPARE(outcomes[i].result.error(), QString(refusal).replace("@", f.dir.path()));
+            QVERIFY(!QFileInfo::exists(configuration));
+        }
+    }
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+        QVERIFY2(readFile(it.key()) == it.value(), qPrintable(it.key()));
+    // Nothing at all was written where every output was refused.
+    if (!made.contains('+'))
+        QCOMPARE(tree(), treeBefore);
 }
 
 void TstZvObjectExport::progressKeepsItsMaximum()

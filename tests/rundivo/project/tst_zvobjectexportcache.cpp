@@ -419,11 +419,31 @@ void TestZvObjectExportCache::previewImage()
     const QImage small = project->getPreviewImage(200, 150, {});
     QCOMPARE(small.size(), QSize(200, 100));
     QVERIFY(!project->images[2]->thumbnailImage().isNull());
-    // No image at the start position: the base's picture of the requested size.
+    // No picture at the start position (an empty cell, a cell outside the grid) or one that cannot
+    // be read: the first picture of the grid.
+    // The test picture's quarters, in red and blue.
+    const auto showsFirst = [](const QImage &preview, const QSize &size) {
+        const auto near = [&](int x, int y, int red, int blue) {
+            const QColor c = preview.pixelColor(x, y);
+            return qAbs(c.red() - red) < 12 && qAbs(c.blue() - blue) < 12;
+        };
+        const int w = size.width();
+        const int h = size.height();
+        return preview.size() == size && near(w / 4, h / 4, 30, 40) && near(3 * w / 4, h / 4, 220, 40) &&
+               near(w / 4, 3 * h / 4, 30, 200) && near(3 * w / 4, 3 * h / 4, 220, 200);
+    };
     project->config->control->setStartColumn(1);
-    QCOMPARE(project->getPreviewImage(300, 300, {}).size(), QSize(300, 300));
+    QVERIFY(showsFirst(project->getPreviewImage(300, 300, {}), QSize(300, 150)));
     project->config->control->setStartColumn(7);
-    QCOMPARE(project->getPreviewImage(64, 32, {}).size(), QSize(64, 32));
+    QVERIFY(showsFirst(project->getPreviewImage(64, 32, {}), QSize(64, 32)));
+    project->config->control->setStartColumn(2);
+    QVERIFY(writeTestFile(m_dir.filePath(QStringLiteral("p2.jpg")), "not a picture"));
+    project->images[2]->dropCache();
+    QVERIFY(showsFirst(project->getPreviewImage(1024, 768, {}), QSize(1024, 512)));
+    // No picture at all: none, and the page makes a plain one.
+    QVERIFY(writeTestFile(m_dir.filePath(QStringLiteral("p0.png")), "not a picture"));
+    project->images[0]->dropCache();
+    QVERIFY(project->getPreviewImage(1024, 768, {}).isNull());
 }
 
 void TestZvObjectExportCache::previewImageIsTheProcessedStartView_data()

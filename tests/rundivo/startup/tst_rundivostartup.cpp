@@ -226,7 +226,19 @@ void TestRundivoStartup::batchGenerates_data()
     QTest::newRow("a page that cannot be written") << "nopage" << 1 << "A folder has that name: could not write ";
     QTest::newRow("page and configuration apart") << "apart" << 0 << QString();
     QTest::newRow("two outputs naming no page")
-        << "collide" << 1 << "The outputs 'out/a.xml' and 'out/b.xml' both write '";
+        << "collide" << 1 << "The outputs 'out/a.xml' and 'out/b.xml' both write the page '";
+    QTest::newRow("views over the pictures")
+        << "overviews" << 1
+        << "/overviews/page/index.html: The output 'object.xml' would write over the project's picture '";
+    QTest::newRow("a sequence pattern that fails")
+        << "badpattern" << 1
+        << "badpattern.rdvx: The image sequence pattern / 'img_' + nosuch(column) / gives no file name for "
+           "column 0, row 0: / ReferenceError: nosuch is not defined\n";
+    // The cells it names are made, as in the window.
+    QTest::newRow("a sequence pattern that fails from column 2")
+        << "partpattern" << 0
+        << "partpattern.rdvx: The image sequence pattern / column < 2 ? 'images/sample_0_0' + column + '.jpg' : "
+           "nosuch / gives no file name for column 2, row 0: / ReferenceError: nosuch is not defined\n";
     QTest::newRow("a skin medium missing") << "nomedium" << 0 << "warning: ";
     QTest::newRow("a file of a newer version")
         << "newer" << 0
@@ -240,6 +252,7 @@ void TestRundivoStartup::batchGenerates()
     const QString good = writeProject("good");
     QVERIFY(!good.isEmpty());
     QStringList args{ "-x", good };
+    QMap<QString, QByteArray> sources; // files the run must leave as they are
     if (broken == "notxml") {
         const QString file = writeProject("notxml", QString(), false);
         QFile f(file);
@@ -313,6 +326,38 @@ void TestRundivoStartup::batchGenerates()
         // Both pages are "output/index.html": the second output is refused, the first made.
         args << writeProject("collide", "<htmlcss><filename>out/a.xml</filename></htmlcss>"
                                         "<htmlcss><filename>out/b.xml</filename></htmlcss>");
+    } else if (broken == "overviews" || broken == "badpattern" || broken == "partpattern") {
+        // overviews: pictures named as the views of an output whose configuration is beside them.
+        const QString file = writeProject(
+            broken, broken == "partpattern"
+                        ? QString()
+                        : QString("<htmlcss><filename>object.xml</filename><leveltileenabled>0</leveltileenabled>"
+                                  "<imageformat>1</imageformat><html><filename>page/index.html</filename></html>"
+                                  "</htmlcss>"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray xml = f.readAll();
+        f.close();
+        const QString folder = QFileInfo(file).absolutePath();
+        if (broken == "badpattern") {
+            xml.replace("<input>", "<input><type>sequence</type><sequencepattern>'img_' + nosuch(column)"
+                                   "</sequencepattern>");
+        } else if (broken == "partpattern") {
+            xml.replace("<input>", "<input><type>sequence</type><sequencepattern>column &lt; 2 ? 'images/sample_0_0' "
+                                   "+ column + '.jpg' : nosuch</sequencepattern>");
+        } else {
+            for (int c = 0; c < 4; ++c) {
+                const QString from = QString("images/sample_0_%1.jpg").arg(c, 2, 10, QLatin1Char('0'));
+                const QString to = QString("images/img_0_0_%1.jpg").arg(c);
+                QVERIFY(QFile::rename(folder + "/" + from, folder + "/" + to));
+                xml.replace(from.toUtf8(), to.toUtf8());
+                sources.insert(folder + "/" + to, QByteArray());
+            }
+        }
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(xml);
+        f.close();
+        args << file;
     } else if (broken == "apart") {
         args << writeProject("apart", "<htmlcss><filename>output/object.xml</filename>"
                                       "<html><filename>page/index.html</filename></html></htmlcss>");
@@ -323,9 +368,25 @@ void TestRundivoStartup::batchGenerates()
         QVERIFY(block.open(QIODevice::WriteOnly));
         args << file;
     }
+    for (auto it = sources.begin(); it != sources.end(); ++it) {
+        QFile source(it.key());
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        it.value() = source.readAll();
+    }
     const Run r = run(args);
     QFETCH(int, exitCode);
     QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
+    // The project's own pictures are as they were.
+    for (auto it = sources.constBegin(); it != sources.constEnd(); ++it) {
+        QFile source(it.key());
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QVERIFY2(source.readAll() == it.value(), qPrintable(it.key()));
+    }
+    if (broken == "overviews") {
+        QVERIFY2(r.err.contains("/overviews/images/img_0_0_0.jpg': give the output a folder of its own\n"),
+                 qPrintable(r.err));
+        QVERIFY(!QFile::exists(m_home->filePath("work/overviews/object.xml")));
+    }
     QFETCH(QString, said);
     if (!said.isEmpty())
         QVERIFY2(r.err.contains(said), qPrintable(r.err));
@@ -343,8 +404,16 @@ void TestRundivoStartup::batchGenerates()
         const QString folder = m_home->filePath("work/collide");
         QVERIFY2(r.out.contains("generated: " + folder + "/output/index.html\n"), qPrintable(r.out + r.err));
         QCOMPARE(r.out.count(folder), 1);
+        QVERIFY2(r.err.contains("both write the page '" + folder +
+                                "/output/index.html': give one of them another page name (Output File under HTML "
+                                "File in its properties)\n"),
+                 qPrintable(r.err));
         QVERIFY(QFile::exists(folder + "/out/a.xml"));
         QVERIFY(!QFile::exists(folder + "/out/b.xml"));
+    }
+    if (broken == "partpattern") {
+        const QString folder = m_home->filePath("work/partpattern");
+        QVERIFY2(r.out.contains("generated: " + folder + "/out/index.html\n"), qPrintable(r.out + r.err));
     }
     if (broken == "apart") {
         const QString folder = m_home->filePath("work/apart");

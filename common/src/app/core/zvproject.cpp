@@ -173,10 +173,8 @@ bool ZvProject::isModified() const { return !m_savedText.isEmpty() && m_savedTex
 
 bool ZvProject::isEmpty() const { return true; }
 
-QImage ZvProject::getPreviewImage(int width, int height, QSharedPointer<ZvProgress>)
-{
-    return QImage(width, height, QImage::Format_ARGB32);
-}
+// No picture of its own: the page makes a plain one.
+QImage ZvProject::getPreviewImage(int, int, QSharedPointer<ZvProgress>) { return QImage(); }
 
 QString ZvProject::projectFilename() const { return m_projectFilename; }
 

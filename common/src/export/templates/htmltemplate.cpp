@@ -2,6 +2,7 @@
 #include "export/zvexportlog.h"
 #include "system/zvgeneralsettings.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -196,6 +197,7 @@ ZvResult<std::unique_ptr<HtmlTemplateDocument>> HtmlTemplate::eval(const QMap<QS
                                                                    const QString &htmlFile) const
 {
     auto document = std::make_unique<HtmlTemplateDocument>(project, htmlFile);
+    document->previewBackground = QColor(values.value(QStringLiteral("_zv_preview_background")).toString());
     QJSEngine engine;
     QJSValue global = prepareEngine(engine, QStringLiteral("document"), document.get(), config, output);
     global.setProperty(QStringLiteral("formvalue"), engine.toScriptValue(QVariant(values)));

@@ -204,6 +204,11 @@ QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int
     // A page may write the same preview in more than one format: the picture is made once.
     if (previewRequest != QSize(w, h) || previewPicture.isNull()) {
         previewPicture = strong->getPreviewImage(w, h, progress);
+        // The first thing a visitor sees is never undefined: a plain picture of the background.
+        if (previewPicture.isNull() && previewBackground.isValid() && w > 0 && h > 0) {
+            previewPicture = QImage(w, h, QImage::Format_RGB32);
+            previewPicture.fill(QColor(previewBackground.rgb()));
+        }
         previewRequest = QSize(w, h);
     }
     const QImage &image = previewPicture;

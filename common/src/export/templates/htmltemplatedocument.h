@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QJSValue>
 #include <QList>
@@ -40,7 +41,8 @@ public:
     Q_INVOKABLE void createutf8file(const QString &dst, const QJSValue &content);
     Q_INVOKABLE void removefile(const QString &fn);
     // {width, height} of the image added; -1 by -1 without a project, 0 by 0 when the format
-    // cannot be written.
+    // cannot be written. When the project has no picture for it, the preview is a plain one of
+    // previewBackground (none while that is invalid).
     Q_INVOKABLE QVariantMap addPreviewImage(const QString &dst, int w, int h, int q = 90);
     // The preview picture's bytes as addPreviewImage writes them (format as Qt names it, "JPG").
     static QByteArray encodePreview(const QImage &image, const QByteArray &format, int quality);
@@ -71,6 +73,9 @@ public:
     QSharedPointer<ZvProgress> progress;
     // What the script's alerts said, for runs where nobody sees a box.
     QStringList alerts;
+    // The output's background, for a preview without a picture (the run's value
+    // "_zv_preview_background").
+    QColor previewBackground;
 
 private:
     // The value's text, or why it was refused (past the output budget, the script is also

@@ -1109,6 +1109,47 @@ QImage previewFromExport(const ZvObjectProcessing &settings, ZvObjectImage &star
     return small->toQImage();
 }
 
+// The preview made from one cell's picture; null when the cell has none or it cannot be read.
+QImage previewOf(ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &start, int width, int height)
+{
+    if (!start || start->isEmpty())
+        return QImage();
+    if (width > project.thumbnailSize || height > project.thumbnailSize) {
+        const ZvObjectProcessing settings(project);
+        if (QImage reused = previewFromExport(settings, *start, width, height); !reused.isNull())
+            return reused;
+        // Decoded reduced where the preview is small beside the picture, as the views are: a
+        // full-size decode of the start view took 96 MB for 24 MP and 400 MB for 100 MP.
+        const int column = start->getColumn();
+        const int row = start->getRow();
+        const int state = start->getState();
+        const ZvObjectProcessing::Loaded loaded =
+            settings.loadImage(start->expandFilename(), column, row, state, QSize(width, height), {});
+        const QRect cut = loaded.image && loaded.image->width() > 0 && loaded.image->height() > 0
+                              ? settings.geometry.imageRect(loaded.fullSize, column, row, state)
+                              : QRect();
+        if (cut.width() <= 0 || cut.height() <= 0)
+            return QImage();
+        const qint64 pw = cut.width();
+        const qint64 ph = cut.height();
+        if (height < ph * width / pw)
+            width = int(pw * height / ph);
+        else
+            height = int(ph * width / pw);
+        const QSharedPointer<ZvImage> picture =
+            settings.exportPicture(loaded, QSize(qMax(width, 1), qMax(height, 1)), column, row, state, {});
+        return picture ? picture->toQImage() : QImage();
+    }
+    QImage thumbnail = start->thumbnailImage();
+    if (thumbnail.isNull()) {
+        start->loadThumbnail({});
+        thumbnail = start->thumbnailImage();
+    }
+    if (!thumbnail.isNull())
+        return thumbnail.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QImage();
+}
+
 // The part of one view that is done, written by the view's pool thread and read by the
 // thread that owns the progress display (progress objects are not thread-safe). The
 // library's loading and scaling report rows here, each into its own stretch of the view.
@@ -1392,47 +1433,22 @@ void ZvObjectProject::clearRawCache()
         image->dropCache();
 }
 
-QImage ZvObjectProject::getPreviewImage(int width, int height, QSharedPointer<ZvProgress> progress)
+QImage ZvObjectProject::getPreviewImage(int width, int height, QSharedPointer<ZvProgress>)
 {
-    if (!config)
-        return ZvProject::getPreviewImage(width, height, progress);
+    if (!config || width <= 0 || height <= 0)
+        return QImage();
+    // The start view; when its cell is empty, lies outside the grid or cannot be read, the first
+    // picture of the grid that can. Without any the page makes a plain one of its background.
     const RdvConfigObjectControl *control = config->control;
     const QSharedPointer<ZvObjectImage> start =
         image(control->startColumn(), control->startRow(), control->startState(), 0);
-    if (!start)
-        return ZvProject::getPreviewImage(width, height, progress);
-    if (width > thumbnailSize || height > thumbnailSize) {
-        const ZvObjectProcessing settings(*this);
-        if (QImage reused = previewFromExport(settings, *start, width, height); !reused.isNull())
-            return reused;
-        // Decoded reduced where the preview is small beside the picture, as the views are: a
-        // full-size decode of the start view took 96 MB for 24 MP and 400 MB for 100 MP.
-        const int column = start->getColumn();
-        const int row = start->getRow();
-        const int state = start->getState();
-        const ZvObjectProcessing::Loaded loaded =
-            settings.loadImage(start->expandFilename(), column, row, state, QSize(width, height), {});
-        const QRect cut = loaded.image && loaded.image->width() > 0 && loaded.image->height() > 0
-                              ? settings.geometry.imageRect(loaded.fullSize, column, row, state)
-                              : QRect();
-        if (cut.width() <= 0 || cut.height() <= 0)
-            return ZvProject::getPreviewImage(width, height, progress);
-        const qint64 pw = cut.width();
-        const qint64 ph = cut.height();
-        if (height < ph * width / pw)
-            width = int(pw * height / ph);
-        else
-            height = int(ph * width / pw);
-        const QSharedPointer<ZvImage> picture =
-            settings.exportPicture(loaded, QSize(qMax(width, 1), qMax(height, 1)), column, row, state, {});
-        return picture ? picture->toQImage() : ZvProject::getPreviewImage(width, height, progress);
+    if (QImage picture = previewOf(*this, start, width, height); !picture.isNull())
+        return picture;
+    for (const QSharedPointer<ZvObjectImage> &other : std::as_const(images)) {
+        if (other == start)
+            continue;
+        if (QImage picture = previewOf(*this, other, width, height); !picture.isNull())
+            return picture;
     }
-    QImage thumbnail = start->thumbnailImage();
-    if (thumbnail.isNull()) {
-        start->loadThumbnail({});
-        thumbnail = start->thumbnailImage();
-    }
-    if (!thumbnail.isNull())
-        return thumbnail.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return ZvProject::getPreviewImage(width, height, progress);
+    return QImage();
 }

@@ -425,9 +425,8 @@ private slots:
         QVERIFY(!project.load(QStringLiteral("x.rdvx"), nullptr));
         QVERIFY(!project.save(QStringLiteral("x.rdvx"), nullptr));
         QVERIFY(project.isEmpty());
-        const QImage preview = project.getPreviewImage(40, 30, nullptr);
-        QCOMPARE(preview.size(), QSize(40, 30));
-        QCOMPARE(preview.format(), QImage::Format_ARGB32);
+        // No picture of its own: the page makes a plain one, never one of undefined pixels.
+        QVERIFY(project.getPreviewImage(40, 30, nullptr).isNull());
         QSignalSpy spy(&project, &ZvProject::zvloudIdChanged);
         project.setZvloudId(QStringLiteral("id"), QStringLiteral("account"));
         QCOMPARE(project.zvloudId(), QString());
