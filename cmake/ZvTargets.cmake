@@ -81,6 +81,8 @@ function(zv_add_tests)
 endfunction()
 
 # zv_add_benchmarks(LIBS <lib>...): one Google Benchmark program per bench_*.cpp under the calling folder.
+# Each also runs once as a test (label "bench"), every benchmark at the shortest time, so a bench
+# that no longer runs fails the test run rather than the next person who measures.
 function(zv_add_benchmarks)
   cmake_parse_arguments(ARG "" "" "LIBS;SIMULATORS" ${ARGN})
   find_package(benchmark REQUIRED)
@@ -90,6 +92,12 @@ function(zv_add_benchmarks)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} zvbenchsupport benchmark::benchmark zv_warnings)
     zv_link_simulators(${name} ${ARG_SIMULATORS})
+    set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
+    file(MAKE_DIRECTORY ${home}/Documents)
+    add_test(NAME ${name}_runs COMMAND ${name} --benchmark_min_time=0.0001)
+    set_tests_properties(${name}_runs PROPERTIES LABELS bench
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;RUNDIVO_CAMERA_DEVICES=;RUNDIVO_CAMERA_DISCOVERY=off;HOME=${home}"
+      TIMEOUT 900)
   endforeach()
 endfunction()
 

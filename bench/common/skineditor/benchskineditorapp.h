@@ -7,6 +7,11 @@
 #include "app/shortcuts/zvglobalshortcuts.h"
 #include "config/zvconfigmaps.h"
 
+#include "commonwidgets/zvmodalseam.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,7 +29,22 @@ public:
     ZvGlobalShortcuts registry;
 };
 
-// Runs the benchmarks named on the command line; prepare runs first, with the application made.
+// A file job's progress dialog is waited out, as the user waits for it; any other dialog has no
+// answer in a bench, so it ends the run naming the dialog.
+inline int waitForProgressDialogs(QDialog *dialog)
+{
+    auto *progress = qobject_cast<QProgressDialog *>(dialog);
+    if (!progress)
+        qFatal("Modal dialog opened in a bench: %s \"%s\"", dialog->metaObject()->className(),
+               qPrintable(dialog->windowTitle()));
+    QEventLoop loop;
+    QObject::connect(progress, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    return progress->result();
+}
+
+// Runs the benchmarks named on the command line; prepare runs first, with the application made
+// (and may answer dialogs otherwise).
 inline int runSkinEditorBench(int argc, char **argv, const std::function<void()> &prepare = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -36,6 +56,7 @@ inline int runSkinEditorBench(int argc, char **argv, const std::function<void()>
     zvApp = &app;
     initConfigMaps();
     registerCommonShortcuts(&app.registry);
+    ZvModalSeam::setHandler(waitForProgressDialogs);
     if (prepare)
         prepare();
     benchmark::Initialize(&argc, argv);

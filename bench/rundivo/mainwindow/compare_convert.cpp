@@ -1,7 +1,7 @@
 // Writing an image sequence: 36 camera JPEGs (6000 x 4000, quality 92) cropped to 5000 x 3400
 // through the convert dialog, to TIFF and to JPEG, beside libvips in this process cropping and
-// saving the same files one after another with its threads set to the cores this process may
-// use (pin both with taskset). The same work on both sides: a crop and nothing else, TIFF
+// saving the same files, as many at once as the dialog has in flight, with its threads set to the
+// cores this process may use (pin both with taskset). The same work on both sides: a crop and nothing else, TIFF
 // uncompressed with four samples (ours keeps an alpha channel, so the peer adds an opaque one),
 // JPEG at the dialog's quality without chroma subsampling. Runs alternate, so both sides see the
 // same machine load; the table holds the medians of wall-clock and process CPU time, their ratio,
@@ -42,10 +42,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -154,36 +156,54 @@ bool runOurs(ZvObjectProject *source, int format, const QString &out, int *quali
     return dialog.writtenCount() == imageCount;
 }
 
-bool runVips(const QStringList &files, int format, const QString &out, int quality)
+// One image through libvips: crop, then save.
+bool vipsOne(const QStringList &files, int i, int format, const QString &out, int quality)
+{
+    VipsImage *in =
+        vips_image_new_from_file(files.at(i).toLocal8Bit().constData(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+    VipsImage *cropped = nullptr;
+    VipsImage *withAlpha = nullptr;
+    if (!in || vips_crop(in, &cropped, cropRect.x(), cropRect.y(), cropRect.width(), cropRect.height(), nullptr) ||
+        (tiff(format) && vips_bandjoin_const1(cropped, &withAlpha, 255.0, nullptr))) {
+        std::fprintf(stderr, "vips: %s\n", vips_error_buffer());
+        return false;
+    }
+    const QByteArray name =
+        QDir(out).filePath(QStringLiteral("image_%1.%2").arg(i).arg(tiff(format) ? "tif" : "jpg")).toLocal8Bit();
+    const int failed = tiff(format) ? vips_tiffsave(withAlpha, name.constData(), "compression",
+                                                    VIPS_FOREIGN_TIFF_COMPRESSION_NONE, nullptr)
+                                    : vips_jpegsave(cropped, name.constData(), "Q", quality, "subsample_mode",
+                                                    VIPS_FOREIGN_SUBSAMPLE_OFF, nullptr);
+    if (withAlpha)
+        g_object_unref(withAlpha);
+    g_object_unref(cropped);
+    g_object_unref(in);
+    if (failed) {
+        std::fprintf(stderr, "vips: %s\n", vips_error_buffer());
+        return false;
+    }
+    return true;
+}
+
+// The same images with as many in flight at once as the dialog keeps, each pipeline on the
+// threads libvips was given.
+bool runVips(const QStringList &files, int format, const QString &out, int quality, int inFlight)
 {
     QDir(out).removeRecursively();
     QDir().mkpath(out);
-    for (int i = 0; i < files.size(); ++i) {
-        VipsImage *in =
-            vips_image_new_from_file(files.at(i).toLocal8Bit().constData(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
-        VipsImage *cropped = nullptr;
-        VipsImage *withAlpha = nullptr;
-        if (!in || vips_crop(in, &cropped, cropRect.x(), cropRect.y(), cropRect.width(), cropRect.height(), nullptr) ||
-            (tiff(format) && vips_bandjoin_const1(cropped, &withAlpha, 255.0, nullptr))) {
-            std::fprintf(stderr, "vips: %s\n", vips_error_buffer());
-            return false;
-        }
-        const QByteArray name =
-            QDir(out).filePath(QStringLiteral("image_%1.%2").arg(i).arg(tiff(format) ? "tif" : "jpg")).toLocal8Bit();
-        const int failed = tiff(format) ? vips_tiffsave(withAlpha, name.constData(), "compression",
-                                                        VIPS_FOREIGN_TIFF_COMPRESSION_NONE, nullptr)
-                                        : vips_jpegsave(cropped, name.constData(), "Q", quality, "subsample_mode",
-                                                        VIPS_FOREIGN_SUBSAMPLE_OFF, nullptr);
-        if (withAlpha)
-            g_object_unref(withAlpha);
-        g_object_unref(cropped);
-        g_object_unref(in);
-        if (failed) {
-            std::fprintf(stderr, "vips: %s\n", vips_error_buffer());
-            return false;
-        }
+    std::atomic<int> next{ 0 };
+    std::atomic<bool> ok{ true };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < inFlight; ++w) {
+        workers.emplace_back([&] {
+            for (int i = next++; i < files.size() && ok; i = next++)
+                if (!vipsOne(files, i, format, out, quality))
+                    ok = false;
+        });
     }
-    return true;
+    for (std::thread &worker : workers)
+        worker.join();
+    return ok;
 }
 
 qint64 folderBytes(const QString &folder)
@@ -216,10 +236,10 @@ int main(int argc, char **argv)
     const QString ours = fixtureFolder()->filePath(QStringLiteral("ours"));
     const QString theirs = fixtureFolder()->filePath(QStringLiteral("vips"));
 
-    std::printf("%d images 6000 x 4000 -> crop 5000 x 3400; %d cores; %d images in flight; vips threads %d; "
-                "median of %d runs\n",
-                imageCount, cores, DialogObjectConvert::parallelImages(QSize(6000, 4000)), vips_concurrency_get(),
-                runs);
+    const int inFlight = DialogObjectConvert::parallelImages(QSize(6000, 4000));
+    std::printf("%d images 6000 x 4000 -> crop 5000 x 3400; %d cores; %d images in flight on both sides; vips "
+                "threads %d; median of %d runs\n",
+                imageCount, cores, inFlight, vips_concurrency_get(), runs);
     std::printf("%-6s %10s %10s %6s %11s %11s %9s %9s %12s\n", "format", "ours ms", "vips ms", "ratio", "ours cpu ms",
                 "vips cpu ms", "ours MB", "vips MB", "stall ms/cpu");
     for (int format : { 0, 1 }) {
@@ -228,13 +248,13 @@ int main(int argc, char **argv)
         std::vector<double> ourWall, ourCpu, peerWall, peerCpu;
         // One untimed round each: page cache, tables, pools.
         bool ok = runOurs(source.data(), format, ours, &quality, &stall, &stallCpu) &&
-                  runVips(files, format, theirs, quality);
+                  runVips(files, format, theirs, quality, inFlight);
         stall = stallCpu = 0;
         for (int i = 0; i < runs && ok; ++i) {
             bool written = false;
             const Sample a =
                 measure([&] { written = runOurs(source.data(), format, ours, &quality, &stall, &stallCpu); });
-            const Sample b = measure([&] { ok = runVips(files, format, theirs, quality); });
+            const Sample b = measure([&] { ok = runVips(files, format, theirs, quality, inFlight); });
             ok = ok && written;
             ourWall.push_back(a.wallMs);
             ourCpu.push_back(a.cpuMs);

@@ -1,6 +1,8 @@
 #!/bin/sh
 # A project's thumbnails (compare_pipeline thumbnails) against vipsthumbnail -s 256 on the
-# same files, in one process each.
+# same files: ours in one process, vipsthumbnail (which does one file at a time) as many
+# processes at once as ours uses cores, each with its share of the files. The peer's peak memory
+# is that of its largest process.
 # Usage: bench_thumbnails.sh <build dir> [pictures 2000] [rounds 3] [width 6000] [height 4000]
 # The pictures are one noisy JPEG (Q 92) linked under as many names, made once and kept in
 # $BENCH_VIEWS (/tmp/rundivo-bench-views-<width>x<height>, shared with bench_export.sh).
@@ -28,7 +30,8 @@ while [ "$i" -lt "$count" ]; do
   ln "$views/view.jpg" "$work/pictures/$name" 2>/dev/null || cp "$views/view.jpg" "$work/pictures/$name"
   i=$((i + 1))
 done
-echo "thumbnails of $count pictures of ${w}x${h}, $(nproc) cores"
+cores=$(nproc)
+echo "thumbnails of $count pictures of ${w}x${h}, $cores cores; vipsthumbnail as $cores processes at once"
 
 # One side: "<wall s> <processor s> <peak KiB>" into $work/<side>.r<round>.
 ours() {
@@ -42,8 +45,8 @@ ours() {
 }
 peer() {
   rm -f "$work/vips"/*
-  (cd "$work/pictures" && /usr/bin/time -o "$work/time" -f "%e %U %S %M" \
-    vipsthumbnail -s 256 -o "$work/vips/%s.jpg" ./*.jpg)
+  (cd "$work/pictures" && ls ./*.jpg | /usr/bin/time -o "$work/time" -f "%e %U %S %M" \
+    xargs -P "$cores" -n "$(((count + cores - 1) / cores))" vipsthumbnail -s 256 -o "$work/vips/%s.jpg")
   awk '{ print $1, $2 + $3, $4 }' "$work/time" >"$work/vips.r$1"
 }
 line() {
