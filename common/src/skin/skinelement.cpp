@@ -678,15 +678,12 @@ void SkinElement::readActions(KlvConfigSkinElement *record, const Skin &owner)
         }
         QSharedPointer<SkinElementAction> action(new SkinElementAction(me));
         action->loadCfg(node, owner.keepingUnknown);
-        // Read as the default source, it would run on another event.
-        if (hasUnknownValue(*node, { QStringLiteral("source") })) {
-            kept.actions.append({ int(actions.size() + kept.actions.size()), SkinKeptXml::text(node) });
-            continue;
-        }
         if (action->actionSource == ActionSourceNone) {
             action->actionSource = (action->actionType >= ActionTypePanLeft && action->actionType <= ActionTypeZoomOut)
                                        ? ActionSourcePressed
                                        : ActionSourceClick;
+            // An unknown source shows as the default it falls back to.
+            action->kept.showValueAs(QStringLiteral("source"), zvMapText(actionSourceMap, action->actionSource));
         }
         if (owner.version == 0 && action->actionType == ActionTypeTogglePosition) {
             action->actionValue = node->actionValue() + QLatin1Char('/') + node->actionValue2();

@@ -46,6 +46,15 @@ struct SkinKeptXml
     QList<Item> logicBlocks; // "logicblock"
     QList<Item> children;    // "element"
 
+    // A reader that shows an unknown value otherwise than as the fallback keyword says so.
+    void showValueAs(const QString &tag, const QString &shown)
+    {
+        for (Value &value : values) {
+            if (value.tag == tag)
+                value.shown = shown;
+        }
+    }
+
     bool isEmpty() const
     {
         return keys.isEmpty() && attributes.isEmpty() && values.isEmpty() && actions.isEmpty() && modifiers.isEmpty() &&

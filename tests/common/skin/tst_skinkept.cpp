@@ -454,11 +454,6 @@ void TestSkinKept::unknownKeptThroughEdit_data()
                                                 << "<modifier><type>rotate</type><source>gyroscope</source>"
                                                    "<offset>1</offset><factor>1</factor></modifier>"
                                                 << "";
-    QTest::newRow("action of unknown source") << "t"
-                                              << "modifier"
-                                              << "<action><type>gotourl</type><source>gyroscope</source>"
-                                                 "<target>https://example.org/g</target></action>"
-                                              << "action";
     QTest::newRow("modifier of unknown type, the element's only one")
         << "box"
         << "element"
@@ -482,6 +477,10 @@ void TestSkinKept::unknownKeptThroughEdit_data()
                                   << "xunit"
                                   << "=futureunit"
                                   << "";
+    QTest::newRow("unknown source of an action") << "t/action"
+                                                 << "source"
+                                                 << "=gyroscope"
+                                                 << "action";
     QTest::newRow("unknown timing function of an action") << "t/action"
                                                           << "actiontransitiontimingfunction"
                                                           << "=future-ease"

@@ -59,6 +59,26 @@ QVariant readDefault(const QString &type, const QJsonValue &value)
     return value.isString() ? value.toString() : QString();
 }
 
+// Marks the entry of a stored value that the definition does not list.
+constexpr int unlistedRole = Qt::UserRole + 1;
+
+// Selects value; one the definition does not list is shown as an extra entry, so that it is
+// seen and leaving the box keeps it.
+void showChoice(QComboBox *combo, const QString &value)
+{
+    for (int i = combo->count() - 1; i >= 0; --i) {
+        if (combo->itemData(i, unlistedRole).toBool())
+            combo->removeItem(i);
+    }
+    int index = combo->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !value.isEmpty()) {
+        combo->addItem(value, value);
+        index = combo->count() - 1;
+        combo->setItemData(index, true, unlistedRole);
+    }
+    combo->setCurrentIndex(index);
+}
+
 void clearGrid(QGridLayout *grid)
 {
     while (QLayoutItem *item = grid->takeAt(0)) {
@@ -572,8 +592,7 @@ void SkinProperties::slotSetCodePropFields(QMap<QString, QVariant> values)
         else if (type == QLatin1String("color"))
             static_cast<ZvColorButton *>(field)->setColor(QColor(it.value().toString()), false);
         else if (auto *combo = qobject_cast<QComboBox *>(field))
-            combo->setCurrentIndex(
-                combo->findData(it.value().toString(), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            showChoice(combo, it.value().toString());
     }
 }
 

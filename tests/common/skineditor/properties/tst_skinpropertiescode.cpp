@@ -180,16 +180,18 @@ private slots:
         QCOMPARE(c->codePropsDefaults.value("title").toString(), QString("Bye"));
     }
 
-    // An edit of one field leaves the stored value of another alone, also one its box cannot
-    // show; plain strings are choices labelled by themselves.
+    // An edit of one field leaves the stored value of another alone; plain strings are choices
+    // labelled by themselves, and a stored value the definition does not list is shown as an
+    // extra choice.
     void storedValueSurvivesOtherEdit_data()
     {
         QTest::addColumn<QString>("choices"); // the mode's "values"
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<int>("shown"); // the box's current index
         QTest::newRow("plain strings") << "[\"a\", \"b\"]" << QStringList{ "a", "b" } << 1;
-        QTest::newRow("stored choice not listed") << "[{\"label\":\"A\",\"value\":\"a\"}]" << QStringList{ "A" } << -1;
-        QTest::newRow("no choices") << "[]" << QStringList{} << -1;
+        QTest::newRow("stored choice not listed") << "[{\"label\":\"A\",\"value\":\"a\"}]"
+                                                  << QStringList{ "A", "b" } << 1;
+        QTest::newRow("no choices") << "[]" << QStringList{ "b" } << 0;
     }
 
     void storedValueSurvivesOtherEdit()
