@@ -189,8 +189,8 @@ private slots:
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<int>("shown"); // the box's current index
         QTest::newRow("plain strings") << "[\"a\", \"b\"]" << QStringList{ "a", "b" } << 1;
-        QTest::newRow("stored choice not listed") << "[{\"label\":\"A\",\"value\":\"a\"}]"
-                                                  << QStringList{ "A", "b" } << 1;
+        QTest::newRow("stored choice not listed")
+            << "[{\"label\":\"A\",\"value\":\"a\"}]" << QStringList{ "A", "b" } << 1;
         QTest::newRow("no choices") << "[]" << QStringList{ "b" } << 0;
     }
 
