@@ -732,7 +732,7 @@ void KlvConfigSkinElement::setHighlightColor(const QColor &value) { writeValueCo
 
 SkinElementType KlvConfigSkinElement::elementType() const
 {
-    return zvMapValue(elementTypeMap, readValueString("type", QStringLiteral("none")), ElementTypeNone);
+    return readKeyword("type", elementTypeMap, readValueString("type", QStringLiteral("none")), ElementTypeNone);
 }
 void KlvConfigSkinElement::setElementType(SkinElementType value)
 {
@@ -741,7 +741,7 @@ void KlvConfigSkinElement::setElementType(SkinElementType value)
 
 SkinElementUnit KlvConfigSkinElement::xUnit() const
 {
-    return zvMapValue(elementUnitMap, readValueString("xunit", QStringLiteral("pixels")), ElementUnitPixels);
+    return readKeyword("xunit", elementUnitMap, readValueString("xunit", QStringLiteral("pixels")), ElementUnitPixels);
 }
 void KlvConfigSkinElement::setXUnit(SkinElementUnit value)
 {
@@ -750,7 +750,7 @@ void KlvConfigSkinElement::setXUnit(SkinElementUnit value)
 
 SkinElementUnit KlvConfigSkinElement::yUnit() const
 {
-    return zvMapValue(elementUnitMap, readValueString("yunit", QStringLiteral("pixels")), ElementUnitPixels);
+    return readKeyword("yunit", elementUnitMap, readValueString("yunit", QStringLiteral("pixels")), ElementUnitPixels);
 }
 void KlvConfigSkinElement::setYUnit(SkinElementUnit value)
 {
@@ -759,7 +759,7 @@ void KlvConfigSkinElement::setYUnit(SkinElementUnit value)
 
 SkinElementUnit KlvConfigSkinElement::wUnit() const
 {
-    return zvMapValue(elementUnitMap, readValueString("wunit", QStringLiteral("pixels")), ElementUnitPixels);
+    return readKeyword("wunit", elementUnitMap, readValueString("wunit", QStringLiteral("pixels")), ElementUnitPixels);
 }
 void KlvConfigSkinElement::setWUnit(SkinElementUnit value)
 {
@@ -768,7 +768,7 @@ void KlvConfigSkinElement::setWUnit(SkinElementUnit value)
 
 SkinElementUnit KlvConfigSkinElement::hUnit() const
 {
-    return zvMapValue(elementUnitMap, readValueString("hunit", QStringLiteral("pixels")), ElementUnitPixels);
+    return readKeyword("hunit", elementUnitMap, readValueString("hunit", QStringLiteral("pixels")), ElementUnitPixels);
 }
 void KlvConfigSkinElement::setHUnit(SkinElementUnit value)
 {
@@ -777,7 +777,8 @@ void KlvConfigSkinElement::setHUnit(SkinElementUnit value)
 
 SkinElementUnit KlvConfigSkinElement::clonerRepeatUnit() const
 {
-    return zvMapValue(elementUnitMap, readValueString("clonerrepeatunit", QStringLiteral("rows")), ElementUnitRows);
+    return readKeyword("clonerrepeatunit", elementUnitMap, readValueString("clonerrepeatunit", QStringLiteral("rows")),
+                       ElementUnitRows);
 }
 void KlvConfigSkinElement::setClonerRepeatUnit(SkinElementUnit value)
 {
@@ -786,7 +787,8 @@ void KlvConfigSkinElement::setClonerRepeatUnit(SkinElementUnit value)
 
 SkinElementUnit KlvConfigSkinElement::innerWidthUnit() const
 {
-    return zvMapValue(elementUnitMap, readValueString("innerwidthunit", QStringLiteral("auto")), ElementUnitAuto);
+    return readKeyword("innerwidthunit", elementUnitMap, readValueString("innerwidthunit", QStringLiteral("auto")),
+                       ElementUnitAuto);
 }
 void KlvConfigSkinElement::setInnerWidthUnit(SkinElementUnit value)
 {
@@ -795,7 +797,8 @@ void KlvConfigSkinElement::setInnerWidthUnit(SkinElementUnit value)
 
 SkinElementUnit KlvConfigSkinElement::innerHeightUnit() const
 {
-    return zvMapValue(elementUnitMap, readValueString("innerheightunit", QStringLiteral("auto")), ElementUnitPixels);
+    return readKeyword("innerheightunit", elementUnitMap, readValueString("innerheightunit", QStringLiteral("auto")),
+                       ElementUnitPixels);
 }
 void KlvConfigSkinElement::setInnerHeightUnit(SkinElementUnit value)
 {
@@ -804,7 +807,8 @@ void KlvConfigSkinElement::setInnerHeightUnit(SkinElementUnit value)
 
 SkinElementCursor KlvConfigSkinElement::cursor() const
 {
-    return zvMapValue(elementCursorMap, readValueString("cursor", QStringLiteral("none")), ElementCursorNone);
+    return readKeyword("cursor", elementCursorMap, readValueString("cursor", QStringLiteral("none")),
+                       ElementCursorNone);
 }
 void KlvConfigSkinElement::setCursor(SkinElementCursor value)
 {
@@ -813,8 +817,8 @@ void KlvConfigSkinElement::setCursor(SkinElementCursor value)
 
 SkinElementTextWeight KlvConfigSkinElement::fontWeight() const
 {
-    return zvMapValue(elementTextWeightMap, readValueString("fontweight", QStringLiteral("inherit")),
-                      ElementTextWeightNormal);
+    return readKeyword("fontweight", elementTextWeightMap, readValueString("fontweight", QStringLiteral("inherit")),
+                       ElementTextWeightNormal);
 }
 void KlvConfigSkinElement::setFontWeight(SkinElementTextWeight value)
 {
@@ -823,8 +827,8 @@ void KlvConfigSkinElement::setFontWeight(SkinElementTextWeight value)
 
 SkinElementDirection KlvConfigSkinElement::clonerDirection() const
 {
-    return zvMapValue(elementDirectionMap, readValueString("clonerdirection", QStringLiteral("horizontal")),
-                      ElementDirectionHorizontal);
+    return readKeyword("clonerdirection", elementDirectionMap,
+                       readValueString("clonerdirection", QStringLiteral("horizontal")), ElementDirectionHorizontal);
 }
 void KlvConfigSkinElement::setClonerDirection(SkinElementDirection value)
 {
@@ -833,8 +837,8 @@ void KlvConfigSkinElement::setClonerDirection(SkinElementDirection value)
 
 SkinElementClonerSource KlvConfigSkinElement::clonerSource() const
 {
-    return zvMapValue(elementClonerSourceMap, readValueString("clonersource", QStringLiteral("nodes")),
-                      ElementClonerSourceNodes);
+    return readKeyword("clonersource", elementClonerSourceMap, readValueString("clonersource", QStringLiteral("nodes")),
+                       ElementClonerSourceNodes);
 }
 void KlvConfigSkinElement::setClonerSource(SkinElementClonerSource value)
 {
@@ -843,7 +847,8 @@ void KlvConfigSkinElement::setClonerSource(SkinElementClonerSource value)
 
 SkinElementScrollbar KlvConfigSkinElement::horScrollbar() const
 {
-    return zvMapValue(elementScrollbarMap, readValueString("horscrollbar", QStringLiteral("auto")), ElementScrollbarNo);
+    return readKeyword("horscrollbar", elementScrollbarMap, readValueString("horscrollbar", QStringLiteral("auto")),
+                       ElementScrollbarNo);
 }
 void KlvConfigSkinElement::setHorScrollbar(SkinElementScrollbar value)
 {
@@ -852,8 +857,8 @@ void KlvConfigSkinElement::setHorScrollbar(SkinElementScrollbar value)
 
 SkinElementScrollbar KlvConfigSkinElement::vertScrollbar() const
 {
-    return zvMapValue(elementScrollbarMap, readValueString("vertscrollbar", QStringLiteral("auto")),
-                      ElementScrollbarNo);
+    return readKeyword("vertscrollbar", elementScrollbarMap, readValueString("vertscrollbar", QStringLiteral("auto")),
+                       ElementScrollbarNo);
 }
 void KlvConfigSkinElement::setVertScrollbar(SkinElementScrollbar value)
 {
@@ -862,8 +867,8 @@ void KlvConfigSkinElement::setVertScrollbar(SkinElementScrollbar value)
 
 SkinElementLottieHoverAction KlvConfigSkinElement::lottieHover() const
 {
-    return zvMapValue(elementLottieHoverActionMap, readValueString("lottiehoveraction", QStringLiteral("none")),
-                      ElementLottieHoverNone);
+    return readKeyword("lottiehoveraction", elementLottieHoverActionMap,
+                       readValueString("lottiehoveraction", QStringLiteral("none")), ElementLottieHoverNone);
 }
 void KlvConfigSkinElement::setLottieHover(SkinElementLottieHoverAction value)
 {
@@ -872,7 +877,8 @@ void KlvConfigSkinElement::setLottieHover(SkinElementLottieHoverAction value)
 
 SkinElementScaling KlvConfigSkinElement::lottieScaling() const
 {
-    return zvMapValue(elementScalingMap, readValueString("lottiescaling", QStringLiteral("min")), ElementScalingNone);
+    return readKeyword("lottiescaling", elementScalingMap, readValueString("lottiescaling", QStringLiteral("min")),
+                       ElementScalingNone);
 }
 void KlvConfigSkinElement::setLottieScaling(SkinElementScaling value)
 {
@@ -881,8 +887,8 @@ void KlvConfigSkinElement::setLottieScaling(SkinElementScaling value)
 
 SkinElementScaling KlvConfigSkinElement::externalScaling() const
 {
-    return zvMapValue(elementScalingMap, readValueString("externalscaling", QStringLiteral("none")),
-                      ElementScalingNone);
+    return readKeyword("externalscaling", elementScalingMap, readValueString("externalscaling", QStringLiteral("none")),
+                       ElementScalingNone);
 }
 void KlvConfigSkinElement::setExternalScaling(SkinElementScaling value)
 {
@@ -891,8 +897,8 @@ void KlvConfigSkinElement::setExternalScaling(SkinElementScaling value)
 
 SkinElementTimerType KlvConfigSkinElement::timerType() const
 {
-    return zvMapValue(elementTimerTypeMap, readValueString("timertype", QStringLiteral("loaded")),
-                      ElementTimerTypeLoaded);
+    return readKeyword("timertype", elementTimerTypeMap, readValueString("timertype", QStringLiteral("loaded")),
+                       ElementTimerTypeLoaded);
 }
 void KlvConfigSkinElement::setTimerType(SkinElementTimerType value)
 {
@@ -901,8 +907,8 @@ void KlvConfigSkinElement::setTimerType(SkinElementTimerType value)
 
 SkinElementTimerRepeat KlvConfigSkinElement::timerRepeat() const
 {
-    return zvMapValue(elementTimerRepeatMap, readValueString("timerrepeat", QStringLiteral("oneshot")),
-                      ElementTimerRepeatOneShot);
+    return readKeyword("timerrepeat", elementTimerRepeatMap, readValueString("timerrepeat", QStringLiteral("oneshot")),
+                       ElementTimerRepeatOneShot);
 }
 void KlvConfigSkinElement::setTimerRepeat(SkinElementTimerRepeat value)
 {
@@ -911,7 +917,8 @@ void KlvConfigSkinElement::setTimerRepeat(SkinElementTimerRepeat value)
 
 SkinElementVideoType KlvConfigSkinElement::videoType() const
 {
-    return zvMapValue(elementVideoTypeMap, readValueString("videotype", QStringLiteral("file")), ElementVideoTypeFile);
+    return readKeyword("videotype", elementVideoTypeMap, readValueString("videotype", QStringLiteral("file")),
+                       ElementVideoTypeFile);
 }
 void KlvConfigSkinElement::setVideoType(SkinElementVideoType value)
 {

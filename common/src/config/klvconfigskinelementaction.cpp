@@ -62,7 +62,7 @@ void KlvConfigSkinElementAction::setActionVariableName(const QString &name)
 
 SkinElementActionType KlvConfigSkinElementAction::actionType() const
 {
-    return zvMapValue(actionTypeMap, readValueString("type", QStringLiteral("none")), ActionTypeNone);
+    return readKeyword("type", actionTypeMap, readValueString("type", QStringLiteral("none")), ActionTypeNone);
 }
 void KlvConfigSkinElementAction::setActionType(SkinElementActionType type)
 {
@@ -74,7 +74,7 @@ SkinElementActionSource KlvConfigSkinElementAction::actionSource() const
     QString text = readValueString("source", QStringLiteral("none"));
     if (text == QLatin1String("dectivate"))
         text = QStringLiteral("deactivate");
-    return zvMapValue(actionSourceMap, text, ActionSourceNone);
+    return readKeyword("source", actionSourceMap, text, ActionSourceNone);
 }
 void KlvConfigSkinElementAction::setActionSource(SkinElementActionSource source)
 {
@@ -85,7 +85,8 @@ SkinElementTimingFunction KlvConfigSkinElementAction::actionTransitionTimingFunc
 {
     // The default keyword comes from the map itself, as filled at start-up.
     const QString def = zvMapText(timingFunctionMap, TimingFunctionEaseOut);
-    return zvMapValue(timingFunctionMap, readValueString("actiontransitiontimingfunction", def), TimingFunctionEaseOut);
+    return readKeyword("actiontransitiontimingfunction", timingFunctionMap,
+                       readValueString("actiontransitiontimingfunction", def), TimingFunctionEaseOut);
 }
 void KlvConfigSkinElementAction::setActionTransitionTimingFunction(SkinElementTimingFunction function)
 {

@@ -50,8 +50,8 @@ void KlvConfigSkinElementLogic::setAdditiveMode(bool additive) { writeValueInteg
 
 SkinElementLogicProperty KlvConfigSkinElementLogic::logicProperty() const
 {
-    return zvMapValue(logicPropertyMap, readValueString("logicproperty", QStringLiteral("position")),
-                      LogicPropertyPosition);
+    return readKeyword("logicproperty", logicPropertyMap, readValueString("logicproperty", QStringLiteral("position")),
+                       LogicPropertyPosition);
 }
 void KlvConfigSkinElementLogic::setLogicProperty(SkinElementLogicProperty property)
 {
@@ -62,7 +62,8 @@ SkinElementTimingFunction KlvConfigSkinElementLogic::transitionTimingFunction() 
 {
     // The default keyword comes from the map itself, as filled at start-up.
     const QString def = zvMapText(timingFunctionMap, TimingFunctionEase);
-    return zvMapValue(timingFunctionMap, readValueString("transitiontimingfunction", def), TimingFunctionEase);
+    return readKeyword("transitiontimingfunction", timingFunctionMap, readValueString("transitiontimingfunction", def),
+                       TimingFunctionEase);
 }
 void KlvConfigSkinElementLogic::setTransitionTimingFunction(SkinElementTimingFunction function)
 {

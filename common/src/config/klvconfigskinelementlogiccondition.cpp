@@ -35,8 +35,8 @@ void KlvConfigSkinElementLogicCondition::setPlaceholderName(const QString &name)
 
 SkinElementLogicTrigger KlvConfigSkinElementLogicCondition::logicTrigger() const
 {
-    return zvMapValue(logicTriggerMap, readValueString("logictrigger", QStringLiteral("playerwidth")),
-                      LogicTriggerPlayerWidth);
+    return readKeyword("logictrigger", logicTriggerMap, readValueString("logictrigger", QStringLiteral("playerwidth")),
+                       LogicTriggerPlayerWidth);
 }
 void KlvConfigSkinElementLogicCondition::setLogicTrigger(SkinElementLogicTrigger trigger)
 {
@@ -45,8 +45,8 @@ void KlvConfigSkinElementLogicCondition::setLogicTrigger(SkinElementLogicTrigger
 
 SkinElementLogicComparison KlvConfigSkinElementLogicCondition::logicComparison() const
 {
-    return zvMapValue(logicComparisonMap, readValueString("logiccomparison", QStringLiteral("equal")),
-                      LogicComparisonEqual);
+    return readKeyword("logiccomparison", logicComparisonMap,
+                       readValueString("logiccomparison", QStringLiteral("equal")), LogicComparisonEqual);
 }
 void KlvConfigSkinElementLogicCondition::setLogicComparison(SkinElementLogicComparison comparison)
 {
@@ -55,7 +55,8 @@ void KlvConfigSkinElementLogicCondition::setLogicComparison(SkinElementLogicComp
 
 SkinElementLogicOperator KlvConfigSkinElementLogicCondition::logicOperator() const
 {
-    return zvMapValue(logicOperatorMap, readValueString("logicoperator", QStringLiteral("and")), LogicOperatorAnd);
+    return readKeyword("logicoperator", logicOperatorMap, readValueString("logicoperator", QStringLiteral("and")),
+                       LogicOperatorAnd);
 }
 void KlvConfigSkinElementLogicCondition::setLogicOperator(SkinElementLogicOperator op)
 {

@@ -20,7 +20,7 @@ void KlvConfigSkinElementModifier::setFactor(float factor) { writeValueFloat("fa
 
 SkinElementModifierType KlvConfigSkinElementModifier::type() const
 {
-    return zvMapValue(modifierTypeMap, readValueString("type", QStringLiteral("none")), ModifierTypeNone);
+    return readKeyword("type", modifierTypeMap, readValueString("type", QStringLiteral("none")), ModifierTypeNone);
 }
 void KlvConfigSkinElementModifier::setType(SkinElementModifierType type)
 {
@@ -29,7 +29,8 @@ void KlvConfigSkinElementModifier::setType(SkinElementModifierType type)
 
 SkinElementModifierSource KlvConfigSkinElementModifier::source() const
 {
-    return zvMapValue(modifierSourceMap, readValueString("source", QStringLiteral("none")), ModifierSourceNone);
+    return readKeyword("source", modifierSourceMap, readValueString("source", QStringLiteral("none")),
+                       ModifierSourceNone);
 }
 void KlvConfigSkinElementModifier::setSource(SkinElementModifierSource source)
 {

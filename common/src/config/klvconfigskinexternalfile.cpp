@@ -17,7 +17,8 @@ void KlvConfigSkinExternalFile::setUrl(const QString &url) { writeValueString("u
 
 SkinExternalFileType KlvConfigSkinExternalFile::fileType() const
 {
-    return zvMapValue(externalFileTypeMap, readValueString("filetype", QStringLiteral("css")), ExternalFileTypeCss);
+    return readKeyword("filetype", externalFileTypeMap, readValueString("filetype", QStringLiteral("css")),
+                       ExternalFileTypeCss);
 }
 
 void KlvConfigSkinExternalFile::setFileType(SkinExternalFileType type)

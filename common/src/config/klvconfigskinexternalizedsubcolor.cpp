@@ -28,8 +28,8 @@ void KlvConfigSkinExternalizedSubColor::setSkinElements(const QStringList &ids)
 
 SkinColorCategory KlvConfigSkinExternalizedSubColor::colorCategory() const
 {
-    return zvMapValue(skinColorCategoryMap, readValueString("colorcategory", QStringLiteral("master")),
-                      ColorCategoryMaster);
+    return readKeyword("colorcategory", skinColorCategoryMap,
+                       readValueString("colorcategory", QStringLiteral("master")), ColorCategoryMaster);
 }
 
 void KlvConfigSkinExternalizedSubColor::setColorCategory(SkinColorCategory category)

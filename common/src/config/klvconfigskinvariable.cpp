@@ -52,7 +52,7 @@ void KlvConfigSkinVariable::setExpose(bool expose) { writeValueInteger("expose",
 
 SkinVariableType KlvConfigSkinVariable::type() const
 {
-    return zvMapValue(variableTypeMap, readValueString("type", QStringLiteral("number")), VariableTypeNumber);
+    return readKeyword("type", variableTypeMap, readValueString("type", QStringLiteral("number")), VariableTypeNumber);
 }
 
 void KlvConfigSkinVariable::setType(SkinVariableType type)
@@ -62,8 +62,8 @@ void KlvConfigSkinVariable::setType(SkinVariableType type)
 
 SkinVariablePropertyType KlvConfigSkinVariable::propertyType() const
 {
-    return zvMapValue(variablePropertyTypeMap, readValueString("propertytype", QStringLiteral("none")),
-                      VariablePropertyTypeUserData);
+    return readKeyword("propertytype", variablePropertyTypeMap, readValueString("propertytype", QStringLiteral("none")),
+                       VariablePropertyTypeUserData);
 }
 
 void KlvConfigSkinVariable::setPropertyType(SkinVariablePropertyType type)

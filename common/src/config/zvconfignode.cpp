@@ -129,10 +129,40 @@ QDomElement ZvConfigNode::keyElement(const QByteArray &key) const
 void ZvConfigNode::setReadKeys(QSet<QByteArray> *keys)
 {
     m_readKeys = keys;
+    if (keys)
+        m_unknownValues.clear();
     // Marks of an earlier reading are not this one's.
     if (keys && xml) {
         for (const ZvXmlNode *child : xml->children)
             child->keyRead = false;
+    }
+}
+
+bool ZvConfigNode::hasKey(const ZvConfigKey &key) const
+{
+    if (xml)
+        return xml->child(key) != nullptr;
+    return !node.firstChildElement(QString::fromUtf8(key)).isNull();
+}
+
+void ZvConfigNode::noteUnknownValue(const QByteArray &key, const QString &text, const QString &shown) const
+{
+    // A missing key reads as its default: nothing was written to keep.
+    if (text == shown || !hasKey(key))
+        return;
+    const QString name = QString::fromUtf8(key);
+    for (const ZvUnknownValue &value : qAsConst(m_unknownValues)) {
+        if (value.key == name)
+            return;
+    }
+    m_unknownValues.append({ name, text, shown });
+}
+
+void ZvConfigNode::setUnknownValueShown(const QString &key, const QString &shown)
+{
+    for (ZvUnknownValue &value : m_unknownValues) {
+        if (value.key == key)
+            value.shown = shown;
     }
 }
 

@@ -16,7 +16,16 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "config/zvkeywordlookup.h"
 #include "config/zvxmltree.h"
+
+// A keyword key whose text the reader does not know, and the keyword it was read as.
+struct ZvUnknownValue
+{
+    QString key;
+    QString text;
+    QString shown;
+};
 
 // A key as readers and writers name it. A string literal is taken in place, not copied: records
 // are read and written key by key, a hundred keys an element.
@@ -106,6 +115,11 @@ public:
     // While set, the reader notes every key it reads: what it knows of the record. Over a DOM
     // the keys go into keys; in a tree the key elements read are marked (ZvXmlNode::keyRead).
     void setReadKeys(QSet<QByteArray> *keys);
+    // While keys are noted, so are keyword keys whose text is none of the reader's keywords.
+    const QList<ZvUnknownValue> &unknownValues() const { return m_unknownValues; }
+    // A reader that shows such a key otherwise than its fallback says so.
+    void setUnknownValueShown(const QString &key, const QString &shown);
+    bool hasKey(const ZvConfigKey &key) const;
 
 protected:
     // A child element in either backing, for the records that make nodes of their children.
@@ -155,11 +169,29 @@ protected:
             keyElement->keyRead = true;
     }
 
+    // The value of text in map, or fallback; while keys are noted, a text that is none of the
+    // map's keywords is noted with the keyword it reads as.
+    template <typename Map, typename E>
+    E readKeyword(const ZvConfigKey &key, const Map &map, const QString &text, E fallback) const
+    {
+        const E value = zvMapValue(map, text, fallback);
+        if (m_readKeys && value == fallback) {
+            for (auto it = map.constFind(fallback); it != map.cend() && it.key() == fallback; ++it) {
+                if (it.value() == text)
+                    return value;
+            }
+            noteUnknownValue(key, text, zvMapText(map, fallback));
+        }
+        return value;
+    }
+
     // The first direct child element with the key as tag, or a null element.
     virtual QDomElement keyElement(const QByteArray &key) const;
 
 private:
     QSet<QByteArray> *m_readKeys = nullptr;
+    mutable QList<ZvUnknownValue> m_unknownValues;
+    void noteUnknownValue(const QByteArray &key, const QString &text, const QString &shown) const;
     // Text of the key's element, or the empty string when there is none.
     QString keyText(const QByteArray &key) const;
     // The same as a view where the tree holds it in one piece, else made in scratch; valid

@@ -262,6 +262,7 @@ void Skin::clear()
     root->self = root;
     deleteRecords();
     keptTop = SkinKeptXml();
+    keptMembers.clear();
     embeddedStylesheet = defaultStylesheet();
 }
 
@@ -566,6 +567,10 @@ ZvResult<> Skin::save(const QString &path, bool takeName, SkinFileProgress *prog
         }
         SkinFileProgress::reach(70);
     }
+    for (const ZipFileEntry &member : qAsConst(keptMembers)) {
+        if (member.fileName != QLatin1String("skin.xml") && archive.findFile(member.fileName) < 0)
+            archive.addStoredMember(member, member.fileName);
+    }
     archive.addFile(xml, QStringLiteral("skin.xml"));
     const int result = archive.save(path);
     if (result != 0) {
@@ -643,6 +648,15 @@ ZvResult<SkinOpened> Skin::load(const QString &path, SkinFileProgress *progress)
     if (result != 0)
         return ZvError(QCoreApplication::translate("Skin", "Cannot load the skin '%1': %2")
                            .arg(QDir::toNativeSeparators(path), m_loadError));
+    keptMembers.clear();
+    for (const ZipFileEntry &entry : archive.entries()) {
+        // A member of a newer or another writer goes back as it came. Folders come back with
+        // the members in them.
+        if (entry.pending && entry.fileName != xmlName && !entry.fileName.endsWith(QLatin1Char('/'))) {
+            keptMembers.append(entry);
+            keptMembers.last().asStored = true;
+        }
+    }
     // A file that failed to read keeps the old name, so Save cannot overwrite it.
     fileName = path;
     if (progress)
@@ -673,6 +687,7 @@ void Skin::adopt(Skin &other)
     m_windowHeight = other.m_windowHeight;
     copySettings(other);
     keptTop = std::move(other.keptTop);
+    keptMembers = std::exchange(other.keptMembers, {});
     fileName = other.fileName;
     version = other.version;
     elementsDropped = other.elementsDropped;
@@ -709,6 +724,7 @@ void Skin::clone(Skin *other)
     copySettings(*other);
     setWindowSize(other->windowWidth(), other->windowHeight());
     keptTop = other->keptTop;
+    keptMembers = other->keptMembers;
     // The copy is in the current form whatever the original was read from.
     version = 5;
 

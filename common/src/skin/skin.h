@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvelementvocabulary.h"
+#include "media/zip/zipfile.h"
 #include "skin/skingeometrypass.h"
 #include "skin/skinkeptxml.h"
 #include "system/zvresult.h"
@@ -153,6 +154,8 @@ public:
     QString skinNotes;
     // Top-level keys, records and attributes this reader does not know, written back where they were.
     SkinKeptXml keptTop;
+    // Archive members that nothing read, as stored, written back unless the writer wrote that name.
+    QList<ZipFileEntry> keptMembers;
     // While a file is read: elements keep what the reader does not know (pasted and inserted
     // records do not bring it in).
     bool keepingUnknown = false;

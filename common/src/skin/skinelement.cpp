@@ -433,6 +433,21 @@ bool SkinElement::hitTest(int x, int y, bool exact, QSharedPointer<SkinElement> 
 
 bool SkinElement::overlapTest(QRect r) { return r.intersects(rect()); }
 
+namespace {
+
+// The record's reading (with keepUnknown) found a text of one of keys that is none of the
+// reader's keywords.
+bool hasUnknownValue(const ZvConfigNode &record, std::initializer_list<QString> keys)
+{
+    for (const ZvUnknownValue &value : record.unknownValues()) {
+        if (std::find(keys.begin(), keys.end(), value.key) != keys.end())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void SkinElement::save(KlvConfigSkinElement *record, ZipFile *archive, int *counter)
 {
     if (*counter >= 0) {
@@ -541,6 +556,8 @@ void SkinElement::load(KlvConfigSkinElement *record, ZipFile *archive)
         cursor = ElementCursorPointer;
     else if (elementType() == ElementTypeText || elementType() == ElementTypeRectangle)
         cursor = ElementCursorDefault;
+    // An unknown cursor shows as the one it falls back to.
+    record->setUnknownValueShown(QStringLiteral("cursor"), zvMapText(elementCursorMap, cursor));
     notInHtml5Flag = readFlag(record, "notinhtml5", false);
     cssClasses = record->readValueString("cssclasses", QString());
     cssStyles = record->readValueString("cssstyles", QString());
@@ -569,11 +586,21 @@ void SkinElement::load(KlvConfigSkinElement *record, ZipFile *archive)
     for (KlvConfigSkinElementModifier *node : qAsConst(record->modifiers)) {
         QSharedPointer<SkinElementModifier> modifier(new SkinElementModifier(me));
         modifier->loadCfg(node, owner->keepingUnknown);
+        // A type or source from a newer or another writer: written back as it came.
+        if (hasUnknownValue(*node, { QStringLiteral("type"), QStringLiteral("source") })) {
+            kept.modifiers.append({ int(modifiers.size() + kept.modifiers.size()), SkinKeptXml::text(node) });
+            continue;
+        }
         modifiers.append(modifier);
     }
     for (KlvConfigSkinElementLogic *node : qAsConst(record->logicBlocks)) {
         QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(me, LogicPropertyPosition));
         block->loadCfg(node, owner->keepingUnknown);
+        // Read as the fallback, a block of an unknown property would drive another one.
+        if (hasUnknownValue(*node, { QStringLiteral("logicproperty") })) {
+            kept.logicBlocks.append({ int(logicBlocks.size() + kept.logicBlocks.size()), SkinKeptXml::text(node) });
+            continue;
+        }
         logicBlocks.append(block);
     }
     loadChildren(record, archive);
@@ -655,6 +682,8 @@ void SkinElement::readActions(KlvConfigSkinElement *record, const Skin &owner)
             action->actionSource = (action->actionType >= ActionTypePanLeft && action->actionType <= ActionTypeZoomOut)
                                        ? ActionSourcePressed
                                        : ActionSourceClick;
+            // An unknown source shows as the default it falls back to.
+            action->kept.showValueAs(QStringLiteral("source"), zvMapText(actionSourceMap, action->actionSource));
         }
         if (owner.version == 0 && action->actionType == ActionTypeTogglePosition) {
             action->actionValue = node->actionValue() + QLatin1Char('/') + node->actionValue2();

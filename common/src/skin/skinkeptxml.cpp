@@ -35,6 +35,21 @@ QDomElement nthChild(const QDomNode &record, const QString &tag, int occurrence)
     return e;
 }
 
+// The records of their own as the writer orders them; a kept one whose tag has no written
+// sibling goes before the first record of a later tag.
+const QStringList &itemOrder()
+{
+    static const QStringList order{ QStringLiteral("action"), QStringLiteral("modifier"), QStringLiteral("logicblock"),
+                                    QStringLiteral("element") };
+    return order;
+}
+
+bool isLaterItem(const QString &tag, const QString &than)
+{
+    const int at = itemOrder().indexOf(than);
+    return at >= 0 && itemOrder().indexOf(tag) > at;
+}
+
 void restoreItems(QDomNode record, const QString &tag, const QList<SkinKeptXml::Item> &items)
 {
     for (const SkinKeptXml::Item &item : items) {
@@ -50,6 +65,14 @@ void restoreItems(QDomNode record, const QString &tag, const QList<SkinKeptXml::
                 break;
             }
             last = e;
+        }
+        if (at.isNull() && last.isNull()) {
+            for (QDomElement e = record.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+                if (isLaterItem(e.tagName(), tag)) {
+                    at = e;
+                    break;
+                }
+            }
         }
         if (!at.isNull())
             record.insertBefore(node, at);
@@ -107,6 +130,11 @@ void restoreItems(ZvXmlNode *record, const QString &tag, const QList<SkinKeptXml
             }
             last = i;
         }
+        for (int i = 0; at < 0 && last < 0 && i < int(record->children.size()); ++i) {
+            const ZvXmlNode *e = record->children[i];
+            if (e->isElement() && isLaterItem(e->name(), tag))
+                at = i;
+        }
         if (at >= 0)
             record->insert(at, node);
         else if (last >= 0)
@@ -155,6 +183,9 @@ QString SkinKeptXml::text(const ZvConfigNode *record)
 
 void SkinKeptXml::takeUnknown(const ZvConfigNode *record, const QSet<QByteArray> &read, const QSet<QString> &structural)
 {
+    values.clear();
+    for (const ZvUnknownValue &value : record->unknownValues())
+        values.append({ value.key, value.text, value.shown });
     if (!record->xml) {
         takeUnknown(record->node, read, structural);
         return;
@@ -203,8 +234,13 @@ void SkinKeptXml::takeUnknown(const ZvConfigNode *record, const QSet<QByteArray>
     }
 }
 
-void SkinKeptXml::restoreInto(const ZvConfigNode *record) const
+void SkinKeptXml::restoreInto(ZvConfigNode *record) const
 {
+    for (const Value &value : values) {
+        // An edit of the field writes another keyword: the edit wins.
+        if (record->hasKey(value.tag.toUtf8()) && record->readValueString(value.tag.toUtf8(), QString()) == value.shown)
+            record->writeValueString(value.tag.toUtf8(), value.text);
+    }
     if (!record->xml) {
         restoreInto(record->node);
         return;
@@ -218,6 +254,8 @@ void SkinKeptXml::restoreInto(const ZvConfigNode *record) const
             on->setAttribute(attribute.name, attribute.value);
     }
     restoreItems(e, QStringLiteral("action"), actions);
+    restoreItems(e, QStringLiteral("modifier"), modifiers);
+    restoreItems(e, QStringLiteral("logicblock"), logicBlocks);
     restoreItems(e, QStringLiteral("element"), children);
 }
 
@@ -310,6 +348,8 @@ void SkinKeptXml::restoreInto(QDomNode record) const
             on.setAttribute(attribute.name, attribute.value);
     }
     restoreItems(record, QStringLiteral("action"), actions);
+    restoreItems(record, QStringLiteral("modifier"), modifiers);
+    restoreItems(record, QStringLiteral("logicblock"), logicBlocks);
     restoreItems(record, QStringLiteral("element"), children);
 }
 
@@ -332,6 +372,7 @@ void SkinKeptXml::Reading::keepInto(SkinKeptXml *kept, const QSet<QString> &stru
     if (!m_keep) {
         kept->keys.clear();
         kept->attributes.clear();
+        kept->values.clear();
         return;
     }
     kept->takeUnknown(m_node, m_read, structural);

@@ -30,29 +30,53 @@ struct SkinKeptXml
         int position = 0; // among the record's items of its tag, the kept ones counted
         QString xml;
     };
+    // A known key whose text is none of the reader's keywords: written back as it came while
+    // the writer writes the keyword it was read as (the field was not edited).
+    struct Value
+    {
+        QString tag;
+        QString text;
+        QString shown;
+    };
     QList<Key> keys;
     QList<Attribute> attributes;
-    QList<Item> actions;  // "action"
-    QList<Item> children; // "element"
+    QList<Value> values;
+    QList<Item> actions;     // "action"
+    QList<Item> modifiers;   // "modifier"
+    QList<Item> logicBlocks; // "logicblock"
+    QList<Item> children;    // "element"
 
-    bool isEmpty() const { return keys.isEmpty() && attributes.isEmpty() && actions.isEmpty() && children.isEmpty(); }
+    // A reader that shows an unknown value otherwise than as the fallback keyword says so.
+    void showValueAs(const QString &tag, const QString &shown)
+    {
+        for (Value &value : values) {
+            if (value.tag == tag)
+                value.shown = shown;
+        }
+    }
+
+    bool isEmpty() const
+    {
+        return keys.isEmpty() && attributes.isEmpty() && values.isEmpty() && actions.isEmpty() && modifiers.isEmpty() &&
+               logicBlocks.isEmpty() && children.isEmpty();
+    }
 
     // The direct children of record whose tags are neither read nor in structural.
     static QList<Key> unknownKeys(const QDomNode &record, const QSet<QByteArray> &read,
                                   const QSet<QString> &structural);
     // Takes the unknown keys and every attribute of record and of its keys (structural records
-    // keep their own); actions and children stay.
+    // keep their own); records of their own (actions, children...) stay.
     void takeUnknown(const QDomNode &record, const QSet<QByteArray> &read, const QSet<QString> &structural);
-    // The same of a record's element, in whichever tree it lives.
+    // The same of a record's element, in whichever tree it lives, and its unknown values.
     void takeUnknown(const ZvConfigNode *record, const QSet<QByteArray> &read, const QSet<QString> &structural);
     static QString text(const QDomNode &node);
     static QString text(const ZvConfigNode *record);
     // Puts the keys back into record: after their sibling when it was written, else at the end
     // of the plain keys; a key the writer wrote itself stays as written.
     static void restoreKeys(QDomNode record, const QList<Key> &keys);
-    // Writes keys, attributes, actions and children back into the record.
+    // Writes keys, attributes and records of their own back into the record.
     void restoreInto(QDomNode record) const;
-    void restoreInto(const ZvConfigNode *record) const;
+    void restoreInto(ZvConfigNode *record) const;
 
     // Notes, while it lives, which keys a reader reads of node; keepInto then takes the rest.
     // Without keep it notes nothing and keeps nothing (pasted and inserted records).

@@ -48,7 +48,8 @@ QDomElement recordOf(const QDomDocument &doc, const QString &id)
 // xml with fragment put into parent before its first child tagged before, or at its end. parent is
 // "skin", a top-level tag ("elements", "sound", ...) or an element's id, then the tags of first
 // children down to the record ("t/logicblock/expression"). A fragment "@name=value" is an
-// attribute instead: on the record's first key tagged before, or on the record itself.
+// attribute instead: on the record's first key tagged before, or on the record itself; "=text"
+// is the new text of the record's first key tagged before. The result is in the writer's form.
 QByteArray inject(const QByteArray &xml, const QString &parent, const QString &before, const QString &fragment)
 {
     QDomDocument doc;
@@ -69,7 +70,16 @@ QByteArray inject(const QByteArray &xml, const QString &parent, const QString &b
         const QStringList attribute = fragment.mid(1).split(QLatin1Char('='));
         QDomElement on = before.isEmpty() ? into : into.firstChildElement(before);
         on.setAttribute(attribute.value(0), attribute.value(1));
-        return doc.toByteArray();
+        return zvSortXmlAttributes(doc.toByteArray(2));
+    }
+    if (fragment.startsWith(QLatin1Char('='))) {
+        QDomElement key = into.firstChildElement(before);
+        if (key.isNull())
+            return QByteArrayLiteral("no ") + before.toUtf8();
+        while (key.hasChildNodes())
+            key.removeChild(key.firstChild());
+        key.appendChild(doc.createTextNode(fragment.mid(1)));
+        return zvSortXmlAttributes(doc.toByteArray(2));
     }
     QDomDocument part;
     part.setContent(fragment);
@@ -79,7 +89,7 @@ QByteArray inject(const QByteArray &xml, const QString &parent, const QString &b
         into.appendChild(node);
     else
         into.insertBefore(node, at);
-    return doc.toByteArray();
+    return zvSortXmlAttributes(doc.toByteArray(2));
 }
 
 QSharedPointer<SkinElementLogicCondition> condition(SkinElementLogicTrigger trigger, const QString &value)
@@ -299,6 +309,9 @@ private slots:
     void savedAsTheDomWrites_data();
     void savedAsTheDomWrites();
     void secondCopyOfReadKeyNotKept();
+    void unknownValueGivesWayToEdit_data();
+    void unknownValueGivesWayToEdit();
+    void unreferencedMembersKept();
 };
 
 void TestSkinKept::unknownKeptThroughEdit_data()
@@ -428,6 +441,54 @@ void TestSkinKept::unknownKeptThroughEdit_data()
                                               << ""
                                               << "<order>z</order>"
                                               << "";
+
+    // Records whose kind is a value the reader does not know: read as a fallback, they would
+    // change what the player does.
+    QTest::newRow("modifier of unknown type") << "t"
+                                              << "modifier"
+                                              << "<modifier><type>warp</type><source>pan</source>"
+                                                 "<offset>0</offset><factor>2</factor></modifier>"
+                                              << "modifier";
+    QTest::newRow("modifier of unknown source") << "t"
+                                                << "logicblock"
+                                                << "<modifier><type>rotate</type><source>gyroscope</source>"
+                                                   "<offset>1</offset><factor>1</factor></modifier>"
+                                                << "";
+    QTest::newRow("modifier of unknown type, the element's only one")
+        << "box"
+        << "element"
+        << "<modifier><type>warp</type><source>tilt</source><offset>0</offset><factor>1</factor></modifier>"
+        << "";
+    QTest::newRow("logic block of unknown property")
+        << "t"
+        << "usewidthcss"
+        << "<logicblock><logicproperty>hologramness</logicproperty><transitionenabled>1</transitionenabled>"
+           "<expression><newvalue>7</newvalue><condition><logictrigger>pan</logictrigger>"
+           "<logiccomparison>equal</logiccomparison><comparevalue>1</comparevalue></condition></expression>"
+           "</logicblock>"
+        << "block";
+
+    // Unknown values of known keys, kept as written while the field is not edited.
+    QTest::newRow("unknown cursor") << "t"
+                                    << "cursor"
+                                    << "=grab-future"
+                                    << "";
+    QTest::newRow("unknown unit") << "t"
+                                  << "xunit"
+                                  << "=futureunit"
+                                  << "";
+    QTest::newRow("unknown source of an action") << "t/action"
+                                                 << "source"
+                                                 << "=gyroscope"
+                                                 << "action";
+    QTest::newRow("unknown timing function of an action") << "t/action"
+                                                          << "actiontransitiontimingfunction"
+                                                          << "=future-ease"
+                                                          << "action";
+    QTest::newRow("unknown comparison of a condition") << "t/logicblock/expression/condition"
+                                                       << "logiccomparison"
+                                                       << "=near"
+                                                       << "condition";
 }
 
 void TestSkinKept::unknownKeptThroughEdit()
@@ -446,7 +507,7 @@ void TestSkinKept::unknownKeptThroughEdit()
 
     QSharedPointer<Skin> skin = loaded(withUnknown);
     QVERIFY(skin);
-    QCOMPARE(normalized(skin->xmlString(nullptr)), normalized(withUnknown));
+    QCOMPARE(QString::fromUtf8(skin->xmlString(nullptr)), QString::fromUtf8(withUnknown));
 
     QSharedPointer<Skin> plain = loaded(base);
     for (const QSharedPointer<Skin> &each : { plain, skin }) {
@@ -607,6 +668,85 @@ void TestSkinKept::secondCopyOfReadKeyNotKept()
         QVERIFY2(!twice.startsWith("no "), qPrintable(parent));
         const QByteArray saved = loaded(twice)->xmlString(nullptr);
         QVERIFY2(!saved.contains("second"), qPrintable(parent));
+    }
+}
+
+void TestSkinKept::unknownValueGivesWayToEdit_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("unknown");
+    QTest::addColumn<QString>("edited"); // what the edit writes
+    QTest::newRow("cursor") << "cursor"
+                            << "grab-future"
+                            << "pointer";
+    QTest::newRow("unit") << "xunit"
+                          << "futureunit"
+                          << "percent";
+}
+
+// An edit of the field writes what the user chose in place of the kept text.
+void TestSkinKept::unknownValueGivesWayToEdit()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, unknown);
+    QFETCH(QString, edited);
+    const QByteArray base = loaded(fixture()->xmlString(nullptr))->xmlString(nullptr);
+    QSharedPointer<Skin> skin = loaded(inject(base, QStringLiteral("t"), key, QLatin1Char('=') + unknown));
+    QVERIFY(skin);
+    SkinElement *text = skin->root->children.first()->children.first().data();
+    if (key == QLatin1String("cursor"))
+        text->cursor = zvMapValue(elementCursorMap, edited, ElementCursorNone);
+    else
+        text->setXUnit(zvMapValue(elementUnitMap, edited, ElementUnitPixels));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(skin->xmlString(nullptr)));
+    QCOMPARE(recordOf(doc, QStringLiteral("t")).firstChildElement(key).text(), edited);
+}
+
+// Archive members that no record reads (of a newer or another writer) are saved as they were
+// stored, also from the editor's copies; the writer's own members are not doubled.
+void TestSkinKept::unreferencedMembersKept()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.zvsk"));
+    const QString withMembers = dir.filePath(QStringLiteral("members.zvsk"));
+    const QString second = dir.filePath(QStringLiteral("second.zvsk"));
+    QVERIFY(fixture()->save(first, false));
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char((i * 7919) >> 3));
+    const QMap<QString, QByteArray> added{ { QStringLiteral("future/data.bin"), binary },
+                                           { QStringLiteral("README-future.txt"), QByteArray(300, 'r') } };
+    {
+        ZipFile zip;
+        QCOMPARE(zip.load(first), 0);
+        for (auto it = added.cbegin(); it != added.cend(); ++it)
+            zip.addFile(it.value(), it.key());
+        QCOMPARE(zip.save(withMembers), 0);
+    }
+    ZipFile original;
+    QCOMPARE(original.load(withMembers), 0);
+    const int membersBefore = original.entryCount();
+
+    QSharedPointer<Skin> skin = newSkin();
+    QVERIFY(skin->load(withMembers));
+    moveText(skin);
+    QSharedPointer<Skin> copy = newSkin();
+    copy->clone(skin.data());
+    for (const QSharedPointer<Skin> &writer : { skin, copy }) {
+        QVERIFY(writer->save(second, false));
+        ZipFile saved;
+        QCOMPARE(saved.load(second), 0);
+        QCOMPARE(saved.entryCount(), membersBefore);
+        for (auto it = added.cbegin(); it != added.cend(); ++it) {
+            const int was = original.findFile(it.key());
+            const int now = saved.findFile(it.key());
+            QVERIFY2(now >= 0, qPrintable(it.key()));
+            QCOMPARE(saved.entries().at(now).stored, original.entries().at(was).stored);
+            QCOMPARE(saved.entries().at(now).crc, original.entries().at(was).crc);
+            QCOMPARE(saved.entries().at(now).method, original.entries().at(was).method);
+            QCOMPARE(saved.getFileData(it.key()), it.value());
+        }
     }
 }
 

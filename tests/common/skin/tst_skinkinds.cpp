@@ -633,7 +633,8 @@ void TestSkinKinds::timerAndVideo()
     QCOMPARE(v->videoType, ElementVideoTypeVimeo);
     QVERIFY(v->videoControls && v->autoplay && v->unloadOnHide);
     const QByteArray xml = skin->xmlString(nullptr);
-    QCOMPARE(texts(writtenRecord(xml, "t"), "timertype"), QStringList{ "loaded" });
+    // Read as "loaded", the unknown keyword is written back as it came.
+    QCOMPARE(texts(writtenRecord(xml, "t"), "timertype"), QStringList{ "Manual" });
     QCOMPARE(roundTrip(skin)->xmlString(nullptr), xml);
 }
 

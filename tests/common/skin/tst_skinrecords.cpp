@@ -302,8 +302,10 @@ void TestSkinRecords::actions_data()
     row("toggleautorotate", "<type>toggleautorotate</type><source>click</source>", 5, 27, 3, "", "", -1, 3, "click",
         "toogleautorotate");
     row("maouseup", "<type>hide</type><source>maouseup</source>", 5, 34, 7, "", "", -1, 3, "maouseup", "hide");
-    row("mouseup is no source", "<type>hide</type><source>mouseup</source>", 5, 34, 3, "", "", -1, 3, "click", "hide");
-    row("Click is no source", "<type>zoomin</type><source>Click</source>", 5, 5, 5, "", "", -1, 3, "pressed", "zoomin");
+    // Read as the default source; the unknown text is written back while the source is not edited.
+    row("mouseup is no source", "<type>hide</type><source>mouseup</source>", 5, 34, 3, "", "", -1, 3, "mouseup",
+        "hide");
+    row("Click is no source", "<type>zoomin</type><source>Click</source>", 5, 5, 5, "", "", -1, 3, "Click", "zoomin");
     row("pan defaults to pressed", "<type>panleft</type>", 5, 1, 5, "", "", -1, 3, "pressed", "panleft");
     row("timing fast",
         "<type>hide</type><source>click</source><actiontransitiontimingfunction>fast</actiontransitiontimingfunction>",
@@ -478,18 +480,22 @@ void TestSkinRecords::modifierWriting()
     QCOMPARE(written(xml, "modifier", "factor"), QStringLiteral("0.123457"));
     QCOMPARE(written(xml, "modifier", "offset"), QStringLiteral("2.5e+06"));
 
-    QSharedPointer<Skin> back =
-        read(skinXml(textElement("<modifier><type>Rotate</type><source>pan</source><factor>x</factor></"
-                                 "modifier><modifier><type>rotate</type></modifier>")));
+    QSharedPointer<Skin> back = read(skinXml(
+        textElement("<modifier><type>rotate</type><source>pan</source><factor>x</factor></modifier>"
+                    "<modifier><type>Rotate</type><source>pan</source></modifier><modifier><type>rotate</type></"
+                    "modifier>")));
     const QSharedPointer<SkinElement> r = first(back);
     QCOMPARE(r->modifiers.size(), 2);
-    QCOMPARE(r->modifiers.first()->type, ModifierTypeNone);
     QCOMPARE(r->modifiers.first()->factor, 0.f);
+    QCOMPARE(r->modifiers.at(1)->source, ModifierSourceNone);
     QCOMPARE(r->modifiers.at(1)->factor, 1.f);
-    // Modifiers without type or source stay in memory but are not written again.
+    // A modifier without a source stays in memory but is not written again; one of an unknown
+    // type ("Rotate") is kept as it came.
     QDomDocument doc;
     doc.setContent(back->xmlString(nullptr));
-    QCOMPARE(doc.elementsByTagName("modifier").count(), 0);
+    const QDomNodeList saved = doc.elementsByTagName("modifier");
+    QCOMPARE(saved.count(), 2);
+    QCOMPARE(saved.at(1).firstChildElement("type").text(), QStringLiteral("Rotate"));
 }
 
 void TestSkinRecords::logicBlocks()

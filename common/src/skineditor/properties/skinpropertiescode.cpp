@@ -59,6 +59,26 @@ QVariant readDefault(const QString &type, const QJsonValue &value)
     return value.isString() ? value.toString() : QString();
 }
 
+// Marks the entry of a stored value that the definition does not list.
+constexpr int unlistedRole = Qt::UserRole + 1;
+
+// Selects value; one the definition does not list is shown as an extra entry, so that it is
+// seen and leaving the box keeps it.
+void showChoice(QComboBox *combo, const QString &value)
+{
+    for (int i = combo->count() - 1; i >= 0; --i) {
+        if (combo->itemData(i, unlistedRole).toBool())
+            combo->removeItem(i);
+    }
+    int index = combo->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !value.isEmpty()) {
+        combo->addItem(value, value);
+        index = combo->count() - 1;
+        combo->setItemData(index, true, unlistedRole);
+    }
+    combo->setCurrentIndex(index);
+}
+
 void clearGrid(QGridLayout *grid)
 {
     while (QLayoutItem *item = grid->takeAt(0)) {
@@ -424,12 +444,15 @@ QWidget *SkinProperties::newCodePropField(const QString &type, const QJsonObject
         field = edit;
     } else if (type == QLatin1String("spinbox")) {
         auto *spin = new QSpinBox();
+        // A typed number is one change, not one per digit.
+        spin->setKeyboardTracking(false);
         spin->setValue(defaultValue.toInt());
         connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotCodePropModified);
         field = spin;
         boxed = true;
     } else if (type == QLatin1String("doublespinbox")) {
         auto *spin = new QDoubleSpinBox();
+        spin->setKeyboardTracking(false);
         spin->setDecimals(4);
         spin->setValue(defaultValue.toDouble());
         connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotCodePropModified);
@@ -445,6 +468,11 @@ QWidget *SkinProperties::newCodePropField(const QString &type, const QJsonObject
         auto *combo = new QComboBox();
         const QJsonArray choices = entry.value(QStringLiteral("values")).toArray();
         for (const QJsonValue &choiceValue : choices) {
+            // A plain string is a choice that is its own label.
+            if (choiceValue.isString()) {
+                combo->addItem(choiceValue.toString(), choiceValue.toString());
+                continue;
+            }
             const QJsonObject choice = choiceValue.toObject();
             if (!choice.contains(QStringLiteral("label")) || !choice.contains(QStringLiteral("value")))
                 continue;
@@ -564,8 +592,7 @@ void SkinProperties::slotSetCodePropFields(QMap<QString, QVariant> values)
         else if (type == QLatin1String("color"))
             static_cast<ZvColorButton *>(field)->setColor(QColor(it.value().toString()), false);
         else if (auto *combo = qobject_cast<QComboBox *>(field))
-            combo->setCurrentIndex(
-                combo->findData(it.value().toString(), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            showChoice(combo, it.value().toString());
     }
 }
 
@@ -577,8 +604,14 @@ void SkinProperties::slotCodePropModified()
     const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
     if (!document || !control)
         return;
-    QVariantMap values;
+    const auto *active = dynamic_cast<const SkinElementCode *>(document->activeElement.data());
+    // Only the field that changed speaks for itself: a stored value another field cannot show
+    // (a choice it does not list) stays as stored.
+    QVariantMap values = active ? active->codeProps : QVariantMap();
+    const QObject *changed = sender();
     for (auto it = codePropFields.cbegin(); it != codePropFields.cend(); ++it) {
+        if (changed && it.value() != changed && values.contains(it.key()))
+            continue;
         const QString type = codePropTypes.value(it.key()).toString();
         QWidget *field = it.value();
         if (type == QLatin1String("checkbox"))
@@ -591,9 +624,13 @@ void SkinProperties::slotCodePropModified()
             values.insert(it.key(), static_cast<QDoubleSpinBox *>(field)->value());
         else if (type == QLatin1String("color"))
             values.insert(it.key(), static_cast<ZvColorButton *>(field)->color().name());
-        else if (auto *combo = qobject_cast<QComboBox *>(field))
+        else if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->currentIndex() >= 0)
             values.insert(it.key(), combo->currentData().toString());
     }
+    // A commit that changes nothing (Return, then leaving the field) is no undo step.
+    if (active && values == active->codeProps && codePropTypes == active->codePropsTypes &&
+        codePropDefaults == active->codePropsDefaults)
+        return;
     sendCodeProperties(values, codePropTypes, codePropDefaults);
 }
 

@@ -180,6 +180,87 @@ private slots:
         QCOMPARE(c->codePropsDefaults.value("title").toString(), QString("Bye"));
     }
 
+    // An edit of one field leaves the stored value of another alone; plain strings are choices
+    // labelled by themselves, and a stored value the definition does not list is shown as an
+    // extra choice.
+    void storedValueSurvivesOtherEdit_data()
+    {
+        QTest::addColumn<QString>("choices"); // the mode's "values"
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<int>("shown"); // the box's current index
+        QTest::newRow("plain strings") << "[\"a\", \"b\"]" << QStringList{ "a", "b" } << 1;
+        QTest::newRow("stored choice not listed")
+            << "[{\"label\":\"A\",\"value\":\"a\"}]" << QStringList{ "A", "b" } << 1;
+        QTest::newRow("no choices") << "[]" << QStringList{ "b" } << 0;
+    }
+
+    void storedValueSurvivesOtherEdit()
+    {
+        QFETCH(QString, choices);
+        QFETCH(QStringList, labels);
+        QFETCH(int, shown);
+        CodeFixture f;
+        auto *c = code(f.one);
+        c->code = header(textEntry +
+                         ",{\"id\":\"mode\",\"type\":\"combobox\",\"label\":\"Mode\",\"default\":"
+                         "\"a\",\"values\":" +
+                         choices + "}");
+        c->codeProps = { { "mode", "b" }, { "title", "Hello" } };
+        c->codePropsTypes = { { "mode", "combobox" }, { "title", "text" } };
+        c->codePropsDefaults = { { "mode", "a" }, { "title", "Hello" } };
+        reloadFromFile(f);
+        f.one = f.model->root->children.first();
+        f.select({ f.one });
+        auto *combo = qobject_cast<QComboBox *>(f.panel->codePropFields.value("mode"));
+        QVERIFY(combo);
+        QStringList shownLabels;
+        for (int i = 0; i < combo->count(); ++i)
+            shownLabels << combo->itemText(i);
+        QCOMPARE(shownLabels, labels);
+        QCOMPARE(combo->currentIndex(), shown);
+
+        typeAndReturn(f.panel->codePropFields.value("title"), "Bye");
+        QCOMPARE(f.stack()->count(), 1);
+        reloadFromFile(f);
+        c = code(f.model->root->children.first());
+        QCOMPARE(c->codeProps.value("title").toString(), QString("Bye"));
+        QCOMPARE(c->codeProps.value("mode").toString(), QString("b"));
+    }
+
+    // One change is one undo step: Return and then leaving the field, or typing a number of
+    // several digits.
+    void typedEditIsOneStep_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("text") << "title"
+                              << "Bye" << QVariant("Bye");
+        QTest::newRow("spin box") << "count"
+                                  << "42" << QVariant(42);
+        QTest::newRow("decimal spin box") << "ratio"
+                                          << "2.25" << QVariant(2.25);
+    }
+
+    void typedEditIsOneStep()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, stored);
+        CodeFixture f;
+        auto *c = code(f.one);
+        c->code = header(textEntry + "," + spinEntry + "," + doubleEntry);
+        f.select({ f.one });
+        const int before = f.stack()->count();
+        QWidget *field = f.panel->codePropFields.value(id);
+        typeAndReturn(field, typed);
+        sendFocus(field, QEvent::FocusOut);
+        QCOMPARE(f.stack()->count(), before + 1);
+        QCOMPARE(c->codeProps.value(id), stored);
+        f.stack()->undo();
+        QVERIFY(c->codeProps.value(id) != stored);
+    }
+
     // A definition that stops parsing keeps every stored value; an explicit empty list clears.
     void brokenDefinitionKeepsValues()
     {
