@@ -1,12 +1,20 @@
 #include "shell/rundivoquitonsignal.h"
 
+#include "shell/rundivoprojectrecovery.h"
 #include "shell/rundivoshelllog.h"
+
+#include "mainwindow/dlgobjectmainwindow.h"
+#include "skin/model/skinmodel2.h"
+#include "skineditor/window/dialogskin2.h"
+#include "skineditor/window/skinautobackup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDialog>
+#include <QSessionManager>
 #include <QSocketNotifier>
+#include <QUndoStack>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -23,11 +31,39 @@ extern "C" void onQuitSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
 }
 
+constexpr int quitSignals[] = { SIGINT, SIGTERM, SIGHUP };
+
+// The editor's backup is its crash recovery: a written one keeps its record for the next start.
+void keepSkin(DialogSkin2 *editor)
+{
+    const bool modified =
+        !editor->undoStack->isClean() || editor->fileName != editor->model->fileName || editor->model->elementsDropped;
+    if (!editor->backup) {
+        if (!modified)
+            return;
+        // Backups switched off: this one is still better than losing the edits.
+        editor->backup = new SkinAutoBackup(editor);
+    }
+    editor->backup->wait();
+    if (!modified) {
+        editor->backup->removeRecord();
+        return;
+    }
+    if (!editor->backup->start(editor->model.data(), editor->fileName))
+        qCWarning(zvShellLog) << "quit: the skin backup could not start";
+    editor->backup->wait();
+}
+
 } // namespace
 
 RundivoQuitOnSignal::RundivoQuitOnSignal(QObject *parent)
     : QObject(parent)
 {
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::commitDataRequest, this, &RundivoQuitOnSignal::sessionSaves);
+        connect(application, &QGuiApplication::saveStateRequest, this, &RundivoQuitOnSignal::sessionSaves);
+        application->installEventFilter(this);
+    }
     if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
         qCWarning(zvShellLog) << "quit on signal: no socket pair";
         return;
@@ -38,6 +74,43 @@ RundivoQuitOnSignal::RundivoQuitOnSignal(QObject *parent)
         [[maybe_unused]] const ssize_t got = ::read(g_pipe[1], &byte, 1);
         qCDebug(zvShellLog) << "quit on signal";
         m_requested = true;
+        endNow();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : quitSignals)
+        sigaction(signal, &action, nullptr);
+}
+
+RundivoQuitOnSignal::~RundivoQuitOnSignal()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : quitSignals)
+        sigaction(signal, &action, nullptr);
+}
+
+void RundivoQuitOnSignal::keepOpenWork()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<DlgObjectMainWindow *>(widget)) {
+            if (const ZvResult<> kept = RundivoProjectRecovery::keep(window); !kept)
+                qCWarning(zvShellLog).noquote() << "quit: the project could not be kept:" << kept.error();
+        } else if (auto *editor = qobject_cast<DialogSkin2 *>(widget)) {
+            keepSkin(editor);
+        }
+    }
+}
+
+void RundivoQuitOnSignal::endNow()
+{
+    if (!m_ending) {
+        m_ending = true;
+        keepOpenWork();
+        RundivoProjectRecovery::keepOwnRecords();
         // A dialog's own loop would swallow the quit: the dialogs go first, innermost first.
         for (int guard = 0; guard < 16; ++guard) {
             QWidget *modal = QApplication::activeModalWidget();
@@ -50,21 +123,24 @@ RundivoQuitOnSignal::RundivoQuitOnSignal(QObject *parent)
             if (QApplication::activeModalWidget() == modal)
                 break;
         }
-        QCoreApplication::quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    }
+    // Not quit(): that closes the windows, and a window with unsaved work would ask.
+    QCoreApplication::exit(0);
 }
 
-RundivoQuitOnSignal::~RundivoQuitOnSignal()
+void RundivoQuitOnSignal::sessionSaves()
 {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    qCDebug(zvShellLog) << "the session saves";
+    keepOpenWork();
+    m_sessionEnding = true;
+}
+
+bool RundivoQuitOnSignal::eventFilter(QObject *watched, QEvent *event)
+{
+    // The session's quit after its save request.
+    if (m_sessionEnding && event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        endNow();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
