@@ -287,6 +287,9 @@ int RundivoProjectRecovery::offer(const QList<Record> &records, QWidget *parent,
         asking.insert(record.key);
         ZvModalSeam::exec(&box);
         asking.remove(record.key);
+        // Unanswered (the run ended meanwhile): asked again next time.
+        if (!box.clickedButton())
+            continue;
         if (box.clickedButton() != restore) {
             forget(record);
             continue;

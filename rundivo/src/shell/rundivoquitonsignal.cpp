@@ -3,6 +3,7 @@
 #include "shell/rundivoprojectrecovery.h"
 #include "shell/rundivoshelllog.h"
 
+#include "commonwidgets/zvprogressstatusbar.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/window/dialogskin2.h"
@@ -111,6 +112,11 @@ void RundivoQuitOnSignal::endNow()
         m_ending = true;
         keepOpenWork();
         RundivoProjectRecovery::keepOwnRecords();
+        // Running work (an export) stops as a confirmed close stops it, not at its own end.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<DlgObjectMainWindow *>(widget); window && window->statusProgress())
+                window->statusProgress()->setCanceled(true);
+        }
         // A dialog's own loop would swallow the quit: the dialogs go first, innermost first.
         for (int guard = 0; guard < 16; ++guard) {
             QWidget *modal = QApplication::activeModalWidget();

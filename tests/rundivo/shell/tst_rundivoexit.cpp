@@ -247,12 +247,29 @@ void TestRundivoExit::signalKeepsUnsavedProject()
     QVERIFY(contents(kept.first().at(2)).contains("<startcolumn>1</startcolumn>"));
     QVERIFY(!saved.contains("<startcolumn>1</startcolumn>"));
 
+    // A signal while the question waits ends the run as quickly and leaves the record unasked.
+    QString question;
+    {
+        QProcess unanswered;
+        unanswered.setProcessEnvironment(env);
+        unanswered.setWorkingDirectory(home.filePath("run"));
+        unanswered.start(QStringLiteral(RUNDIVO_EXE), { project });
+        QVERIFY(unanswered.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!(question = windowNamed(display, "Recover Project")).isEmpty(), 60000);
+        QElapsedTimer ended;
+        ended.start();
+        unanswered.terminate();
+        QVERIFY(unanswered.waitForFinished(30000));
+        QVERIFY2(ended.elapsed() < 10000, qPrintable(QString::number(ended.elapsed())));
+        QCOMPARE(unanswered.exitCode(), 0);
+        QCOMPARE(recoveryRecords(home.path()), kept);
+    }
+
     QProcess second;
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(home.filePath("run"));
     second.start(QStringLiteral(RUNDIVO_EXE), { project });
     QVERIFY(second.waitForStarted());
-    QString question;
     QTRY_VERIFY_WITH_TIMEOUT(!(question = windowNamed(display, "Recover Project")).isEmpty(), 60000);
     xdo(display, { "windowfocus", "--sync", question });
     xdo(display, { "key", "Return" });
