@@ -4,6 +4,7 @@
 #include "shell/rundivoshelllog.h"
 
 #include "commonwidgets/zvprogressstatusbar.h"
+#include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/window/dialogskin2.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDialog>
+#include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QUndoStack>
@@ -34,11 +36,16 @@ extern "C" void onQuitSignal(int)
 
 constexpr int quitSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
+bool skinModified(const DialogSkin2 *editor)
+{
+    return !editor->undoStack->isClean() || editor->fileName != editor->model->fileName ||
+           editor->model->elementsDropped;
+}
+
 // The editor's backup is its crash recovery: a written one keeps its record for the next start.
 void keepSkin(DialogSkin2 *editor)
 {
-    const bool modified =
-        !editor->undoStack->isClean() || editor->fileName != editor->model->fileName || editor->model->elementsDropped;
+    const bool modified = skinModified(editor);
     if (!editor->backup) {
         if (!modified)
             return;
@@ -129,6 +136,22 @@ void RundivoQuitOnSignal::endNow()
             if (QApplication::activeModalWidget() == modal)
                 break;
         }
+        // Windows with nothing unsaved close as they always did (their settings, their place);
+        // the others stay open, as closing them would ask. Editors first: their project window
+        // would only hide them.
+        QList<QPointer<QWidget>> clean;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *editor = qobject_cast<DialogSkin2 *>(widget);
+            if (editor && editor->isVisible() && !skinModified(editor))
+                clean.prepend(editor);
+            auto *window = qobject_cast<DlgObjectMainWindow *>(widget);
+            if (window && window->isVisible() && window->controller() && window->controller()->isClean())
+                clean.append(window);
+        }
+        for (const QPointer<QWidget> &window : std::as_const(clean)) {
+            if (window)
+                window->close();
+        }
     }
     // Not quit(): that closes the windows, and a window with unsaved work would ask.
     QCoreApplication::exit(0);
@@ -143,8 +166,9 @@ void RundivoQuitOnSignal::sessionSaves()
 
 bool RundivoQuitOnSignal::eventFilter(QObject *watched, QEvent *event)
 {
-    // The session's quit after its save request.
-    if (m_sessionEnding && event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+    // The session's quit after its save request, and the quit that closing the last window asks
+    // for while the run ends.
+    if ((m_sessionEnding || m_ending) && event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
         endNow();
         return true;
     }

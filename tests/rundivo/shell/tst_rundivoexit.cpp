@@ -146,6 +146,9 @@ void TestRundivoExit::quitEndsServerAndCameras()
     QVERIFY(text.contains("Debug: shutdown: web server stopped"));
     QVERIFY2(!text.contains("Critical:"), qPrintable(text.right(4000)));
     QVERIFY2(!errors.contains("QThread: Destroyed while thread"), qPrintable(errors.right(4000)));
+    // A window with nothing unsaved closed as it does by hand: its place is stored.
+    QVERIFY(QSettings(home.filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat)
+                .contains("mainwindow/geometry"));
 
     // Any leak report's allocation stacks must not name the server or the cameras.
     const QStringList leaks = errors.split(QRegularExpression("\n(?=(Direct|Indirect) leak of )"));
