@@ -20,6 +20,7 @@
 #include <QUndoStack>
 
 #include <csignal>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,6 +36,9 @@ extern "C" void onQuitSignal(int)
 }
 
 constexpr int quitSignals[] = { SIGINT, SIGTERM, SIGHUP };
+// What each signal did before; one ignored when the program started (nohup, a background job)
+// stays ignored.
+struct sigaction previousActions[std::size(quitSignals)] = {};
 
 bool skinModified(const DialogSkin2 *editor)
 {
@@ -88,17 +92,17 @@ RundivoQuitOnSignal::RundivoQuitOnSignal(QObject *parent)
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : quitSignals)
-        sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(quitSignals); ++i) {
+        sigaction(quitSignals[i], nullptr, &previousActions[i]);
+        if (previousActions[i].sa_handler != SIG_IGN)
+            sigaction(quitSignals[i], &action, nullptr);
+    }
 }
 
 RundivoQuitOnSignal::~RundivoQuitOnSignal()
 {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : quitSignals)
-        sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(quitSignals); ++i)
+        sigaction(quitSignals[i], &previousActions[i], nullptr);
 }
 
 void RundivoQuitOnSignal::keepOpenWork()

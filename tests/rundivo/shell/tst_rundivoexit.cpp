@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 class TestRundivoExit : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ class TestRundivoExit : public QObject
 private slots:
     void quitEndsServerAndCameras();
     void signalKeepsUnsavedProject();
+    void hangUp_data();
+    void hangUp();
 
 private:
     static quint16 freePort();
@@ -288,6 +292,53 @@ void TestRundivoExit::signalKeepsUnsavedProject()
         QVERIFY(!QFileInfo::exists(kept.first().at(2)));
     QVERIFY(contents(again.first().at(2)).contains("<startcolumn>1</startcolumn>"));
     QCOMPARE(contents(project), saved);
+}
+
+// A hang-up ends the run as SIGTERM does, unless the program was started with it ignored
+// (nohup): then it stays ignored.
+void TestRundivoExit::hangUp_data()
+{
+    QTest::addColumn<bool>("ignored");
+    QTest::newRow("hang-up") << false;
+    QTest::newRow("started ignoring it") << true;
+}
+
+void TestRundivoExit::hangUp()
+{
+    QFETCH(bool, ignored);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkpath("run"));
+    QVERIFY(QDir(home.path()).mkpath("runtime"));
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        QSettings stored(home.filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+        stored.setValue("general/welcomescreen", false);
+    }
+    QProcessEnvironment env = privateHomeEnvironment(home.path());
+    env.insert("RUNDIVO_CAMERA_DEVICES", "");
+    env.insert("RUNDIVO_CAMERA_DISCOVERY", "off");
+    QProcess rundivo;
+    rundivo.setProcessEnvironment(env);
+    rundivo.setWorkingDirectory(home.filePath("run"));
+    if (ignored)
+        rundivo.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    rundivo.start(QStringLiteral(RUNDIVO_EXE), { "--debug" });
+    QVERIFY(rundivo.waitForStarted());
+    const auto log = [&home] {
+        QFile file(home.filePath("run/rundivo.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains("open new main window"), 60000);
+    QVERIFY(::kill(pid_t(rundivo.processId()), SIGHUP) == 0);
+    QCOMPARE(rundivo.waitForFinished(ignored ? 2000 : 30000), !ignored);
+    if (ignored) {
+        rundivo.terminate();
+        QVERIFY(rundivo.waitForFinished(30000));
+    }
+    QCOMPARE(rundivo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rundivo.exitCode(), 0);
+    QVERIFY(log().contains("quit on signal"));
 }
 
 QTEST_GUILESS_MAIN(TestRundivoExit)
