@@ -4,6 +4,7 @@
 #include "export/gui/zvexportmessageboxes.h"
 #include "shell/rundivoapplication.h"
 #include "shell/rundivoquitonsignal.h"
+#include "shell/rundivoruntimefolder.h"
 #include "shell/rundivoshelllog.h"
 #include "shell/rundivosingleinstance.h"
 #include "shell/rundivostartup.h"
@@ -53,6 +54,8 @@ int main(int argc, char *argv[])
                      qPrintable(RundivoCommandLine::usageLine()));
         return 2;
     }
+    // Before anything asks Qt for the runtime folder (the single-instance socket, the platform).
+    RundivoRuntimeFolder::ensure();
     if (RundivoCommandLine::needsOffscreenPlatform(preScan))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool batch = preScan.batch && !preScan.files.isEmpty();
@@ -128,6 +131,6 @@ int main(int argc, char *argv[])
     RundivoStartup::applyQuitRule(&application);
     // A signal during a start-up dialog, before the loop ran, ends the run as soon as it starts.
     if (quitOnSignal.requested())
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+        QTimer::singleShot(0, &quitOnSignal, &RundivoQuitOnSignal::endNow);
     return QApplication::exec();
 }

@@ -1084,7 +1084,12 @@ bool DlgObjectMainWindow::checkModifiedSave()
 {
     if (!m_controller || m_controller->isClean())
         return true;
-    QMessageBox box(QMessageBox::Question, tr("Unsaved changes"), tr("Save changes?"),
+    // Several windows may ask at once (a quit): each question names its project.
+    const ZvObjectProjectSPtr project = objectProject();
+    const QString name = project ? QFileInfo(project->projectFilename()).fileName() : QString();
+    const QString text =
+        name.isEmpty() ? tr("Save changes to the untitled project?") : tr("Save changes to \"%1\"?").arg(name);
+    QMessageBox box(QMessageBox::Question, tr("Unsaved changes"), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::NoButton);
     const int answer = ZvModalSeam::exec(&box);

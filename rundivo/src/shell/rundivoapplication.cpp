@@ -6,6 +6,7 @@
 #include "shell/rundivodefaultmenu.h"
 #include "shell/rundivogettingstarted.h"
 #include "shell/rundivoshelllog.h"
+#include "shell/rundivostartup.h"
 
 #include "startup/dialogs/dialogobjectsettings.h"
 #include "startup/objectshortcuts.h"
@@ -168,6 +169,17 @@ DlgObjectMainWindow *RundivoApplication::newObjectWindow(const QString &filename
         }
         windowList.append(window);
         connect(window, &QObject::destroyed, this, &RundivoApplication::removeWindow);
+        // Opening a project offers what a run that ended without saving it kept, once it shows.
+        const QPointer<DlgObjectMainWindow> opened(window);
+        connect(window->objectProject().data(), &ZvObjectProject::objectProjectChanged, window, [opened] {
+            const QString file = opened ? opened->objectProject()->projectFilename() : QString();
+            if (file.isEmpty() || file.startsWith(QLatin1String(":/")))
+                return;
+            QTimer::singleShot(0, opened, [opened, file] {
+                if (opened && opened->objectProject()->projectFilename() == file)
+                    RundivoStartup::offerProjectRecovery(opened);
+            });
+        });
         if (!mainWindow) {
             mainWindow = window;
             connect(window, &QObject::destroyed, this, &RundivoApplication::clearMainWindow);
@@ -217,6 +229,9 @@ void RundivoApplication::openWelcomeDialog()
     // no welcome over it. A later empty window may still show it.
     if (mainWindow && mainWindow->controller() &&
         (!mainWindow->objectProject()->projectFilename().isEmpty() || !mainWindow->controller()->isNew()))
+        return;
+    // So is a skin open in its editor.
+    if (mainWindow && RundivoStartup::frontWindow(mainWindow) != mainWindow)
         return;
     m_welcomeShown = true;
     qCDebug(zvShellLog) << "welcome dialog";

@@ -4,9 +4,11 @@
 
 class QSocketNotifier;
 
-// SIGINT and SIGTERM end a window run through the event loop, so that what writes its
-// settings when destroyed (the shortcut registry) still does. A modal dialog open at that
-// moment (a start-up dialog too) is closed first, so the signal is never lost in its loop.
+// SIGINT, SIGTERM and SIGHUP end a window run through the event loop, so that what writes its
+// settings when destroyed (the shortcut registry) still does, within moments and asking
+// nothing: unsaved projects are kept as recovery copies, unsaved skins as skin editor backups,
+// and the open windows are left as they are (closing them would ask). The session's save
+// request keeps that work the same way, and its quit that follows ends the run so too.
 class RundivoQuitOnSignal : public QObject
 {
     Q_OBJECT
@@ -14,10 +16,22 @@ public:
     explicit RundivoQuitOnSignal(QObject *parent = nullptr);
     ~RundivoQuitOnSignal() override;
 
-    // A signal came; before the main loop runs, main() quits as soon as it starts.
+    // A signal came; before the main loop runs, main() ends the run as soon as it starts.
     bool requested() const { return m_requested; }
+
+    // Keeps the unsaved work of every window; what could not be kept goes to the log.
+    static void keepOpenWork();
+    // Keeps the work, closes the open dialogs and ends the event loops.
+    void endNow();
+    // The session asks for the work to be saved: kept, and its quit then ends the run.
+    void sessionSaves();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QSocketNotifier *m_notifier = nullptr;
     bool m_requested = false;
+    bool m_sessionEnding = false;
+    bool m_ending = false;
 };

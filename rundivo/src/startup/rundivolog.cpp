@@ -32,12 +32,13 @@ void toStandardError(QtMsgType type, const QString &message)
     if (type != QtCriticalMsg && type != QtFatalMsg)
         return;
     // Only a platform that could not be made: later fatal messages of the start are what they say.
+    // Qt's own text (reinstall, the list of plug-ins) would send the user the wrong way.
     if (type == QtFatalMsg && openingDisplay.load() && QGuiApplication::platformName().isEmpty()) {
         const QString display = qEnvironmentVariable("DISPLAY");
-        std::fprintf(stderr, "rundivo: cannot open a window: the display %s cannot be reached (%s)\n%s\n",
+        std::fprintf(stderr, "rundivo: cannot open a window: the display %s cannot be reached.\n%s\n",
                      qPrintable(display.isEmpty() ? QStringLiteral("of the session")
                                                   : QLatin1Char('"') + display + QLatin1Char('"')),
-                     qPrintable(message), qPrintable(RundivoCommandLine::batchHint()));
+                     qPrintable(RundivoCommandLine::batchHint()));
         std::fflush(stderr);
         std::_Exit(1);
     }

@@ -686,7 +686,7 @@ void TestDlgObjectMainWindow::secondCloseWhileAskingIsIgnored()
     QVERIFY(!secondAccepted);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard);
-    QCOMPARE(seam.seen, QStringList({ QStringLiteral("Unsaved changes|Save changes?") }));
+    QCOMPARE(seam.seen, QStringList({ QStringLiteral("Unsaved changes|Save changes to the untitled project?") }));
     // The next close asks again.
     seam.answers << Seam::button(QMessageBox::Discard);
     QVERIFY(w->close());
@@ -822,7 +822,7 @@ void TestDlgObjectMainWindow::saveQuestionBeforeReplacing()
         w->updateTemplateFiles();
         menuEntry(w->templateMenu(), QStringLiteral("Shoes"))->trigger();
     }
-    QCOMPARE(seam.seen.value(0), QStringLiteral("Unsaved changes|Save changes?"));
+    QCOMPARE(seam.seen.value(0), QStringLiteral("Unsaved changes|Save changes to \"current.rdvx\"?"));
     if (operation == QLatin1String("open"))
         QCOMPARE(seam.seen.size(), replaced ? 2 : 1);
     const int expectedColumns = operation == QLatin1String("new") ? 12 : 8;

@@ -14,6 +14,8 @@
 #include "shell/rundivoapplication.h"
 #include "shell/rundivodefaultmenu.h"
 #include "shell/rundivogettingstarted.h"
+#include "shell/rundivoprojectrecovery.h"
+#include "shell/rundivoquitonsignal.h"
 #include "shell/rundivostartup.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/window/dialogskin2.h"
@@ -68,6 +70,11 @@ private slots:
     void welcomeNeverWhenOff();
     void welcomeNotOverAnOpenedProject();
     void skinRecoveryAfterFirstWindow();
+    void skinNamedOpensEditorInFront();
+    void projectRecoveryAtStart_data();
+    void projectRecoveryAtStart();
+    void projectRecoveryOnOpen();
+    void sessionSaveKeepsWorkWithoutAsking();
     void gettingStarted();
     // Last: the welcome dialog opens once per run.
     void welcomeOncePerRun();
@@ -76,6 +83,11 @@ private:
     QList<DlgObjectMainWindow *> windows() const;
     QString name(DlgObjectMainWindow *window) const;
     void closeAll();
+    // A window of m_project (or untitled) whose default view was moved to column 1 and not saved,
+    // kept as a run ending on a signal keeps it, its record then given to a process that is gone;
+    // the windows are closed afterwards. The record's key.
+    QString keptEdit(bool named);
+    static QString recoveryFile(const QString &key) { return QSettings().value(key + "/copy").toString(); }
 
     QTemporaryDir m_dir;
     QString m_project, m_other, m_template;
@@ -100,6 +112,33 @@ void TestRundivoApplication::closeAll()
     for (QObject *o : app->windows())
         delete o;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString TestRundivoApplication::keptEdit(bool named)
+{
+    DlgObjectMainWindow *window = named ? app->newObjectWindow(m_project) : app->newObjectWindow();
+    window->objectProject()->setCurrentView(1, 0, 0);
+    window->setDefaultView();
+    if (!RundivoProjectRecovery::keep(window))
+        return QString();
+    QSettings settings;
+    settings.beginGroup("project/recovery");
+    const QStringList keys = settings.childGroups();
+    settings.endGroup();
+    if (keys.size() != 1)
+        return QString();
+    // The same record as a process that is gone left it.
+    const QString own = "project/recovery/" + keys.first();
+    const QString key = QStringLiteral("project/recovery/999999-1");
+    const QString copy = QFileInfo(recoveryFile(own)).absoluteDir().filePath("999999-1.rdvx");
+    if (!QFile::copy(recoveryFile(own), copy))
+        return QString();
+    for (const char *name : { "file", "time" })
+        settings.setValue(key + '/' + name, settings.value(own + '/' + name));
+    settings.setValue(key + "/copy", copy);
+    settings.setValue(key + "/pid", 999999);
+    closeAll();
+    return key;
 }
 
 void TestRundivoApplication::initTestCase()
@@ -548,23 +587,36 @@ void TestRundivoApplication::skinRecoveryAfterFirstWindow()
         settings.setValue("skineditor/recovery/" + key + "/pid", 999999);
     };
     writeRecord(QStringLiteral("gone"));
+    // The editor of a skin named on the command line is in front: the question stands over it.
+    const QString named = m_dir.filePath(QStringLiteral("named.zvsk"));
+    {
+        QSharedPointer<SkinModel2> skin(new SkinModel2());
+        skin->setSkinWPtr(skin);
+        skin->clear();
+        QVERIFY(skin->save(named, false));
+    }
     bool firstWindowShown = false;
+    QWidget *questionParent = nullptr;
     m_seam->answers << [&](QDialog *dialog) {
+        questionParent = dialog->parentWidget();
         firstWindowShown = windows().size() == 1 && windows().first()->isVisible();
         for (QAbstractButton *button : qobject_cast<QMessageBox *>(dialog)->buttons())
             if (button->text() == QLatin1String("Open Backup"))
                 button->click();
         return 0;
     };
-    DlgObjectMainWindow *window = RundivoStartup::openFirstWindow(app, RundivoCommandLine::parse({}));
+    DlgObjectMainWindow *window = RundivoStartup::openFirstWindow(app, RundivoCommandLine::parse({ named }));
     RundivoStartup::offerSkinRecovery(window);
     QVERIFY(m_seam->seen.isEmpty());
     QTRY_COMPARE(m_seam->seen.size(), 1);
     QVERIFY(m_seam->seen.first().startsWith(QStringLiteral("Recover Skin|")));
     QVERIFY(firstWindowShown);
+    auto *front = qobject_cast<DialogSkin2 *>(RundivoStartup::frontWindow(window));
+    QVERIFY(front && front->fileName == named);
+    QCOMPARE(questionParent, front);
     DialogSkin2 *editor = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *candidate = qobject_cast<DialogSkin2 *>(widget))
+        if (auto *candidate = qobject_cast<DialogSkin2 *>(widget); candidate && candidate->fileName == original)
             editor = candidate;
     QVERIFY(editor);
     QVERIFY(editor->isVisible());
@@ -578,6 +630,163 @@ void TestRundivoApplication::skinRecoveryAfterFirstWindow()
     RundivoStartup::offerSkinRecovery(window);
     QTest::qWait(50);
     QCOMPARE(m_seam->seen.size(), 1);
+}
+
+// A skin named on the command line opens its editor in front, with no welcome over it.
+void TestRundivoApplication::skinNamedOpensEditorInFront()
+{
+    zvSetGeneralSetting(QStringLiteral("welcomescreen"), true);
+    const QString skinFile = m_dir.filePath(QStringLiteral("front.zvsk"));
+    {
+        QSharedPointer<SkinModel2> skin(new SkinModel2());
+        skin->setSkinWPtr(skin);
+        skin->clear();
+        QVERIFY(skin->save(skinFile, false));
+    }
+    DlgObjectMainWindow *window = RundivoStartup::openFirstWindow(app, RundivoCommandLine::parse({ skinFile }));
+    auto *editor = qobject_cast<DialogSkin2 *>(RundivoStartup::frontWindow(window));
+    QVERIFY(editor);
+    QCOMPARE(editor->fileName, skinFile);
+    QTRY_COMPARE(QApplication::activeWindow(), editor);
+    // The welcome's time passes without it.
+    QTest::qWait(800);
+    QVERIFY(m_seam->seen.isEmpty());
+    QVERIFY(!app->welcomeShown());
+    delete editor;
+}
+
+// The next start offers a kept project once: Restore puts the edit into the untouched first window
+// under the project's name, unsaved; Discard drops it. A live process's record waits.
+void TestRundivoApplication::projectRecoveryAtStart_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("alive");
+    QTest::newRow("restore") << true << "Restore" << false;
+    QTest::newRow("restore untitled") << false << "Restore" << false;
+    QTest::newRow("discard") << true << "Discard" << false;
+    QTest::newRow("live process") << true << QString() << true;
+}
+
+void TestRundivoApplication::projectRecoveryAtStart()
+{
+    QFETCH(bool, named);
+    QFETCH(QString, answer);
+    QFETCH(bool, alive);
+    const QString key = keptEdit(named);
+    QVERIFY(!key.isEmpty());
+    const QString copy = recoveryFile(key);
+    QVERIFY(QFileInfo::exists(copy));
+    if (alive)
+        QSettings().setValue(key + "/pid", QCoreApplication::applicationPid());
+    m_seam->answers << [&](QDialog *dialog) {
+        for (QAbstractButton *button : qobject_cast<QMessageBox *>(dialog)->buttons())
+            if (button->text() == answer)
+                button->click();
+        return 0;
+    };
+    DlgObjectMainWindow *window = RundivoStartup::openFirstWindow(app, RundivoCommandLine::parse({}));
+    RundivoStartup::offerSkinRecovery(window);
+    QTest::qWait(100);
+    if (alive) {
+        QVERIFY(m_seam->seen.isEmpty());
+        QVERIFY(QFileInfo::exists(copy));
+        QSettings().remove(key);
+        QFile::remove(copy);
+        return;
+    }
+    QCOMPARE(m_seam->seen.size(), 1);
+    QVERIFY2(m_seam->seen.first().startsWith(QStringLiteral("Recover Project|")), qPrintable(m_seam->seen.first()));
+    QCOMPARE(m_seam->seen.first().contains(QDir::toNativeSeparators(m_project)), named);
+    // Asked once, whatever the answer.
+    QVERIFY(!QSettings().contains(key + "/copy"));
+    QVERIFY(!QFileInfo::exists(copy));
+    QCOMPARE(windows().size(), 1);
+    const ZvObjectProjectSPtr project = window->objectProject();
+    const bool restored = answer == QLatin1String("Restore");
+    QCOMPARE(project->saveConfigToString().contains("<startcolumn>1</startcolumn>"), restored);
+    QCOMPARE(project->projectFilename(), restored && named ? m_project : QString());
+    QCOMPARE(!window->controller()->isClean(), restored);
+    QCOMPARE(window->isWindowModified(), restored && named);
+    // The copy's picture names are the project folder's.
+    if (restored && named)
+        QCOMPARE(project->images.value(1)->expandFilename(),
+                 QFileInfo(m_project).absolutePath() + "/images/sample_0_01.jpg");
+}
+
+// Opening the project a run kept offers the copy into that window.
+void TestRundivoApplication::projectRecoveryOnOpen()
+{
+    const QString key = keptEdit(true);
+    QVERIFY(!key.isEmpty());
+    m_seam->answers << [](QDialog *dialog) {
+        for (QAbstractButton *button : qobject_cast<QMessageBox *>(dialog)->buttons())
+            if (button->text() == QLatin1String("Restore"))
+                button->click();
+        return 0;
+    };
+    DlgObjectMainWindow *window = app->newObjectWindow(m_project);
+    QTRY_COMPARE(m_seam->seen.size(), 1);
+    QVERIFY(m_seam->seen.first().startsWith(QStringLiteral("Recover Project|")));
+    QVERIFY(window->objectProject()->saveConfigToString().contains("<startcolumn>1</startcolumn>"));
+    QVERIFY(!window->controller()->isClean());
+    QCOMPARE(window->objectProject()->projectFilename(), m_project);
+    QVERIFY(!QSettings().contains(key + "/copy"));
+    // Opening it again finds nothing more.
+    DlgObjectMainWindow *other = app->newObjectWindow(m_other);
+    other->loadFile(m_project, false);
+    QTest::qWait(50);
+    QCOMPARE(m_seam->seen.size(), 1);
+}
+
+// The session's save request (and a quit signal) keeps the work without a question: an unsaved
+// project as a recovery copy, an unsaved skin as its editor's backup even with backups off, and a
+// saved skin's older record goes.
+void TestRundivoApplication::sessionSaveKeepsWorkWithoutAsking()
+{
+    QSettings().setValue(QStringLiteral("general/autobackupinterval"), 0);
+    QSettings().setValue(QStringLiteral("general/autobackupfolder"), m_dir.filePath(QStringLiteral("kept")));
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("kept"))));
+    DlgObjectMainWindow *window = app->newObjectWindow();
+    window->objectProject()->setCurrentView(1, 0, 0);
+    window->setDefaultView();
+    auto *edited = new DialogSkin2(window, window->objectProject(), false, false);
+    edited->undoStack->push(new QUndoCommand(QStringLiteral("edit")));
+    QSettings().setValue(QStringLiteral("general/autobackupinterval"), 5);
+    auto *saved = new DialogSkin2(window, window->objectProject(), false, false);
+    saved->backup->recordKey = QStringLiteral("savedone");
+    QSettings().setValue(QStringLiteral("skineditor/recovery/savedone/pid"), QCoreApplication::applicationPid());
+    edited->show();
+    saved->show();
+    {
+        RundivoQuitOnSignal quit;
+        quit.sessionSaves();
+    }
+    QVERIFY2(m_seam->seen.isEmpty(), qPrintable(m_seam->seen.join('\n')));
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("project/recovery"));
+    const QStringList projects = settings.childGroups();
+    settings.endGroup();
+    QCOMPARE(projects.size(), 1);
+    const QString copy = settings.value("project/recovery/" + projects.first() + "/copy").toString();
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("<startcolumn>1</startcolumn>"));
+    QVERIFY(edited->backup);
+    const QString backup = settings.value("skineditor/recovery/" + edited->backup->recordKey + "/backup").toString();
+    QVERIFY(!backup.isEmpty());
+    QSharedPointer<SkinModel2> skin(new SkinModel2());
+    skin->setSkinWPtr(skin);
+    QVERIFY(bool(skin->load(backup)));
+    QVERIFY(!settings.contains(QStringLiteral("skineditor/recovery/savedone/pid")));
+    // Still the running program's own: nothing is offered while it runs.
+    QVERIFY(RundivoProjectRecovery::pending().isEmpty());
+    delete edited;
+    delete saved;
+    QVERIFY(!window->controller()->isClean());
+    window->controller()->undoStack()->setClean();
+    // Saved meanwhile: the copy is older than the file and goes.
+    QVERIFY(!QFileInfo::exists(copy));
 }
 
 // The first steps are the program's own page, offline too; its links go to the browser, and a

@@ -1,11 +1,14 @@
 // The end of a run of the real program: with the preview server serving and the simulated
 // cameras listed, a quit through the event loop ends both before the application object goes,
-// and the process exits cleanly. Under LeakSanitizer neither is left behind.
+// and the process exits cleanly. Under LeakSanitizer neither is left behind. A quit signal with
+// unsaved work ends it at once, the work kept for the next start.
 
 #include "shelltesting.h"
 
 #include "support/webtesthelpers.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -14,16 +17,75 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 class TestRundivoExit : public QObject
 {
     Q_OBJECT
 
 private slots:
     void quitEndsServerAndCameras();
+    void signalKeepsUnsavedProject();
+    void hangUp_data();
+    void hangUp();
 
 private:
     static quint16 freePort();
 };
+
+namespace {
+
+// A private X server on a free display, its number read from what it writes once it listens.
+QString startXvfb(QProcess &xvfb)
+{
+    xvfb.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24" });
+    if (!xvfb.waitForStarted(10000))
+        return QString();
+    QByteArray out;
+    const QDeadlineTimer deadline(30000);
+    while (!out.contains('\n') && !deadline.hasExpired() && xvfb.state() == QProcess::Running) {
+        xvfb.waitForReadyRead(200);
+        out += xvfb.readAllStandardOutput();
+    }
+    return out.contains('\n') ? QLatin1Char(':') + QString::fromLatin1(out.trimmed()) : QString();
+}
+
+QString xdo(const QString &display, const QStringList &args)
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), args);
+    if (!tool.waitForFinished(20000))
+        return QString();
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// The first visible window whose title matches name, or empty.
+QString windowNamed(const QString &display, const QString &name)
+{
+    return xdo(display, { "search", "--onlyvisible", "--name", name }).section(QLatin1Char('\n'), 0, 0);
+}
+
+// The recovery records in the program's settings file: key, project file, copy.
+QList<QStringList> recoveryRecords(const QString &home)
+{
+    QSettings stored(QDir(home).filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+    stored.beginGroup("project/recovery");
+    QList<QStringList> records;
+    for (const QString &key : stored.childGroups())
+        records << QStringList{ key, stored.value(key + "/file").toString(), stored.value(key + "/copy").toString() };
+    return records;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 quint16 TestRundivoExit::freePort()
 {
@@ -88,6 +150,9 @@ void TestRundivoExit::quitEndsServerAndCameras()
     QVERIFY(text.contains("Debug: shutdown: web server stopped"));
     QVERIFY2(!text.contains("Critical:"), qPrintable(text.right(4000)));
     QVERIFY2(!errors.contains("QThread: Destroyed while thread"), qPrintable(errors.right(4000)));
+    // A window with nothing unsaved closed as it does by hand: its place is stored.
+    QVERIFY(QSettings(home.filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat)
+                .contains("mainwindow/geometry"));
 
     // Any leak report's allocation stacks must not name the server or the cameras.
     const QStringList leaks = errors.split(QRegularExpression("\n(?=(Direct|Indirect) leak of )"));
@@ -98,6 +163,182 @@ void TestRundivoExit::quitEndsServerAndCameras()
         if (leak.contains(" leak of "))
             QVERIFY2(!leak.contains(ours), qPrintable(leak.left(3000)));
     }
+}
+
+// A project edited and not saved, then SIGTERM: the program ends within seconds, asking
+// nothing, and leaves a recovery copy; the next start offers it, and Restore gives the edit
+// back (its window unsaved again, so the next signal keeps it again). Run on a real X server, as
+// the edit is made with keys.
+void TestRundivoExit::signalKeepsUnsavedProject()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkpath("run"));
+    QVERIFY(QDir(home.path()).mkpath("runtime"));
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString project = home.filePath("work/p.rdvx");
+    QVERIFY(!writeImageProject(project).isEmpty());
+    const QByteArray saved = contents(project);
+    {
+        QSettings stored(home.filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+        stored.setValue("general/welcomescreen", false);
+    }
+    QProcess xvfb;
+    const QString display = startXvfb(xvfb);
+    QVERIFY2(!display.isEmpty(), "Xvfb did not start");
+    const auto stopXvfb = qScopeGuard([&xvfb] {
+        xvfb.terminate();
+        xvfb.waitForFinished(10000);
+    });
+
+    QProcessEnvironment env = privateHomeEnvironment(home.path());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("RUNDIVO_CAMERA_DEVICES", "");
+    env.insert("RUNDIVO_CAMERA_DISCOVERY", "off");
+    const QString lsan = env.value("LSAN_OPTIONS");
+    env.insert("LSAN_OPTIONS", (lsan.isEmpty() ? QString() : lsan + ':') + "exitcode=0");
+
+    // Ends the run with SIGTERM once its window is modified; how long the end took.
+    const auto terminateModified = [&](QProcess &rundivo, const QString &window) -> qint64 {
+        QString title;
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(100)) {
+            title = xdo(display, { "getwindowname", window });
+            if (title.contains(QLatin1String("p.rdvx*")))
+                break;
+        }
+        if (!title.contains(QLatin1String("p.rdvx*")))
+            return -1;
+        QElapsedTimer ended;
+        ended.start();
+        rundivo.terminate();
+        if (!rundivo.waitForFinished(30000))
+            return -1;
+        return ended.elapsed();
+    };
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setWorkingDirectory(home.filePath("run"));
+    first.start(QStringLiteral(RUNDIVO_EXE), { project });
+    QVERIFY(first.waitForStarted());
+    QString window;
+    QTRY_VERIFY_WITH_TIMEOUT(!(window = windowNamed(display, "p.rdvx")).isEmpty(), 60000);
+    xdo(display, { "windowfocus", "--sync", window });
+    xdo(display, { "key", "Right" });
+    // The next column becomes the default view through the viewer's context menu (its last
+    // entry): one unsaved edit. A slow menu gets another try.
+    const QString size = xdo(display, { "getwindowgeometry", window }).section("Geometry: ", 1).trimmed();
+    bool edited = false;
+    for (int attempt = 1; attempt <= 4 && !edited; ++attempt) {
+        xdo(display, { "mousemove", "--window", window, QString::number(size.section('x', 0, 0).toInt() / 2),
+                       QString::number(size.section('x', 1, 1).toInt() / 2), "click", "3" });
+        QTest::qWait(300 * attempt);
+        xdo(display, { "key", "Up" });
+        xdo(display, { "key", "Return" });
+        for (QDeadlineTimer deadline(3000); !edited && !deadline.hasExpired(); QTest::qWait(100))
+            edited = xdo(display, { "getwindowname", window }).contains(QLatin1String("p.rdvx*"));
+    }
+    QVERIFY(edited);
+    const qint64 firstEnd = terminateModified(first, window);
+    QVERIFY2(firstEnd >= 0, qPrintable(QString::fromLocal8Bit(first.readAllStandardError())));
+    qInfo("ended %lld ms after SIGTERM", firstEnd);
+    QVERIFY2(firstEnd < 10000, qPrintable(QString::number(firstEnd)));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(contents(project), saved);
+    const QList<QStringList> kept = recoveryRecords(home.path());
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().at(1), QFileInfo(project).absoluteFilePath());
+    QVERIFY(contents(kept.first().at(2)).contains("<startcolumn>1</startcolumn>"));
+    QVERIFY(!saved.contains("<startcolumn>1</startcolumn>"));
+
+    // A signal while the question waits ends the run as quickly and leaves the record unasked.
+    QString question;
+    {
+        QProcess unanswered;
+        unanswered.setProcessEnvironment(env);
+        unanswered.setWorkingDirectory(home.filePath("run"));
+        unanswered.start(QStringLiteral(RUNDIVO_EXE), { project });
+        QVERIFY(unanswered.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!(question = windowNamed(display, "Recover Project")).isEmpty(), 60000);
+        QElapsedTimer ended;
+        ended.start();
+        unanswered.terminate();
+        QVERIFY(unanswered.waitForFinished(30000));
+        QVERIFY2(ended.elapsed() < 10000, qPrintable(QString::number(ended.elapsed())));
+        QCOMPARE(unanswered.exitCode(), 0);
+        QCOMPARE(recoveryRecords(home.path()), kept);
+    }
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(home.filePath("run"));
+    second.start(QStringLiteral(RUNDIVO_EXE), { project });
+    QVERIFY(second.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!(question = windowNamed(display, "Recover Project")).isEmpty(), 60000);
+    xdo(display, { "windowfocus", "--sync", question });
+    xdo(display, { "key", "Return" });
+    QTRY_VERIFY_WITH_TIMEOUT(!(window = windowNamed(display, "p.rdvx")).isEmpty(), 30000);
+    const qint64 secondEnd = terminateModified(second, window);
+    QVERIFY2(secondEnd >= 0, qPrintable(QString::fromLocal8Bit(second.readAllStandardError())));
+    QVERIFY2(secondEnd < 10000, qPrintable(QString::number(secondEnd)));
+    QCOMPARE(second.exitCode(), 0);
+    // Offered once: the old record and its copy are gone, the restored edit is kept anew.
+    const QList<QStringList> again = recoveryRecords(home.path());
+    QCOMPARE(again.size(), 1);
+    if (again.first().at(0) != kept.first().at(0))
+        QVERIFY(!QFileInfo::exists(kept.first().at(2)));
+    QVERIFY(contents(again.first().at(2)).contains("<startcolumn>1</startcolumn>"));
+    QCOMPARE(contents(project), saved);
+}
+
+// A hang-up ends the run as SIGTERM does, unless the program was started with it ignored
+// (nohup): then it stays ignored.
+void TestRundivoExit::hangUp_data()
+{
+    QTest::addColumn<bool>("ignored");
+    QTest::newRow("hang-up") << false;
+    QTest::newRow("started ignoring it") << true;
+}
+
+void TestRundivoExit::hangUp()
+{
+    QFETCH(bool, ignored);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkpath("run"));
+    QVERIFY(QDir(home.path()).mkpath("runtime"));
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        QSettings stored(home.filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+        stored.setValue("general/welcomescreen", false);
+    }
+    QProcessEnvironment env = privateHomeEnvironment(home.path());
+    env.insert("RUNDIVO_CAMERA_DEVICES", "");
+    env.insert("RUNDIVO_CAMERA_DISCOVERY", "off");
+    QProcess rundivo;
+    rundivo.setProcessEnvironment(env);
+    rundivo.setWorkingDirectory(home.filePath("run"));
+    if (ignored)
+        rundivo.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    rundivo.start(QStringLiteral(RUNDIVO_EXE), { "--debug" });
+    QVERIFY(rundivo.waitForStarted());
+    const auto log = [&home] {
+        QFile file(home.filePath("run/rundivo.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains("open new main window"), 60000);
+    QVERIFY(::kill(pid_t(rundivo.processId()), SIGHUP) == 0);
+    QCOMPARE(rundivo.waitForFinished(ignored ? 2000 : 30000), !ignored);
+    if (ignored) {
+        rundivo.terminate();
+        QVERIFY(rundivo.waitForFinished(30000));
+    }
+    QCOMPARE(rundivo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rundivo.exitCode(), 0);
+    QVERIFY(log().contains("quit on signal"));
 }
 
 QTEST_GUILESS_MAIN(TestRundivoExit)

@@ -24,6 +24,8 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestRundivoStartup : public QObject
 {
@@ -45,6 +47,8 @@ private slots:
     void answersWithoutWindow_data();
     void answersWithoutWindow();
     void signalDuringWelcome();
+    void withoutRuntimeFolder_data();
+    void withoutRuntimeFolder();
     void installsBuiltInResources();
     void keepsStoredShortcuts();
     void dropletGeneratesProjects();
@@ -645,9 +649,11 @@ void TestRundivoStartup::answersWithoutWindow_data()
                                << QString();
     QTest::newRow("-x alone") << QStringList{ "--debug", "-x" } << QString() << 2 << QString() << "Usage: rundivo";
     QTest::newRow("no display") << QStringList{} << QString() << 1 << QString() << "rundivo -x PROJECT.rdvx";
-    // A display that nobody serves: Qt's fatal message reaches the user with the hint.
+    // A display that nobody serves: our own line and the hint, nothing of Qt's advice.
     QTest::newRow("display not reached") << QStringList{ "p.rdvx" } << ":9876" << 1 << QString()
-                                         << "the display \":9876\" cannot be reached";
+                                         << "rundivo: cannot open a window: the display \":9876\" cannot be "
+                                            "reached.\nTo generate the outputs of projects without a window: "
+                                            "rundivo -x PROJECT.rdvx\n";
 }
 
 // What needs no window answers on the terminal and ends, also where no display can be reached.
@@ -661,6 +667,8 @@ void TestRundivoStartup::answersWithoutWindow()
     QTEST(r.exitCode, "exitCode");
     QVERIFY2(out.isEmpty() ? r.out.isEmpty() : r.out.contains(out), qPrintable(r.out));
     QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.contains(err), qPrintable(r.err));
+    if (!display.isEmpty())
+        QCOMPARE(r.err, err);
     // Nothing of a start happened: no resources were installed.
     QVERIFY(!QFileInfo::exists(m_home->filePath("data")));
 }
@@ -710,6 +718,54 @@ void TestRundivoStartup::signalDuringWelcome()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     QVERIFY(log().contains("Debug: quit on signal"));
+}
+
+// Without XDG_RUNTIME_DIR (su, ssh, cron) a run makes the user's own runtime folder, owner-only,
+// and Qt has nothing to warn of.
+void TestRundivoStartup::withoutRuntimeFolder_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("batch") << true;
+    QTest::newRow("window") << false;
+}
+
+void TestRundivoStartup::withoutRuntimeFolder()
+{
+    QFETCH(bool, batch);
+    const QString project = writeProject("noruntime");
+    QVERIFY(!project.isEmpty());
+    QVERIFY(QDir(m_home->path()).mkpath("tmp"));
+    {
+        QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+        stored.setValue("general/welcomescreen", false);
+    }
+    QProcessEnvironment env = environment(!batch);
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", m_home->filePath("tmp"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(m_home->filePath("work"));
+    p.start(RUNDIVO_EXE, batch ? QStringList{ "-x", project } : QStringList{ "--debug" });
+    QVERIFY(p.waitForStarted());
+    if (!batch) {
+        auto log = [this] {
+            QFile file(m_home->filePath("work/rundivo.log"));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(log().contains("Debug: open new main window"), 60000);
+        p.terminate();
+    }
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(!err.contains("XDG_RUNTIME_DIR") && !err.contains("QStandardPaths"), qPrintable(err));
+    struct stat info = {};
+    const QByteArray folder =
+        QFile::encodeName(m_home->filePath(QStringLiteral("tmp/rundivo-runtime-%1").arg(::geteuid())));
+    QVERIFY(::lstat(folder.constData(), &info) == 0);
+    QVERIFY(S_ISDIR(info.st_mode));
+    QCOMPARE(int(info.st_mode & 07777), 0700);
+    QCOMPARE(info.st_uid, ::geteuid());
 }
 
 void TestRundivoStartup::installsBuiltInResources()

@@ -73,8 +73,8 @@ public:
     bool readSkin(const QString &path);
     // Offers the backups of editor windows whose process ended without closing them, once per
     // run: "Open Backup" opens each in a new window for project, "Discard" forgets it. The
-    // windows opened.
-    static QList<DialogSkin2 *> offerRecovery(QSharedPointer<ZvProject> project);
+    // windows opened. The question stands over parent, the window in front.
+    static QList<DialogSkin2 *> offerRecovery(QSharedPointer<ZvProject> project, QWidget *parent = nullptr);
 
     // ZvSkinEditorHost
     QString lastUsedDirectory() const override { return m_lastPath; }

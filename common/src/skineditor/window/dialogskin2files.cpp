@@ -193,7 +193,7 @@ bool DialogSkin2::openRecoveredBackup(const QString &backupPath, const QString &
     return true;
 }
 
-QList<DialogSkin2 *> DialogSkin2::offerRecovery(QSharedPointer<ZvProject> project)
+QList<DialogSkin2 *> DialogSkin2::offerRecovery(QSharedPointer<ZvProject> project, QWidget *parent)
 {
     static bool offered = false;
     QList<DialogSkin2 *> opened;
@@ -206,7 +206,7 @@ QList<DialogSkin2 *> DialogSkin2::offerRecovery(QSharedPointer<ZvProject> projec
         QMessageBox box(QMessageBox::Question, tr("Recover Skin"),
                         tr("The skin editor did not close normally. A backup of %1 from %2 is available.")
                             .arg(name, QLocale().toString(record.time, QLocale::ShortFormat)),
-                        QMessageBox::NoButton);
+                        QMessageBox::NoButton, parent);
         QPushButton *open = box.addButton(tr("Open Backup"), QMessageBox::AcceptRole);
         box.addButton(tr("Discard"), QMessageBox::RejectRole);
         box.setDefaultButton(open);
