@@ -131,8 +131,10 @@ void ZvScriptWatchdog::enter(QJSEngine *engine)
         m_watched.append(Watched(engine));
         watched = &m_watched.last();
     }
-    if (watched->depth == 0)
+    if (watched->depth == 0) {
         watched->heapBytes = heap;
+        ++watched->heapCheck;
+    }
     ++watched->depth;
 }
 
@@ -159,6 +161,8 @@ QString ZvScriptWatchdog::memoryReason() const
 
 void ZvScriptWatchdog::checkMemory(QJSEngine *engine)
 {
+    if (fired(engine))
+        return; // a stopped script runs no more
     qint64 heap = zvScriptHeapBytes(engine);
     // Garbage counts only until it is collected.
     if (heap >= m_memoryLimit)
@@ -168,6 +172,7 @@ void ZvScriptWatchdog::checkMemory(QJSEngine *engine)
     if (!watched)
         return;
     watched->heapBytes = heap;
+    ++watched->heapCheck;
     if (heap >= m_memoryLimit && watched->reason.isEmpty())
         fire(*watched, memoryReason(), true);
 }
@@ -308,8 +313,11 @@ void ZvScriptWatchdog::run()
             }
             if (bytes < 0)
                 bytes = residentBytes();
-            if (watched.since < 0) {
+            if (watched.since < 0)
                 watched.since = t;
+            // The process grows on from the heap's last check: the growth since is the script's.
+            if (watched.baseCheck != watched.heapCheck) {
+                watched.baseCheck = watched.heapCheck;
                 watched.baseBytes = bytes;
             }
             // Each tick counts with its own length: on a busy machine the ticks come late. What

@@ -89,8 +89,10 @@ private:
         QJSEngine *engine;
         int depth = 0;                     // guarded calls
         qint64 since = -1;                 // running since, -1 when not running
-        qint64 baseBytes = 0;              // process size when it started running
         qint64 heapBytes = 0;              // its heap when last checked
+        int heapCheck = 0;                 // counts the checks
+        int baseCheck = -1;                // the check that baseBytes follows
+        qint64 baseBytes = 0;              // process size just after that check
         QList<QPair<qint64, qint64>> held; // ticks held in the window: end and length, newest last
         QString reason;                    // set once fired
         bool unload = false;               // fired for its memory

@@ -707,16 +707,16 @@ void TestZvTurntableControl::watchdogStopsScheduledCode_data()
         << QByteArray("var t = createTimer(20); t.onTimeout = function () { var s = Date.now();"
                       " while (Date.now() - s < 700) {} }; t.start();")
         << QStringLiteral("Script stopped: it held the application for more than 1 s within 3 s");
-    // Each call returns within the grace, but the calls leave the interface little of the thread.
+    // Each call returns within the grace, but the calls leave the interface a quarter of the thread.
     QTest::newRow("host timer whose calls hold below the grace")
-        << QByteArray("var t = createTimer(10); t.onTimeout = function () { var s = Date.now();"
+        << QByteArray("var t = createTimer(200); t.onTimeout = function () { var s = Date.now();"
                       " while (Date.now() - s < 150) {} }; t.start();")
         << QStringLiteral("Script stopped: it held the application for more than 1 s within 3 s");
     QTest::newRow("string doubling") << QByteArray("var s = 'x'; while (true) { s = s + s; s.indexOf('y'); }")
                                      << QStringLiteral("Script stopped: it used more than 256 MiB of memory");
     // Each call keeps 8 MB more, far below the bound, and returns at once.
     QTest::newRow("host timer keeping memory across calls")
-        << QByteArray("var kept = []; var t = createTimer(10);"
+        << QByteArray("var kept = []; var t = createTimer(50);"
                       " t.onTimeout = function () { kept.push('x'.repeat(4 << 20)); }; t.start();")
         << QStringLiteral("Script stopped: it used more than 256 MiB of memory");
 }
