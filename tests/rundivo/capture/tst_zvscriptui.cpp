@@ -587,6 +587,12 @@ Item {
     Component.onCompleted: box.createObject(null)
 }
 )") << "3:26: Window";
+    QTest::newRow("window as an inline component") << QByteArray(R"(import QtQuick
+Item {
+    component Box: Window { visible: true }
+    Box { }
+}
+)") << "3:20: Window";
     // Made from text while the view runs: it never shows.
     QTest::newRow("window made from text") << QByteArray(R"(import QtQuick
 Item {
