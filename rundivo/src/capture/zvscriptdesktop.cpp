@@ -184,8 +184,8 @@ void install()
         ours.former = previous;
 }
 
-// Whether an object of the unit, or of a QML type it uses, is a window: the one found is at
-// *object of the unit itself.
+// Whether an object of the unit, or of a QML type it uses, is a window; *object is the unit's own
+// object that is or holds it, where the refusal points.
 bool declaresWindow(QV4::ExecutableCompilationUnit *unit, QSet<const void *> *seen,
                     const QV4::CompiledData::Object **object)
 {
