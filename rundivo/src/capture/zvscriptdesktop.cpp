@@ -8,20 +8,32 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJSEngine>
+#include <QPlatformSurfaceEvent>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
+#include <QWindow>
 
 #include <atomic>
 
 // Qt's QML global object calls the engine's gui provider for Qt.openUrlExternally, after a view's
 // address went through the URL interceptor but with no interceptor at all for script code. Which
 // code is calling shows only on the engine's stack, so this is the one place that uses Qt's
-// private QML interface (also for the watchdog's look at that stack, and to set a global the
-// engine locked).
+// private QML interface (also for the watchdog's look at that stack and at the engine's heap, to
+// set a global the engine locked, and to read the types a view declares).
 #include <QtQml/private/qjsvalue_p.h>
+#include <QtQml/private/qqmlcomponent_p.h>
+#include <QtQml/private/qqmlcontextdata_p.h>
+#include <QtQml/private/qqmldata_p.h>
 #include <QtQml/private/qqmlglobal_p.h>
 #include <QtQml/private/qv4engine_p.h>
+#include <QtQml/private/qv4executablecompilationunit_p.h>
+#include <QtQml/private/qv4mm_p.h>
+#include <QtQml/private/qv4resolvedtypereference_p.h>
 #include <QtQml/private/qv4stackframe_p.h>
 
 namespace {
@@ -123,8 +135,45 @@ ConfiningGuiProvider &provider()
     return *p;
 }
 
+// A window that a script's view makes while it runs (from text, say) never shows: from the moment
+// it gets a surface it lives in a parent that is never shown, and goes with it.
+class WindowGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::PlatformSurface || !watched->isWindowType() ||
+            static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() != QPlatformSurfaceEvent::SurfaceCreated)
+            return false;
+        auto *window = static_cast<QWindow *>(watched);
+        QQmlEngine *engine = qmlEngine(window);
+        if (!engine || !registry().scripts.contains(engine) || window->parent())
+            return false;
+        const QQmlData *made = QQmlData::get(window);
+        const QString url = made && made->outerContext ? made->outerContext->urlString() : QString();
+        const QString where = QStringLiteral("%1:%2:%3")
+                                  .arg(url.isEmpty() ? QStringLiteral("text made at run time") : url)
+                                  .arg(made ? made->lineNumber : 0)
+                                  .arg(made ? made->columnNumber : 0);
+        qCDebug(zvScriptLog).noquote() << QStringLiteral("Script view refused: %1: %2 would open a window of its own")
+                                              .arg(where, QString::fromLatin1(window->metaObject()->className()));
+        auto *hidden = new QWindow;
+        window->setParent(hidden);
+        hidden->deleteLater();
+        return false;
+    }
+};
+
 void install()
 {
+    static QPointer<WindowGuard> guard;
+    if (!guard && qApp) {
+        guard = new WindowGuard(qApp);
+        qApp->installEventFilter(guard);
+    }
     // Qt Quick sets its own provider when its library loads; referring to it here loads it with
     // ours, before ours is set, so that it never replaces ours later.
     static const QMetaObject *const quick = &QQuickItem::staticMetaObject;
@@ -135,7 +184,60 @@ void install()
         ours.former = previous;
 }
 
+// Whether an object of the unit, or of a QML type it uses, is a window; *object is the unit's own
+// object that is or holds it, where the refusal points.
+bool declaresWindow(QV4::ExecutableCompilationUnit *unit, QSet<const void *> *seen,
+                    const QV4::CompiledData::Object **object)
+{
+    seen->insert(unit);
+    for (int i = 0; i < unit->objectCount(); ++i) {
+        const QV4::CompiledData::Object *declared = unit->objectAt(i);
+        const QQmlPropertyCache::ConstPtr cache = unit->propertyCaches.at(i);
+        const QMetaObject *meta = cache ? cache->firstCppMetaObject() : nullptr;
+        bool window = meta && meta->inherits(&QWindow::staticMetaObject);
+        // A QML type may declare a window inside, or inside a component of its own.
+        QV4::ResolvedTypeReference *type = unit->resolvedType(declared->inheritedTypeNameIndex);
+        const QQmlRefPointer<QV4::ExecutableCompilationUnit> used = type ? type->compilationUnit() : nullptr;
+        if (!window && used && !seen->contains(used.data())) {
+            const QV4::CompiledData::Object *inner = nullptr;
+            window = declaresWindow(used.data(), seen, &inner);
+        }
+        if (window) {
+            *object = declared;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+qint64 zvScriptHeapBytes(QJSEngine *engine, bool collect)
+{
+    QV4::ExecutionEngine *v4 = engine->handle();
+    if (!v4 || !v4->memoryManager)
+        return 0;
+    if (collect)
+        engine->collectGarbage();
+    const QV4::MemoryManager *memory = v4->memoryManager;
+    return qint64(memory->getAllocatedMem() + memory->unmanagedHeapSize);
+}
+
+QString zvWindowDeclaredIn(QQmlComponent *component)
+{
+    QQmlComponentPrivate *d = QQmlComponentPrivate::get(component);
+    if (!component->isReady() || !d->compilationUnit)
+        return QString();
+    QSet<const void *> seen;
+    const QV4::CompiledData::Object *object = nullptr;
+    if (!declaresWindow(d->compilationUnit.data(), &seen, &object))
+        return QString();
+    return QStringLiteral("%1:%2:%3: %4")
+        .arg(component->url().toString())
+        .arg(object->location.line())
+        .arg(object->location.column())
+        .arg(d->compilationUnit->stringAt(object->inheritedTypeNameIndex));
+}
 
 void zvConfineScriptEngine(QJSEngine *engine, const QString &scriptFile)
 {

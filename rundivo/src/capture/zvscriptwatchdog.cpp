@@ -11,11 +11,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
 const int heartbeatMs = 100;
 const int tickMs = 20;
+// Shorter stretches keep the application responsive, however often they come.
+const int countedStretchMs = 40;
 } // namespace
 
 ZvScriptWatchdog *ZvScriptWatchdog::instance()
@@ -31,10 +34,15 @@ ZvScriptWatchdog *ZvScriptWatchdog::instance()
 
 ZvScriptWatchdog::ZvScriptWatchdog()
 {
+    // Made on the GUI thread, whose time the watchdog's thread reads.
+    m_guiSchedStat = QStringLiteral("/proc/self/task/%1/schedstat").arg(gettid());
+    m_hasGuiClock = pthread_getcpuclockid(pthread_self(), &m_guiClock) == 0;
+    if (!QFile::exists(m_guiSchedStat))
+        m_guiSchedStat.clear();
     m_lastBeat = now();
     m_heartbeat = new QTimer(this);
     m_heartbeat->setInterval(heartbeatMs);
-    connect(m_heartbeat, &QTimer::timeout, this, &ZvScriptWatchdog::beat);
+    connect(m_heartbeat, &QTimer::timeout, this, &ZvScriptWatchdog::heartbeat);
     m_heartbeat->start();
     qApp->installEventFilter(this);
     m_thread = std::thread([this] { run(); });
@@ -51,6 +59,25 @@ qint64 ZvScriptWatchdog::now()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+qint64 ZvScriptWatchdog::guiBusyUs() const
+{
+    // Running and waiting for a processor both keep the thread from its events; on a busy
+    // machine the processor time alone would be a fraction of it.
+    if (!m_guiSchedStat.isEmpty()) {
+        QFile stat(m_guiSchedStat);
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> fields = stat.readAll().split(' ');
+            if (fields.size() > 1)
+                return (fields.at(0).toLongLong() + fields.at(1).toLongLong()) / 1000;
+        }
+    }
+    timespec spent;
+    // Without the thread's clock every moment counts, as if the thread were always busy.
+    if (!m_hasGuiClock || clock_gettime(m_guiClock, &spent) != 0)
+        return now() * 1000;
+    return qint64(spent.tv_sec) * 1000000 + spent.tv_nsec / 1000;
 }
 
 qint64 ZvScriptWatchdog::residentBytes()
@@ -93,6 +120,7 @@ void ZvScriptWatchdog::unwatch(QJSEngine *engine)
 
 void ZvScriptWatchdog::enter(QJSEngine *engine)
 {
+    const qint64 heap = zvScriptHeapBytes(engine);
     QMutexLocker lock(&m_mutex);
     const bool outermost =
         std::none_of(m_watched.cbegin(), m_watched.cend(), [](const Watched &w) { return w.depth > 0; });
@@ -103,16 +131,64 @@ void ZvScriptWatchdog::enter(QJSEngine *engine)
         m_watched.append(Watched(engine));
         watched = &m_watched.last();
     }
+    if (watched->depth == 0) {
+        watched->heapBytes = heap;
+        ++watched->heapCheck;
+    }
     ++watched->depth;
 }
 
 void ZvScriptWatchdog::leave(QJSEngine *engine)
 {
+    bool left = false;
     {
         QMutexLocker lock(&m_mutex);
-        if (Watched *watched = find(engine))
+        if (Watched *watched = find(engine)) {
             watched->depth = qMax(0, watched->depth - 1);
+            left = watched->depth == 0;
+        }
     }
+    // What a call kept counts before the next call, however short each call is.
+    if (left)
+        checkMemory(engine);
+    release();
+}
+
+QString ZvScriptWatchdog::memoryReason() const
+{
+    return QStringLiteral("it used more than %1 MiB of memory").arg(m_memoryLimit >> 20);
+}
+
+void ZvScriptWatchdog::checkMemory(QJSEngine *engine)
+{
+    if (fired(engine))
+        return; // a stopped script runs no more
+    qint64 heap = zvScriptHeapBytes(engine);
+    // Garbage counts only until it is collected.
+    if (heap >= m_memoryLimit)
+        heap = zvScriptHeapBytes(engine, true);
+    QMutexLocker lock(&m_mutex);
+    Watched *watched = find(engine);
+    if (!watched)
+        return;
+    watched->heapBytes = heap;
+    ++watched->heapCheck;
+    if (heap >= m_memoryLimit && watched->reason.isEmpty())
+        fire(*watched, memoryReason(), true);
+}
+
+void ZvScriptWatchdog::heartbeat()
+{
+    beat();
+    // Memory that script code keeps between its calls, views' code too.
+    QList<QJSEngine *> engines;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const Watched &watched : qAsConst(m_watched))
+            engines << watched.engine;
+    }
+    for (QJSEngine *engine : qAsConst(engines))
+        checkMemory(engine);
     release();
 }
 
@@ -152,7 +228,13 @@ void ZvScriptWatchdog::release()
 {
     if (!m_pending)
         return;
-    QList<std::pair<QJSEngine *, QString>> stopped;
+    struct Stopped
+    {
+        QJSEngine *engine;
+        QString reason;
+        bool unload;
+    };
+    QList<Stopped> stopped;
     {
         QMutexLocker lock(&m_mutex);
         bool left = false;
@@ -164,13 +246,13 @@ void ZvScriptWatchdog::release()
                 left = true;
                 continue;
             }
-            stopped.append({ watched.engine, watched.reason });
+            stopped.append({ watched.engine, watched.reason, watched.unload });
             watched.reason.prepend(QLatin1Char('\n')); // reported
         }
         m_pending = left;
     }
-    for (const auto &[engine, reason] : stopped)
-        emit this->stopped(engine, reason);
+    for (const Stopped &s : stopped)
+        emit this->stopped(s.engine, s.reason, s.unload);
 }
 
 int ZvScriptWatchdog::remaining() const
@@ -193,9 +275,10 @@ int ZvScriptWatchdog::remaining() const
 
 void ZvScriptWatchdog::sleep(int ms) { zvSleep(qMin(ms, remaining())); }
 
-void ZvScriptWatchdog::fire(Watched &watched, const QString &reason)
+void ZvScriptWatchdog::fire(Watched &watched, const QString &reason, bool unload)
 {
     watched.reason = reason;
+    watched.unload = unload;
     watched.engine->setInterrupted(true);
     m_pending = true;
 }
@@ -203,17 +286,21 @@ void ZvScriptWatchdog::fire(Watched &watched, const QString &reason)
 void ZvScriptWatchdog::run()
 {
     qint64 lastTick = now();
+    qint64 lastBusy = guiBusyUs();
     while (!m_quit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(tickMs));
         const qint64 t = now();
         const qint64 tick = t - lastTick;
         lastTick = t;
+        const qint64 busy = guiBusyUs();
+        const qint64 tickBusy = qMax<qint64>(0, busy - lastBusy) / 1000;
+        lastBusy = busy;
         QMutexLocker lock(&m_mutex);
         const qint64 stretch = t - m_lastBeat;
         const int limit = m_limit;
         const qint64 window = 3 * qint64(limit);
-        // Waits of the built-in scripts pass events every few hundred ms; only longer stretches
-        // count towards the window.
+        // A stretch that waits holds the thread as well, without its processor: past the grace,
+        // its time counts. Waits of the built-in scripts pass events every few hundred ms.
         const qint64 grace = qMin(500, limit / 4);
         qint64 bytes = -1;
         for (Watched &watched : m_watched) {
@@ -226,13 +313,20 @@ void ZvScriptWatchdog::run()
             }
             if (bytes < 0)
                 bytes = residentBytes();
-            if (watched.since < 0) {
+            if (watched.since < 0)
                 watched.since = t;
+            // The process grows on from the heap's last check: the growth since is the script's.
+            if (watched.baseCheck != watched.heapCheck) {
+                watched.baseCheck = watched.heapCheck;
                 watched.baseBytes = bytes;
             }
-            // Each tick counts with its own length: on a busy machine the ticks come late.
-            if (stretch > grace)
-                watched.held.append({ t, qMin(tick, stretch - grace) });
+            // Each tick counts with its own length: on a busy machine the ticks come late. What
+            // the thread did before the stretch began is not the script's.
+            const qint64 spent = stretch >= countedStretchMs ? qMin(tickBusy, stretch) : 0;
+            const qint64 waited = stretch > grace ? qMin(tick, stretch - grace) : 0;
+            const qint64 counted = qMax(spent, waited);
+            if (counted > 0)
+                watched.held.append({ t, counted });
             while (!watched.held.isEmpty() && watched.held.first().first <= t - window)
                 watched.held.removeFirst();
             if (!watched.reason.isEmpty())
@@ -248,8 +342,8 @@ void ZvScriptWatchdog::run()
                                   .arg(window / 1000.0));
             else if (t - watched.since >= m_waitLimit)
                 fire(watched, QStringLiteral("it ran for more than %1 s without returning").arg(m_waitLimit / 1000.0));
-            else if (bytes - watched.baseBytes >= m_memoryLimit)
-                fire(watched, QStringLiteral("it used more than %1 MiB of memory").arg(m_memoryLimit >> 20));
+            else if (watched.heapBytes + qMax<qint64>(0, bytes - watched.baseBytes) >= m_memoryLimit)
+                fire(watched, memoryReason(), true);
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <thread>
+#include <time.h>
 
 class QJSEngine;
 class QTimer;
@@ -15,13 +16,16 @@ class QTimer;
 // point, a timer, a deferred call, a promise job, a handler of a signal. A thread of its own
 // samples which script engines have code on the GUI thread's stack and interrupts one that
 //  - holds the GUI thread for the limit without passing events,
-//  - holds it, counting stretches over a short grace, for the limit within a window of three
-//    limits (a handler that runs often and long),
+//  - holds it for the limit within a window of three limits (a handler that runs often): in every
+//    stretch of a few tens of ms or more the time the GUI thread runs or waits for a processor
+//    counts, and so does the time past a short grace of a stretch that waits for its devices,
 //  - keeps running, events passed or not, for the wait limit (a loop that only processes events),
-//  - or grows the process by the memory limit while it runs.
+//  - or holds the memory limit: its engine's heap, checked on the GUI thread between calls, and
+//    that heap with the process's growth while it runs.
 // A heartbeat timer on the GUI thread marks every pass of the event loop. The engine stays
-// interrupted until its code has left the stack; then stopped() tells its host why. A quit of
-// the application interrupts every engine, so that no script holds the quit up.
+// interrupted until its code has left the stack; then stopped() tells its host why, and whether
+// the script must go so that its memory is freed. A quit of the application interrupts every
+// engine, so that no script holds the quit up.
 class ZvScriptWatchdog : public QObject
 {
     Q_OBJECT
@@ -56,8 +60,9 @@ public:
     void setMemoryLimit(qint64 bytes) { m_memoryLimit = bytes; }
 
 signals:
-    // On the GUI thread, once the interrupted code has left the stack.
-    void stopped(QJSEngine *engine, const QString &reason);
+    // On the GUI thread, once the interrupted code has left the stack; unload: the script holds
+    // too much memory to stay loaded.
+    void stopped(QJSEngine *engine, const QString &reason, bool unload);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,8 +72,13 @@ private:
     ~ZvScriptWatchdog() override;
     static qint64 now();
     static qint64 residentBytes();
+    // The GUI thread's time running or ready to run, in microseconds.
+    qint64 guiBusyUs() const;
     void run();
     void release();
+    void heartbeat();
+    // On the GUI thread: the engine's heap against the memory limit.
+    void checkMemory(QJSEngine *engine);
 
     struct Watched
     {
@@ -79,17 +89,25 @@ private:
         QJSEngine *engine;
         int depth = 0;                     // guarded calls
         qint64 since = -1;                 // running since, -1 when not running
-        qint64 baseBytes = 0;              // process size when it started running
-        QList<QPair<qint64, qint64>> held; // ticks past the grace in the window: end and length, newest last
+        qint64 heapBytes = 0;              // its heap when last checked
+        int heapCheck = 0;                 // counts the checks
+        int baseCheck = -1;                // the check that baseBytes follows
+        qint64 baseBytes = 0;              // process size just after that check
+        QList<QPair<qint64, qint64>> held; // ticks held in the window: end and length, newest last
         QString reason;                    // set once fired
+        bool unload = false;               // fired for its memory
     };
     Watched *find(QJSEngine *engine);
     const Watched *find(QJSEngine *engine) const;
-    void fire(Watched &watched, const QString &reason);
+    void fire(Watched &watched, const QString &reason, bool unload = false);
+    QString memoryReason() const;
 
     mutable QMutex m_mutex;
     QList<Watched> m_watched;
     std::atomic<qint64> m_lastBeat{ 0 };
+    QString m_guiSchedStat; // the GUI thread's scheduler figures, empty where the system has none
+    clockid_t m_guiClock = 0;
+    bool m_hasGuiClock = false;
     std::atomic<int> m_limit{ 10000 };
     std::atomic<int> m_waitLimit{ 180000 };
     std::atomic<qint64> m_memoryLimit{ qint64(1) << 30 };

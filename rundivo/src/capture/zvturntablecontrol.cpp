@@ -282,13 +282,24 @@ ZvTurntableControl::ZvTurntableControl(QObject *parent)
     : QObject(parent)
 {
     connect(ZvScriptWatchdog::instance(), &ZvScriptWatchdog::stopped, this,
-            [this](QJSEngine *stoppedEngine, const QString &reason) {
+            [this](QJSEngine *stoppedEngine, const QString &reason, bool unload) {
                 // Once per engine; a call inside the stopped code may have marked the host already.
                 if (stoppedEngine != engine)
                     return;
                 m_stopped = true;
                 qCDebug(zvScriptLog) << "Script stopped:" << reason;
                 emit errorLog(QStringLiteral("Script stopped: ") + reason);
+                // What the script keeps goes with its engine; from the event loop, clear of
+                // whatever called into the host.
+                if (unload) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, stoppedEngine] {
+                            if (engine == stoppedEngine)
+                                unloadScript();
+                        },
+                        Qt::QueuedConnection);
+                }
             });
 }
 

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace {
 
@@ -97,6 +98,8 @@ private slots:
     void quickViews();
     void quickViewAddresses();
     void quickViewsKeepQt();
+    void quickViewsOpenNoWindows_data();
+    void quickViewsOpenNoWindows();
 
 private:
     ScriptFolder *m_folder = nullptr;
@@ -565,6 +568,66 @@ Item {
     QCOMPARE(view->rootObject()->property("made").toString(), QStringLiteral("true"));
     QCOMPARE(dock.eval("Qt.createQmlObject('import QtQuick; Item { }', setup)"),
              QStringLiteral("Error: Qt.createQmlObject is not available to device scripts"));
+}
+
+void TestZvScriptUI::quickViewsOpenNoWindows_data()
+{
+    QTest::addColumn<QByteArray>("view");
+    QTest::addColumn<QString>("refused"); // line:column and type the refusal names, empty: the view loads
+
+    QTest::newRow("window in an item") << QByteArray(R"(import QtQuick
+Item {
+    Window { visible: true; title: "Rundivo - Cloud Log In" }
+}
+)") << "3:5: Window";
+    QTest::newRow("window as the root") << QByteArray("import QtQuick\nWindow { visible: true }\n") << "2:1: Window";
+    QTest::newRow("window in a component made later") << QByteArray(R"(import QtQuick
+Item {
+    Component { id: box; Window { visible: true } }
+    Component.onCompleted: box.createObject(null)
+}
+)") << "3:26: Window";
+    QTest::newRow("window as an inline component") << QByteArray(R"(import QtQuick
+Item {
+    component Box: Window { visible: true }
+    Box { }
+}
+)") << "3:20: Window";
+    // Made from text while the view runs: it never shows.
+    QTest::newRow("window made from text") << QByteArray(R"(import QtQuick
+Item {
+    Component.onCompleted: Qt.createQmlObject("import QtQuick; Window { visible: true }", this)
+}
+)") << "";
+}
+
+void TestZvScriptUI::quickViewsOpenNoWindows()
+{
+    QFETCH(QByteArray, view);
+    QFETCH(QString, refused);
+    const QString file = m_folder->write("login.qml", view);
+    m_folder->write("plain.qml", "import QtQuick\nRectangle { width: 40; height: 30 }\n");
+    Dock dock;
+    dock.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock.window));
+    const QWindowList before = QGuiApplication::topLevelWindows();
+    QSignalSpy errors(&dock.host, &ZvTurntableControl::errorLog);
+    dock.host.loadScript(m_folder->write("login.qs", "setup.addQuick('" + file.toUtf8() + "'); setup.addQuick('" +
+                                                         m_folder->path().toUtf8() + "/plain.qml');"));
+    QStringList expected;
+    if (!refused.isEmpty())
+        expected << QStringLiteral("Script view refused: %1:%2 would open a window of its own")
+                        .arg(QUrl::fromLocalFile(file).toString(), refused);
+    QCOMPARE(errorLines(errors), expected);
+    // A refused view stays empty in its place; the other one shows.
+    QCOMPARE(dock.area.setupLayout->count(), 2);
+    auto *login = qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(0)->widget());
+    auto *plain = qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(1)->widget());
+    QVERIFY(login && bool(login->rootObject()) == refused.isEmpty());
+    QVERIFY(plain && plain->rootObject());
+    QTest::qWait(200);
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        QVERIFY2(before.contains(window) || !window->isVisible(), qPrintable(window->title()));
 }
 
 int main(int argc, char **argv)

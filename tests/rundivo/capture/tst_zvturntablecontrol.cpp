@@ -707,8 +707,18 @@ void TestZvTurntableControl::watchdogStopsScheduledCode_data()
         << QByteArray("var t = createTimer(20); t.onTimeout = function () { var s = Date.now();"
                       " while (Date.now() - s < 700) {} }; t.start();")
         << QStringLiteral("Script stopped: it held the application for more than 1 s within 3 s");
+    // Each call returns within the grace, but the calls leave the interface a quarter of the thread.
+    QTest::newRow("host timer whose calls hold below the grace")
+        << QByteArray("var t = createTimer(200); t.onTimeout = function () { var s = Date.now();"
+                      " while (Date.now() - s < 150) {} }; t.start();")
+        << QStringLiteral("Script stopped: it held the application for more than 1 s within 3 s");
     QTest::newRow("string doubling") << QByteArray("var s = 'x'; while (true) { s = s + s; s.indexOf('y'); }")
                                      << QStringLiteral("Script stopped: it used more than 256 MiB of memory");
+    // Each call keeps 8 MB more, far below the bound, and returns at once.
+    QTest::newRow("host timer keeping memory across calls")
+        << QByteArray("var kept = []; var t = createTimer(50);"
+                      " t.onTimeout = function () { kept.push('x'.repeat(4 << 20)); }; t.start();")
+        << QStringLiteral("Script stopped: it used more than 256 MiB of memory");
 }
 
 void TestZvTurntableControl::watchdogStopsScheduledCode()
@@ -725,9 +735,13 @@ void TestZvTurntableControl::watchdogStopsScheduledCode()
     ZvTurntableControl host;
     QSignalSpy errors(&host, &ZvTurntableControl::errorLog);
     host.loadScript(m_folder->write("s.qs", script));
+    const QPointer<QJSEngine> engine = host.scriptEngine();
     QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 30000);
     QCOMPARE(errorLines(errors), QStringList{ expected });
     QVERIFY(!host.connectPort() || !expected.startsWith(QLatin1String("Script stopped")));
+    // A script stopped for its memory is unloaded, and what it kept goes with its engine.
+    if (memoryRow)
+        QTRY_VERIFY(!engine);
 
     // The application goes on, and what the script left scheduled runs no more.
     QTest::qWait(1500);

@@ -2,11 +2,15 @@
 
 #include "app/gui/zvlayouttools.h"
 #include "capture/widgets/zvscriptwidgets.h"
+#include "capture/zvscriptdesktop.h"
+#include "capture/zvscriptlog.h"
 #include "capture/zvturntablecontrol.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QJSEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QWidget>
 
 ZvScriptUI::ZvScriptUI(ZvTurntableControl *host, QWidget *container)
@@ -76,7 +80,23 @@ QJSValue ZvScriptUI::addDoubleSpinBox(double vMin, double vMax, int precision)
     return add(new ZvScriptDoubleSpinBox(this, vMin, vMax, precision));
 }
 
-QJSValue ZvScriptUI::addQuick(const QString &url) { return add(new ZvScriptQuickWidget(this, url, m_container)); }
+QJSValue ZvScriptUI::addQuick(const QString &url)
+{
+    // A view stays inside its panel: one that would open a window of its own (where it could pass
+    // for the application) stays empty.
+    auto *qml = qobject_cast<QQmlEngine *>(m_host ? m_host->scriptEngine() : nullptr);
+    if (qml && !url.isEmpty()) {
+        QQmlComponent component(qml, QUrl::fromLocalFile(url));
+        const QString window = zvWindowDeclaredIn(&component);
+        if (!window.isEmpty()) {
+            const QString line = QStringLiteral("Script view refused: %1 would open a window of its own").arg(window);
+            qCDebug(zvScriptLog).noquote() << line;
+            emit m_host->errorLog(line);
+            return add(new ZvScriptQuickWidget(this, QString(), m_container));
+        }
+    }
+    return add(new ZvScriptQuickWidget(this, url, m_container));
+}
 
 void ZvScriptUI::addNewLine() { m_entries << QPointer<ZvScriptWidget>(); }
 
