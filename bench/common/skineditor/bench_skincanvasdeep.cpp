@@ -1,10 +1,10 @@
 // Canvas gestures in the editor window over 300 nested groups sized in percent, with a text in
 // the innermost one: a mouse move dragging that text (from the event to the finished frame),
-// the undo of such a drag, an arrow-key nudge of it, and a mouse move of a rubber band over the
-// whole skin. median_ms and max_ms are wall-clock times per step, gui_cpu_ms the median
-// processor time of the GUI thread (the figure to compare on a loaded machine). Offscreen.
-// With ZV_PERF_CTL naming perf's control fifo (perf record --control fifo:<path> -D -1), perf
-// records only the timed steps.
+// the undo of such a drag, an arrow-key nudge of it, a mouse move of a rubber band over the
+// whole skin, and the release that ends a drag. median_ms and max_ms are wall-clock times per
+// step, gui_cpu_ms the median processor time of the GUI thread (the figure to compare on a
+// loaded machine). Offscreen. With ZV_PERF_CTL naming perf's control fifo (perf record
+// --control fifo:<path> -D -1), perf records only the timed steps.
 #include "benchskineditorapp.h"
 #include "support/benchlargeskin.h"
 
@@ -148,7 +148,7 @@ struct Times
     }
 };
 
-enum Gesture { GestureMove = 0, GestureUndo = 1, GestureNudge = 2, GestureBand = 3 };
+enum Gesture { GestureMove = 0, GestureUndo = 1, GestureNudge = 2, GestureBand = 3, GestureRelease = 4 };
 
 void BM_DeepCanvasGesture(benchmark::State &state)
 {
@@ -183,6 +183,20 @@ void BM_DeepCanvasGesture(benchmark::State &state)
             state.ResumeTiming();
             times.start();
             deep.window->undoStack->undo();
+            deep.settle();
+            times.stop();
+        }
+        break;
+    case GestureRelease:
+        for (auto _ : state) {
+            state.PauseTiming();
+            const QPointF from = deep.textPoint();
+            deep.mouse(QEvent::MouseButtonPress, from);
+            deep.mouse(QEvent::MouseMove, from + QPointF(2, 1));
+            deep.settle();
+            state.ResumeTiming();
+            times.start();
+            deep.mouse(QEvent::MouseButtonRelease, from + QPointF(2, 1));
             deep.settle();
             times.stop();
         }
@@ -223,7 +237,7 @@ void BM_DeepCanvasGesture(benchmark::State &state)
 
 BENCHMARK(BM_DeepCanvasGesture)
     ->ArgName("gesture")
-    ->DenseRange(GestureMove, GestureBand)
+    ->DenseRange(GestureMove, GestureRelease)
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -385,10 +385,10 @@ void SkinEditor2::mouseReleaseEvent(QMouseEvent *event)
         if (movingElements && d != QPoint(0, 0)) {
             restoreGeometry();
             if (document->activeElement) {
-                const QPoint offset = [&] {
-                    const SkinGeometryPass pass;
-                    return moveOffsetFor(r, modifiers);
-                }();
+                // The guide search, the step and the refreshes it starts read positions many
+                // times; every write in them starts the kept values over.
+                const SkinGeometryPass pass;
+                const QPoint offset = moveOffsetFor(r, modifiers);
                 m_pressGeometry.clear();
                 if (skinController)
                     skinController->slotMoveSelectedElements(offset.x(), offset.y());
