@@ -116,6 +116,28 @@ private slots:
         QCOMPARE(sizeOf(text), size);
     }
 
+    // Arrow keys move the innermost element by whole pixels, one step each, and undo gives back
+    // the stored offsets.
+    void nudgesOnNestedPercentGroups()
+    {
+        CanvasEditing f;
+        f.show();
+        const QSharedPointer<SkinElement> text = buildChain(f, 12);
+        f.select({ text });
+        const QPointF start = topLeft(text);
+        const double dx = text->dx();
+        const double dy = text->dy();
+        f.key(Qt::Key_Right);
+        f.key(Qt::Key_Right);
+        f.key(Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(f.stack()->count(), 3);
+        QVERIFY(near(topLeft(text), start + QPointF(2, 10)));
+        while (f.stack()->canUndo())
+            f.stack()->undo();
+        QCOMPARE(text->dx(), dx);
+        QCOMPARE(text->dy(), dy);
+    }
+
     // A mouse move dragging the innermost text of 300 nested groups costs a few milliseconds of
     // the GUI thread's processor time; reading every position up the chain anew took hundreds.
     // The bound is loose: the median of a few moves, processor time only.
