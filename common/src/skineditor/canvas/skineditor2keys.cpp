@@ -2,6 +2,7 @@
 
 #include "commonwidgets/zvmodalseam.h"
 #include "skin/model/skinmodel2.h"
+#include "skin/skingeometrypass.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
 
@@ -81,9 +82,13 @@ void SkinEditor2::keyPressEvent(QKeyEvent *event)
     const bool selected = document && !document->selection.isEmpty();
     const int step = event->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
     const auto move = [&](int dx, int dy) {
-        // Without a selection the scroll area takes the arrows.
-        if (skinController && selected)
+        // Without a selection the scroll area takes the arrows. The step and the refreshes it
+        // starts read positions up the parent chain many times; every write in it starts the
+        // kept values over.
+        if (skinController && selected) {
+            const SkinGeometryPass pass;
             skinController->slotMoveSelectedElements(dx, dy);
+        }
     };
     switch (event->key()) {
     case Qt::Key_Space:

@@ -7,6 +7,7 @@
 #include "skin/elements/skinelementtext.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/skinelement.h"
+#include "skin/skingeometrypass.h"
 #include "skin/skinnumbers.h"
 #include "skineditor/controller/zvskincontroller.h"
 
@@ -57,6 +58,8 @@ QSharedPointer<SkinElement> SkinEditor2::findElement(int x, int y, bool precise)
         document->expanded && document->expandElement ? document->expandElement : document->root;
     if (!start)
         return QSharedPointer<SkinElement>();
+    // Every element's box is tested, each read up its parent chain.
+    const SkinGeometryPass pass;
     const QSharedPointer<SkinElement> hit = start->findElement(x, y, precise, start);
     return hit == start ? QSharedPointer<SkinElement>() : hit;
 }
@@ -121,6 +124,9 @@ void SkinEditor2::restoreGeometry()
             resizable->hUnit = SkinElementUnit(g.hUnit);
         }
     }
+    // The fields were written past the setters: what an open pass kept is stale.
+    if (!m_pressGeometry.isEmpty())
+        SkinGeometryPass::invalidate();
 }
 
 void SkinEditor2::mousePressEvent(QMouseEvent *event)
@@ -193,15 +199,12 @@ void SkinEditor2::mouseMoveEvent(QMouseEvent *event)
         panLastGlobalPos = global;
         return;
     }
-    const bool dragging = (movingElements && document->activeElement) || resizingElement;
-    bool wholeBefore = false;
-    const QRegion before = dragging ? gestureRegion(&wholeBefore) : QRegion();
-    windowCenterGuideH = false;
-    windowCenterGuideV = false;
     const QPoint c = mapEvent(event->position());
     const Qt::KeyboardModifiers modifiers = event->modifiers();
 
     if (dragRectVisible) {
+        windowCenterGuideH = false;
+        windowCenterGuideV = false;
         int left = std::min(pressPosition.x(), c.x());
         int top = std::min(pressPosition.y(), c.y());
         int right = std::max(pressPosition.x(), c.x());
@@ -218,6 +221,14 @@ void SkinEditor2::mouseMoveEvent(QMouseEvent *event)
         update();
         return;
     }
+    // A preview reads the positions of the moved elements, of their ancestors and of every
+    // guide candidate many times over; it writes only through the setters and emits nothing.
+    const SkinGeometryPass pass;
+    const bool dragging = (movingElements && document->activeElement) || resizingElement;
+    bool wholeBefore = false;
+    const QRegion before = dragging ? gestureRegion(&wholeBefore) : QRegion();
+    windowCenterGuideH = false;
+    windowCenterGuideV = false;
     if (movingElements && document->activeElement) {
         movePreview(c, modifiers);
         repaintGesture(before, wholeBefore);
@@ -239,8 +250,9 @@ void SkinEditor2::updateRubberBand(bool add)
     const QList<QSharedPointer<SkinElement>> selectionBefore = document->selection;
     const QSharedPointer<SkinElement> activeBefore = document->activeElement;
     {
-        // One change signal for the whole pass, and none when nothing changed.
+        // One change signal for the whole walk, and none when nothing changed.
         const QSignalBlocker blocker(document.data());
+        const SkinGeometryPass pass;
         if (!add)
             document->selection.clear();
         QList<QSharedPointer<SkinElement>> work;
@@ -373,6 +385,9 @@ void SkinEditor2::mouseReleaseEvent(QMouseEvent *event)
         if (movingElements && d != QPoint(0, 0)) {
             restoreGeometry();
             if (document->activeElement) {
+                // The guide search, the step and the refreshes it starts read positions many
+                // times; every write in them starts the kept values over.
+                const SkinGeometryPass pass;
                 const QPoint offset = moveOffsetFor(r, modifiers);
                 m_pressGeometry.clear();
                 if (skinController)

@@ -5,6 +5,7 @@
 #include "skin/elements/skinelementscrollarea.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/skinelement.h"
+#include "skin/skingeometrypass.h"
 #include "skin/skinnumbers.h"
 #include "skineditor/controller/zvskincontroller.h"
 
@@ -230,8 +231,11 @@ void SkinEditor2::commitResize()
     restoreGeometry();
     m_pressGeometry.clear();
     const QSharedPointer<ZvSkinController> skinController = controller.toStrongRef();
-    if (skinController && (resizeDelta[2] != 0 || resizeDelta[3] != 0))
+    if (skinController && (resizeDelta[2] != 0 || resizeDelta[3] != 0)) {
+        // As a move's release: the step and its refreshes read positions many times.
+        const SkinGeometryPass pass;
         skinController->slotResizeSelectedElements(resizeDelta[0], resizeDelta[1], resizeDelta[2], resizeDelta[3]);
+    }
 }
 
 Qt::CursorShape SkinEditor2::idleCursor() const { return spaceHeld ? Qt::OpenHandCursor : Qt::ArrowCursor; }

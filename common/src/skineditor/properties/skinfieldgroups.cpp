@@ -83,10 +83,10 @@ void addFileField(SkinFieldTable &fields, ZvFileLabelEdit *field, SkinPropertyCo
                                       } });
 }
 
-// An editable combo box whose line is the value, changed by a pick or by typing.
+// An editable combo box whose line is the value, changed by a pick or by typing. A pick puts
+// the item's text into the line too: the line's change alone sends, so a pick is one step.
 void addLineCombo(SkinFieldTable &fields, QComboBox *combo, SkinPropertyCodes::PropertiesElements code)
 {
-    fields.wire(combo, &QComboBox::currentIndexChanged);
     fields.wire(combo, &QComboBox::editTextChanged);
     fields.add(SkinFieldTable::Field{ combo, code, [combo]() { return QVariant(combo->lineEdit()->text()); },
                                       [combo](bool agree, const QVariant &value) {

@@ -56,6 +56,8 @@ template <typename V> void showValues(SplitValuesWidget *split, const QVariant &
 template <typename V>
 void RectangleGroup::addSplit(SplitValuesWidget *split, Code single, Code mode, Code values, bool wired)
 {
+    // Four values side by side need more than the narrowest column gives.
+    split->wrapInTwoRows();
     if (wired) {
         fields.wire(split, &SplitValuesWidget::valueModeChanged);
         fields.wire(split, &SplitValuesWidget::singleValueChanged);

@@ -24,6 +24,8 @@
 #include <QToolTip>
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -325,6 +327,39 @@ QString SkinTree::elementPositionString(SkinElementSPtr e)
     return QStringLiteral("  ") + arrow + number(e->dx(), e->xUnit()) + QLatin1Char(',') + number(e->dy(), e->yUnit());
 }
 
+int SkinTree::rowIndent(int level) const
+{
+    // The id keeps at least this much of the row, or two fifths of a narrow tree.
+    const int idRoom = std::min(120, width() * 2 / 5);
+    const double deepest = std::max(0, width() - rightMargin - (iconSize + 26) - idRoom);
+    const double linear = 20.0 * level;
+    // 20 pixels a level up to half the deepest indent; beyond, each level adds less, so that
+    // the levels still differ and none goes past the deepest.
+    const double half = deepest / 2;
+    if (linear <= half)
+        return int(linear);
+    return int(half + half * (1 - std::exp(-(linear - half) / std::max(half, 1.0))));
+}
+
+SkinTree::RowTexts SkinTree::rowTexts(const SkinElement &element, int level, const QFontMetrics &metrics) const
+{
+    SkinModel2SPtr document = skinModel.toStrongRef();
+    RowTexts texts;
+    texts.left = rowIndent(level) + iconSize + 26;
+    const bool warned = document && document->elementWarnings.contains(element.self.toStrongRef());
+    const int room = width() - rightMargin - texts.left - (warned ? warningIconSize + 5 : 0);
+    texts.id = metrics.elidedText(element.id, Qt::ElideRight, std::max(0, room));
+    const int left = room - metrics.horizontalAdvance(texts.id);
+    if (texts.id == element.id && left > 0) {
+        const QString position = elementPositionString(element.self.toStrongRef());
+        texts.position = metrics.elidedText(position, Qt::ElideRight, left);
+        // Nothing of the numbers fits: leave the gap empty.
+        if (texts.position.trimmed().size() <= 2)
+            texts.position.clear();
+    }
+    return texts;
+}
+
 void SkinTree::paintEvent(QPaintEvent *event)
 {
     SkinModel2SPtr document = skinModel.toStrongRef();
@@ -433,24 +468,25 @@ void SkinTree::paintSkinElement(QPainter *painter, SkinElementSPtr element, int 
         painter->setPen(lineColor);
         painter->drawLine(24, y, 24, y + R - 1);
 
-        const int x = 20 * level + 22;
+        const int indent = rowIndent(level);
+        const int x = indent + 22;
         if (!element->children.isEmpty()) {
             const QPixmap &triangle = element->guiTreeExpanded ? expandedTriangle : collapsedTriangle;
             const int t = int((R - logicalHeight(expandedTriangle)) * 0.5 + y);
-            painter->drawPixmap(QRect(20 * level + 7, t, 12, 12), triangle);
+            painter->drawPixmap(QRect(indent + 7, t, 12, 12), triangle);
         }
         paintRowIcon(painter, element, x, y);
 
         painter->setPen(palette().brush(QPalette::ButtonText).color());
-        const QString position = elementPositionString(element);
-        const int advance = painter->fontMetrics().horizontalAdvance(position);
-        const int textLeft = x + I + 4;
-        const int room = W - rightMargin - textLeft;
+        const RowTexts texts = rowTexts(*element, level, painter->fontMetrics());
         const int warningWidth = document->elementWarnings.contains(element) ? warningIconSize + 5 : 0;
-        QString id = element->id;
-        shortenStringToFitWidth(id, room - advance - warningWidth, painter);
-        painter->drawText(QRect(textLeft, y, room, R), Qt::AlignVCenter, id);
-        painter->drawText(QRect(W - rightMargin - warningWidth - advance, y, advance, R), Qt::AlignVCenter, position);
+        painter->drawText(QRect(texts.left, y, std::max(0, W - rightMargin - texts.left), R), Qt::AlignVCenter,
+                          texts.id);
+        if (!texts.position.isEmpty()) {
+            const int advance = painter->fontMetrics().horizontalAdvance(texts.position);
+            painter->drawText(QRect(W - rightMargin - warningWidth - advance, y, advance, R), Qt::AlignVCenter,
+                              texts.position);
+        }
         if (warningWidth > 0)
             painter->drawPixmap(W - rightMargin - logicalWidth(warningIcon),
                                 int((R - logicalHeight(warningIcon)) * 0.5 + y), warningIcon);

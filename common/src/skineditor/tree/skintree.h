@@ -3,6 +3,7 @@
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -123,6 +124,18 @@ private:
     int soundsTop() const;
     RowHit rowAt(int y);
     SkinElementSPtr shownElement() const;
+    // A row's indent: 20 pixels a level, but never so deep that the id loses its room (the
+    // breadcrumbs tell how deep a row is).
+    int rowIndent(int level) const;
+    // What an element row shows: its id first, elided only when the id alone does not fit,
+    // then its position in the room left, elided.
+    struct RowTexts
+    {
+        int left = 0;
+        QString id;
+        QString position;
+    };
+    RowTexts rowTexts(const SkinElement &element, int level, const QFontMetrics &metrics) const;
     bool inTriangleZone(int x, const RowHit &row) const;
     bool onIdText(int x, const RowHit &row) const;
     void paintRowIcon(QPainter *painter, const SkinElementSPtr &element, int x, int y);

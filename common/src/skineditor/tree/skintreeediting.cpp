@@ -56,18 +56,16 @@ QString clipboardRoot(int *children)
 
 bool SkinTree::inTriangleZone(int x, const RowHit &row) const
 {
-    return row.element && !row.element->children.isEmpty() && 20 * row.level + 5 < x && x < 20 * row.level + 25;
+    const int indent = rowIndent(row.level);
+    return row.element && !row.element->children.isEmpty() && indent + 5 < x && x < indent + 25;
 }
 
 bool SkinTree::onIdText(int x, const RowHit &row) const
 {
     if (!row.element)
         return false;
-    const QFontMetrics metrics(QApplication::font());
-    const int left = iconSize + 20 * row.level + 26;
-    const int p = metrics.horizontalAdvance(elementPositionString(row.element));
-    const int t = qMin(metrics.horizontalAdvance(row.element->id), width() - 1 - iconSize - p - (20 * row.level + 30));
-    return left < x && x < left + t;
+    const RowTexts texts = rowTexts(*row.element, row.level, QFontMetrics(font()));
+    return texts.left < x && x < texts.left + QFontMetrics(font()).horizontalAdvance(texts.id);
 }
 
 void SkinTree::mousePressEvent(QMouseEvent *event)
@@ -82,7 +80,7 @@ void SkinTree::mousePressEvent(QMouseEvent *event)
     const RowHit row = rowAt(pos.y());
     if (!row.element || pos.x() < 26)
         return;
-    if (!row.element->children.isEmpty() && 20 * row.level + 5 <= pos.x() && pos.x() <= 20 * row.level + 25)
+    if (!row.element->children.isEmpty() && rowIndent(row.level) + 5 <= pos.x() && pos.x() <= rowIndent(row.level) + 25)
         return;
     pressedElement = row.element;
 }
@@ -380,7 +378,7 @@ void SkinTree::mouseDoubleClickEvent(QMouseEvent *event)
     if (row.element) {
         if (onIdText(pos.x(), row)) {
             editedElement = row.element;
-            openIdEditor(row.element->id, iconSize + 20 * row.level + 26, row.top + rowHeight / 2);
+            openIdEditor(row.element->id, iconSize + rowIndent(row.level) + 26, row.top + rowHeight / 2);
         } else if (isExpandable(row.element)) {
             expandElement(row.element);
         }

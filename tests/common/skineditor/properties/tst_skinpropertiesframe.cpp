@@ -3,6 +3,7 @@
 
 #include "skin/actions/skinelementaction.h"
 #include "skin/actions/skinelementmodifier.h"
+#include "skin/elements/skinelementabstractrectangle.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcode.h"
@@ -23,7 +24,9 @@
 #include "skin/elements/skinelementvideo.h"
 #include "skin/resources/skinsound.h"
 #include "skin/resources/skinvariable.h"
+#include "skineditor/editors/logic/splitvalueswidget.h"
 #include "widgets/zvcollapseheader.h"
+#include "widgets/zvcolorbutton.h"
 #include "widgets/zvdoublespinbox.h"
 #include "widgets/zvwarningicon.h"
 
@@ -457,24 +460,88 @@ private slots:
             f.select({ element });
         else
             f.panel->slotUpdateProperties();
-        // Every group the selection shows, opened.
-        for (int g = 0; g < G::GroupCount; ++g) {
-            ZvCollapseHeader *header = f.panel->groupHeader(G::Group(g));
-            if (!header->isHidden())
-                header->setIsOpen(true, true);
-        }
+        openShownGroups(f);
         column.show();
         QVERIFY(QTest::qWaitForWindowExposed(&column));
         QWidget *viewport = column.viewport();
         // The column gives the panel its own width unless the panel needs more.
         QTRY_COMPARE(f.panel->width(), viewport->width());
-        QStringList outside;
-        for (QWidget *w : f.panel->findChildren<QWidget *>()) {
-            if (!w->isVisibleTo(f.panel) || w->isWindow())
+        const QStringList outside = outsideOf(f.panel, viewport);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1String("; "))));
+    }
+
+    // Split into their four values, the rectangle's rows (and the text's padding) fit the
+    // narrowest column the editor window allows: a viewport of 415 pixels.
+    void splitRowsFitTheNarrowestColumn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("rectangle") << 7;
+        QTest::newRow("image") << 3;
+        QTest::newRow("text") << 8;
+    }
+    void splitRowsFitTheNarrowestColumn()
+    {
+        QFETCH(int, kind);
+        PanelFixture f;
+        const QSharedPointer<SkinElement> element = make(f.model, kind);
+        splitEverything(*element);
+        f.build();
+        QScrollArea column;
+        column.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        column.setWidgetResizable(true);
+        column.setWidget(f.panel);
+        column.resize(440, 700);
+        f.select({ element });
+        openShownGroups(f);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        QWidget *viewport = column.viewport();
+        column.resize(column.width() - (viewport->width() - 415), 700);
+        QTRY_COMPARE(viewport->width(), 415);
+        QWidget *group = f.panel->imageBorderRadiusSplit->parentWidget();
+        QVERIFY(group->minimumSizeHint().width() <= viewport->width());
+        QVERIFY2(group->sizeHint().width() <= viewport->width(),
+                 qPrintable(QString::number(group->sizeHint().width())));
+        QTRY_COMPARE(f.panel->width(), viewport->width());
+        // The four values of every split row are shown, and everything lies inside the column.
+        int splits = 0;
+        for (SplitValuesWidget *split : f.panel->findChildren<SplitValuesWidget *>()) {
+            if (!split->isVisibleTo(f.panel) || !split->splitValueMode())
                 continue;
-            // What a table or list holds scrolls inside it.
+            ++splits;
+            for (int i = 0; i < 4; ++i) {
+                QWidget *value = split->splitSpinBoxes.isEmpty()
+                                     ? static_cast<QWidget *>(split->splitColorButtons.at(i))
+                                     : split->splitSpinBoxes.at(i);
+                QVERIFY(value->isVisibleTo(f.panel));
+            }
+        }
+        QVERIFY(splits > 0);
+        const QStringList outside = outsideOf(f.panel, viewport);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1String("; "))));
+    }
+
+private:
+    // Every group the selection shows, opened.
+    static void openShownGroups(PanelFixture &f)
+    {
+        for (int g = 0; g < G::GroupCount; ++g) {
+            ZvCollapseHeader *header = f.panel->groupHeader(G::Group(g));
+            if (!header->isHidden())
+                header->setIsOpen(true, true);
+        }
+    }
+
+    // The shown widgets of the panel that reach past the viewport's sides; what a table or list
+    // holds scrolls inside it and is left out.
+    static QStringList outsideOf(QWidget *panel, QWidget *viewport)
+    {
+        QStringList outside;
+        for (QWidget *w : panel->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(panel) || w->isWindow())
+                continue;
             bool inner = false;
-            for (QWidget *p = w->parentWidget(); p && p != f.panel; p = p->parentWidget())
+            for (QWidget *p = w->parentWidget(); p && p != panel; p = p->parentWidget())
                 inner = inner || qobject_cast<QAbstractScrollArea *>(p);
             if (inner)
                 continue;
@@ -485,10 +552,32 @@ private slots:
                                .arg(r.left())
                                .arg(r.right());
         }
-        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1String("; "))));
+        return outside;
     }
 
-private:
+    // Every split row the element has, split into four values.
+    static void splitEverything(SkinElement &element)
+    {
+        if (auto *r = dynamic_cast<SkinElementAbstractRectangle *>(&element)) {
+            r->splitBorderWidth = true;
+            r->borderWidthSplitValues = { 1, 2, 3, 4 };
+            r->splitBorderColor = true;
+            r->borderColorSplitValues = { Qt::red, Qt::green, Qt::blue, Qt::black };
+        }
+        if (auto *r = dynamic_cast<SkinElementRectangle *>(&element)) {
+            r->splitBorderRadius = true;
+            r->borderRadiusSplitValues = { 5, 6, 7, 8 };
+        }
+        if (auto *r = dynamic_cast<SkinElementResizable *>(&element)) {
+            r->splitImageBorderRadius = true;
+            r->imageBorderRadiusSplitValues = { 1, 2, 3, 4 };
+        }
+        if (auto *t = dynamic_cast<SkinElementText *>(&element)) {
+            t->splitPadding = true;
+            t->paddingSplitValues = { 1, 2, 3, 4 };
+        }
+    }
+
     static QSharedPointer<SkinElement> make(const QSharedPointer<SkinModel2> &model, int kind)
     {
         switch (kind) {

@@ -34,6 +34,7 @@
 #include "widgets/zvvideoidedit.h"
 #include "widgets/zvwarningicon.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -83,6 +84,25 @@ void keyDown(QComboBox *combo)
 {
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
+}
+
+// Chooses an item of a combo box in its list, as a user does.
+void chooseItem(QComboBox *combo, const QString &text)
+{
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    const QModelIndex index = view->model()->index(combo->findText(text), 0);
+    QVERIFY(index.isValid());
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+}
+
+// A marker "e" and the rectangles "a" and "b" its clone lists offer.
+void markerBeside(PanelFixture &f)
+{
+    add<SkinElementMarker>(f.model, f.model->root, "e");
+    add<SkinElementRectangle>(f.model, f.model->root, "a");
+    add<SkinElementRectangle>(f.model, f.model->root, "b");
 }
 
 void clickAnchor(ZvAnchorWidget *anchor, int id)
@@ -457,6 +477,19 @@ const QList<KindRow> &kindRows()
           96,
           { "normalcloneid" },
           is<SkinElementMarker>([](SkinElementMarker &e) { return e.normalCloneId == "x"; }) },
+        // A choice in an editable list puts its text into the line too: still one step.
+        { "normal clone id chosen",
+          markerBeside,
+          [](SkinProperties *p) { chooseItem(p->markerNormalCloneCombo, "b"); },
+          96,
+          { "normalcloneid" },
+          is<SkinElementMarker>([](SkinElementMarker &e) { return e.normalCloneId == "b"; }) },
+        { "active clone id chosen",
+          markerBeside,
+          [](SkinProperties *p) { chooseItem(p->markerActiveCloneCombo, "b"); },
+          97,
+          { "activecloneid" },
+          is<SkinElementMarker>([](SkinElementMarker &e) { return e.activeCloneId == "b"; }) },
         // External content.
         { "external url",
           make<SkinElementExternal>(),
@@ -536,6 +569,12 @@ const QList<KindRow> &kindRows()
           179,
           { "mediaelement" },
           is<SkinElementSeekbar>([](SkinElementSeekbar &e) { return e.mediaElement == "v"; }) },
+        { "media element chosen",
+          make<SkinElementSeekbar>(),
+          [](SkinProperties *p) { chooseItem(p->mediaElementCombo, "_background"); },
+          179,
+          { "mediaelement" },
+          is<SkinElementSeekbar>([](SkinElementSeekbar &e) { return e.mediaElement == "_background"; }) },
         // PDF.
         { "pdf toolbar",
           make<SkinElementPdf>(),

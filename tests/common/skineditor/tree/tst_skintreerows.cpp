@@ -4,8 +4,14 @@
 
 #include <QHelpEvent>
 #include <QLocale>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QSignalSpy>
+#include <QTextItem>
 #include <QToolTip>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -30,6 +36,75 @@ struct NestedFixture : TreeFixture
     SkinElementSPtr n1, n2, n2a, n2a1, n2b, n3, n3a, n3b;
 };
 
+// Records the texts a paint draws, each with where its baseline starts.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QPointF at;
+        QString text;
+    };
+
+    explicit TextRecorder(QSize size)
+        : m_size(size)
+        , m_engine(this)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QList<Text> texts;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return std::numeric_limits<int>::max();
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 96; // the resolutions
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextRecorder *device)
+            : QPaintEngine(AllFeatures)
+            , m_device(device)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            m_device->texts.append({ m_transform.map(p), item.text() });
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder *m_device;
+        QTransform m_transform;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
 } // namespace
 
 class TestSkinTreeRows : public QObject
@@ -52,6 +127,8 @@ private slots:
     void pictureIcons();
     void reveal();
     void noScrollWithModifierOrIconClick();
+    void idFirstAtTheDefaultWidth_data();
+    void idFirstAtTheDefaultWidth();
 };
 
 void TestSkinTreeRows::positionTexts_data()
@@ -381,6 +458,69 @@ void TestSkinTreeRows::noScrollWithModifierOrIconClick()
     f.click(f.row(1, 10));
     f.click(f.row(1, 30));
     QCOMPARE(scroll.count(), 1);
+}
+
+void TestSkinTreeRows::idFirstAtTheDefaultWidth_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("innermost of 40 levels") << 40 << QStringLiteral("level_39") << 0.0 << true;
+    QTest::newRow("far from its anchor") << 1 << QStringLiteral("el_1178") << 11780.0 << true;
+    QTest::newRow("deep and far") << 40 << QStringLiteral("el_1178") << 11780.0 << true;
+    QTest::newRow("an id wider than the row")
+        << 1 << QStringLiteral("a_rather_long_element_identifier") << 1.0 << false;
+}
+
+// At the tree's width in a new editor window, a row shows its element's id from its start,
+// whole where it fits; the position gets what is left and never covers the id.
+void TestSkinTreeRows::idFirstAtTheDefaultWidth()
+{
+    QFETCH(int, levels);
+    QFETCH(QString, id);
+    QFETCH(double, dx);
+    QFETCH(bool, whole);
+    TreeFixture f;
+    f.area->resize(156, 600);
+    QCOMPARE(f.tree->width(), 154);
+    SkinElementSPtr parent = f.model->root;
+    for (int i = 0; i < levels - 1; ++i)
+        parent = add<SkinElementContainer>(f.model, parent, QStringLiteral("level_%1").arg(i));
+    SkinElementSPtr e = add<SkinElementContainer>(f.model, parent, id);
+    e->m_dx = dx;
+    f.model->update();
+
+    TextRecorder recorder(f.tree->size());
+    f.tree->render(&recorder);
+    const int top = (levels - 1) * f.tree->treeRowHeight();
+    QList<TextRecorder::Text> row;
+    for (const TextRecorder::Text &t : recorder.texts) {
+        if (t.at.y() >= top && t.at.y() < top + f.tree->treeRowHeight() && !t.text.trimmed().isEmpty())
+            row << t;
+    }
+    QVERIFY(!row.isEmpty());
+    std::sort(row.begin(), row.end(), [](const auto &a, const auto &b) { return a.at.x() < b.at.x(); });
+    const QFontMetrics metrics(f.tree->font());
+    const TextRecorder::Text &shown = row.first();
+    if (whole) {
+        QCOMPARE(shown.text, id);
+    } else {
+        QVERIFY(shown.text.startsWith(id.left(4)));
+        QVERIFY(shown.text.endsWith(QChar(0x2026)));
+        QCOMPARE(row.size(), 1);
+    }
+    const qreal end = shown.at.x() + metrics.horizontalAdvance(shown.text);
+    QVERIFY(shown.at.x() >= 0);
+    QVERIFY(end <= f.tree->width());
+    for (int i = 1; i < row.size(); ++i) {
+        QVERIFY(row.at(i).at.x() >= end);
+        QVERIFY(row.at(i).at.x() + metrics.horizontalAdvance(row.at(i).text) <= f.tree->width());
+    }
+    // A double click on the id shown opens its editor there.
+    f.mouse(QEvent::MouseButtonDblClick, QPoint(int(shown.at.x()) + 3, top + f.tree->treeRowHeight() / 2));
+    QVERIFY(f.tree->idLineEdit()->isVisible());
+    QCOMPARE(f.tree->idLineEdit()->x(), int(shown.at.x()));
 }
 
 QTEST_MAIN(TestSkinTreeRows)

@@ -4,6 +4,7 @@
 #include "widgets/zvcolorbutton.h"
 
 #include <QColor>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -208,6 +209,25 @@ void SplitValuesWidget::setLocked(bool locked)
 {
     m_locked = locked;
     updateToggleButton();
+}
+
+void SplitValuesWidget::wrapInTwoRows()
+{
+    // The widgets stay children of this widget when their row goes.
+    delete layout();
+    auto *grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setContentsMargins(0, 0, 0, 0);
+    // The single field and the first value are never shown together.
+    grid->addWidget(singleSpinBox ? static_cast<QWidget *>(singleSpinBox) : singleColorButton, 0, 0, 1, 2,
+                    Qt::AlignLeft);
+    for (int index = 0; index < 4; ++index) {
+        QWidget *field = m_valueType == IntegerValue ? static_cast<QWidget *>(splitSpinBoxes.at(index))
+                                                     : splitColorButtons.at(index);
+        grid->addWidget(iconLabels.at(index), index / 2, (index % 2) * 2);
+        grid->addWidget(field, index / 2, (index % 2) * 2 + 1);
+    }
+    grid->addWidget(toggleButton, 0, 4, Qt::AlignTop);
 }
 
 void SplitValuesWidget::updateToggleButton() { toggleButton->setVisible(m_editable && !m_locked); }

@@ -39,6 +39,8 @@ public:
     void clearSplitValue(int index);
     void setEditable(bool editable);
     void setLocked(bool locked);
+    // Lays the four values out in two rows of two beside the toggle, for narrow columns.
+    void wrapInTwoRows();
 
     QSpinBox *singleSpinBox = nullptr;
     ZvColorButton *singleColorButton = nullptr;
