@@ -218,6 +218,116 @@ void JavaScriptSkin::addElementGenerator(const QSharedPointer<SkinElement> &elem
 
 JsSkinElement *JavaScriptSkin::jsElement(const SkinElement *element) const { return m_elements.value(element); }
 
+namespace {
+
+void note(QStringList &ids, const QString &id)
+{
+    if (!ids.contains(id))
+        ids << id;
+}
+
+// Whether the page writes the element's box exactly once: the contents of hotspot templates,
+// cloners and clone templates repeat, and elements left out of the page are not there.
+bool shownOnce(const SkinElement &element)
+{
+    QSharedPointer<SkinElement> up;
+    for (const SkinElement *e = &element; e; up = e->parent.toStrongRef(), e = up.data()) {
+        if (e->notInHTML5() || e->isCloneParent || SkinScriptModel::isHotspotTemplate(e) ||
+            SkinScriptModel::isCloner(e))
+            return false;
+    }
+    return true;
+}
+
+QString quotedIds(const QStringList &ids)
+{
+    QStringList quoted;
+    for (const QString &id : ids)
+        quoted << QLatin1Char('\'') + id + QLatin1Char('\'');
+    return quoted.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+int JavaScriptSkin::pageTabIndex(const SkinElement &element, int tabIndex)
+{
+    if (tabIndex <= 0)
+        return tabIndex;
+    note(m_positiveTabIndex, element.id);
+    return 0;
+}
+
+void JavaScriptSkin::resolveDetails()
+{
+    if (m_detailsResolved)
+        return;
+    m_detailsResolved = true;
+    const QSharedPointer<Skin> locked = skin.toStrongRef();
+    if (!locked || !locked->root)
+        return;
+    QList<const SkinElement *> stack{ locked->root.data() };
+    while (!stack.isEmpty()) {
+        const SkinElement *element = stack.takeLast();
+        for (const QSharedPointer<SkinElement> &child : element->children)
+            stack.append(child.data());
+        const QString name = element->ariaDetails.trimmed();
+        if (name.isEmpty())
+            continue;
+        // The attribute names one element by its page id: a repeated box would give it several.
+        const QSharedPointer<SkinElement> target = locked->root->findElement(name, false);
+        if (!target || !jsElement(target.data()) || !shownOnce(*target))
+            continue;
+        const QString id = QStringLiteral("zvskin-") + target->uid;
+        m_pageIds.insert(target.data(), id);
+        m_detailsOf.insert(element, id);
+    }
+}
+
+QString JavaScriptSkin::detailsTarget(const SkinElement &element)
+{
+    if (element.ariaDetails.trimmed().isEmpty())
+        return QString();
+    resolveDetails();
+    const QString id = m_detailsOf.value(&element);
+    if (id.isEmpty())
+        note(m_unnamedDetails, element.id);
+    return id;
+}
+
+QString JavaScriptSkin::pageIdOf(const SkinElement &element)
+{
+    resolveDetails();
+    return m_pageIds.value(&element);
+}
+
+void JavaScriptSkin::noteDataMedia(const SkinElement &element) { note(m_dataMedia, element.id); }
+
+bool JavaScriptSkin::isDataAddress(const QString &address)
+{
+    return address.trimmed().startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
+}
+
+QStringList JavaScriptSkin::warnings() const
+{
+    QStringList lines;
+    if (!m_positiveTabIndex.isEmpty())
+        lines << QCoreApplication::translate("Export", "The skin's elements %1 have a positive tab index, which would "
+                                                       "put them ahead of the page's own order for the Tab key: they "
+                                                       "are written with tab index 0")
+                     .arg(quotedIds(m_positiveTabIndex));
+    if (!m_unnamedDetails.isEmpty())
+        lines << QCoreApplication::translate("Export", "The skin's elements %1 have \"ARIA details\" that name no "
+                                                       "element of the skin shown once on the page: the value is "
+                                                       "left out")
+                     .arg(quotedIds(m_unnamedDetails));
+    if (!m_dataMedia.isEmpty())
+        lines << QCoreApplication::translate("Export", "The skin's media elements %1 play data: addresses: a page "
+                                                       "with a Content-Security-Policy needs media-src 'self' data: "
+                                                       "for them")
+                     .arg(quotedIds(m_dataMedia));
+    return lines;
+}
+
 QList<JavaScriptSkinBase *> JavaScriptSkin::getBaseList() const
 {
     QList<JavaScriptSkinBase *> result;

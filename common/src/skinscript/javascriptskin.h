@@ -70,6 +70,20 @@ public:
     // The script value of a variable value by type: numbers and booleans validated, texts escaped.
     static QString variableScriptValue(int type, const QString &value);
 
+    // The tab index the page gets for an element's value: a positive one would put the element
+    // ahead of the page's own Tab order, so it is written as 0 and the element is noted.
+    int pageTabIndex(const SkinElement &element, int tabIndex);
+    // The page id of the element that the element's "ARIA details" names, or empty when the
+    // value names no element that the page shows once (then the element is noted).
+    QString detailsTarget(const SkinElement &element);
+    // The page id the element carries because another element's details name it, else empty.
+    QString pageIdOf(const SkinElement &element);
+    // Notes an element that plays a data: address, which the page's policy must allow.
+    void noteDataMedia(const SkinElement &element);
+    static bool isDataAddress(const QString &address);
+    // What the export tells the author about this run, one line each, naming the elements.
+    QStringList warnings() const;
+
     // Event keys: "_" keys are phases; the others become player listeners or zvEvent_ functions.
     static const QString onInitEv;
     static const QString onLateInitEv;
@@ -160,11 +174,21 @@ private:
     void appendKeyCases(QStringList &lines, const QMap<int, QStringList> &map, bool byText, int indent) const;
     QStringList scriptEnd(const Skin &skin) const;
     QStringList missingMediaCode() const;
+    void resolveDetails();
 
     // Element generators in breadth-first tree order, and by element for lookups.
     QList<JsSkinElement *> m_elementList;
     QHash<const SkinElement *, JsSkinElement *> m_elements;
     QList<JavaScriptSkinBase *> m_scopes;
+    // Ids of the elements noted for the export's warnings, in the order they were written.
+    QStringList m_positiveTabIndex;
+    QStringList m_unnamedDetails;
+    QStringList m_dataMedia;
+    // Details, resolved once per run: the target of each element that names one, and the page
+    // id of each target.
+    bool m_detailsResolved = false;
+    QHash<const SkinElement *, QString> m_detailsOf;
+    QHash<const SkinElement *, QString> m_pageIds;
 };
 
 // Gzip data of SVG images (RFC 1952).

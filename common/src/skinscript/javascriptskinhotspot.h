@@ -14,4 +14,8 @@ public:
     QStringList getCode() override;
 
     SkinElementHotspot *hotspot = nullptr;
+
+private:
+    // Makes an instance that shows text reachable and named by that text.
+    QStringList textNameCode() const;
 };

@@ -169,7 +169,9 @@ QStringList JsSkinElement::getInitCreateCode()
                                 "== true) return true;")
               << QStringLiteral("\t}") << QStringLiteral("\treturn false;") << QStringLiteral("}");
     }
-    if (!element->ariaLabel.isEmpty() || !element->ariaDescription.isEmpty() || !element->ariaDetails.isEmpty()) {
+    if (const QString pageId = generator() ? generator()->pageIdOf(*element) : QString(); !pageId.isEmpty())
+        lines << QStringLiteral("el.id='") + encodeJson(pageId) + QStringLiteral("';");
+    if (hasAriaTexts()) {
         lines << QStringLiteral("el.zvUpdateAria = function() {");
         const auto aria = [&](const char *name, const QString &text) {
             if (!text.isEmpty())
@@ -178,10 +180,31 @@ QStringList JsSkinElement::getInitCreateCode()
         };
         aria("aria-label", element->ariaLabel);
         aria("aria-description", element->ariaDescription);
-        aria("aria-details", element->ariaDetails);
+        // An id, never translated.
+        if (const QString details = detailsId(); !details.isEmpty())
+            lines << QStringLiteral("\tme._") + id + QStringLiteral(".setAttribute('aria-details', '") +
+                         encodeJson(details) + QStringLiteral("');");
         lines << QStringLiteral("}");
     }
     return lines;
+}
+
+JavaScriptSkin *JsSkinElement::generator() const { return scope ? scope->generator : nullptr; }
+
+QString JsSkinElement::detailsId() const
+{
+    return element && generator() ? generator()->detailsTarget(*element) : QString();
+}
+
+bool JsSkinElement::hasAriaTexts() const
+{
+    return element && (!element->ariaLabel.isEmpty() || !element->ariaDescription.isEmpty() || !detailsId().isEmpty());
+}
+
+QString JsSkinElement::tabIndexLine(const QString &node, int tabIndex) const
+{
+    const int written = element && generator() ? generator()->pageTabIndex(*element, tabIndex) : qMin(tabIndex, 0);
+    return node + QStringLiteral(".setAttribute('tabindex', '%1');").arg(written);
 }
 
 QMap<QString, QString> JsSkinElement::getCssProperties()
@@ -254,9 +277,15 @@ QStringList JsSkinElement::getInitCssCode()
     }
     lines << QStringLiteral("el.style.cssText=hs;");
     const auto *text = dynamic_cast<const SkinElementText *>(&e);
-    if ((e.tabIndex != -1 || e.getLogicBlockForProperty(LogicPropertyTabIndex)) && !(text && text->scrollBar))
-        lines << QStringLiteral("el.setAttribute('tabindex', '%1');").arg(e.tabIndex);
-    if (!e.ariaLabel.isEmpty() || !e.ariaDescription.isEmpty() || !e.ariaDetails.isEmpty())
+    // A scrolling text takes its tab index on the text div, which scrolls.
+    if (!(text && text->scrollBar)) {
+        if (e.tabIndex != -1 || e.getLogicBlockForProperty(LogicPropertyTabIndex))
+            lines << tabIndexLine(QStringLiteral("el"), e.tabIndex);
+        else if (scrolls())
+            // A box that scrolls is scrolled from the keyboard once it has the focus.
+            lines << tabIndexLine(QStringLiteral("el"), 0);
+    }
+    if (hasAriaTexts())
         lines << QStringLiteral("el.zvUpdateAria();");
     if (e.ariaHidden)
         lines << QStringLiteral("el.setAttribute('aria-hidden', 'true');");

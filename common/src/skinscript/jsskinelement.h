@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class JavaScriptSkin;
 class JavaScriptSkinBase;
 class SkinElement;
 class ZvProgress;
@@ -134,4 +135,14 @@ protected:
     QString fallbackAltText() const;
     // The script expression naming the element's frame: its aria label, else its id.
     QString frameTitle() const;
+    // Whether the element's own box scrolls its content (overflow auto).
+    virtual bool scrolls() const { return false; }
+    // The run's generator, or null.
+    JavaScriptSkin *generator() const;
+    // The page id the element's "ARIA details" resolve to, or empty.
+    QString detailsId() const;
+    // Whether the element has aria texts that zvUpdateAria sets.
+    bool hasAriaTexts() const;
+    // The line setting node's tab index as the page gets it (a positive one as 0, noted).
+    QString tabIndexLine(const QString &node, int tabIndex) const;
 };

@@ -16,7 +16,8 @@ export function installConfig(P) {
       if (serial !== page.loadSerial) return;
       /* Browsers keep a page opened from disk from reading the files beside it. */
       if (location.protocol === 'file:') {
-        P.showMessage('This page must be served over HTTP to load "' + page.configUrl + '": open it through a web server, not from a file.');
+        /* The file by its name: a cache-buster query is no part of it. */
+        P.showMessage('This page must be served over HTTP to load "' + page.configUrl.replace(/[?#].*$/, '') + '": open it through a web server, not from a file.');
         return;
       }
       P.showMessage('Cannot load the configuration "' + page.configUrl + '"' + (why ? ': ' + why : '.'));

@@ -119,6 +119,9 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     generator.svgToPng = item->skinSvgToPng();
 
     const QStringList lines = generator.getCode();
+    // What the page writes otherwise than the skin has it, or needs from its host's policy.
+    for (const QString &warning : generator.warnings())
+        addWarningMsg(warning);
     // The skin's pictures on a sub-progress: the export's bar keeps its maximum.
     generator.generateImages(progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>());
     if (progress)

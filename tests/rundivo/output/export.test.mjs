@@ -2,7 +2,8 @@
 // project of synthetic views exported with tiles (the start view shows, a drag turns), an
 // output whose skin has an overridden colour, a clip and a PDF, and one whose skin's clip, poster
 // and PDF are missing. Nothing fails on the way. Outputs with a skin of every element kind run
-// under a strict content security policy, keep their layout while they load, and pass axe-core.
+// under a strict content security policy (with what the export warned about allowed), keep their
+// layout while they load, and pass axe-core.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -222,10 +223,12 @@ test('under a strict content security policy the output with a skin of every kin
   await context.close();
 });
 
-test('a skin with code elements runs under the strict policy with eval allowed, and passes axe-core', async () => {
+// What the export warned about the code element and the sound from a data: address, allowed.
+const EVAL_MEDIA_POLICY = STRICT_POLICY + "; script-src 'self' 'unsafe-eval'; media-src 'self' data:";
+
+test('a skin with code elements and data: media runs under the policy the export asked for, and passes axe-core', async () => {
   const evalServer = await startServer({
-    mounts: { '/': tmp.dir },
-    headers: { 'Content-Security-Policy': STRICT_POLICY + "; script-src 'self' 'unsafe-eval'" },
+    mounts: { '/': tmp.dir }, headers: { 'Content-Security-Policy': EVAL_MEDIA_POLICY },
   });
   const context = await newContext(browser);
   await watchPolicy(context);
@@ -235,14 +238,65 @@ test('a skin with code elements runs under the strict policy with eval allowed, 
     await page.goto(evalServer.url('/kindscode/out/index.html'));
     await waitForValue(page, () => window.zvGreeted === true && window.obj && obj.isLoaded);
     await waitForValue(page, () => performance.getEntriesByName('rundivo-first-view').length > 0);
+    // The sound the seek bar follows loads from its data: address.
+    await waitForValue(page, () => skin._chime__vid && skin._chime__vid.readyState >= 1);
+    assert.ok(Math.abs(await page.evaluate(() => skin._chime__vid.duration) - 0.25) < 0.01);
     assert.deepEqual(await page.evaluate(() => window.zvRefused), []);
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    // The hotspot's instance shows on the start view.
+    await waitForValue(page, () => document.querySelector('.zvskin_hotspot') &&
+      getComputedStyle(document.querySelector('.zvskin_hotspot')).visibility === 'visible');
+
+    // What the page made of the skin's values: scrolling boxes in the Tab order, the author's tab
+    // index 2 as 0, details that name the notes, none for the free text.
+    assert.deepEqual(await page.evaluate(() => ({
+      notes: skin._notes__text.getAttribute('tabindex'),
+      notesScroll: skin._notes__text.scrollHeight > skin._notes__text.clientHeight,
+      badge: skin._badge.getAttribute('tabindex'),
+      badgeScroll: skin._badge.scrollHeight > skin._badge.clientHeight,
+      box: skin._box.getAttribute('tabindex'),
+      details: document.getElementById(skin._caption.getAttribute('aria-details')) === skin._notes,
+      logo: skin._logo.hasAttribute('aria-details'),
+    })), { notes: '0', notesScroll: true, badge: '0', badgeScroll: true, box: '0', details: true, logo: false });
+
+    // The instance is a button named by the text it shows, reached with the Tab key.
+    const cdp = await context.newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    const buttons = nodes.filter((n) => !n.ignored && n.role?.value === 'button').map((n) => n.name?.value);
+    assert.ok(buttons.includes('Lid / Lifts off'), buttons.join(', '));
+    let reached = false;
+    for (let i = 0; i < 40 && !reached; i++) {
+      await page.keyboard.press('Tab');
+      reached = await page.evaluate(() => document.activeElement?.classList.contains('zvskin_hotspot'));
+    }
+    assert.ok(reached, 'the Tab key reaches the hotspot');
+
     await page.evaluate(axeSource());
     const violations = await page.evaluate(async () => (await axe.run(document)).violations
       .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
     assert.deepEqual(violations, []);
     errors.assertClean();
     assertNoForeignRequests(context);
+  } finally {
+    await context.close();
+    await evalServer.close();
+  }
+});
+
+test('without media-src data: in its policy the page refuses the skin\'s data: sound, as the export warned', async () => {
+  const evalServer = await startServer({
+    mounts: { '/': tmp.dir }, headers: { 'Content-Security-Policy': STRICT_POLICY + "; script-src 'self' 'unsafe-eval'" },
+  });
+  const context = await newContext(browser);
+  await watchPolicy(context);
+  const page = await context.newPage();
+  try {
+    await page.goto(evalServer.url('/kindscode/out/index.html'));
+    await waitForValue(page, () => window.zvRefused.length > 0 && window.skin && skin._chime__vid && true);
+    const refused = await page.evaluate(() => window.zvRefused);
+    assert.ok(refused.every((r) => r.startsWith('media-src: data')), refused.join('\n'));
+    assert.equal(await page.evaluate(() => skin._chime__vid.readyState), 0);
   } finally {
     await context.close();
     await evalServer.close();
@@ -278,7 +332,8 @@ test('a page opened from disk says in its box that it must be served over HTTP',
   const page = await context.newPage();
   await page.goto(pathToFileURL(path.join(tmp.dir, 'kinds/out/index.html')).href);
   await waitForValue(page, () => window.obj && obj.getErrorMessage && obj.getErrorMessage() !== '');
-  assert.match(await page.evaluate(() => obj.getErrorMessage()), /served over HTTP/);
+  // The file by its name, without the page's cache-buster query.
+  assert.match(await page.evaluate(() => obj.getErrorMessage()), /served over HTTP to load "object\.xml":/);
   const inBox = await page.evaluate(() => {
     const m = document.querySelector('#container .zvplayer-message');
     const r = m.getBoundingClientRect();

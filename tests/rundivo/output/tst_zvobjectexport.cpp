@@ -849,9 +849,32 @@ void TstZvObjectExport::missingMediaBrowserFixture()
     QVERIFY(QFileInfo::exists(target + "/missing/out/index.html"));
 }
 
+// A quarter second of 8 kHz, 8-bit mono PCM in a WAV file.
+static QByteArray shortWav()
+{
+    QByteArray samples(2000, '\0');
+    for (int i = 0; i < samples.size(); ++i)
+        samples[i] = char((i / 8) % 2 ? 0xa0 : 0x60);
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1) << quint16(8);
+    out.writeRawData("data", 4);
+    out << quint32(samples.size());
+    out.writeRawData(samples.constData(), int(samples.size()));
+    return wav;
+}
+
 // A skin with an element of every kind, exported into "kinds/out" of the browser check's folder,
-// and the same skin with a code element into "kindscode/out": the export names that element in a
-// warning, as the page then needs its policy to allow eval.
+// and the same skin with a code element and a sound from a data: address, followed by the seek
+// bar, into "kindscode/out". Among the kinds: a scrolling text, external content with scroll
+// bars, a hotspot template showing the hotspot's title and description, a positive tab index,
+// "ARIA details" naming an element and some free text. The export names in warnings the
+// elements whose values the page gets otherwise (tab index 0, no details) and the ones the page's
+// policy must allow: eval for the code element, data: media for the sound.
 void TstZvObjectExport::kindsBrowserFixture()
 {
     const QString target = fixtureDir();
@@ -875,13 +898,23 @@ void TstZvObjectExport::kindsBrowserFixture()
     auto box = addNew<SkinElementRectangle>(skin, skin->root, QStringLiteral("box"));
     place(box);
     box->ariaLabel = QStringLiteral("Reset the view");
+    box->tabIndex = 2;
     addSkinAction(box, ActionSourceClick, ActionTypeHome);
     auto text = addNew<SkinElementText>(skin, skin->root, QStringLiteral("caption"));
     place(text);
     static_cast<SkinElementText *>(text.data())->text = QStringLiteral("A turning vase");
+    text->ariaDetails = QStringLiteral("notes");
+    auto notes = addNew<SkinElementText>(skin, skin->root, QStringLiteral("notes"));
+    place(notes);
+    auto *notesText = static_cast<SkinElementText *>(notes.data());
+    notesText->scrollBar = true;
+    notesText->wordWrap = true;
+    notesText->text = QStringLiteral("Glazed stoneware, turned on the wheel.\nThe foot is unglazed.\n"
+                                     "Small chips at the rim.\nBought at a market in 1962.");
     auto picturePlain = addNew<SkinElementImage>(skin, skin->root, QStringLiteral("logo"));
     place(picturePlain);
     static_cast<SkinElementImage *>(picturePlain.data())->images = { image() };
+    picturePlain->ariaDetails = QStringLiteral("The maker's mark, drawn in 2019");
     auto button = addNew<SkinElementButton>(skin, skin->root, QStringLiteral("full screen"));
     place(button);
     static_cast<SkinElementImage *>(button.data())->images = { image(), image(), image() };
@@ -908,7 +941,9 @@ void TstZvObjectExport::kindsBrowserFixture()
     place(cloner);
     addNew<SkinElementText>(skin, cloner, QStringLiteral("item"));
     auto templ = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("ht_node"));
-    addNew<SkinElementText>(skin, templ, QStringLiteral("hotspot title"));
+    auto hotspotText = addNew<SkinElementText>(skin, templ, QStringLiteral("hotspot title"));
+    static_cast<SkinElementText *>(hotspotText.data())->text = QStringLiteral("$(hs) / $(hd)");
+    static_cast<SkinElementText *>(hotspotText.data())->width = 160;
     auto marker = addNew<SkinElementMarker>(skin, skin->root, QStringLiteral("marker"));
     place(marker);
     auto clip = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("clip"));
@@ -927,17 +962,31 @@ void TstZvObjectExport::kindsBrowserFixture()
         "\"layers\":[]}";
     auto external = addNew<SkinElementExternal>(skin, skin->root, QStringLiteral("badge"));
     place(external);
-    static_cast<SkinElementExternal *>(external.data())->url = QStringLiteral("badge.png");
+    auto *badge = static_cast<SkinElementExternal *>(external.data());
+    badge->url = QStringLiteral("badge.png");
+    // The picture is higher than the box: it scrolls.
+    badge->externalClip = badge->externalScrollbars = true;
     QVERIFY(skin->save(skins.filePath("kinds.zvsk"), true));
     auto code = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("greeting"));
     static_cast<SkinElementCode *>(code.data())->code = QStringLiteral("window.zvGreeted = true;");
+    auto chime = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("chime"));
+    place(chime);
+    auto *sound = static_cast<SkinElementVideo *>(chime.data());
+    sound->videoType = ElementVideoTypeUrl;
+    sound->fileOrUrl = QStringLiteral("data:audio/wav;base64,") + QString::fromLatin1(shortWav().toBase64());
+    sound->autoplay = false;
+    static_cast<SkinElementSeekbar *>(seek.data())->mediaElement = QStringLiteral("chime");
     QVERIFY(skin->save(skins.filePath("kindscode.zvsk"), true));
 
     // The media the elements show, beside the skin.
     QVERIFY(skins.mkpath("clips") && skins.mkpath("docs"));
-    if (!skins.exists("clips/clip.webm"))
-        QVERIFY(QFile::copy(target + "/skins/clips/clip.webm", skins.filePath("clips/clip.webm")) ||
-                qEnvironmentVariableIsEmpty("ZV_BROWSER_FIXTURE_DIR"));
+    if (!skins.exists("clips/clip.webm") &&
+        !QFile::copy(target + "/skins/clips/clip.webm", skins.filePath("clips/clip.webm"))) {
+        // A plain run of this fixture alone: a stand-in, which the export only copies.
+        QVERIFY(qEnvironmentVariableIsEmpty("ZV_BROWSER_FIXTURE_DIR"));
+        QFile clipFile(skins.filePath("clips/clip.webm"));
+        QVERIFY(clipFile.open(QIODevice::WriteOnly) && clipFile.write("clip") == 4);
+    }
     {
         QPdfWriter writer(skins.filePath("docs/doc.pdf"));
         QPainter painter(&writer);
@@ -952,7 +1001,12 @@ void TstZvObjectExport::kindsBrowserFixture()
         OutputFixture::Grid grid;
         grid.columns = 8;
         grid.size = QSize(400, 300);
-        QVERIFY(f.make(grid, "<userdata><title>Kinds check</title></userdata>", "<windowwidth>400</windowwidth>"));
+        QVERIFY(f.make(grid,
+                       "<userdata><title>Kinds check</title></userdata><hotspots><hotspot><id>lid</id>"
+                       "<type>point</type><title>Lid</title><description>Lifts off</description>"
+                       "<pointitem><column>0</column><row>0</row><state>0</state><xpos>300</xpos><ypos>150</ypos>"
+                       "</pointitem></hotspot></hotspots>",
+                       "<windowwidth>400</windowwidth>"));
         f.item->setFilename(target + "/" + name + "/out/object.xml");
         f.item->html->setFilename(target + "/" + name + "/out/index.html");
         f.item->setSkinFile(skins.filePath(name + ".zvsk"));
@@ -962,10 +1016,19 @@ void TstZvObjectExport::kindsBrowserFixture()
         // The picture the external element names, as a site would serve it.
         QVERIFY(picture.save(target + "/" + name + "/out/badge.png"));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
-        const QStringList evalWarnings = e.warnings.filter(QStringLiteral("unsafe-eval"));
-        QCOMPARE(evalWarnings.size(), name == QLatin1String("kindscode") ? 1 : 0);
-        if (!evalWarnings.isEmpty())
-            QVERIFY2(evalWarnings.first().contains(QStringLiteral("'greeting'")), qPrintable(evalWarnings.first()));
+        // Each warning names its elements, and only those.
+        const bool code = name == QLatin1String("kindscode");
+        QMap<QString, QString> expected{ { QStringLiteral("positive tab index"), QStringLiteral("elements 'box' ") },
+                                         { QStringLiteral("ARIA details"), QStringLiteral("elements 'logo' ") } };
+        if (code) {
+            expected.insert(QStringLiteral("unsafe-eval"), QStringLiteral("elements 'greeting' "));
+            expected.insert(QStringLiteral("media-src 'self' data:"), QStringLiteral("elements 'chime' "));
+        }
+        QCOMPARE(e.warnings.size(), expected.size());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QStringList hits = e.warnings.filter(it.key());
+            QVERIFY2(hits.size() == 1 && hits.first().contains(it.value()), qPrintable(e.warnings.join('\n')));
+        }
     }
 }
 

@@ -128,6 +128,8 @@ void TargetedAction::setText()
                << QStringLiteral("%1.zvTimestamp=skin.zvCurrentTime;").arg(r);
     } else if (dynamic_cast<SkinElementVideo *>(target)) {
         m_body << QStringLiteral("%1.zvInitMedia(%2);").arg(r, v);
+        if (JavaScriptSkin::isDataAddress(m_action->actionValue) && m_scope->generator)
+            m_scope->generator->noteDataMedia(*target);
     } else if (dynamic_cast<SkinElementSeekbar *>(target)) {
         m_body << QStringLiteral("%1.zvMediaId = %2;").arg(r, v) << QStringLiteral("%1.zvConnectToMediaEl();").arg(r)
                << QStringLiteral("%1.updatePlayback();").arg(r);

@@ -30,6 +30,12 @@ QMap<QString, QString> JsSkinElementExternal::getCssProperties()
     return css;
 }
 
+bool JsSkinElementExternal::scrolls() const
+{
+    const SkinElementExternal *e = externalOf(element);
+    return e && e->externalClip && e->externalScrollbars;
+}
+
 QStringList JsSkinElementExternal::getInitCreateCode()
 {
     QStringList lines = JsSkinElementRectangle::getInitCreateCode();

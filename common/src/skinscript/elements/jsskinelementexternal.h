@@ -13,4 +13,7 @@ public:
     QMap<QString, QString> getCssProperties() override;
     QStringList getLateInitCode() override;
     void getEvents() override;
+
+protected:
+    bool scrolls() const override;
 };

@@ -27,8 +27,9 @@ QStringList JsSkinElementText::getInitCreateCode()
     if (!e)
         return lines;
     lines << QStringLiteral("els=me._%1__text=document.createElement('div');").arg(e->uid);
-    if (e->tabIndex != -1 && e->scrollBar)
-        lines << QStringLiteral("els.setAttribute('tabindex', '%1');").arg(e->tabIndex);
+    // The text div scrolls: it takes the focus, so that the keyboard scrolls it too.
+    if (e->scrollBar)
+        lines << tabIndexLine(QStringLiteral("els"), e->tabIndex != -1 ? e->tabIndex : 0);
     lines << QStringLiteral("el.zvTextDiv=els;");
     return lines;
 }

@@ -65,6 +65,9 @@ QStringList JsSkinElementVideo::getInitCreateCode()
     case ElementVideoTypeUrl:
         mediaSource = e->fileOrUrl;
         poster = e->posterFile;
+        // A strict page policy refuses media from data: addresses unless it names them.
+        if (JavaScriptSkin::isDataAddress(mediaSource) && scope && scope->generator)
+            scope->generator->noteDataMedia(*e);
         break;
     case ElementVideoTypeYoutube:
     case ElementVideoTypeVimeo: mediaSource = e->videoId; break;

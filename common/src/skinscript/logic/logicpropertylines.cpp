@@ -1,6 +1,7 @@
 #include "skinscript/logic/logicpropertylines.h"
 
 #include "skinscript/actions/actioncodehelpers.h"
+#include "skinscript/javascriptskin.h"
 #include "skinscript/javascriptskinbase.h"
 #include "skinscript/logic/logicconditions.h"
 #include "skinscript/skintext.h"
@@ -216,7 +217,8 @@ QStringList LogicPropertyLines::applyStyle(const QString &value) const
         // A file named by a value is copied with the element's own.
         return { tabs2 + QStringLiteral("%1.zvInitPdf('%2');").arg(r, encodeJson(pdfAddress(value))) };
     case LogicPropertyTabIndex:
-        return { tabs2 + QStringLiteral("%1.setAttribute('tabindex', '%2');").arg(r).arg(strToInt(value)) };
+        return { tabs2 +
+                 QStringLiteral("%1.setAttribute('tabindex', '%2');").arg(r).arg(pageTabIndex(strToInt(value))) };
     case LogicPropertyCssClasses: {
         QString classes = value;
         classes.replace(QLatin1Char(','), QLatin1Char(' '));
@@ -225,6 +227,13 @@ QStringList LogicPropertyLines::applyStyle(const QString &value) const
     }
     default: return {};
     }
+}
+
+int LogicPropertyLines::pageTabIndex(int tabIndex) const
+{
+    if (scope && scope->generator && element)
+        return scope->generator->pageTabIndex(*element, tabIndex);
+    return qMin(tabIndex, 0);
 }
 
 QStringList LogicPropertyLines::restoreStyle() const
@@ -309,7 +318,8 @@ QStringList LogicPropertyLines::restoreStyle() const
         return { tabs2 + QStringLiteral("%1.zvInitPdf('%2');").arg(r, encodeJson(pdfAddress(pdf->pdfFile))) };
     }
     case LogicPropertyTabIndex:
-        return { tabs2 + QStringLiteral("%1.setAttribute('tabindex', '%2');").arg(r).arg(element->tabIndex) };
+        return { tabs2 +
+                 QStringLiteral("%1.setAttribute('tabindex', '%2');").arg(r).arg(pageTabIndex(element->tabIndex)) };
     case LogicPropertyCssClasses: return applyStyle(element->cssClasses);
     default: return {};
     }

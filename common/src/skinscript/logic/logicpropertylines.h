@@ -51,6 +51,8 @@ private:
     // updateSize of the element, at once or after the transition.
     QStringList sizeFollowUp() const;
     QString ref() const;
+    // A tab index as the page gets it (a positive one as 0).
+    int pageTabIndex(int tabIndex) const;
 
     JavaScriptSkinBase *scope;
     QSharedPointer<SkinElement> element;

@@ -206,14 +206,14 @@ void TestJsSkinElementBase::createCode()
 {
     QSharedPointer<Skin> skin = newSkin();
     auto top = make<SkinElementContainer>(skin, QStringLiteral("top"));
-    top->ariaDetails = QStringLiteral("it's");
+    top->ariaDescription = QStringLiteral("it's");
     auto area = make<SkinElementScrollarea>(skin, QStringLiteral("area"));
     auto box = addNew<SkinElementContainer>(skin, area, QStringLiteral("box"));
     auto deep = addNew<SkinElementRectangle>(skin, box, QStringLiteral("deep"));
     GeneratorRun run(skin);
     QCOMPARE(run.js(top)->getInitCreateCode(),
              QStringList({ "el=me._top=document.createElement('div');", "el.zvUpdateAria = function() {",
-                           "\tme._top.setAttribute('aria-details', player._('it\\'s'));", "}" }));
+                           "\tme._top.setAttribute('aria-description', player._('it\\'s'));", "}" }));
     QVERIFY(run.js(top)->getInitCssCode().contains(QStringLiteral("el.zvUpdateAria();")));
     QVERIFY(!joined(run.js(area)->getInitCreateCode()).contains(QStringLiteral("isDragging")));
     QCOMPARE(run.js(deep)->getInitCreateCode(),
@@ -269,8 +269,8 @@ void TestJsSkinElementBase::styleCode_data()
                                     << QStringList{ "el.setAttribute('aria-keyshortcuts', '\\'');" } << QStringList();
     QTest::newRow("key") << Setup([](auto, auto e) { e->keyCode = Qt::Key_F5; })
                          << QStringList{ "el.setAttribute('aria-keyshortcuts', 'F5');" } << QStringList();
-    QTest::newRow("tabindex") << Setup([](auto, auto e) { e->tabIndex = 2; })
-                              << QStringList{ "el.setAttribute('tabindex', '2');" } << QStringList();
+    QTest::newRow("tabindex 0") << Setup([](auto, auto e) { e->tabIndex = 0; })
+                                << QStringList{ "el.setAttribute('tabindex', '0');" } << QStringList();
     QTest::newRow("tabindex logic") << Setup([](auto, auto e) {
         e->logicBlocks.append(QSharedPointer<SkinElementLogicBlock>::create(e, LogicPropertyTabIndex));
     }) << QStringList{ "el.setAttribute('tabindex', '-1');" }
@@ -309,7 +309,7 @@ void TestJsSkinElementBase::cssPropertyLines()
     as<SkinElementText>(text)->scrollBar = true;
     GeneratorRun run(skin);
     QVERIFY(!joined(run.js(text)->getInitCssCode()).contains(QStringLiteral("tabindex")));
-    QVERIFY(run.js(text)->getInitCreateCode().contains(QStringLiteral("els.setAttribute('tabindex', '3');")));
+    QVERIFY(run.js(text)->getInitCreateCode().contains(QStringLiteral("els.setAttribute('tabindex', '0');")));
 }
 
 void TestJsSkinElementBase::initCode()

@@ -1225,6 +1225,8 @@ function rundivoSkin(player,base) {
 		me._a.appendChild(me._a_title);
 		me.elementMouseOver['a']=false;
 			me.__div = me._a;
+			me.__div.setAttribute('tabindex', '0');
+			me.__div.setAttribute('role', hotspot.url ? 'link' : 'button');
 	};
 	me.addSkinHotspot=function(hotspot) {
 		var hsinst = null;
