@@ -281,7 +281,7 @@ void DlgObjectMainWindow::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     QSettings settings;
-    const QPoint pos = settings.value(QStringLiteral("mainwindow/posv4"), QPoint(50, 5)).toPoint();
+    const QVariant storedPos = settings.value(QStringLiteral("mainwindow/posv4"));
     QSize fallback(800, 600);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         fallback = screen->availableSize() - QSize(100, 100);
@@ -295,7 +295,10 @@ void DlgObjectMainWindow::showEvent(QShowEvent *event)
     // position and size keys are read only when no geometry was stored yet.
     if (!restoreGeometry(settings.value(QStringLiteral("mainwindow/geometry")).toByteArray())) {
         resize(size);
-        const QList<QScreen *> screens = QGuiApplication::screens();
+        // Without a stored position the window manager places the window: a position given
+        // before the frame is known puts the client there, and the title bar above it.
+        const QPoint pos = storedPos.toPoint();
+        const QList<QScreen *> screens = storedPos.isValid() ? QGuiApplication::screens() : QList<QScreen *>();
         for (QScreen *screen : screens) {
             if (screen->availableGeometry().adjusted(-100, -100, 100, 100).contains(pos)) {
                 move(pos);
