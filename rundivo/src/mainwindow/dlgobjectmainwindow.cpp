@@ -864,7 +864,9 @@ void DlgObjectMainWindow::standardWindowState()
     if (m_captureDock)
         tabifyDockWidget(m_hotspotListDock, m_captureDock);
     m_outputDock->raise();
-    m_outputDock->resize(400, 400);
+    // Wide enough for the dock's whole content: its buttons are not cut off at the right.
+    if (m_outputDock->width() < m_outputDock->wholeWidth())
+        resizeDocks({ m_outputDock }, { m_outputDock->wholeWidth() }, Qt::Horizontal);
     // The light table shows two rows of thumbnails at least: one row hides the grid's shape.
     const QWidget *title = m_lightTableDock->titleBarWidget();
     const int rows = 2 * m_lightTableDock->view()->pitch() + (title ? title->sizeHint().height() : 0) +

@@ -50,6 +50,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -258,6 +259,21 @@ DockWidgetOutput::DockWidgetOutput(QSharedPointer<ZvObjectProjectController> con
     for (QObject *object : std::as_const(watched))
         if (object)
             object->installEventFilter(focusFilter);
+}
+
+int DockWidgetOutput::wholeWidth() const
+{
+    auto *scroll = qobject_cast<QScrollArea *>(widget());
+    if (!scroll || !scroll->widget())
+        return width();
+    const QWidget *content = scroll->widget();
+    // A vertical scroll bar is counted: a low window scrolls the content, and then the bar
+    // takes its width from the view.
+    const int inside = qMax(content->minimumWidth(), content->minimumSizeHint().width()) + 2 * scroll->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    // What the dock puts around its widget (frame, margins), as it is laid out now.
+    const int around = qMax(0, width() - scroll->width());
+    return inside + around;
 }
 
 DockWidgetOutput::~DockWidgetOutput()

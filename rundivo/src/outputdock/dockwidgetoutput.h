@@ -94,6 +94,8 @@ public slots:
     void generateZvpkg();
     void publish();
     void openOutput();
+    // The width at which the dock shows its whole content without scrolling sideways.
+    int wholeWidth() const;
     void outputFolderChanged();
     void eraseOutputFolder();
     void slotFocusIn();
