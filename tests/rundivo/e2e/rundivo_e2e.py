@@ -469,7 +469,9 @@ def settled_frame(window, timeout=20.0):
 
 
 def part_frame(args):
-    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    run = Run(args, "frame", {"welcomescreen": "false"})
+    # With the private home: the manager's own defaults (theme, title bar, keys), not the user's.
+    wm = subprocess.Popen(["openbox"], env=run.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         end = time.monotonic() + 20
         while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in subprocess.run(
@@ -477,7 +479,6 @@ def part_frame(args):
             assert wm.poll() is None and time.monotonic() < end, "openbox did not start"
             time.sleep(0.1)
         width, height = screen_size()
-        run = Run(args, "frame", {"welcomescreen": "false"})
         frames = []
         for start in ("first start", "second start"):
             proc = run.start()
