@@ -281,7 +281,7 @@ void DlgObjectMainWindow::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     QSettings settings;
-    const QPoint pos = settings.value(QStringLiteral("mainwindow/posv4"), QPoint(50, 5)).toPoint();
+    const QVariant storedPos = settings.value(QStringLiteral("mainwindow/posv4"));
     QSize fallback(800, 600);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         fallback = screen->availableSize() - QSize(100, 100);
@@ -295,7 +295,10 @@ void DlgObjectMainWindow::showEvent(QShowEvent *event)
     // position and size keys are read only when no geometry was stored yet.
     if (!restoreGeometry(settings.value(QStringLiteral("mainwindow/geometry")).toByteArray())) {
         resize(size);
-        const QList<QScreen *> screens = QGuiApplication::screens();
+        // Without a stored position the window manager places the window: a position given
+        // before the frame is known puts the client there, and the title bar above it.
+        const QPoint pos = storedPos.toPoint();
+        const QList<QScreen *> screens = storedPos.isValid() ? QGuiApplication::screens() : QList<QScreen *>();
         for (QScreen *screen : screens) {
             if (screen->availableGeometry().adjusted(-100, -100, 100, 100).contains(pos)) {
                 move(pos);
@@ -861,7 +864,9 @@ void DlgObjectMainWindow::standardWindowState()
     if (m_captureDock)
         tabifyDockWidget(m_hotspotListDock, m_captureDock);
     m_outputDock->raise();
-    m_outputDock->resize(400, 400);
+    // Wide enough for the dock's whole content: its buttons are not cut off at the right.
+    if (m_outputDock->width() < m_outputDock->wholeWidth())
+        resizeDocks({ m_outputDock }, { m_outputDock->wholeWidth() }, Qt::Horizontal);
     // The light table shows two rows of thumbnails at least: one row hides the grid's shape.
     const QWidget *title = m_lightTableDock->titleBarWidget();
     const int rows = 2 * m_lightTableDock->view()->pitch() + (title ? title->sizeHint().height() : 0) +

@@ -50,6 +50,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -258,6 +259,21 @@ DockWidgetOutput::DockWidgetOutput(QSharedPointer<ZvObjectProjectController> con
     for (QObject *object : std::as_const(watched))
         if (object)
             object->installEventFilter(focusFilter);
+}
+
+int DockWidgetOutput::wholeWidth() const
+{
+    auto *scroll = qobject_cast<QScrollArea *>(widget());
+    if (!scroll || !scroll->widget())
+        return width();
+    const QWidget *content = scroll->widget();
+    // A vertical scroll bar is counted: a low window scrolls the content, and then the bar
+    // takes its width from the view.
+    const int inside = qMax(content->minimumWidth(), content->minimumSizeHint().width()) + 2 * scroll->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    // What the dock puts around its widget (frame, margins), as it is laid out now.
+    const int around = qMax(0, width() - scroll->width());
+    return inside + around;
 }
 
 DockWidgetOutput::~DockWidgetOutput()
@@ -842,6 +858,16 @@ void DockWidgetOutput::generateZvpkg()
         generateCurrentOutput(chosen, true);
 }
 
+void DockWidgetOutput::pageNotShown(const QString &reason, const QString &page, const QString &advice)
+{
+    // As the help links say it: the reason, the address to open by hand, what to do.
+    QMessageBox box(QMessageBox::Warning, tr("Web Browser"),
+                    QStringLiteral("%1\n%2\n\n%3").arg(reason, QUrl::fromLocalFile(page).toDisplayString(), advice),
+                    QMessageBox::Ok, m_mainWindow ? m_mainWindow : this);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ZvModalSeam::exec(&box);
+}
+
 void DockWidgetOutput::openOutput()
 {
     const ZvObjectProjectSPtr p = project();
@@ -856,12 +882,18 @@ void DockWidgetOutput::openOutput()
         showInFinder(this, page);
         return;
     }
+    QWidget *parent = m_mainWindow;
+    if (!QFileInfo::exists(page)) {
+        pageNotShown(tr("This page has not been written yet:"), page, tr("Generate the output first."));
+        return;
+    }
     if (serve) {
-        if (!QFileInfo::exists(page))
-            return;
         ZvWebServerDialog *server = zvWebServerWindow();
-        if (!server)
+        if (!server) {
+            pageNotShown(tr("This page cannot be shown: the local web server is not running."), page,
+                         tr("Check the web server settings (port and whether it may start)."));
             return;
+        }
         // Serve the common folder of page and configuration only inside the project; never the
         // whole disk or the home folder.
         const QString pageFolder = canonicalOrClean(QFileInfo(page).absolutePath());
@@ -870,28 +902,34 @@ void DockWidgetOutput::openOutput()
         served = served.isEmpty() ? QString() : canonicalOrClean(served);
         if (served.isEmpty() || !isInsideOrEqual(served, projectFolder))
             served = pageFolder;
-        if (QDir(served).isRoot() || served == canonicalOrClean(QDir::homePath()))
+        if (QDir(served).isRoot() || served == canonicalOrClean(QDir::homePath())) {
+            pageNotShown(tr("This page cannot be shown: the local web server would have to serve %1, and it never "
+                            "serves the whole disk or the home folder.")
+                             .arg(QDir::toNativeSeparators(served)),
+                         page, tr("Give the output a folder of its own, inside the project's folder."));
             return;
+        }
         const QString prefix = server->setBasePath(served);
-        if (prefix.isEmpty())
+        if (prefix.isEmpty()) {
+            pageNotShown(tr("This page cannot be shown: the local web server did not take its folder."), page,
+                         tr("Check the web server settings (port and whether it may start)."));
             return;
+        }
         QUrl url;
         url.setScheme(QStringLiteral("http"));
         url.setHost(QStringLiteral("127.0.0.1"));
         url.setPort(server->port());
         url.setPath(QLatin1Char('/') + prefix + QLatin1Char('/') +
                     QDir(served).relativeFilePath(canonicalOrClean(page)));
-        QDesktopServices::openUrl(url);
+        ZvApplication::openUrlInBrowser(url, parent);
         return;
     }
     const QFileInfo info(page);
-    if (!info.exists())
-        return;
     const QString suffix = info.suffix().toLower();
     if (info.isDir() || (suffix != QLatin1String("html") && suffix != QLatin1String("htm")))
         showInFinder(this, page);
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+        ZvApplication::openUrlInBrowser(QUrl::fromLocalFile(page), parent);
 }
 
 // ---------------------------------------------------------------- cloud

@@ -94,6 +94,8 @@ public slots:
     void generateZvpkg();
     void publish();
     void openOutput();
+    // The width at which the dock shows its whole content without scrolling sideways.
+    int wholeWidth() const;
     void outputFolderChanged();
     void eraseOutputFolder();
     void slotFocusIn();
@@ -117,6 +119,8 @@ private:
     int ask(QMessageBox::Icon icon, const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton);
     void warn(const QString &text);
+    // The box that tells why a page could not be shown, with its address.
+    void pageNotShown(const QString &reason, const QString &page, const QString &advice);
 
     QWidget *m_mainWindow = nullptr;
     QPointer<RdvConfigObjectOutputItem> m_currentOutput;

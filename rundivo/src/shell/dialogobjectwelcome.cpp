@@ -34,6 +34,16 @@ DialogObjectWelcome::DialogObjectWelcome(DlgObjectMainWindow *window)
     header->setPixmap(zvHiDPIPixmap(this, QStringLiteral(":/images/WelcomeHeader.png"), QSize(750, 188), false));
     header->setFixedSize(750, 188);
     top->addWidget(header);
+    // The title is text over the picture, so that it follows the language and the fonts.
+    auto *title = new QLabel(tr("Welcome to Rundivo"), header);
+    title->setObjectName(QStringLiteral("welcomeTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(24);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    title->setGeometry(190, 50, 390, 80);
+    title->setWordWrap(true);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(20, 2, 20, 20);
@@ -53,6 +63,12 @@ DialogObjectWelcome::DialogObjectWelcome(DlgObjectMainWindow *window)
     m_recent->setMaximumHeight(160);
     m_recent->setSpacing(5);
     recentLayout->addWidget(m_recent);
+    m_noRecent = new QLabel(tr("No recent projects yet."), recentBox);
+    m_noRecent->setObjectName(QStringLiteral("noRecentProjects"));
+    m_noRecent->setAlignment(Qt::AlignCenter);
+    m_noRecent->setWordWrap(true);
+    m_noRecent->setMinimumHeight(80);
+    recentLayout->addWidget(m_noRecent);
     connect(m_recent, &QListWidget::itemClicked, this, &DialogObjectWelcome::openRecentProject);
     left->addWidget(recentBox);
 
@@ -119,6 +135,10 @@ void DialogObjectWelcome::fillRecentProjects()
         item->setData(Qt::StatusTipRole, path);
         item->setData(Qt::ToolTipRole, QDir::toNativeSeparators(path));
     }
+    // An empty list is a grey box that says nothing: the words say there is none yet.
+    const bool none = m_recent->count() == 0;
+    m_recent->setVisible(!none);
+    m_noRecent->setVisible(none);
 }
 
 void DialogObjectWelcome::accept()

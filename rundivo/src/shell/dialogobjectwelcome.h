@@ -8,6 +8,7 @@
 
 class DlgObjectMainWindow;
 class QBoxLayout;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QTextBrowser;
@@ -45,5 +46,6 @@ private:
     QPointer<DlgObjectMainWindow> m_window;
     std::function<DlgObjectMainWindow *()> m_windowMaker;
     QListWidget *m_recent = nullptr;
+    QLabel *m_noRecent = nullptr;
     QTextBrowser *m_browser = nullptr;
 };

@@ -7,6 +7,8 @@ Parts:
         handed over by a second launch; start-up figures.
   keys  Right, Ctrl+U, Ctrl++ and Ctrl+W in the project window: the next column's code, the
         rulers' tick rows, a larger view number, the window closed.
+  frame under openbox: the first window's frame, title bar included, whole on the screen at a
+        first start and at the next one (stored geometry), read from the window manager.
 The sample's view code patch (lower left of every image) is red 20 + 6 * column, green
 40 + 70 * row, blue 200: screenshots are searched for it.
 """
@@ -432,9 +434,91 @@ def part_keys(args):
     return 0
 
 
+def frame_of(window):
+    """The window's frame (x, y, w, h) as the window manager draws it: the client's place from
+    xwininfo widened by the manager's _NET_FRAME_EXTENTS (left, right, top, bottom)."""
+    r = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], capture_output=True, text=True)
+    found = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", r.stdout)
+    if not found:
+        return None
+    left, right, top, bottom = (int(v) for v in found.groups())
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, check=True).stdout
+    value = lambda name: int(re.search(name + r":\s*(-?\d+)", info).group(1))
+    x, y = value("Absolute upper-left X"), value("Absolute upper-left Y")
+    return x - left, y - top, value("Width") + left + right, value("Height") + top + bottom
+
+
+def screen_size():
+    info = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True, check=True).stdout
+    return (int(re.search(r"Width:\s*(\d+)", info).group(1)), int(re.search(r"Height:\s*(\d+)", info).group(1)))
+
+
+def settled_frame(window, timeout=20.0):
+    """The frame once the manager has framed the window and nothing has moved it for 4 s (the
+    program may still place it during its first seconds)."""
+    end = time.monotonic() + timeout
+    last, since = None, time.monotonic()
+    while time.monotonic() < end:
+        now = frame_of(window)
+        if now != last:
+            last, since = now, time.monotonic()
+        elif now is not None and time.monotonic() - since >= 4.0:
+            return now
+        time.sleep(0.2)
+    raise AssertionError("the window manager framed the window at %s and did not settle" % (last,))
+
+
+def part_frame(args):
+    run = Run(args, "frame", {"welcomescreen": "false"})
+    # With the private home: the manager's own defaults (theme, title bar, keys), not the user's.
+    wm = subprocess.Popen(["openbox"], env=run.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        end = time.monotonic() + 20
+        while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout:
+            assert wm.poll() is None and time.monotonic() < end, "openbox did not start"
+            time.sleep(0.1)
+        width, height = screen_size()
+        frames = []
+        for start in ("first start", "second start"):
+            proc = run.start()
+            main = wait_window("^Rundivo 4.0beta - 64bit$", 60, proc=proc)[0]
+            x, y, w, h = settled_frame(main)
+            log("%s: frame at %d,%d size %dx%d on a %dx%d screen" % (start, x, y, w, h, width, height))
+            assert y >= 0, "%s: the title bar starts %d px above the screen" % (start, -y)
+            assert x >= 0 and x + w <= width and y + h <= height, \
+                "%s: the frame %s is not whole on the %dx%d screen" % (start, (x, y, w, h), width, height)
+            frames.append((x, y, w, h))
+            # Closed with the close button of the manager's title bar, as a user closes it, so
+            # that the program stores its geometry.
+            extents = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", subprocess.run(
+                ["xprop", "-id", main, "_NET_FRAME_EXTENTS"], capture_output=True, text=True).stdout)
+            right, top = int(extents.group(2)), int(extents.group(3))
+            xdo("windowactivate", "--sync", main)
+            xdo("mousemove", "--sync", str(x + w - right - 11), str(y + top // 2))
+            time.sleep(0.3)
+            xdo("click", "1")
+            end = time.monotonic() + 30
+            # The last window closed, the program goes on with an empty one and its welcome.
+            while main in windows("^Rundivo 4.0beta - 64bit$") and not windows("^Welcome to Rundivo$"):
+                if time.monotonic() >= end:
+                    screenshot(os.path.join(args.work, "shots", "frame-not-closed.png"))
+                    raise AssertionError("%s: the window did not close from its title bar" % start)
+                time.sleep(0.2)
+            run.stop()
+            run.procs = []
+        settings = open(os.path.join(run.home, "config/ZevrinSoftware/Rundivo.conf")).read()
+        assert "[mainwindow]" in settings, "the closed window stored no geometry"
+        assert frames[1] == frames[0], "the second start moved the frame from %s to %s" % frames
+        return 0
+    finally:
+        wm.terminate()
+        wm.wait(10)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("part", choices=["open", "keys"])
+    parser.add_argument("part", choices=["open", "keys", "frame"])
     parser.add_argument("--exe", required=True)
     parser.add_argument("--samplegen", required=True)
     parser.add_argument("--source", required=True)
@@ -448,6 +532,8 @@ def main():
             for line in part_open(args):
                 log("speed (loaded machine): " + line)
             return 0
+        if args.part == "frame":
+            return part_frame(args)
         return part_keys(args)
     finally:
         if args.state.get("run"):

@@ -390,7 +390,8 @@ void TestDlgObjectMainWindow::firstShowDefaults()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const QSize available = QGuiApplication::primaryScreen()->availableSize();
     QCOMPARE(w->size(), available - QSize(100, 100));
-    QCOMPARE(w->pos(), QPoint(50, 5));
+    // No position is given: the window manager places the window (offscreen: the corner).
+    QCOMPARE(w->pos(), QPoint(0, 0));
     for (const char *name : { "capture", "properties", "lighttable", "overview", "output", "hotspotlist" })
         QVERIFY2(w->dock(QLatin1String(name)), name);
     // No stored layout: the standard arrangement, which keeps the capture dock tabbed behind

@@ -10,6 +10,7 @@
 #include "lighttable/dockwidgetlighttable.h"
 #include "lighttable/imagesthumbnailview.h"
 #include "mainwindow/dlgobjectmainwindow.h"
+#include "outputdock/dockwidgetoutput.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
@@ -357,8 +358,10 @@ void TestMainWindowDocks::standardArrangement()
     capture->raise();
     QTRY_VERIFY(onTop(capture));
     w->standardWindowState();
-    auto *output = w->dock(QStringLiteral("output"));
-    QCOMPARE(output->size(), QSize(400, 400));
+    // Wide enough for all it holds.
+    auto *output = qobject_cast<DockWidgetOutput *>(w->dock(QStringLiteral("output")));
+    QVERIFY(output);
+    QVERIFY2(output->width() >= output->wholeWidth(), qPrintable(QString::number(output->width())));
     QVERIFY(!capture->isVisible());
     QVERIFY(w->tabifiedDockWidgets(w->dock(QStringLiteral("hotspotlist"))).contains(capture));
     QVERIFY(

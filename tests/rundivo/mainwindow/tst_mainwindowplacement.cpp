@@ -70,9 +70,12 @@ void TestMainWindowPlacement::frameOnScreen_data()
 {
     QTest::addColumn<QVariant>("pos");
     QTest::addColumn<QVariant>("size");
-    QTest::addColumn<QPoint>("frameAt"); // (-1, -1): in the screen's lower right corner
+    // (-1, -1): in the screen's lower right corner. A first start gives no position: the window
+    // manager places the frame, here in the screen's corner.
+    QTest::addColumn<QPoint>("frameAt");
 
-    QTest::newRow("first start") << QVariant() << QVariant() << QPoint(50, 5);
+    QTest::newRow("first start") << QVariant() << QVariant() << QPoint(0, 0);
+    QTest::newRow("first start, stored size") << QVariant() << QVariant(QSize(800, 600)) << QPoint(0, 0);
     QTest::newRow("frame at the corner") << QVariant(QPoint(0, 0)) << QVariant(QSize(800, 600)) << QPoint(0, 0);
     QTest::newRow("title bar above the screen")
         << QVariant(QPoint(50, -40)) << QVariant(QSize(800, 600)) << QPoint(50, 0);

@@ -11,6 +11,7 @@
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimagethreadpool.h"
 #include "output/zvoutputerase.h"
+#include "output/zvoutputpaths.h"
 #include "outputdock/dockwidgetoutput.h"
 #include "outputdock/outputpublishflow.h"
 #include "project/config/rdvconfigobject.h"
@@ -39,6 +40,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -91,6 +93,23 @@ public:
 
 public slots:
     void open(const QUrl &url) { opened << url; }
+};
+
+// A desktop that cannot show anything: its handler cannot be called, so the open fails as it
+// does without a browser or with a launcher that fails.
+class RefusingDesktop : public QObject
+{
+public:
+    RefusingDesktop()
+    {
+        for (const char *scheme : { "http", "https", "file" })
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "refuse");
+    }
+    ~RefusingDesktop() override
+    {
+        for (const char *scheme : { "http", "https", "file" })
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
 };
 
 // A publishing flow that records what it was asked.
@@ -200,6 +219,8 @@ private slots:
     void openThroughServer();
     void openWithoutServer_data();
     void openWithoutServer();
+    void openNotShown_data();
+    void openNotShown();
     void cloudStatus();
     void publishFlow();
     void templateSave();
@@ -988,7 +1009,7 @@ void TestDockWidgetOutput::openWithoutServer_data()
     QTest::newRow("HTM upper case") << "out/INDEX.HTM" << true << "open";
     QTest::newRow("desktop file") << "out/x.desktop" << true << "reveal";
     QTest::newRow("package") << "out/p.ZVPKG" << false << "reveal";
-    QTest::newRow("missing") << "out/gone.html" << false << "nothing";
+    QTest::newRow("missing") << "out/gone.html" << false << "told";
 }
 
 void TestDockWidgetOutput::openWithoutServer()
@@ -1009,7 +1030,74 @@ void TestDockWidgetOutput::openWithoutServer()
     } else {
         QVERIFY(m_desktop->opened.isEmpty());
         QVERIFY(m_desktop->revealed.isEmpty());
+        QCOMPARE(m_seam->seen.size(), 1);
+        QVERIFY2(m_seam->seen.first().startsWith(QStringLiteral("Web Browser|This page has not been written yet:\n") +
+                                                 QUrl::fromLocalFile(path).toDisplayString()),
+                 qPrintable(m_seam->seen.first()));
     }
+}
+
+// Generate or Open Output with a page that cannot be shown: the box the help links use says why
+// and gives the address, and nothing is handed to the desktop that could not take it.
+void TestDockWidgetOutput::openNotShown_data()
+{
+    QTest::addColumn<bool>("serve");
+    QTest::addColumn<bool>("inHome"); // the project is the home folder itself
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("address"); // "http": the server's address, "file": the page's
+    QTest::newRow("no browser for the served page")
+        << true << false << "No web browser could be started to show this page:\n"
+        << "http";
+    QTest::newRow("no browser for the page file")
+        << false << false << "No web browser could be started to show this page:\n"
+        << "file";
+    QTest::newRow("the server would serve the home folder")
+        << true << true << "This page cannot be shown: the local web server would have to serve "
+        << "file";
+}
+
+void TestDockWidgetOutput::openNotShown()
+{
+    QFETCH(bool, serve);
+    QFETCH(bool, inHome);
+    QFETCH(QString, said);
+    QFETCH(QString, address);
+    const QByteArray home = qgetenv("HOME");
+    auto restoreHome = qScopeGuard([home] { qputenv("HOME", home); });
+    if (inHome)
+        qputenv("HOME", QFile::encodeName(projectFolder()));
+    QSettings().setValue(QStringLiteral("webserver/enabled"), serve);
+    QSettings().setValue(QStringLiteral("webserver/port"), 0);
+    // In the home folder: page and data straight in the project's folder.
+    makeDock(writeProjectFile(projectFolder(), 2, inHome ? htmlOutput("object.xml", "index.html") : QString()));
+    if (!inHome) {
+        ZvModalSeam::setMenuHandler([this](QMenu *) { return m_dock->addWebAction; });
+        QTest::mouseClick(m_dock->addButton, Qt::LeftButton);
+        ZvModalSeam::setMenuHandler({});
+    }
+    const QString page = ZvOutputPaths::pageFile(*m_controller->project(), *item(0));
+    auto refusing = std::make_unique<RefusingDesktop>();
+    // Generate and Open each try the desktop, unless there is nothing it could be given.
+    for (int open = 0; open < (inHome ? 0 : 2); ++open)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No such method .*refuse")));
+    QTest::mouseClick(m_dock->generateButton, Qt::LeftButton);
+    QVERIFY2(QFileInfo::exists(page), qPrintable(page));
+    QCOMPARE(m_seam->seen.size(), 1);
+    const QString text = m_seam->seen.first();
+    QVERIFY2(text.startsWith(QStringLiteral("Web Browser|") + said), qPrintable(text));
+    if (address == QLatin1String("file")) {
+        QVERIFY2(text.contains(QUrl::fromLocalFile(page).toDisplayString()), qPrintable(text));
+    } else {
+        const QRegularExpression served(QStringLiteral("http://127\\.0\\.0\\.1:\\d+/[^/]+/index\\.html"));
+        QVERIFY2(served.match(text).hasMatch(), qPrintable(text));
+    }
+
+    // Open Output says it again, each time.
+    QTest::mouseClick(m_dock->openButton, Qt::LeftButton);
+    QCOMPARE(m_seam->seen.size(), 2);
+    QCOMPARE(m_seam->seen.at(1), text);
+    refusing.reset();
+    QVERIFY(m_desktop->opened.isEmpty());
 }
 
 void TestDockWidgetOutput::cloudStatus()

@@ -40,6 +40,38 @@ int askBox(QMessageBox::Icon icon, const QString &title, const QString &text, QM
     return ZvModalSeam::exec(&box);
 }
 
+// A copy the program installed of one of its own skins. It stays as shipped, so that every
+// output made with it looks the same; edits go to a copy under another name.
+bool isBuiltInSkin(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    const QString folder = Skin::defaultSkinDirectory(false).canonicalPath();
+    return QFile::exists(QStringLiteral(":/resources/skins/") + info.fileName()) && !folder.isEmpty() &&
+           QFileInfo(info.absolutePath()).canonicalFilePath() == folder;
+}
+
+// "Name 2.zvsk", "Name 3.zvsk", ...: the first that no file has in the same folder.
+QString freeSkinName(const QString &path)
+{
+    const QFileInfo info(path);
+    for (int n = 2;; ++n) {
+        const QString name = info.absoluteDir().filePath(
+            QStringLiteral("%1 %2.%3").arg(info.completeBaseName()).arg(n).arg(QStringLiteral("zvsk")));
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+void tellBuiltIn(const QString &path)
+{
+    askBox(QMessageBox::Information, DialogSkin2::tr("Save Skin"),
+           DialogSkin2::tr("%1 is a built-in skin: save a copy under another name")
+               .arg(QFileInfo(path).completeBaseName()),
+           QMessageBox::Ok);
+}
+
 // Files and skins from which on an open or a save may take longer than 100 ms on a slow machine.
 constexpr qint64 largeFileBytes = 64 * 1024;
 constexpr int largeSkinElements = 500;
@@ -252,6 +284,12 @@ bool DialogSkin2::saveFile()
 {
     if (fileName.isEmpty() || model->elementsDropped)
         return saveAsFile() == 0;
+    if (isBuiltInSkin(fileName)) {
+        tellBuiltIn(fileName);
+        const int result = saveAsFile();
+        setSkinEditorTitle();
+        return result == 0;
+    }
     const ZvResult<> written = writeSkin(fileName);
     if (!written) {
         if (written.error().isEmpty())
@@ -271,13 +309,23 @@ bool DialogSkin2::saveFile()
 int DialogSkin2::saveAsFile()
 {
     model->elementsDropped = false;
-    const QString start = fileName.isEmpty() ? Skin::defaultSkinDirectory(vrMode).absolutePath() : fileName;
-    QString name = ZvFilePath::chooseFile(nullptr, tr("Save Skin"), start, skinFilter(), false);
-    raise();
-    if (name.isEmpty())
-        return 1;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".zvsk");
+    QString start = fileName.isEmpty() ? Skin::defaultSkinDirectory(vrMode).absolutePath() : fileName;
+    if (isBuiltInSkin(start))
+        start = freeSkinName(start);
+    QString name;
+    for (;;) {
+        name = ZvFilePath::chooseFile(nullptr, tr("Save Skin"), start, skinFilter(), false);
+        raise();
+        if (name.isEmpty())
+            return 1;
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QStringLiteral(".zvsk");
+        if (!isBuiltInSkin(name))
+            break;
+        // Chosen again: said again, and a free name offered once more.
+        tellBuiltIn(name);
+        start = freeSkinName(name);
+    }
     // The document keeps the name of the file it really came from unless this one is written.
     const ZvResult<> written = writeSkin(name);
     if (!written) {
