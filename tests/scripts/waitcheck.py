@@ -83,8 +83,9 @@ CASES = [
     ("pools known from their declarations, in this file or another", "gui/gui.cpp",
      "struct S\n{\n    std::unique_ptr<QThreadPool> m_own;\n    QThreadPool *lanes() const;\n};\n"
      "void f(QThreadPool &workers)\n{\n    m_jobs.start(fn);\n    m_own->start(fn);\n    lanes()->tryStart(job);\n"
-     "    workers.start(fn);\n    m_timer.start(10);\n}\n",
-     [8, 9, 10, 11], {"common/src/area/gui/gui.h": "class G\n{\n    QThreadPool m_jobs;\n};\n"}),
+     "    workers.start(fn);\n    m_timer.start(10);\n    auto *global = QThreadPool::globalInstance();\n"
+     "    global->start(fn);\n}\n",
+     [8, 9, 10, 11, 14], {"common/src/area/gui/gui.h": "class G\n{\n    QThreadPool m_jobs;\n};\n"}),
     ("QtConcurrent through using and an alias", "gui/gui.cpp",
      "using namespace QtConcurrent;\nnamespace qc = QtConcurrent;\nusing QtConcurrent::blockingMap;\n"
      "void f() { run(fn); }\n", [1, 2, 3]),
