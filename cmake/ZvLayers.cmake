@@ -11,10 +11,67 @@
 # A header belongs to the zv_add_library() target whose sources hold it; an include is resolved as
 # the compiler does: a quoted one beside the including file first, then under each library's
 # include root; an angle-bracket one under the roots only. "../" in a path is resolved first.
-# - a NO_WIDGETS library includes no header of Qt's widgets module, with or without "QtWidgets/".
+# - a NO_WIDGETS library includes no header of Qt's widget modules, however it is spelled: quoted
+#   or angled, by module path or by class name; a widget module is QtWidgets, any Qt*Widgets,
+#   QtPrintSupport, or a module whose <Module>Depends header names one of these. An include the
+#   check cannot read (a macro, a comment before the name, a continued line) is refused there
+#   unless its line carries "// zv-layers: <why>".
 
 # What a NO_WIDGETS library must not reach (modules that need widgets link it in turn).
 set(ZV_LAYERS_FORBIDDEN_WIDGETS Qt6::Widgets)
+
+# An include path through a widget module's folder, wherever Qt's include root is.
+set(_ZV_LAYERS_WIDGET_PATH "(^|/)(Qt[A-Za-z0-9]*Widgets|QtPrintSupport)(/|$)")
+
+# The widget modules among the folders of Qt's include root: by name, or because their
+# <Module>Depends header includes one (QtUiTools, QtDesigner, QtHelp), until no more are found.
+function(_zv_layers_widget_modules out qt_root)
+  file(GLOB modules RELATIVE "${qt_root}" "${qt_root}/Qt*")
+  set(widgets)
+  foreach(module IN LISTS modules)
+    if(IS_DIRECTORY "${qt_root}/${module}" AND module MATCHES "^(Qt[A-Za-z0-9]*Widgets|QtPrintSupport)$")
+      list(APPEND widgets ${module})
+    endif()
+  endforeach()
+  set(grew TRUE)
+  while(grew)
+    set(grew FALSE)
+    foreach(module IN LISTS modules)
+      set(depends "${qt_root}/${module}/${module}Depends")
+      if(module IN_LIST widgets OR NOT EXISTS "${depends}")
+        continue()
+      endif()
+      file(STRINGS "${depends}" needs REGEX "^[ \t]*#[ \t]*include")
+      foreach(need IN LISTS needs)
+        if(need MATCHES "<([A-Za-z0-9]+)/" AND CMAKE_MATCH_1 IN_LIST widgets)
+          list(APPEND widgets ${module})
+          set(grew TRUE)
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} ${widgets} PARENT_SCOPE)
+endfunction()
+
+# Whether an include names a header of a widget module: by a widget module's folder anywhere in
+# the path, or by a Qt header name (Qt's start with "q") found in one of those folders.
+function(_zv_layers_is_widgets_header out inc folders)
+  set(result FALSE)
+  if(inc MATCHES "${_ZV_LAYERS_WIDGET_PATH}")
+    set(result TRUE)
+  endif()
+  foreach(dir IN LISTS folders)
+    get_filename_component(module "${dir}" NAME)
+    if(result)
+      break()
+    elseif(inc MATCHES "(^|/)${module}(/|$)"
+           OR (inc MATCHES "^[qQ][^/]*$" AND EXISTS "${dir}/${inc}" AND NOT IS_DIRECTORY "${dir}/${inc}"))
+      set(result TRUE)
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
 
 # The targets an item of a link list names: generator expressions unwrapped, aliases resolved.
 function(_zv_layers_link_targets out)
@@ -193,18 +250,24 @@ function(zv_check_layers)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES header_roots)
-  # The widgets module's header folder, for the NO_WIDGETS rule on includes.
-  set(widgets_headers "")
+  # The header folders of Qt's widget modules, for the NO_WIDGETS rule on includes: QtWidgets'
+  # folder names Qt's include root, the other modules are its sibling folders.
+  set(widgets_headers)
   foreach(forbidden IN LISTS ZV_LAYERS_FORBIDDEN_WIDGETS)
     if(TARGET ${forbidden})
       get_target_property(dirs ${forbidden} INTERFACE_INCLUDE_DIRECTORIES)
       foreach(dir IN LISTS dirs)
         if(dir MATCHES "/QtWidgets$" AND IS_DIRECTORY "${dir}")
-          set(widgets_headers "${dir}")
+          get_filename_component(qt_root "${dir}" DIRECTORY)
+          _zv_layers_widget_modules(modules "${qt_root}")
+          foreach(module IN LISTS modules)
+            list(APPEND widgets_headers "${qt_root}/${module}")
+          endforeach()
         endif()
       endforeach()
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES widgets_headers)
 
   # Every target built from this tree's sources includes only what it links.
   foreach(target IN LISTS targets)
@@ -248,22 +311,59 @@ function(zv_check_layers)
     while(queue)
       list(POP_FRONT queue source)
       if(NOT DEFINED _zv_includes_${source})
-        file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+        # "%:" is the digraph of "#"; include_next and import include as well.
+        file(STRINGS "${source}" lines REGEX "^[ \t]*(#|%:)[ \t]*(include|include_next|import)([^A-Za-z0-9_]|$)")
         set(includes)
+        set(unread)
         foreach(line IN LISTS lines)
-          # Angle-bracket includes are kept with their "<", so they skip the including folder.
+          # Most lines are plain: read them at once.
           if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+            list(APPEND includes "<${CMAKE_MATCH_1}")
+            continue()
+          elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+            list(APPEND includes "${CMAKE_MATCH_1}")
+            continue()
+          endif()
+          string(REGEX REPLACE "^[ \t]*(#|%:)[ \t]*(include_next|include|import)" "" arg "${line}")
+          # A comment may stand between the directive and the name.
+          string(STRIP "${arg}" arg)
+          while(arg MATCHES "^/\\*")
+            string(FIND "${arg}" "*/" close)
+            if(close LESS 2)
+              break()
+            endif()
+            math(EXPR close "${close} + 2")
+            string(SUBSTRING "${arg}" ${close} -1 arg)
+            string(STRIP "${arg}" arg)
+          endwhile()
+          # Angle-bracket includes are kept with their "<", so they skip the including folder.
+          if(arg MATCHES "^<([^>]+)>")
             set(inc "<${CMAKE_MATCH_1}")
+          elseif(arg MATCHES "^\"([^\"]+)\"")
+            set(inc "${CMAKE_MATCH_1}")
+          elseif(line MATCHES "// zv-layers:[ \t]*[^ \t]")
+            continue()
           else()
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${line}")
+            # A NO_WIDGETS target refuses it, the others cannot follow it.
+            string(STRIP "${line}" line)
+            string(REPLACE ";" "," line "${line}")
+            list(APPEND unread "${line}")
+            continue()
           endif()
           list(APPEND includes "${inc}")
         endforeach()
         set(_zv_includes_${source} "${includes}")
+        set(_zv_unread_${source} "${unread}")
       endif()
       get_filename_component(here "${source}" DIRECTORY)
       # A library's file built into another target still includes its own library's headers.
       set(own "${_zv_owner_${source}}")
+      if(no_widgets AND _zv_unread_${source})
+        file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${source})
+        foreach(line IN LISTS _zv_unread_${source})
+          list(APPEND problems "${shown} has an include the check cannot read (${line}), which ${target} is marked NO_WIDGETS against: name the header, or say why on its line with // zv-layers: <why>")
+        endforeach()
+      endif()
       foreach(inc IN LISTS _zv_includes_${source})
         set(shown_inc "\"${inc}\"")
         set(near ${here})
@@ -272,17 +372,19 @@ function(zv_check_layers)
           set(shown_inc "<${inc}>")
           set(near)
         endif()
-        if(no_widgets AND NOT near AND NOT DEFINED _zv_widgets_${inc})
-          set(_zv_widgets_${inc} FALSE)
-          if(inc MATCHES "^QtWidgets/" OR (widgets_headers AND EXISTS "${widgets_headers}/${inc}"
-                                           AND NOT IS_DIRECTORY "${widgets_headers}/${inc}"))
-            set(_zv_widgets_${inc} TRUE)
+        # Qt's folders and headers all start with "Q" or "q": the others are not looked up. A
+        # quoted name found beside the including file is that file, unless its path is a widget
+        # module's.
+        if(no_widgets AND inc MATCHES "(^|/)[qQ]")
+          if(NOT DEFINED _zv_widgets_${inc})
+            _zv_layers_is_widgets_header(is_widgets "${inc}" "${widgets_headers}")
+            set(_zv_widgets_${inc} ${is_widgets})
           endif()
-        endif()
-        if(no_widgets AND NOT near AND _zv_widgets_${inc})
-          file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${source})
-          list(APPEND problems "${shown} includes ${shown_inc} of Qt's widgets, which ${target} is marked NO_WIDGETS against")
-          continue()
+          if(_zv_widgets_${inc} AND (NOT near OR inc MATCHES "${_ZV_LAYERS_WIDGET_PATH}" OR NOT EXISTS "${near}/${inc}"))
+            file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${source})
+            list(APPEND problems "${shown} includes ${shown_inc} of Qt's widgets, which ${target} is marked NO_WIDGETS against")
+            continue()
+          endif()
         endif()
         set(dotted FALSE)
         if(inc MATCHES "(^|/)\\.\\.?/")

@@ -10,6 +10,12 @@ function(write_case dir high_includes body)
   file(WRITE ${dir}/low/src/low/low.cpp "#include \"low/low.h\"\nint low() { return 1; }\n")
   file(WRITE ${dir}/shared/shared.h "#pragma once\n#include \"low/low.h\"\n")
   file(WRITE ${dir}/qt/QtWidgets/QMessageBox "#pragma once\n")
+  file(WRITE ${dir}/qt/QtWidgets/qwidget.h "#pragma once\n")
+  file(WRITE ${dir}/qt/QtPrintSupport/QPrinter "#pragma once\n")
+  file(WRITE ${dir}/qt/QtCore/QString "#pragma once\n")
+  # A module that is no widgets module by its name, only by what it needs.
+  file(WRITE ${dir}/qt/QtUiTools/QUiLoader "#pragma once\n")
+  file(WRITE ${dir}/qt/QtUiTools/QtUiToolsDepends "#include <QtCore/QtCore>\n#include <QtWidgets/QtWidgets>\n")
   file(WRITE ${dir}/high/src/high/high.h "#pragma once\nint high();\n")
   file(WRITE ${dir}/high/src/high/high.cpp "#include \"high/high.h\"\n${high_includes}int high() { return 2; }\n")
   file(WRITE ${dir}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)
@@ -40,6 +46,17 @@ set(cases
   "angle-bracket include of a library not linked|#include <low/low.h>\n|${low})\n${high})|high/src/high/high.cpp includes <low/low.h> of low, which high does not link"
   "widgets header by its module path in a no-widgets library|#include <QtWidgets/QMessageBox>\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes <QtWidgets/QMessageBox> of Qt's widgets, which high is marked NO_WIDGETS against"
   "widgets header by its class name in a no-widgets library|#include <QMessageBox>\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes <QMessageBox> of Qt's widgets, which high is marked NO_WIDGETS against"
+  "widgets header quoted by its module path|#include \"QtWidgets/QMessageBox\"\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes \"QtWidgets/QMessageBox\" of Qt's widgets, which high is marked NO_WIDGETS against"
+  "widgets header quoted by its file name|#include \"QtWidgets/qwidget.h\"\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes \"QtWidgets/qwidget.h\" of Qt's widgets, which high is marked NO_WIDGETS against"
+  "header of another widgets module, planted or not|#include <QtSvgWidgets/QSvgWidget>\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes <QtSvgWidgets/QSvgWidget> of Qt's widgets, which high is marked NO_WIDGETS against"
+  "print support header by its module path|#include <QtPrintSupport/QPrinter>\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes <QtPrintSupport/QPrinter> of Qt's widgets, which high is marked NO_WIDGETS against"
+  "print support header by its class name, quoted|#include \"QPrinter\"\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes \"QPrinter\" of Qt's widgets, which high is marked NO_WIDGETS against"
+  "header of a module that needs widgets|#include <QUiLoader>\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes <QUiLoader> of Qt's widgets, which high is marked NO_WIDGETS against"
+  "widgets header through Qt's include root and back|#include <QtCore/../QtWidgets/QMessageBox>\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes <QtCore/../QtWidgets/QMessageBox> of Qt's widgets, which high is marked NO_WIDGETS against"
+  "widgets header after a comment|#include /* the box */ <QtWidgets/QMessageBox>\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp includes <QtWidgets/QMessageBox> of Qt's widgets, which high is marked NO_WIDGETS against"
+  "include through a macro in a no-widgets library|#define H <QtWidgets/QMessageBox>\n#include H\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|high/src/high/high.cpp has an include the check cannot read (#include H), which high is marked NO_WIDGETS against"
+  "include through a macro, marked|#define H <QtCore/QString>\n#include H // zv-layers: picked by the build\n|${low})\n${high_no_widgets} PUBLIC_LIBS low)|"
+  "widgets, by macro and quoted, in a widgets library|#define H <QtWidgets/QMessageBox>\n#include H\n#include \"QtWidgets/QMessageBox\"\n|${low})\n${high} PUBLIC_LIBS low)|"
   "sound through a private link|${include_low}|add_library(mid INTERFACE)\ntarget_link_libraries(mid INTERFACE low)\n${low})\n${high} PRIVATE_LIBS mid)|"
   "include of a library not linked|${include_low}|${low})\n${high})|high/src/high/high.cpp includes \"low/low.h\" of low, which high does not link"
   "no widgets, linked directly|| ${low} PUBLIC_LIBS Qt6::Widgets)\n${high} PUBLIC_LIBS low)|low is marked NO_WIDGETS but links Qt6::Widgets: low -> Qt6::Widgets"

@@ -1,15 +1,15 @@
-"""Runs scripts/length-check on a scratch tree per case: one source file under
-common/src/skineditor (or outside it) whose functions the case plants. Compares the functions
-listed with the expected ones."""
+"""Runs scripts/length-check on a scratch tree per case: one source file in the libraries or the
+program (or outside them) whose functions the case plants. Compares the functions listed with the
+expected ones."""
 import os
 import shutil
 import subprocess
 import sys
 
 check, scratch = sys.argv[1], sys.argv[2]
-# The allow-list rows name a function as the check's own list would.
+# The allow-list rows name a function as the check's own list would, with the lines it may have.
 ALLOW = dict(os.environ, ZV_LENGTH_ALLOWED="common/src/skineditor/properties/skinpropertieskindsdata.cpp "
-             "SkinProperties::sendKindField")
+             "SkinProperties::sendKindField: 400")
 
 
 def body(lines, inside=""):
@@ -42,10 +42,15 @@ CASES = [
     ("in a class and in an anonymous namespace", "common/src/skineditor/area/inline.h",
      "class Inline\n{\n" + body(160, "held").replace("\n", "\n    ") + "};\nnamespace {\n" + body(152, "free") + "}\n",
      ["Inline::held has 160 lines", "free has 152 lines"]),
-    ("allowed while its folder is reworked", "common/src/skineditor/properties/skinpropertieskindsdata.cpp",
+    ("allowed at its length, a new one beside it is not", "common/src/skineditor/properties/skinpropertieskindsdata.cpp",
      body(400, "SkinProperties::sendKindField") + body(151, "SkinProperties::newOne"),
      ["SkinProperties::newOne has 151 lines"]),
-    ("outside the skin editor", "common/src/other/long.cpp", body(300, "Other::longOne"), []),
+    ("an allowed function that grows", "common/src/skineditor/properties/skinpropertieskindsdata.cpp",
+     body(401, "SkinProperties::sendKindField"), ["SkinProperties::sendKindField has 401 lines, more than the 400 it is allowed"]),
+    ("in the image library, in a .hpp", "zvlib/zvimage/src/formats/x.hpp",
+     body(151, "X::read"), ["X::read has 151 lines"]),
+    ("in the program", "rundivo/src/output/y.cpp", body(200, "Y::write"), ["Y::write has 200 lines"]),
+    ("outside the libraries and the program", "tests/other/long.cpp", body(300, "Other::longOne"), []),
 ]
 
 failures = []
@@ -71,6 +76,13 @@ run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_o
 if run.returncode != 0 or "SkinProperties::sendKindField is short now" not in run.stderr:
     failures.append(f"shortened allowed function: exit {run.returncode}, {run.stderr}")
 
+# One shorter than it may be, still over the limit, is named so its entry comes down.
+with open(os.path.join(root, file), "w") as f:
+    f.write(body(300, "SkinProperties::sendKindField"))
+run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True, env=ALLOW)
+if run.returncode != 0 or "has 300 lines now: lower its entry from 400" not in run.stderr:
+    failures.append(f"shrunk allowed function: exit {run.returncode}, {run.stderr}")
+
 # Without ctags the check fails instead of passing everything.
 env = dict(os.environ, ZV_CTAGS=os.path.join(scratch, "no-such-ctags"))
 run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True, env=env)
@@ -79,4 +91,4 @@ if run.returncode == 0 or "cannot run" not in run.stderr:
 
 if failures:
     sys.exit("\n".join(failures))
-print(f"{len(CASES) + 2} cases as expected")
+print(f"{len(CASES) + 3} cases as expected")

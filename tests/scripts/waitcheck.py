@@ -21,6 +21,7 @@ zv_add_library(gui
 """
 
 # name | file under common/src/area (or /path from the root) | source | expected listed lines
+# [| other files of the tree by path]
 CASES = [
     ("nested loop", "low.cpp", "void f()\n{\n    QEventLoop loop;\n    loop.exec();\n}\n", [3]),
     ("loop on the heap, and its pointer", "low.h", "struct S\n{\n    QEventLoop *loop = new QEventLoop;\n};\n", [3]),
@@ -73,10 +74,36 @@ CASES = [
      "void f()\n{\n    // zv-wait: Left over.\n    int n = 0;\n\n    // zv-wait: A blank line between.\n\n"
      "    QEventLoop loop;\n}\n", [8, 3, 6]),
     ("widget library of the same folder", "gui/gui.cpp", "void f() { QCoreApplication::processEvents(); }\n", []),
+    ("any object's processEvents, not its declarations", "low.cpp",
+     "void f(QCoreApplication &app)\n{\n    QCoreApplication::instance()->processEvents();\n    app.processEvents();\n"
+     "    QThread::currentThread()->eventDispatcher()->processEvents(QEventLoop::AllEvents);\n"
+     "    if (!ok)\n        processEvents();\n    return Base::processEvents();\n}\n"
+     "bool processEvents() const;\nvoid Pump::processEvents()\n{\n}\nbool Pump::processEvents(int) const { return m_on; }\n",
+     [3, 4, 5, 7, 8]),
+    ("pools known from their declarations, in this file or another", "gui/gui.cpp",
+     "struct S\n{\n    std::unique_ptr<QThreadPool> m_own;\n    QThreadPool *lanes() const;\n};\n"
+     "void f(QThreadPool &workers)\n{\n    m_jobs.start(fn);\n    m_own->start(fn);\n    lanes()->tryStart(job);\n"
+     "    workers.start(fn);\n    m_timer.start(10);\n    auto *global = QThreadPool::globalInstance();\n"
+     "    global->start(fn);\n}\n",
+     [8, 9, 10, 11, 14], {"common/src/area/gui/gui.h": "class G\n{\n    QThreadPool m_jobs;\n};\n"}),
+    ("QtConcurrent through using and an alias", "gui/gui.cpp",
+     "using namespace QtConcurrent;\nnamespace qc = QtConcurrent;\nusing QtConcurrent::blockingMap;\n"
+     "void f() { run(fn); }\n", [1, 2, 3]),
+    ("a .hpp file", "low.hpp", "void f()\n{\n    QEventLoop loop;\n    m_pool.start(fn);\n}\n", [3, 4]),
+    ("dedicated threads", "gui/gui.cpp",
+     "class Worker : public QThread\n{\n};\nstd::vector<std::thread> m_threads;\nstd::thread m_reader;\n"
+     "S::S()\n    : m_reader(&S::read, this)\n{\n    std::thread t(fn);\n    m_thread = std::thread([this] { run(); });\n"
+     "    std::jthread j{ fn };\n    auto done = std::async(std::launch::async, fn);\n    QThread *q = QThread::create(fn);\n"
+     "    auto *w = new Worker;\n    auto u = std::make_unique<Worker>();\n    m_threads.emplace_back(fn);\n}\n", [7, 9, 10, 11, 12, 13, 14, 15, 16]),
+    ("threads that are none, or marked", "gui/gui.cpp",
+     "std::thread m_thread;\nvoid f()\n{\n    const unsigned n = std::thread::hardware_concurrency();\n"
+     "    QThread *here = QThread::currentThread();\n    std::this_thread::yield();\n    if (m_thread.joinable())\n"
+     "        m_thread.join();\n    // zv-thread: It waits on the device for as long as it is open.\n    m_thread = std::thread(fn);\n"
+     "    // zv-thread: Left over.\n    QThread::msleep(1);\n}\n", [11]),
 ]
 
 failures = []
-for index, (name, file, source, expected) in enumerate(CASES):
+for index, (name, file, source, expected, *others) in enumerate(CASES):
     root = os.path.join(scratch, str(index))
     shutil.rmtree(root, ignore_errors=True)
     area = os.path.join(root, "common", "src", "area")
@@ -87,7 +114,12 @@ for index, (name, file, source, expected) in enumerate(CASES):
     os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
     with open(os.path.join(root, path), "w") as f:
         f.write(source)
-    run = subprocess.run([sys.executable, check, root], input=path + "\n", capture_output=True, text=True)
+    # Other files of the tree, read with it but expected to list nothing.
+    extra = others[0] if others else {}
+    for other, text in extra.items():
+        with open(os.path.join(root, other), "w") as f:
+            f.write(text)
+    run = subprocess.run([sys.executable, check, root], input="\n".join([path, *extra]) + "\n", capture_output=True, text=True)
     listed = [int(line.split(":")[1]) for line in run.stdout.split("\n") if line.startswith(path + ":")]
     if listed != expected or run.returncode != (1 if expected else 0):
         failures.append(f"{name}: listed lines {listed} (exit {run.returncode}), expected {expected}\n{run.stdout}{run.stderr}")

@@ -370,6 +370,7 @@ void ZvHttpServer::incomingConnection(qintptr descriptor)
     if (m_threads.isEmpty()) {
         m_threadCount = qBound(1, QThread::idealThreadCount(), MaxThreads);
         for (int i = 0; i < m_threadCount; ++i)
+            // zv-thread: Each runs the event loop of the sockets it adopts for as long as the server lives.
             m_threads << new ZvWebCientThread(this, i);
     }
     m_active.ref();

@@ -45,6 +45,7 @@ ZvScriptWatchdog::ZvScriptWatchdog()
     connect(m_heartbeat, &QTimer::timeout, this, &ZvScriptWatchdog::heartbeat);
     m_heartbeat->start();
     qApp->installEventFilter(this);
+    // zv-thread: It must notice a GUI thread that stopped beating, whatever the pool is doing.
     m_thread = std::thread([this] { run(); });
 }
 

@@ -863,6 +863,76 @@ void ZvXmlVrObject::renderTiledView(TiledView &view, const ZvObjectProcessing &s
     view.written = view.tiler.tileFlat(processed, levelProgress, tileProgress, true, view.index);
 }
 
+std::unique_ptr<ZvXmlVrObject::TiledView>
+ZvXmlVrObject::prepareTiledView(const ZvObjectProject &project, int index, const QList<QSize> &levels,
+                                const QString &pattern, const ZvObjectProcessing &settings, const QDir &recordFolder,
+                                const QJsonObject &record, bool generateFiles)
+{
+    const QSharedPointer<ZvObjectImage> image = project.images.at(index);
+    if (!image || image->isEmpty())
+        return nullptr;
+    auto view = std::make_unique<TiledView>();
+    view->index = index;
+    view->image = image;
+    view->file = image->expandFilename();
+    // A view gone from the disk is replaced by the last one when the output repeats it;
+    // otherwise it would leave a hole in the output.
+    if (!QFileInfo(view->file).isFile()) {
+        view->missing = true;
+        return view;
+    }
+
+    ImageTiling &tiler = view->tiler;
+    tiler.tilePattern = pattern;
+    tiler.fileGroupPattern = QStringLiteral("tiles_t%c");
+    tiler.levelSizes = levels;
+    tiler.levelNumEmbedded = item->levelNumEmbeded();
+    tiler.levelNumLoaded = item->levelNumLoaded();
+    tiler.levelNumDecoded = item->levelNumDecoded();
+    tiler.tileSize = tileSize();
+    tiler.quality = item->quality();
+    tiler.overlap = item->levelTileOverlap() ? 1 : 0;
+    tiler.preview = int(item->preview());
+    tiler.previewResolution = item->previewResolution();
+    tiler.previewQuality = item->previewQuality();
+    tiler.flat = true;
+    tiler.fileList = &view->names;
+    tiler.outputFolders = &outputFolders;
+    // Synced once, before the record names them.
+    tiler.deferSync = true;
+    tiler.generateCubeFaceFileList(index, 0);
+
+    // Tiles are named by grid index: they are current only when the record says the
+    // view now at this index, processed as now, made them.
+    view->key = view->names.list().isEmpty() ? QString() : recordFolder.relativeFilePath(view->names.list().first());
+    view->made =
+        tileSignature(image, tiler,
+                      processingSignature(settings, index % project.columns, (index / project.columns) % project.rows,
+                                          (index / (project.columns * project.rows)) % project.states));
+    view->render = generateFiles && (view->made.isEmpty() || record.value(view->key).toString() != view->made ||
+                                     !tiler.probeCubeFaceImageFiles(QDateTime::fromMSecsSinceEpoch(0), index, false));
+    return view;
+}
+
+// Bytes a view holds against the tile cache while it renders: its decoded and its processed
+// picture (a file without a readable header as large as the project's views).
+qint64 ZvXmlVrObject::tiledViewReserve(const TiledView &view, const ZvObjectProcessing &settings) const
+{
+    ZvImageMeta meta;
+    const bool known = meta.loadMeta(view.file) && meta.width() > 0 && meta.height() > 0;
+    const QSize pixels = known ? QSize(meta.width(), meta.height()) : imageSize;
+    const int column = view.image->getColumn();
+    const int row = view.image->getRow();
+    const int state = view.image->getState();
+    if (known && settings.cutsInBands(view.file, column, row, state) &&
+        view.tiler.canTileBands(settings.geometry.imageRect(pixels, column, row, state).size())) {
+        // Cut from bands: a band of one row of tiles for each level, the levels below
+        // together as large as the first, and the band decode's rows.
+        return qint64(pixels.width()) * (tileSize() + 2) * 4 * 3;
+    }
+    return qint64(qMax(1, pixels.width())) * qMax(1, pixels.height()) * qMax(4, meta.pixelBytes()) * 2;
+}
+
 void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool generateFiles)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
@@ -982,53 +1052,9 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     std::vector<std::unique_ptr<TiledView>> prepared(size_t(strong->images.size()));
     bool claimed = false;
     for (int index = 0; index < strong->images.size(); ++index) {
-        const QSharedPointer<ZvObjectImage> image = strong->images.at(index);
-        if (!image || image->isEmpty())
-            continue;
-        auto view = std::make_unique<TiledView>();
-        view->index = index;
-        view->image = image;
-        view->file = image->expandFilename();
-        // A view gone from the disk is replaced by the last one when the output repeats it;
-        // otherwise it would leave a hole in the output.
-        if (!QFileInfo(view->file).isFile()) {
-            view->missing = true;
-            prepared[size_t(index)] = std::move(view);
-            continue;
-        }
-
-        ImageTiling &tiler = view->tiler;
-        tiler.tilePattern = pattern;
-        tiler.fileGroupPattern = QStringLiteral("tiles_t%c");
-        tiler.levelSizes = levels;
-        tiler.levelNumEmbedded = item->levelNumEmbeded();
-        tiler.levelNumLoaded = item->levelNumLoaded();
-        tiler.levelNumDecoded = item->levelNumDecoded();
-        tiler.tileSize = tileSize();
-        tiler.quality = item->quality();
-        tiler.overlap = item->levelTileOverlap() ? 1 : 0;
-        tiler.preview = int(item->preview());
-        tiler.previewResolution = item->previewResolution();
-        tiler.previewQuality = item->previewQuality();
-        tiler.flat = true;
-        tiler.fileList = &view->names;
-        tiler.outputFolders = &outputFolders;
-        // Synced once, before the record names them.
-        tiler.deferSync = true;
-        tiler.generateCubeFaceFileList(index, 0);
-
-        // Tiles are named by grid index: they are current only when the record says the
-        // view now at this index, processed as now, made them.
-        view->key =
-            view->names.list().isEmpty() ? QString() : recordFolder.relativeFilePath(view->names.list().first());
-        view->made = tileSignature(image, tiler,
-                                   processingSignature(*settings, index % strong->columns,
-                                                       (index / strong->columns) % strong->rows,
-                                                       (index / (strong->columns * strong->rows)) % strong->states));
-        view->render =
-            generateFiles && (view->made.isEmpty() || record.value(view->key).toString() != view->made ||
-                              !tiler.probeCubeFaceImageFiles(QDateTime::fromMSecsSinceEpoch(0), index, false));
-        if (view->render && record.contains(view->key)) {
+        std::unique_ptr<TiledView> view =
+            prepareTiledView(*strong, index, levels, pattern, *settings, recordFolder, record, generateFiles);
+        if (view && view->render && record.contains(view->key)) {
             record.remove(view->key);
             claimed = true;
         }
@@ -1061,21 +1087,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
                 finish();
             continue;
         }
-        // Its decoded and its processed picture (a file without a readable header as large as
-        // the project's views).
-        ZvImageMeta meta;
-        const bool known = meta.loadMeta(view->file) && meta.width() > 0 && meta.height() > 0;
-        const QSize pixels = known ? QSize(meta.width(), meta.height()) : imageSize;
-        view->reserved = qint64(qMax(1, pixels.width())) * qMax(1, pixels.height()) * qMax(4, meta.pixelBytes()) * 2;
-        const int column = view->image->getColumn();
-        const int row = view->image->getRow();
-        const int state = view->image->getState();
-        if (known && settings->cutsInBands(view->file, column, row, state) &&
-            view->tiler.canTileBands(settings->geometry.imageRect(pixels, column, row, state).size())) {
-            // Cut from bands: a band of one row of tiles for each level, the levels below
-            // together as large as the first, and the band decode's rows.
-            view->reserved = qint64(pixels.width()) * (tileSize() + 2) * 4 * 3;
-        }
+        view->reserved = tiledViewReserve(*view, *settings);
         // A view waits for a thread and for room in the budget.
         takeEnded();
         while (!stopped && !cancel && (rendering >= atOnce || (rendering > 0 && inFlight + view->reserved > budget))) {

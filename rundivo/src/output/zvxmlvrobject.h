@@ -12,9 +12,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 #include "export/output/zvxmlcommon.h"
 #include "system/zvresult.h"
 
+class QDir;
 class RdvConfigObjectOutputHtmlCss;
 class ImageTiling;
 class ZvImage;
@@ -118,6 +121,13 @@ protected:
     // Loads, processes and tiles one view (any thread; the progress objects belong to it).
     static void renderTiledView(TiledView &view, const ZvObjectProcessing &settings,
                                 QSharedPointer<ZvProgress> levelProgress, QSharedPointer<ZvProgress> tileProgress);
+    // The tiles of the view at a grid index and whether they are current; none for an empty cell.
+    std::unique_ptr<TiledView> prepareTiledView(const ZvObjectProject &project, int index, const QList<QSize> &levels,
+                                                const QString &pattern, const ZvObjectProcessing &settings,
+                                                const QDir &recordFolder, const QJsonObject &record,
+                                                bool generateFiles);
+    // Bytes a view holds against the tile cache while it renders.
+    qint64 tiledViewReserve(const TiledView &view, const ZvObjectProcessing &settings) const;
     void writeTileRecord(const QString &path, const QJsonObject &record);
     // Writes bytes through a temporary file: complete or not there, and on the disk unless
     // deferred (the caller then syncs the files with ImageTiling::syncTiles before anything

@@ -418,7 +418,7 @@ const percentile = (values, q) => {
   return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
 };
 
-test('entering VR with a 1,000-element skin builds it within 100 ms of processor time', async () => {
+test('entering VR with a 1,000-element skin builds it within 4 times the processor time of 1,000 bare three.js groups (at least 100 ms)', async () => {
   const runs = Number(process.env.ZV_VR_SPEED_RUNS || 7);
   const wall = [];
   const cpu = [];

@@ -62,7 +62,7 @@ after(async () => {
   await tmp?.remove();
 });
 
-test('a skin timer tick with 100 modifier elements and 20 timers stays well under a millisecond', async () => {
+test('a skin timer tick with 100 modifier elements and 20 timers takes under a millisecond at the median', async () => {
   const context = await newContext(browser);
   try {
     const p = await context.newPage();
@@ -83,7 +83,7 @@ test('a skin timer tick with 100 modifier elements and 20 timers stays well unde
   }
 });
 
-test('100 transitions started at once step every 20 ms, end on their target and leave no interval', async () => {
+test('100 transitions started at once run an interval each, are on their way at 260 ms, end on their target and leave no interval', async () => {
   const context = await newContext(browser);
   try {
     const p = await context.newPage();

@@ -57,6 +57,7 @@ public:
     {
         const qint64 start = residentBytes();
         const qint64 limit = memoryLimitBytes;
+        // zv-thread: It must run while the script holds its own thread and the pool's may all be busy.
         m_thread = std::thread([this, engine, milliseconds, start, limit] {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
             std::unique_lock<std::mutex> lock(m_mutex);

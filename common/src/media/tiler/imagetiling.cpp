@@ -492,6 +492,302 @@ bool ImageTiling::canTileBands(const QSize &picture) const
     return true;
 }
 
+// One banded cut in progress: what tileBands() and its steps share.
+struct ImageTiling::BandCut
+{
+    BandCut(ImageTiling &tiler, ZvImageBandSource &source, QSharedPointer<ZvProgress> levelProgress,
+            QSharedPointer<ZvProgress> tileProgress, int levelCount)
+        : tiler(tiler)
+        , source(source)
+        , levelProgress(std::move(levelProgress))
+        , tileProgress(std::move(tileProgress))
+        , levels(static_cast<size_t>(levelCount))
+    {
+    }
+
+    bool canceled() const
+    {
+        return (levelProgress && levelProgress->canceled()) || (tileProgress && tileProgress->canceled());
+    }
+    void writeReady(int r);
+    void scaleDown(int r, int index, void (BandCut::*added)(int));
+    // The row just put at the end of level r's band goes down the levels, then out in tiles.
+    void rowAdded(int r)
+    {
+        scaleDown(r, levels[size_t(r)].filled - 1, &BandCut::rowAdded);
+        writeReady(r);
+    }
+    void feed(int r, int count);
+    void beginStreamedRows(BandLevel &level, int top, int count);
+    void encodeStreamedRows(BandLevel &level, int top, int count);
+    void writeStreamedRows(BandLevel &level);
+    // Streamed: the row just put at the end of level r's band goes down the levels at once; the
+    // level goes out in tiles when its band is full.
+    void streamedAdded(int r)
+    {
+        BandLevel &level = levels[size_t(r)];
+        scaleDown(r, level.filled - 1, &BandCut::streamedAdded);
+        if (level.filled == int(level.band->height()))
+            feed(r, level.filled);
+    }
+    bool readRowsInto(int at, int wanted);
+    void readStreamed();
+    void readBanded();
+
+    ImageTiling &tiler;
+    ZvImageBandSource &source;
+    const QSharedPointer<ZvProgress> levelProgress;
+    const QSharedPointer<ZvProgress> tileProgress;
+    std::vector<BandLevel> levels;
+    int t = 0; // tile size
+    int v = 0; // overlap
+    bool convert = false;
+    int counted = 0;
+    bool ok = true;
+    bool stop = false;
+    // Streamed: the quality the tiles carry, and buffers kept from one call to the next.
+    QString qualityText;
+    std::vector<uchar> edges;
+    std::vector<int> taken;
+    std::vector<const uchar *> pixels;
+};
+
+// Writes the rows of tiles of level r whose rows are all in its band, and keeps the rows the next
+// one shares with them (the overlap).
+void ImageTiling::BandCut::writeReady(int r)
+{
+    BandLevel &level = levels[size_t(r)];
+    const int height = level.size.height();
+    while (!stop && level.tileRow < tiler.rows(level.size) &&
+           level.top + level.filled >= qMin((level.tileRow + 1) * t + v, height)) {
+        if (canceled()) {
+            stop = true;
+            return;
+        }
+        TileJob job;
+        job.tiler = &tiler;
+        job.source = level.band;
+        job.level = level.size;
+        job.top = level.top;
+        job.pattern = tiler.tilePattern;
+        job.letters = level.letters;
+        job.quality = tiler.quality;
+        job.tileSize = t;
+        job.convert = convert;
+        for (int x = 0; x < tiler.columns(level.size); ++x)
+            job.positions << QPoint(x, level.tileRow);
+        tiler.runJob(job, tileProgress, counted);
+        counted += int(job.positions.size());
+        if (tileProgress)
+            tileProgress->setValue(counted);
+        if (!tiler.finishJob(job, tileProgress, false))
+            ok = false;
+        if (job.cancel) {
+            stop = true;
+            return;
+        }
+        const int next = (level.tileRow + 1) * t - v;
+        const int keep = level.top + level.filled - next;
+        if (keep > 0 && next > level.top)
+            level.band->copyFrom(level.band, 0, next - level.top, level.size.width(), keep, 0, 0);
+        level.top = next;
+        level.filled = qMax(keep, 0);
+        if (++level.tileRow == tiler.rows(level.size) && levelProgress)
+            levelProgress->step();
+    }
+}
+
+// Row index of level r's band into the next level: each row it completes there is put at the end
+// of that level's band and handed to added with the level's number.
+void ImageTiling::BandCut::scaleDown(int r, int index, void (BandCut::*added)(int))
+{
+    BandLevel &level = levels[size_t(r)];
+    if (!level.down)
+        return;
+    level.down->push(level.band.data(), index, [&](int y, const float *scaled) {
+        BandLevel &below = levels[size_t(r) + 1];
+        if (stop)
+            return;
+        Q_ASSERT(y == below.top + below.filled);
+        Q_UNUSED(y);
+        ZvRowScaler::store(below.band.data(), below.filled, scaled);
+        ++below.filled;
+        (this->*added)(r + 1);
+    });
+}
+
+// Streamed: level r's band holds rows top .. top + count - 1. The rows of tiles that start among
+// them begin, each tile takes the rows it holds in one call, and the rows of tiles they complete
+// are written.
+void ImageTiling::BandCut::feed(int r, int count)
+{
+    BandLevel &level = levels[size_t(r)];
+    const int top = level.top;
+    level.top += count;
+    level.filled = 0;
+    beginStreamedRows(level, top, count);
+    encodeStreamedRows(level, top, count);
+    writeStreamedRows(level);
+}
+
+// Streamed: the rows of tiles of the level that start among rows top .. top + count - 1.
+void ImageTiling::BandCut::beginStreamedRows(BandLevel &level, int top, int count)
+{
+    const int H = level.size.height();
+    while (level.begun < tiler.rows(level.size) && qBound(0, level.begun * t - v, H - 1) < top + count) {
+        StreamedRow begun;
+        begun.first = level.begun * t - v;
+        begun.height = tiler.tileImageSize(level.size, 0, level.begun).height();
+        QMap<QChar, QVariant> map = level.letters;
+        map.insert(QLatin1Char('y'), level.begun);
+        for (int x = 0; x < tiler.columns(level.size); ++x) {
+            StreamedRow::Tile tile;
+            map.insert(QLatin1Char('x'), x);
+            tile.name = expanded(tiler.tilePattern, map);
+            tile.left = x * t - v;
+            tile.width = tiler.tileImageSize(level.size, x, level.begun).width();
+            tile.writer = std::make_unique<ZvJpegRowWriter>(tile.width, begun.height, tiler.quality,
+                                                            QMap<QString, QString>{ { "q", qualityText } });
+            begun.tiles.push_back(std::move(tile));
+        }
+        level.streamed.push_back(std::move(begun));
+        ++level.begun;
+    }
+}
+
+// Streamed: each open tile takes the rows of top .. top + count - 1 it holds; rows and columns
+// beyond the level repeat its edges, as in a copied tile.
+void ImageTiling::BandCut::encodeStreamedRows(BandLevel &level, int top, int count)
+{
+    const int W = level.size.width();
+    const int H = level.size.height();
+    for (StreamedRow &open : level.streamed) {
+        taken.clear();
+        while (open.written < open.height && qBound(0, open.first + open.written, H - 1) < top + count) {
+            taken.push_back(qBound(0, open.first + open.written, H - 1) - top);
+            ++open.written;
+        }
+        if (taken.empty())
+            continue;
+        pixels.resize(taken.size());
+        for (StreamedRow::Tile &tile : open.tiles) {
+            const bool inside = tile.left >= 0 && tile.left + tile.width <= W;
+            if (!inside)
+                edges.resize(taken.size() * size_t(tile.width) * 4);
+            for (size_t k = 0; k < taken.size(); ++k) {
+                const uchar *row = level.band->data(0, unsigned(taken[k]), false);
+                if (inside) {
+                    pixels[k] = row + size_t(tile.left) * 4;
+                    continue;
+                }
+                uchar *edge = &edges[k * size_t(tile.width) * 4];
+                for (int i = 0; i < tile.width; ++i)
+                    std::memcpy(edge + size_t(i) * 4, row + size_t(qBound(0, tile.left + i, W - 1)) * 4, 4);
+                pixels[k] = edge;
+            }
+            tile.writer->write(pixels.data(), int(taken.size()));
+        }
+    }
+}
+
+// Streamed: saves the rows of tiles at the front that have all their rows.
+void ImageTiling::BandCut::writeStreamedRows(BandLevel &level)
+{
+    while (!stop && !level.streamed.empty() && level.streamed.front().written == level.streamed.front().height) {
+        TileJob job; // for its failure lists
+        for (StreamedRow::Tile &tile : level.streamed.front().tiles) {
+            const QByteArray bytes = tile.writer->finish();
+            if (bytes.isEmpty()) {
+                job.failed << tile.name;
+                job.reasons << tile.writer->error();
+                continue;
+            }
+            tile.writer.reset();
+            if (!tiler.prepareTileFolder(tile.name)) {
+                job.failed << tile.name;
+                continue;
+            }
+            if (const ZvResult<> saved = ZvCheckedFile::writeFile(
+                    tile.name, bytes, tiler.deferSync ? ZvCheckedFile::Unsynced : ZvCheckedFile::Synced);
+                !saved) {
+                job.failed << tile.name;
+                job.reasons << saved.error();
+            } else {
+                tiler.noteWritten(tile.name);
+            }
+        }
+        counted += int(level.streamed.front().tiles.size());
+        level.streamed.pop_front();
+        if (tileProgress)
+            tileProgress->setValue(counted);
+        if (!tiler.finishJob(job, tileProgress, false))
+            ok = false;
+        if (++level.tileRow == tiler.rows(level.size) && levelProgress)
+            levelProgress->step();
+        if (canceled())
+            stop = true;
+    }
+}
+
+// The picture's next rows into the first level's band from row at; a failure fails the view,
+// saying why.
+bool ImageTiling::BandCut::readRowsInto(int at, int wanted)
+{
+    const ZvResult<> read = source.read(levels.front().band, at, wanted);
+    if (read)
+        return true;
+    const QString error = read.error();
+    qCWarning(zvMediaLog).noquote() << "Cannot read picture: " + error;
+    {
+        QMutexLocker lock(&tiler.m_writtenMutex);
+        tiler.m_failures << error;
+    }
+    if (tileProgress)
+        tileProgress->reportError(error);
+    ok = false;
+    return false;
+}
+
+// Streamed: the picture a few rows at a time, each row down the levels at once, then the rows
+// left in the levels' bands below.
+void ImageTiling::BandCut::readStreamed()
+{
+    const int height = levels.front().size.height();
+    for (int y = 0; !stop && y < height;) {
+        const int wanted = qMin(readRows, height - y);
+        if (!readRowsInto(0, wanted))
+            break;
+        for (int i = 0; i < wanted && !stop; ++i)
+            scaleDown(0, i, &BandCut::streamedAdded);
+        if (!stop)
+            feed(0, wanted);
+        y += wanted;
+        if (canceled())
+            stop = true;
+    }
+    for (int r = 1; ok && !stop && r < int(levels.size()); ++r) {
+        if (levels[size_t(r)].filled > 0)
+            feed(r, levels[size_t(r)].filled);
+    }
+}
+
+// A few rows at a time, each sent down the levels while the decoder's writes are still in the
+// cache: read whole, a band is out of it by the time its rows are scaled.
+void ImageTiling::BandCut::readBanded()
+{
+    BandLevel &first = levels.front();
+    const int height = first.size.height();
+    while (!stop && first.tileRow < tiler.rows(first.size)) {
+        const int wanted = qMin(qMin((first.tileRow + 1) * t + v, height) - (first.top + first.filled), readRows);
+        if (!readRowsInto(first.filled, wanted))
+            break;
+        for (int i = 0; i < wanted && !stop; ++i) {
+            ++first.filled;
+            rowAdded(0);
+        }
+    }
+}
+
 bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress> levelProgress,
                             QSharedPointer<ZvProgress> tileProgress, int imageIndex)
 {
@@ -509,10 +805,14 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
     // they are still in the cache; elsewhere a row of tiles goes to the pool once its band is full.
     const bool stream = ZvImageInlineTasks::active() && !convert && t < tiledTileSize &&
                         encodesThroughRows(expanded(tilePattern, levelLetters(imageIndex, 0)));
-    std::vector<BandLevel> levels(static_cast<size_t>(n));
+    BandCut cut(*this, source, levelProgress, tileProgress, n);
+    cut.t = t;
+    cut.v = v;
+    cut.convert = convert;
+    cut.qualityText = QString::number(quality);
     int total = 0;
     for (int r = 0; r < n; ++r) {
-        BandLevel &level = levels[size_t(r)];
+        BandLevel &level = cut.levels[size_t(r)];
         level.size = levelSizes.at(r);
         // Streamed, a level holds only a few rows: they go out in tiles while in the cache.
         const int bandRows = stream ? readRows : t + 2 * v;
@@ -535,237 +835,19 @@ bool ImageTiling::tileBands(ZvImageBandSource &source, QSharedPointer<ZvProgress
         tileProgress->setMaximum(total);
     }
 
-    int counted = 0;
-    bool ok = true;
-    bool stop = false;
-    auto canceled = [&] {
-        return (levelProgress && levelProgress->canceled()) || (tileProgress && tileProgress->canceled());
-    };
-    // Writes the rows of tiles of level r whose rows are all in its band, and keeps the rows
-    // the next one shares with them (the overlap).
-    auto writeReady = [&](int r) {
-        BandLevel &level = levels[size_t(r)];
-        const int height = level.size.height();
-        while (!stop && level.tileRow < rows(level.size) &&
-               level.top + level.filled >= qMin((level.tileRow + 1) * t + v, height)) {
-            if (canceled()) {
-                stop = true;
-                return;
-            }
-            TileJob job;
-            job.tiler = this;
-            job.source = level.band;
-            job.level = level.size;
-            job.top = level.top;
-            job.pattern = tilePattern;
-            job.letters = level.letters;
-            job.quality = quality;
-            job.tileSize = t;
-            job.convert = convert;
-            for (int x = 0; x < columns(level.size); ++x)
-                job.positions << QPoint(x, level.tileRow);
-            runJob(job, tileProgress, counted);
-            counted += int(job.positions.size());
-            if (tileProgress)
-                tileProgress->setValue(counted);
-            if (!finishJob(job, tileProgress, false))
-                ok = false;
-            if (job.cancel) {
-                stop = true;
-                return;
-            }
-            const int next = (level.tileRow + 1) * t - v;
-            const int keep = level.top + level.filled - next;
-            if (keep > 0 && next > level.top)
-                level.band->copyFrom(level.band, 0, next - level.top, level.size.width(), keep, 0, 0);
-            level.top = next;
-            level.filled = qMax(keep, 0);
-            if (++level.tileRow == rows(level.size) && levelProgress)
-                levelProgress->step();
-        }
-    };
-    // Row index of level r's band into the next level: each row it completes there is put at the
-    // end of that level's band and handed to added with the level's number.
-    auto scaleDown = [&](int r, int index, const std::function<void(int)> &added) {
-        BandLevel &level = levels[size_t(r)];
-        if (!level.down)
-            return;
-        level.down->push(level.band.data(), index, [&](int y, const float *pixels) {
-            BandLevel &below = levels[size_t(r) + 1];
-            if (stop)
-                return;
-            Q_ASSERT(y == below.top + below.filled);
-            Q_UNUSED(y);
-            ZvRowScaler::store(below.band.data(), below.filled, pixels);
-            ++below.filled;
-            added(r + 1);
-        });
-    };
-    // The row just put at the end of level r's band goes down the levels, then out in tiles.
-    std::function<void(int)> rowAdded = [&](int r) {
-        scaleDown(r, levels[size_t(r)].filled - 1, rowAdded);
-        writeReady(r);
-    };
-
-    // Streamed: level r's band holds rows top .. top + count - 1. The rows of tiles that start among
-    // them begin, each tile takes the rows it holds (rows and columns beyond the level repeat its
-    // edges, as in a copied tile) in one call, and the rows of tiles they complete are written.
-    const QString qualityText = QString::number(quality);
-    std::vector<uchar> edges;
-    std::vector<int> taken;
-    std::vector<const uchar *> pixels;
-    auto feed = [&](int r, int count) {
-        BandLevel &level = levels[size_t(r)];
-        const int W = level.size.width();
-        const int H = level.size.height();
-        const int top = level.top;
-        level.top += count;
-        level.filled = 0;
-        while (level.begun < rows(level.size) && qBound(0, level.begun * t - v, H - 1) < top + count) {
-            StreamedRow begun;
-            begun.first = level.begun * t - v;
-            begun.height = tileImageSize(level.size, 0, level.begun).height();
-            QMap<QChar, QVariant> map = level.letters;
-            map.insert(QLatin1Char('y'), level.begun);
-            for (int x = 0; x < columns(level.size); ++x) {
-                StreamedRow::Tile tile;
-                map.insert(QLatin1Char('x'), x);
-                tile.name = expanded(tilePattern, map);
-                tile.left = x * t - v;
-                tile.width = tileImageSize(level.size, x, level.begun).width();
-                tile.writer = std::make_unique<ZvJpegRowWriter>(tile.width, begun.height, quality,
-                                                                QMap<QString, QString>{ { "q", qualityText } });
-                begun.tiles.push_back(std::move(tile));
-            }
-            level.streamed.push_back(std::move(begun));
-            ++level.begun;
-        }
-        for (StreamedRow &open : level.streamed) {
-            taken.clear();
-            while (open.written < open.height && qBound(0, open.first + open.written, H - 1) < top + count) {
-                taken.push_back(qBound(0, open.first + open.written, H - 1) - top);
-                ++open.written;
-            }
-            if (taken.empty())
-                continue;
-            pixels.resize(taken.size());
-            for (StreamedRow::Tile &tile : open.tiles) {
-                const bool inside = tile.left >= 0 && tile.left + tile.width <= W;
-                if (!inside)
-                    edges.resize(taken.size() * size_t(tile.width) * 4);
-                for (size_t k = 0; k < taken.size(); ++k) {
-                    const uchar *row = level.band->data(0, unsigned(taken[k]), false);
-                    if (inside) {
-                        pixels[k] = row + size_t(tile.left) * 4;
-                        continue;
-                    }
-                    uchar *edge = &edges[k * size_t(tile.width) * 4];
-                    for (int i = 0; i < tile.width; ++i)
-                        std::memcpy(edge + size_t(i) * 4, row + size_t(qBound(0, tile.left + i, W - 1)) * 4, 4);
-                    pixels[k] = edge;
-                }
-                tile.writer->write(pixels.data(), int(taken.size()));
-            }
-        }
-        while (!stop && !level.streamed.empty() && level.streamed.front().written == level.streamed.front().height) {
-            TileJob job; // for its failure lists
-            for (StreamedRow::Tile &tile : level.streamed.front().tiles) {
-                const QByteArray bytes = tile.writer->finish();
-                if (bytes.isEmpty()) {
-                    job.failed << tile.name;
-                    job.reasons << tile.writer->error();
-                    continue;
-                }
-                tile.writer.reset();
-                if (!prepareTileFolder(tile.name)) {
-                    job.failed << tile.name;
-                    continue;
-                }
-                if (const ZvResult<> saved = ZvCheckedFile::writeFile(
-                        tile.name, bytes, deferSync ? ZvCheckedFile::Unsynced : ZvCheckedFile::Synced);
-                    !saved) {
-                    job.failed << tile.name;
-                    job.reasons << saved.error();
-                } else {
-                    noteWritten(tile.name);
-                }
-            }
-            counted += int(level.streamed.front().tiles.size());
-            level.streamed.pop_front();
-            if (tileProgress)
-                tileProgress->setValue(counted);
-            if (!finishJob(job, tileProgress, false))
-                ok = false;
-            if (++level.tileRow == rows(level.size) && levelProgress)
-                levelProgress->step();
-            if (canceled())
-                stop = true;
-        }
-    };
-    // Streamed: the row just put at the end of level r's band goes down the levels at once; the
-    // level goes out in tiles when its band is full.
-    std::function<void(int)> streamedAdded = [&](int r) {
-        BandLevel &level = levels[size_t(r)];
-        scaleDown(r, level.filled - 1, streamedAdded);
-        if (level.filled == int(level.band->height()))
-            feed(r, level.filled);
-    };
-
-    BandLevel &first = levels.front();
-    const int height = first.size.height();
-    // The picture's next rows into first's band from row at; a failure fails the view, saying why.
-    auto readRowsInto = [&](int at, int wanted) {
-        const ZvResult<> read = source.read(first.band, at, wanted);
-        if (read)
-            return true;
-        const QString error = read.error();
-        qCWarning(zvMediaLog).noquote() << "Cannot read picture: " + error;
-        {
-            QMutexLocker lock(&m_writtenMutex);
-            m_failures << error;
-        }
-        if (tileProgress)
-            tileProgress->reportError(error);
-        ok = false;
-        return false;
-    };
-    for (int y = 0; stream && !stop && y < height;) {
-        const int wanted = qMin(readRows, height - y);
-        if (!readRowsInto(0, wanted))
-            break;
-        for (int i = 0; i < wanted && !stop; ++i)
-            scaleDown(0, i, streamedAdded);
-        if (!stop)
-            feed(0, wanted);
-        y += wanted;
-        if (canceled())
-            stop = true;
-    }
-    // The rows left in the levels' bands below.
-    for (int r = 1; stream && ok && !stop && r < n; ++r) {
-        if (levels[size_t(r)].filled > 0)
-            feed(r, levels[size_t(r)].filled);
-    }
-    while (!stream && !stop && first.tileRow < rows(first.size)) {
-        // A few rows at a time, each sent down the levels while the decoder's writes are still in
-        // the cache: read whole, a band is out of it by the time its rows are scaled.
-        const int wanted = qMin(qMin((first.tileRow + 1) * t + v, height) - (first.top + first.filled), readRows);
-        if (!readRowsInto(first.filled, wanted))
-            break;
-        for (int i = 0; i < wanted && !stop; ++i) {
-            ++first.filled;
-            rowAdded(0);
-        }
-    }
+    if (stream)
+        cut.readStreamed();
+    else
+        cut.readBanded();
     if (tileProgress)
         tileProgress->stop();
-    if (stop)
+    if (cut.stop)
         return false;
-    for (const BandLevel &level : levels) {
+    for (const BandLevel &level : cut.levels) {
         if (level.tileRow != rows(level.size) || !level.streamed.empty())
-            ok = false;
+            cut.ok = false;
     }
-    return ok;
+    return cut.ok;
 }
 
 bool ImageTiling::needsConversion(const ZvImage &image) const

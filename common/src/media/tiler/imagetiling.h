@@ -107,6 +107,7 @@ private:
     struct TileJob;
     struct BandLevel;
     struct StreamedRow;
+    struct BandCut;
     bool needsConversion(const ZvImage &image) const;
     // Makes the folder of the tile file name ready; false when the output folders refuse it.
     bool prepareTileFolder(const QString &name) const;

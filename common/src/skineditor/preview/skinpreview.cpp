@@ -70,6 +70,7 @@ SkinPreview::SkinPreview(QString titleName, QSharedPointer<SkinModel2> model, bo
     layout->addWidget(webView);
 
     qCDebug(zvSkinPreviewLog).noquote() << QStringLiteral("Preview path: ") + folder.path();
+    // zv-thread: The worker takes the editor's updates as queued signals: it needs an event loop of its own.
     workerThread = new QThread();
     worker = new UpdatePreviewWorker(folder.path(), project, workerProgress);
     connect(worker, &UpdatePreviewWorker::signalFilesUpdated, this, &SkinPreview::filesUpdated);

@@ -50,6 +50,7 @@ public:
             m_hotplug = rc == LIBUSB_SUCCESS;
         }
         if (m_hotplug) {
+            // zv-thread: It waits in libusb for hot-plug events until the watcher stops.
             m_thread = std::thread([this] {
                 while (!m_stopping) {
                     timeval tv{ 0, 100000 };

@@ -31,7 +31,9 @@ ZvPtpTransport::ZvPtpTransport(std::shared_ptr<ZvPtpPipe> pipe, QObject *parent)
     : QObject(parent)
     , m_pipe(std::move(pipe))
 {
+    // zv-thread: It blocks in the pipe's bulk reads for as long as the camera is open.
     m_bulkThread = std::thread([this] { bulkLoop(); });
+    // zv-thread: It blocks in the pipe's event reads for as long as the camera is open.
     m_eventThread = std::thread([this] { eventLoop(); });
 }
 

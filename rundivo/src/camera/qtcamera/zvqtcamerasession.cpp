@@ -30,6 +30,7 @@ ZvQtCameraSession *ZvQtCameraSession::create(const QCameraDevice &device, const 
 {
     // The thread has no owner: it deletes itself once it has ended, and a thread stuck in the
     // back-end is never destroyed while it runs.
+    // zv-thread: The session lives in the thread's event loop, which a back-end call may block for good.
     auto *thread = new QThread;
     thread->setObjectName(QStringLiteral("System camera"));
     auto *session = new ZvQtCameraSession(device, format);

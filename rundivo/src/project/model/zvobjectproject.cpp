@@ -1185,6 +1185,92 @@ private:
     int m_to = 0;
 };
 
+// What the views' encodings are made with.
+struct ViewEncoding
+{
+    int quality = 0;
+    int previewQuality = 0;
+    bool jpeg = false;
+    QSize size;
+    QSize previewSize;
+    PreviewType previewType = PreviewNone;
+    bool previewUsable = false;
+};
+
+// Renders one view on its pool thread: its picture at the export size, encoded, and its preview.
+void renderView(const ZvObjectProcessing &settings, const QString &file, int column, int row, int state,
+                const ViewEncoding &encoding, const QSharedPointer<ViewShare> &viewShare, ViewResult &result)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (viewShare)
+        viewShare->enter(0, viewSteps * 6 / 10);
+    const ZvObjectProcessing::Loaded loaded = settings.loadImage(file, column, row, state, encoding.size, viewShare);
+    if (!loaded.image && !file.isEmpty() && !QFileInfo(file).isFile())
+        result.missing = file;
+    // A file that is there but cannot be decoded gets no encoding, not a blank view: the
+    // export reports it.
+    const bool unreadable = loaded.image && (loaded.image->width() <= 0 || loaded.image->height() <= 0);
+    if (viewShare)
+        viewShare->enter(viewSteps * 6 / 10, viewSteps * 9 / 10);
+    const QSharedPointer<ZvImage> processed =
+        unreadable ? nullptr : settings.exportPicture(loaded, encoding.size, column, row, state, viewShare);
+    qCDebug(zvProjectLog).nospace() << "Processing Time: " << timer.elapsed() << " ms";
+    // A view without transparency needs no alpha channel: smaller files, faster decodes.
+    if (processed && !encoding.jpeg)
+        processed->m_options.insert("opaquenoalpha", true);
+    // Views travel to every visitor: tables made for the picture save about a sixth of the
+    // bytes with the same pixels.
+    if (processed && encoding.jpeg)
+        processed->m_options.insert("optimize", true);
+    if (processed)
+        result.main = encoding.jpeg ? getImageJpeg(processed, encoding.quality) : getImagePNG(processed);
+    if (viewShare)
+        viewShare->enter(viewSteps * 95 / 100, viewSteps * 95 / 100);
+    if (processed && encoding.previewType != PreviewNone && encoding.previewUsable) {
+        auto small = QSharedPointer<ZvImage>::create();
+        small->scaled(processed, {}, encoding.previewSize);
+        QImage picture = small->toQImage();
+        if (encoding.previewType == PreviewGrayscale)
+            convertToGrayscale(picture);
+        else if (encoding.previewType == PreviewSepia)
+            convertToSepia(picture);
+        result.preview = getImageJpeg(picture, encoding.previewQuality);
+        result.previewMade = true;
+    }
+}
+
+// One view in flight: rendered on the pool, stored by the thread that asked for it.
+struct CacheSlot
+{
+    QSharedPointer<ZvObjectImage> image;
+    quint64 generation = 0;
+    QByteArray madeBy;
+    ViewResult result;
+    QSemaphore done;
+    std::atomic<int> share{ 0 }; // of viewSteps
+};
+
+// Puts a rendered view's encodings on its image, with what made them.
+void keepEncodings(const CacheSlot &slot, bool jpeg, PreviewType previewType)
+{
+    ZvObjectImage *image = slot.image.data();
+    std::lock_guard<std::mutex> lock(image->dataMutex);
+    if (jpeg) {
+        image->jpegCache = slot.result.main;
+        image->pngCache.clear();
+    } else {
+        image->pngCache = slot.result.main;
+        image->jpegCache.clear();
+    }
+    if (previewType == PreviewNone || slot.result.main.isEmpty())
+        image->previewCache.clear();
+    else if (slot.result.previewMade)
+        image->previewCache = slot.result.preview;
+    image->cacheGenerationStored = slot.generation;
+    image->cacheMadeBy = slot.madeBy;
+}
+
 } // namespace
 
 bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg, QSize size, QSize previewSize,
@@ -1217,17 +1303,9 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
 
     // Views render side by side on the image pool, each on one thread, so a
     // view comes out the same whatever the number of threads.
-    struct Slot
-    {
-        QSharedPointer<ZvObjectImage> image;
-        quint64 generation = 0;
-        QByteArray madeBy;
-        ViewResult result;
-        QSemaphore done;
-        std::atomic<int> share{ 0 }; // of viewSteps
-    };
     const int parallel = qMax(1, zvImageTaskCount());
-    std::deque<std::unique_ptr<Slot>> running;
+    std::deque<std::unique_ptr<CacheSlot>> running;
+    const ViewEncoding encoding{ quality, previewQuality, jpeg, size, previewSize, previewType, previewUsable };
 
     // The sub-progress shows the rendering work of all views to render, the views in
     // flight by their share, so that it moves while a few large views render at once.
@@ -1270,7 +1348,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         if (!sub || toRender == 0)
             return;
         int done = storedCount * viewSteps;
-        for (const std::unique_ptr<Slot> &slot : running)
+        for (const std::unique_ptr<CacheSlot> &slot : running)
             done += slot->share.load(std::memory_order_relaxed);
         if (done > subValue) {
             subValue = done;
@@ -1278,29 +1356,14 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         }
     };
 
-    auto store = [&](Slot &slot) {
+    auto store = [&](CacheSlot &slot) {
         while (!slot.done.tryAcquire(1, 25)) {
             feedSub();
             if (progress)
                 progress->setValue(progress->value());
         }
         zvTsanAcquire(&slot);
-        ZvObjectImage *image = slot.image.data();
-        std::unique_lock<std::mutex> lock(image->dataMutex);
-        if (jpeg) {
-            image->jpegCache = slot.result.main;
-            image->pngCache.clear();
-        } else {
-            image->pngCache = slot.result.main;
-            image->jpegCache.clear();
-        }
-        if (previewType == PreviewNone || slot.result.main.isEmpty())
-            image->previewCache.clear();
-        else if (slot.result.previewMade)
-            image->previewCache = slot.result.preview;
-        image->cacheGenerationStored = slot.generation;
-        image->cacheMadeBy = slot.madeBy;
-        lock.unlock();
+        keepEncodings(slot, jpeg, previewType);
         ++rawCacheRenders;
         ++storedCount;
         if (stored)
@@ -1331,7 +1394,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             }
             continue;
         }
-        auto slot = std::make_unique<Slot>();
+        auto slot = std::make_unique<CacheSlot>();
         {
             std::lock_guard<std::mutex> lock(image->dataMutex);
             if (complete(*image, i))
@@ -1352,51 +1415,14 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         // An entry dropped by a thumbnail since the count above adds a view.
         if (sub && ++handedOut > toRender)
             growSub(handedOut);
-        Slot *target = slot.get();
+        CacheSlot *target = slot.get();
         running.push_back(std::move(slot));
         const bool share = bool(sub);
         std::function<void()> job = [=] {
             ZvImageInlineTasks inlineTasks;
-            QElapsedTimer timer;
-            timer.start();
-            ViewResult &result = target->result;
             // Made here: the view's progress lives on its pool thread.
             const auto viewShare = share ? QSharedPointer<ViewShare>::create(target->share) : nullptr;
-            if (viewShare)
-                viewShare->enter(0, viewSteps * 6 / 10);
-            const ZvObjectProcessing::Loaded loaded = settings->loadImage(file, column, row, state, size, viewShare);
-            if (!loaded.image && !file.isEmpty() && !QFileInfo(file).isFile())
-                result.missing = file;
-            // A file that is there but cannot be decoded gets no encoding, not a blank view: the
-            // export reports it.
-            const bool unreadable = loaded.image && (loaded.image->width() <= 0 || loaded.image->height() <= 0);
-            if (viewShare)
-                viewShare->enter(viewSteps * 6 / 10, viewSteps * 9 / 10);
-            const QSharedPointer<ZvImage> processed =
-                unreadable ? nullptr : settings->exportPicture(loaded, size, column, row, state, viewShare);
-            qCDebug(zvProjectLog).nospace() << "Processing Time: " << timer.elapsed() << " ms";
-            // A view without transparency needs no alpha channel: smaller files, faster decodes.
-            if (processed && !jpeg)
-                processed->m_options.insert("opaquenoalpha", true);
-            // Views travel to every visitor: tables made for the picture save about a sixth of the
-            // bytes with the same pixels.
-            if (processed && jpeg)
-                processed->m_options.insert("optimize", true);
-            if (processed)
-                result.main = jpeg ? getImageJpeg(processed, quality) : getImagePNG(processed);
-            if (viewShare)
-                viewShare->enter(viewSteps * 95 / 100, viewSteps * 95 / 100);
-            if (processed && previewType != PreviewNone && previewUsable) {
-                auto small = QSharedPointer<ZvImage>::create();
-                small->scaled(processed, {}, previewSize);
-                QImage picture = small->toQImage();
-                if (previewType == PreviewGrayscale)
-                    convertToGrayscale(picture);
-                else if (previewType == PreviewSepia)
-                    convertToSepia(picture);
-                result.preview = getImageJpeg(picture, previewQuality);
-                result.previewMade = true;
-            }
+            renderView(*settings, file, column, row, state, encoding, viewShare, target->result);
             zvTsanRelease(target);
             target->done.release();
         };

@@ -185,7 +185,7 @@ test('logic blocks on cloners neither stop the skin nor hang the page', async ()
 // processes on the machine disturb least; the median is logged beside it. Batches are short so
 // that some run between two preemptions on a busy machine, and a figure over the limit is
 // measured again (at most three times) before it counts: a slow script stays over it every time.
-test('one timer tick with 100 modifiers and 100 condition timers stays well under 1 ms', async () => {
+test('one timer tick with 100 modifiers and 100 condition timers adds under 1 ms to an empty tick, best batch against best batch', async () => {
   const measure = async (folder) => {
     const { context, page, errors } = await open(folder);
     try {

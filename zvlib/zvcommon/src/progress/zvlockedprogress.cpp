@@ -55,6 +55,7 @@ void ZvLockedProgress::setProcessEvents(bool processEvents)
 bool ZvLockedProgress::processEvents() const
 {
     QMutexLocker lock(&m_mutex);
+    // zv-wait: No wait: the base's flag, whether the progress may process events.
     return ZvProgress::processEvents();
 }
 

@@ -62,6 +62,7 @@ bool ZvBuildPyramidTask::addTile(int level, int tx, int ty)
 void ZvBuildPyramidTask::createThreads(int n)
 {
     for (int i = 0; i < n; ++i) {
+        // zv-thread: Queued, the workers wait for tiles the reader decodes: on the pool they could hold its threads.
         auto *thread = new ZvBuildPyramidThread(m_image, this);
         m_threads.append(thread);
         thread->start(QThread::InheritPriority);
