@@ -145,8 +145,9 @@ public:
 const char *const guardScript = R"(
 (function (guard, global) {
     'use strict';
+    // Small blocks are left to the watchdog's reads.
     function fits(bytes) {
-        if (bytes > 0 && bytes < Infinity && !guard.fits(bytes))
+        if (bytes >= 65536 && bytes < Infinity && !guard.fits(bytes))
             for (;;) {}
     }
     function count(v) { v = Number(v); return v > 0 ? v : 0; }
