@@ -3,7 +3,10 @@ add_library(zv_warnings INTERFACE)
 target_compile_options(zv_warnings INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unused-parameter>
   # Deleting an incomplete type runs no destructor; an ignored ZvResult hides a failure.
-  $<$<COMPILE_LANGUAGE:CXX>:-Werror=delete-incomplete -Werror=unused-result>)
+  $<$<COMPILE_LANGUAGE:CXX>:-Werror=delete-incomplete -Werror=unused-result>
+  # Parentheses that declare a function where an object was meant; clang refuses more such lines
+  # outright, so the tree keeps building with both.
+  $<$<COMPILE_LANGUAGE:CXX>:-Werror=vexing-parse>)
 
 # ZV_SANITIZE is a list (address;undefined, or thread). Undefined behaviour
 # stops the program, so a test that hits it fails instead of printing a line.
