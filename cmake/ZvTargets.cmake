@@ -105,17 +105,19 @@ endfunction()
 function(zv_add_fuzzers)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_*.cpp)
-  # The code under test needs coverage feedback and the address checks too.
+  # The code under test needs coverage feedback and the address checks too. Undefined behaviour
+  # stops the run, so the fuzzer reports it as a crash with its input.
+  set(checks -fsanitize=address,undefined -fno-sanitize-recover=undefined)
   foreach(lib IN LISTS ARG_LIBS)
     if(TARGET ${lib})
-      target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link,address)
+      target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${checks})
     endif()
   endforeach()
   foreach(src IN LISTS fuzzers)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${checks})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer ${checks})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     # The -max_len helper, and the tests' private settings.
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz ${PROJECT_SOURCE_DIR}/tests)

@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include "config/zvconfignode.h"
+#include "support/processmemory.h"
 #include "testproject.h"
 
 class TstHtmlTemplateRun : public QObject
@@ -22,6 +25,8 @@ private slots:
     void endlessScriptInterrupted();
     void boundsStopTheScript_data();
     void boundsStopTheScript();
+    void memoryStopHoldsAtItsBound_data();
+    void memoryStopHoldsAtItsBound();
 
 private:
     using Run = ZvResult<std::unique_ptr<HtmlTemplateDocument>>;
@@ -165,6 +170,50 @@ void TstHtmlTemplateRun::boundsStopTheScript()
         QVERIFY2(stopped.error().contains(reason), qPrintable(stopped.error()));
     }
     QCOMPARE(page(QStringLiteral("ok"))->text, QStringLiteral("ok\n"));
+}
+
+void TstHtmlTemplateRun::memoryStopHoldsAtItsBound_data()
+{
+    QTest::addColumn<QString>("script");
+    // Growth in many small steps, and built-in calls that make one large block each.
+    QTest::newRow("kept strings") << "var kept = []; for (var i = 0;; ++i) kept.push('z'.repeat(1 << 16) + i);";
+    QTest::newRow("kept objects") << "var a = []; for (var i = 0;; ++i) a.push({ i: i });";
+    QTest::newRow("repeats doubling") << "var kept = [], n = 1 << 20; for (;;) { kept.push('y'.repeat(n)); n *= 2; }";
+    QTest::newRow("one repeat") << "var s = 'y'.repeat(1 << 28);";
+    QTest::newRow("one pad") << "var s = ''.padEnd(1 << 28, 'ab');";
+    QTest::newRow("joins doubling")
+        << "var a = ['x'.repeat(1 << 20)]; for (;;) { a = a.concat(a); var j = a.join(''); }";
+    QTest::newRow("typed arrays") << "var kept = []; for (;;) kept.push(new Float64Array(1 << 20).fill(1));";
+    QTest::newRow("one typed array") << "var t = new Uint8Array(1 << 30).fill(1);";
+    QTest::newRow("one array fill") << "var a = new Array(1 << 27).fill(0);";
+    QTest::newRow("one split") << "var kept = 'x'.repeat(1 << 24).split('');";
+}
+
+// A run stops for its memory within a tenth of the bound, whichever way it grows: the peak is the
+// process's resident size, as the watchdog reads it.
+void TstHtmlTemplateRun::memoryStopHoldsAtItsBound()
+{
+    QFETCH(QString, script);
+    const qint64 bound = qint64(128) << 20;
+    HtmlTemplate::setMemoryLimitForTesting(bound);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const qint64 start = statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+    {
+        // Starts the kernel's peak afresh at the present size.
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        QVERIFY(refs.open(QIODevice::WriteOnly));
+        QCOMPARE(refs.write("5"), 1);
+    }
+    const Run stopped = run("<?zvs " + script + " ?>");
+    const qint64 peak = statusKiB("VmHWM") * 1024 - start;
+    QVERIFY(!stopped);
+    QVERIFY2(stopped.error().contains(QStringLiteral("used more than 128 MB of memory")), qPrintable(stopped.error()));
+    QVERIFY2(peak <= bound + bound / 10, qPrintable(QStringLiteral("peak %1 MB").arg(peak >> 20)));
+    // Between runs the checks let everything through.
+    QCOMPARE(
+        page(QStringLiteral("<?zvs document.write('ab'.repeat(2) + [1, 2].join('') + ''.padEnd(2, 'c')); ?>"))->text,
+        QStringLiteral("abab12cc"));
 }
 
 QTEST_GUILESS_MAIN(TstHtmlTemplateRun)

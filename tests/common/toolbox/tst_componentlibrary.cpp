@@ -5,6 +5,7 @@
 #include "toolbox/library/componentlibrary.h"
 #include "toolbox/package/componentpackage.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -788,9 +789,16 @@ void TstComponentLibrary::hostilePackagesAreRefusedByName_data()
     QTest::addColumn<QString>("reason");
     const QByteArray open = "<skin><elements>";
     const QByteArray close = "</elements></skin>";
-    // 60 MB, under the 64 MB member cap: as a tree it would take gigabytes.
+    // 60 MB, under the 64 MB member cap: refused by its declared size, never inflated.
     QTest::newRow("60 MB of tiny elements")
-        << open + QByteArray("<a/>").repeated(15 << 20) + close << "more than 200000 elements";
+        << open + QByteArray("<a/>").repeated(15 << 20) + close << "component.xml is larger than 4 MB";
+    QTest::newRow("60 MB comment") << open + "<!--" + QByteArray(60 << 20, 'x') + "-->" + close
+                                   << "component.xml is larger than 4 MB";
+    // Small as text, each record a skin element of its own once inserted.
+    QTest::newRow("skin elements past their count")
+        << open + QByteArray("<element><type>text</type></element>").repeated(ComponentLimits::maxXmlRecords + 1) +
+               close
+        << "more than 2000 skin elements";
     QTest::newRow("nested past the depth")
         << open + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + close
         << "nested deeper than 256 levels";
@@ -811,7 +819,10 @@ void TstComponentLibrary::hostilePackagesAreRefusedByName()
     xml.clear();
     xml.squeeze();
     const qint64 peakBefore = statusKiB("VmHWM");
+    QElapsedTimer timer;
+    timer.start();
     const ComponentLibrary::WidgetXml result = ComponentLibrary::parseWidgetXml(path);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString("refused after %1 ms").arg(timer.elapsed())));
     QVERIFY(result.document.isNull());
     QVERIFY2(result.error.contains("'hostile.zvskc'") && result.error.contains(reason), qPrintable(result.error));
     // The member itself (at most 64 MB) and the reader's buffers, never a document of it.

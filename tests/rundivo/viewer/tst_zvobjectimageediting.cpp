@@ -616,19 +616,19 @@ void TestZvObjectImageEditing::cropDrag_data()
     QTest::newRow("move may leave the image")
         << r200 << QPoint(200, 150) << QPolygon({ { 0, 150 } }) << 0 << left << QRect(-100, 100, 200, 100);
     QTest::newRow("left edge: width 21 accepted, 20 refused")
-        << r200 << QPoint(100, 150) << QPolygon({ { 279, 150 }, { 280, 150 } }) << 0 << left
+        << r200 << QPoint(100, 150) << QPolygon{ { 279, 150 }, { 280, 150 } } << 0 << left
         << QRect(QPoint(279, 100), QPoint(299, 199));
     QTest::newRow("corner stops at the image border") << r200 << QPoint(299, 199) << QPolygon({ { 450, 350 } }) << 0
                                                       << left << QRect(QPoint(100, 100), QPoint(399, 299));
     QTest::newRow("click without movement") << r200 << QPoint(100, 100) << QPolygon() << 0 << left << QRect();
     QTest::newRow("back to the start: nothing")
-        << r200 << QPoint(100, 100) << QPolygon({ { 50, 50 }, { 100, 100 } }) << 0 << left << QRect();
+        << r200 << QPoint(100, 100) << QPolygon{ { 50, 50 }, { 100, 100 } } << 0 << left << QRect();
     QTest::newRow("right button drags like the left")
         << r200 << QPoint(100, 150) << QPolygon({ { 120, 150 } }) << 0 << int(Qt::RightButton)
         << QRect(QPoint(120, 100), QPoint(299, 199));
     QTest::newRow("middle button drags like the left") << r200 << QPoint(200, 150) << QPolygon({ { 210, 160 } }) << 0
                                                        << int(Qt::MiddleButton) << QRect(110, 110, 200, 100);
-    QTest::newRow("outside: draws a new crop") << r200 << QPoint(50, 50) << QPolygon({ { 120, 90 }, { 10, 80 } }) << 0
+    QTest::newRow("outside: draws a new crop") << r200 << QPoint(50, 50) << QPolygon{ { 120, 90 }, { 10, 80 } } << 0
                                                << left << QRect(QPoint(10, 50), QPoint(50, 80));
     QTest::newRow("outside, drawn up to the border") << r200 << QPoint(350, 250) << QPolygon({ { 450, 20 } }) << 0
                                                      << left << QRect(QPoint(350, 20), QPoint(399, 250));

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QJSValue>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/core/zvproject.h"
@@ -32,13 +34,16 @@ std::atomic<int> runLimitMs{ HtmlTemplate::maxRunMilliseconds };
 
 std::atomic<qint64> memoryLimitBytes{ HtmlTemplate::maxMemoryGrowthBytes };
 
-// Resident memory of the process in bytes; -1 when it cannot be read.
-qint64 residentBytes()
+// Resident memory of the process in bytes, read through an open /proc/self/statm; -1 when it
+// cannot be read.
+qint64 residentBytes(int statm)
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+    char text[128];
+    const ssize_t got = statm >= 0 ? pread(statm, text, sizeof text - 1, 0) : -1;
+    if (got <= 0)
         return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
+    text[got] = '\0';
+    const QList<QByteArray> fields = QByteArray(text).split(' ');
     bool ok = false;
     const qint64 pages = fields.value(1).toLongLong(&ok);
     static const qint64 pageSize = sysconf(_SC_PAGESIZE);
@@ -47,18 +52,21 @@ qint64 residentBytes()
 
 // Interrupts the engine from its own thread when a run takes too long or makes
 // the process grow by more than the memory limit (the engine has no limit of
-// its own; it is watched from outside, a few times a second).
+// its own; it is watched from outside). Memory is read every 2 ms: a script can
+// add hundreds of megabytes between two reads that are much further apart.
 class RunWatchdog
 {
 public:
     enum class Reason { None, Time, Memory };
 
     RunWatchdog(QJSEngine *engine, int milliseconds)
+        : m_statm(open("/proc/self/statm", O_RDONLY | O_CLOEXEC))
+        , m_engine(engine)
+        , m_start(residentBytes(m_statm))
+        , m_limit(memoryLimitBytes)
     {
-        const qint64 start = residentBytes();
-        const qint64 limit = memoryLimitBytes;
         // zv-thread: It must run while the script holds its own thread and the pool's may all be busy.
-        m_thread = std::thread([this, engine, milliseconds, start, limit] {
+        m_thread = std::thread([this, engine, milliseconds, start = m_start, limit = m_limit] {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
             std::unique_lock<std::mutex> lock(m_mutex);
             while (!m_finished) {
@@ -68,8 +76,8 @@ public:
                     break;
                 }
                 m_done.wait_for(
-                    lock, std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(20)));
-                const qint64 resident = residentBytes();
+                    lock, std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(2)));
+                const qint64 resident = residentBytes(m_statm);
                 if (!m_finished && start >= 0 && resident - start > limit) {
                     m_reason = Reason::Memory;
                     break;
@@ -87,20 +95,116 @@ public:
         }
         m_done.notify_all();
         m_thread.join();
+        if (m_statm >= 0)
+            close(m_statm);
     }
     Reason reason()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_reason;
     }
+    // Whether the process may grow by bytes more; when not, the run is stopped for its memory.
+    bool admit(double bytes)
+    {
+        const qint64 resident = residentBytes(m_statm);
+        if (m_start < 0 || resident < 0 || double(resident - m_start) + bytes <= double(m_limit))
+            return true;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_reason == Reason::None)
+                m_reason = Reason::Memory;
+        }
+        m_engine->setInterrupted(true);
+        return false;
+    }
 
 private:
+    const int m_statm;
+    QJSEngine *const m_engine;
+    const qint64 m_start;
+    const qint64 m_limit;
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_finished = false;
     Reason m_reason = Reason::None;
     std::thread m_thread;
 };
+
+// What the script side asks before a built-in function that makes a large block in one call,
+// which no watchdog can interrupt half way: the bytes it is about to add. Lives with its engine;
+// between runs everything fits.
+class MemoryGuard : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    RunWatchdog *watchdog = nullptr;
+    Q_INVOKABLE bool fits(double bytes) { return !watchdog || watchdog->admit(bytes); }
+};
+
+// Wraps those built-in functions with a check of the bytes the call would add; past the bound
+// the call never happens (the endless loop is where the stopped run ends).
+const char *const guardScript = R"(
+(function (guard, global) {
+    'use strict';
+    // Small blocks are left to the watchdog's reads.
+    function fits(bytes) {
+        if (bytes >= 65536 && bytes < Infinity && !guard.fits(bytes))
+            for (;;) {}
+    }
+    function count(v) { v = Number(v); return v > 0 ? v : 0; }
+    function chars(v) { return typeof v === 'string' ? v.length : 0; }
+    function wrap(owner, name, bytes) {
+        var original = owner[name];
+        if (typeof original !== 'function')
+            return;
+        Object.defineProperty(owner, name, {
+            value: function () { fits(bytes.apply(this, arguments)); return original.apply(this, arguments); },
+            writable: true, configurable: true, enumerable: false
+        });
+    }
+    var S = String.prototype;
+    wrap(S, 'repeat', function (n) { return chars(this) * count(n) * 2; });
+    wrap(S, 'padStart', function (n) { return count(n) * 2; });
+    wrap(S, 'padEnd', function (n) { return count(n) * 2; });
+    wrap(S, 'concat', function () {
+        var n = chars(this);
+        for (var i = 0; i < arguments.length; ++i)
+            n += chars(arguments[i]);
+        return n * 2;
+    });
+    wrap(S, 'split', function (separator) { return separator === '' ? chars(this) * 64 : 0; });
+    var A = Array.prototype;
+    wrap(A, 'fill', function () { return count(this.length) * 16; });
+    wrap(A, 'join', function (separator) {
+        var n = count(this.length);
+        var bytes = n > 0 ? (n - 1) * (separator === undefined ? 1 : chars(separator)) * 2 : 0;
+        if (Array.isArray(this) && n <= 65536)
+            for (var i = 0; i < n; ++i)
+                bytes += chars(this[i]) * 2;
+        return bytes;
+    });
+    wrap(Array, 'from', function (items) { return items !== null && typeof items === 'object' ? count(items.length) * 16 : 0; });
+    wrap(Object.getPrototypeOf(Int8Array.prototype), 'fill', function () { return count(this.byteLength); });
+    ['ArrayBuffer', 'SharedArrayBuffer', 'Int8Array', 'Uint8Array', 'Uint8ClampedArray', 'Int16Array', 'Uint16Array',
+     'Int32Array', 'Uint32Array', 'Float32Array', 'Float64Array'].forEach(function (name) {
+        var type = global[name];
+        if (typeof type !== 'function')
+            return;
+        var width = type.BYTES_PER_ELEMENT || 1;
+        global[name] = new Proxy(type, {
+            construct: function (target, args, newTarget) {
+                var a = args[0];
+                fits((typeof a === 'number' ? count(a)
+                      : a !== null && typeof a === 'object' ? count(a.length !== undefined ? a.length : a.byteLength)
+                      : 0) * width);
+                return Reflect.construct(target, args, newTarget);
+            }
+        });
+    });
+})(__zvMemoryGuard, this);
+delete this.__zvMemoryGuard;
+)";
 
 QString pageStatement(const QString &piece, bool lineBreak)
 {
@@ -242,8 +346,17 @@ ZvResult<> HtmlTemplate::runScript(QJSEngine &engine, const QString &source, con
     QJSValue result;
     RunWatchdog::Reason watched = RunWatchdog::Reason::None;
     bool outOfMemory = false;
+    MemoryGuard *guard = engine.findChild<MemoryGuard *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!guard) {
+        guard = new MemoryGuard(&engine);
+        QJSEngine::setObjectOwnership(guard, QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("__zvMemoryGuard"), engine.newQObject(guard));
+        engine.evaluate(QString::fromLatin1(guardScript));
+    }
     {
         RunWatchdog watchdog(&engine, runLimitMs);
+        guard->watchdog = &watchdog;
+        const auto unwatched = qScopeGuard([guard] { guard->watchdog = nullptr; });
         try {
             result = engine.evaluate(source, QString(), 1);
         } catch (const std::bad_alloc &) {
@@ -295,3 +408,5 @@ QDir HtmlTemplate::defaultDirectory(const QString &kind)
     const QString root = QStringLiteral("ZevrinSoftware/Rundivo4/HtmlTemplates");
     return getAppDataSubDirectory(sub.isEmpty() ? root : root + QLatin1Char('/') + sub);
 }
+
+#include "htmltemplate.moc"

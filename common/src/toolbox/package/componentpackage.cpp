@@ -30,6 +30,15 @@ const QString previewMember = QStringLiteral("preview.png");
 
 QString partText(const char *text) { return QCoreApplication::translate("ComponentPackage", text); }
 
+QString xmlTooLarge() { return partText("larger than %1 MB").arg(ComponentLimits::maxXmlBytes >> 20); }
+
+// A member is judged by the size the archive declares, which inflating holds it to.
+bool declaredTooLarge(const ZipFile &zip, const QString &name)
+{
+    const int index = zip.findFile(name);
+    return index >= 0 && zip.entries().at(index).uncompressedSize > ComponentLimits::maxXmlBytes;
+}
+
 ComponentPackage readArchive(ZipFile &zip, int loaded, bool withSkinXml = true)
 {
     ComponentPackage out;
@@ -42,7 +51,9 @@ ComponentPackage readArchive(ZipFile &zip, int loaded, bool withSkinXml = true)
         return out;
     }
     QString error;
-    out.infoXml = zip.getFileData(infoMember, &error);
+    // Info too large to be real reads as empty texts, never inflated.
+    if (!declaredTooLarge(zip, infoMember))
+        out.infoXml = zip.getFileData(infoMember, &error);
     if (!error.isEmpty()) {
         out.error = error;
         return out;
@@ -77,6 +88,10 @@ ComponentPackage readArchive(ZipFile &zip, int loaded, bool withSkinXml = true)
         }
     }
     const QString xmlName = zip.findFile(xmlMember) >= 0 ? xmlMember : oldXmlMember;
+    if (withSkinXml && declaredTooLarge(zip, xmlName)) {
+        out.error = partText("%1 is larger than %2 MB").arg(xmlName).arg(ComponentLimits::maxXmlBytes >> 20);
+        return out;
+    }
     if (withSkinXml && zip.findFile(xmlName) >= 0) {
         out.skinXml = zip.getFileData(xmlName, &error);
         if (!error.isEmpty()) {
@@ -137,10 +152,13 @@ bool parseComponentXml(const QByteArray &xml, QDomDocument *document, ComponentX
     };
     if (xml.isEmpty())
         return refuse(partText("not XML (empty)"));
+    if (xml.size() > ComponentLimits::maxXmlBytes)
+        return refuse(xmlTooLarge());
     // A streaming pass first: what the text would cost as a tree is judged before one is built.
     QXmlStreamReader reader(xml);
     int depth = 0;
     qint64 elements = 0;
+    int records = 0;
     qint64 reported = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
@@ -149,6 +167,8 @@ bool parseComponentXml(const QByteArray &xml, QDomDocument *document, ComponentX
                 return refuse(partText("nested deeper than %1 levels").arg(ComponentLimits::maxXmlDepth));
             if (++elements > ComponentLimits::maxXmlElements)
                 return refuse(partText("more than %1 elements").arg(ComponentLimits::maxXmlElements));
+            if (reader.name() == QLatin1String("element") && ++records > ComponentLimits::maxXmlRecords)
+                return refuse(partText("more than %1 skin elements").arg(ComponentLimits::maxXmlRecords));
             const QXmlStreamAttributes attributes = reader.attributes();
             if (attributes.size() > ComponentLimits::maxXmlAttributes)
                 return refuse(

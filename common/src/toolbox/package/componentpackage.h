@@ -36,6 +36,11 @@ constexpr int maxEntries = 256;
 constexpr qint64 maxMemberSize = qint64(64) << 20;
 constexpr qint64 maxTotalSize = qint64(256) << 20;
 constexpr int maxXmlDepth = 256;
+// A component's XML text ("component.xml", "info.xml"): real ones are far smaller. Checked on the
+// size a package declares, before the member is inflated.
+constexpr qint64 maxXmlBytes = qint64(4) << 20;
+// Skin element records ("element") in one component: each becomes a skin element when inserted.
+constexpr int maxXmlRecords = 2000;
 // Checked while streaming, before a document is built. Values are element text, so attributes
 // are short.
 constexpr int maxXmlElements = 200000;

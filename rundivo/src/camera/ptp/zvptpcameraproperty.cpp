@@ -11,23 +11,33 @@ QString shortNumber(double v) { return QStringLiteral("%1").arg(v, 0, 'g'); }
 
 // A range is offered as its values, so the same list and index paths choose and set them. A step
 // of 0 counts as 1; a range too long to list is cut, as no list row could show it anyway.
+// A camera may send any 64-bit bounds: values are walked as unsigned offsets from the minimum
+// (signed ones shifted into unsigned order), so no bound or step overflows.
 QList<QVariant> steppedValues(const QVariant &minimum, const QVariant &maximum, const QVariant &step)
 {
-    constexpr qint64 most = 4096;
+    constexpr qsizetype most = 4096;
+    constexpr quint64 signBit = quint64(1) << 63;
     QList<QVariant> values;
+    const int type = minimum.metaType().id();
+    const bool isUnsigned = type == QMetaType::UChar || type == QMetaType::UShort || type == QMetaType::UInt ||
+                            type == QMetaType::ULongLong;
     bool ok = false;
-    const qint64 low = minimum.toLongLong(&ok);
+    const auto key = [isUnsigned, &ok](const QVariant &v) {
+        return isUnsigned ? v.toULongLong(&ok) : quint64(v.toLongLong(&ok)) ^ signBit;
+    };
+    const quint64 low = key(minimum);
     if (!ok)
         return values;
-    const qint64 high = maximum.toLongLong(&ok);
+    const quint64 high = key(maximum);
     if (!ok || high < low)
         return values;
-    const qint64 stride = qMax<qint64>(1, step.toLongLong());
-    for (qint64 v = low; v <= high && values.size() < most; v += stride) {
-        QVariant value(v);
+    const quint64 stride =
+        isUnsigned ? qMax<quint64>(1, step.toULongLong()) : quint64(qMax<qint64>(1, step.toLongLong()));
+    for (quint64 at = low; values.size() < most; at += stride) {
+        QVariant value = isUnsigned ? QVariant(at) : QVariant(qint64(at ^ signBit));
         value.convert(minimum.metaType());
         values << value;
-        if (high - v < stride)
+        if (high - at < stride)
             break;
     }
     return values;

@@ -46,6 +46,8 @@ private slots:
     void apertureDescription();
     void readOnlyDescription();
     void rangeDescription();
+    void wideRanges_data();
+    void wideRanges();
     void d200StaysReadOnly();
     void countsCappedByBytes();
     void texts_data();
@@ -114,6 +116,76 @@ void TestZvPtpCameraProperty::rangeDescription()
     QCOMPARE(compensation.values(), (QList<QVariant>{ -3, -2, -1, 0, 1, 2, 3 }));
     compensation.updateEnumFromReply(hex("B1D1 0100 01 00 00 01 FD 03 04"));
     QCOMPARE(compensation.values(), (QList<QVariant>{ -3, 1 }));
+}
+
+// A range description of a 64-bit type: INT64 (0x0007) or UINT64 (0x0008).
+static QByteArray range64(quint16 type, quint64 minimum, quint64 maximum, quint64 step)
+{
+    const auto bytes = [](quint64 v) {
+        QByteArray out;
+        for (int i = 0; i < 8; ++i)
+            out += char(v >> (8 * i));
+        return out;
+    };
+    // Code, type, settable, factory default and current value, range form, then the range.
+    return hex("0F50") + char(type) + char(0) + char(1) + bytes(minimum) + bytes(minimum) + char(1) + bytes(minimum) +
+           bytes(maximum) + bytes(step);
+}
+
+void TestZvPtpCameraProperty::wideRanges_data()
+{
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QList<QVariant>>("expected"); // the first values, then the last one
+    QTest::addColumn<int>("count");
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    constexpr quint64 top = std::numeric_limits<quint64>::max();
+    const auto s = [](qint64 v) { return QVariant(v); };
+    const auto u = [](quint64 v) { return QVariant(v); };
+    QTest::newRow("signed, bounds 1.4e19 apart")
+        << range64(7, quint64(-6917523521459322623LL), 6727617382243458397, quint64(1) << 62)
+        << QList<QVariant>{ s(-6917523521459322623LL), s(-6917523521459322623LL + (qint64(1) << 62)),
+                            s(-6917523521459322623LL + 2 * (qint64(1) << 62)) }
+        << 3;
+    QTest::newRow("signed, whole span") << range64(7, quint64(lowest), quint64(highest), 1)
+                                        << QList<QVariant>{ s(lowest), s(lowest + 1), s(lowest + 4095) } << 4096;
+    QTest::newRow("signed, at the top") << range64(7, quint64(highest - 2), quint64(highest), 1)
+                                        << QList<QVariant>{ s(highest - 2), s(highest - 1), s(highest) } << 3;
+    QTest::newRow("signed, step past the span") << range64(7, quint64(lowest), quint64(highest), quint64(highest))
+                                                << QList<QVariant>{ s(lowest), s(-1), s(highest - 1) } << 3;
+    QTest::newRow("signed, negative step")
+        << range64(7, quint64(-2), 2, quint64(-5)) << QList<QVariant>{ s(-2), s(-1), s(2) } << 5;
+    QTest::newRow("unsigned, above the signed top")
+        << range64(8, 1, top, 1) << QList<QVariant>{ u(1), u(2), u(4096) } << 4096;
+    QTest::newRow("unsigned, whole span in one step")
+        << range64(8, 0, top, top) << QList<QVariant>{ u(0), u(top), u(top) } << 2;
+    QTest::newRow("unsigned, at the top")
+        << range64(8, top - 1, top, 0) << QList<QVariant>{ u(top - 1), u(top), u(top) } << 2;
+    // A camera's answer as it came: its minimum lies above its maximum.
+    QTest::newRow("unsigned, bounds out of order")
+        << QByteArray::fromBase64("AcIIAAkAAAAM/////zsAOgCx0QIAAQEBAgICBQCgXV1dXV1MXV0Ak0AABQAAAF0=")
+        << QList<QVariant>{} << 0;
+}
+
+// Any 64-bit minimum, maximum and step, signed or not, gives the values between the bounds in
+// order, cut at the list's length.
+void TestZvPtpCameraProperty::wideRanges()
+{
+    QFETCH(QByteArray, description);
+    QFETCH(QList<QVariant>, expected);
+    QFETCH(int, count);
+    CannedCamera camera;
+    ZvPtpCameraProperty p(&camera, 0x500F);
+    p.updateEnumFromReply(description);
+    const QList<QVariant> values = p.values();
+    QCOMPARE(values.size(), count);
+    if (count == 0)
+        return;
+    QCOMPARE(values.first(), expected.first());
+    QCOMPARE(values.at(1), expected.at(1));
+    QCOMPARE(values.last(), expected.last());
+    for (qsizetype i = 1; i < values.size(); ++i)
+        QVERIFY(values.at(i - 1) != values.at(i));
 }
 
 void TestZvPtpCameraProperty::d200StaysReadOnly()

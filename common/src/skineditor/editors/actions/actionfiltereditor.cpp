@@ -164,8 +164,8 @@ void ActionFilterEditor::slotCopyActionFilter()
     QDomDocument document;
     QDomElement root = document.createElement(QStringLiteral("logicblock"));
     document.appendChild(root);
-    SkinElementLogicBlock block(QSharedPointer<SkinElement>(),
-                                SkinElementLogicProperty(ExpressionBlock::ActionFilterProperty));
+    SkinElementLogicBlock block{ QSharedPointer<SkinElement>(),
+                                 SkinElementLogicProperty(ExpressionBlock::ActionFilterProperty) };
     if (expressions)
         block.expressions = *expressions;
     {
