@@ -485,7 +485,7 @@ void DlgObjectMainWindow::cloudLogin()
         return;
     ZvCloudConnection::whenReachable(this, [] {
         if (zvApp)
-            zvApp->zvloudConnectDialog();
+            ZvCloudConnection::connectDialog(zvApp);
     });
 }
 
@@ -499,7 +499,7 @@ void DlgObjectMainWindow::cloudLogout()
         [] {
             if (!zvApp)
                 return;
-            zvApp->createZvloudConnection();
+            ZvCloudConnection::create(zvApp);
             if (const auto auth = zvloudAuth)
                 ZvCloudConnection::whenLoaded(auth.data(), [] {
                     if (const auto api = zvapi)
@@ -552,7 +552,7 @@ void DlgObjectMainWindow::cloudDashboard()
         if (!zvApp)
             return;
         if (!zvloudAuth)
-            zvApp->zvloudConnectDialog();
+            ZvCloudConnection::connectDialog(zvApp);
         if (const auto auth = zvloudAuth)
             auth->openCloudDashboard();
     });

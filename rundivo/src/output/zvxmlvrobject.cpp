@@ -766,8 +766,10 @@ public:
             return;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pending += files;
-        if (!m_thread.joinable())
+        if (!m_thread.joinable()) {
+            // zv-thread: it waits on the disk; on the Long pool it would take a view's core or queue behind the views.
             m_thread = std::thread([this] { run(); });
+        }
         m_wake.notify_one();
     }
 

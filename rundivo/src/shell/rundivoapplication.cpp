@@ -1,7 +1,5 @@
 #include "shell/rundivoapplication.h"
 
-#include "cloud/gui/zvcloudconnection.h"
-
 #include "shell/dialogobjectwelcome.h"
 #include "shell/rundivodefaultmenu.h"
 #include "shell/rundivogettingstarted.h"
@@ -375,21 +373,3 @@ void RundivoApplication::openGettingStarted()
     m_gettingStarted->raise();
     m_gettingStarted->activateWindow();
 }
-
-void RundivoApplication::createZvloudConnection() { ZvCloudConnection::create(this); }
-
-ZvAsyncProgressSPtr RundivoApplication::zvloudRequestApiToken() { return ZvCloudConnection::requestApiToken(); }
-
-void RundivoApplication::zevrinConnected() { ZvCloudConnection::zevrinConnected(); }
-
-void RundivoApplication::zvloudConnected() { ZvCloudConnection::zvloudConnected(); }
-
-void RundivoApplication::zevrinRevoked() { ZvCloudConnection::zevrinRevoked(); }
-
-void RundivoApplication::zvloudRevoked() { ZvCloudConnection::zvloudRevoked(); }
-
-void RundivoApplication::connectZvloudAccount(bool oauth) { ZvCloudConnection::connectAccount(this, oauth); }
-
-bool RundivoApplication::zvloudConnectDialog() { return ZvCloudConnection::connectDialog(this); }
-
-void RundivoApplication::revokeZvloudAccess() { ZvCloudConnection::revokeAccess(); }

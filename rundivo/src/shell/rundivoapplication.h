@@ -29,16 +29,6 @@ public:
     // Before the web server: the cameras are closed and deleted (the windows whose capture docks
     // hold them, and the simulators they talk to, still exist), then the web-server window goes.
     void shutdown() override;
-    // The cloud's connection, kept by the cloud library.
-    void createZvloudConnection() override;
-    ZvAsyncProgressSPtr zvloudRequestApiToken() override;
-    void zevrinConnected() override;
-    void zvloudConnected() override;
-    void zevrinRevoked() override;
-    void zvloudRevoked() override;
-    void connectZvloudAccount(bool oauth) override;
-    bool zvloudConnectDialog() override;
-    void revokeZvloudAccess() override;
     // The program's own first steps, one window that comes to the front when asked again.
     void openGettingStarted() override;
 

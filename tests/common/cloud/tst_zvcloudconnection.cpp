@@ -71,7 +71,7 @@ void TestZvCloudConnection::watchErrors()
 void TestZvCloudConnection::logInFully()
 {
     QVERIFY(waitFinished(zvloudAuth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
-    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
     QVERIFY(zvloudAuth->isConnected(true));
 }
 
@@ -80,7 +80,7 @@ void TestZvCloudConnection::createTwiceKeepsClients()
     QVERIFY(connectAndLoad());
     ZvloudAuth *auth = zvloudAuth.data();
     ZvloudApi *api = zvapi.data();
-    zvApp->createZvloudConnection();
+    ZvCloudConnection::create(zvApp);
     QCOMPARE(zvloudAuth.data(), auth);
     QCOMPARE(zvapi.data(), api);
 }
@@ -167,7 +167,7 @@ void TestZvCloudConnection::apiTokenAnswers()
     answer.body = body;
     fixture->simulator.script(QStringLiteral("/api/auth/zevrin"), answer);
     QSignalSpy authenticated(zvloudAuth.data(), &ZvloudAuth::zvloudAuthenticated);
-    const ZvAsyncProgressSPtr progress = zvApp->zvloudRequestApiToken();
+    const ZvAsyncProgressSPtr progress = ZvCloudConnection::requestApiToken();
     QVERIFY(!progress->hasFinished); // returned before the request ends
     QVERIFY(waitFinished(progress));
     QCOMPARE(progress->success, success);
@@ -265,8 +265,8 @@ void TestZvCloudConnection::lateSignInAnswersAfterLogout()
     late.delayMs = 1500;
     late.times = 1;
     fixture->simulator.script(path, late);
-    const ZvAsyncProgressSPtr request =
-        path == QLatin1String("/oauth/token") ? zvloudAuth->refreshAccessToken(true) : zvApp->zvloudRequestApiToken();
+    const ZvAsyncProgressSPtr request = path == QLatin1String("/oauth/token") ? zvloudAuth->refreshAccessToken(true)
+                                                                              : ZvCloudConnection::requestApiToken();
     QTRY_COMPARE(fixture->simulator.countOf(path), path == QLatin1String("/oauth/token") ? 2 : 1);
     QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
     zvapi->logout();

@@ -113,11 +113,11 @@ void TestZvCloudLeaks::passwordAndExchange()
 {
     QVERIFY(!passwordLogin(wrongPassword));
     QVERIFY(passwordLogin(typedPassword));
-    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
     QVERIFY(zvloudAuth->isConnected(true));
     // The exchange refused: a failure body is logged, and must hold nothing secret.
     failOnce(QStringLiteral("/api/auth/zevrin"), 401, R"({"error":"Unauthorized"})");
-    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
 }
 
 void TestZvCloudLeaks::browserLogins()
@@ -147,7 +147,7 @@ void TestZvCloudLeaks::refreshes()
     QVERIFY(passwordLogin(typedPassword));
     QVERIFY(waitFinished(zvloudAuth->refreshAccessToken(false)));
     QVERIFY(waitFinished(zvloudAuth->checkRefreshAccessToken(60, false)));
-    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
     QVERIFY(waitFinished(zvloudAuth->refreshAccessZvloudToken()));
     failOnce(QStringLiteral("/api/auth/refreshtoken"), 500, R"({"error":"server_error"})");
     QVERIFY(waitFinished(zvloudAuth->refreshAccessZvloudToken()));
@@ -159,7 +159,7 @@ void TestZvCloudLeaks::refreshes()
     zvloudAuth->setRefreshToken(QStringLiteral("zvsim-cr-notissued"), true);
     QVERIFY(waitFinished(zvloudAuth->refreshAccessZvloudToken()));
     QVERIFY(passwordLogin(typedPassword));
-    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
 }
 
 void TestZvCloudLeaks::restCalls()
@@ -236,7 +236,7 @@ void TestZvCloudLeaks::dialogLogins()
         return int(QDialog::Rejected);
     });
     zvloudAuth->setAccessToken(QString(), true);
-    QVERIFY(zvApp->zvloudConnectDialog());
+    QVERIFY(ZvCloudConnection::connectDialog(zvApp));
     ZvModalSeam::setHandler({});
     zvloudAuth->setRefreshToken(saved.first, false);
     zvloudAuth->setRefreshToken(saved.second, true);
@@ -250,12 +250,12 @@ void TestZvCloudLeaks::endings()
     zvloudAuth->revoke();
     QTRY_COMPARE(revokeErrors.size(), 1);
     QVERIFY(passwordLogin(typedPassword));
-    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
     QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
     zvapi->logout();
     QTRY_COMPARE(loggedOut.size(), 1);
     QVERIFY(passwordLogin(typedPassword));
-    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
     // The store holds both refresh tokens now; what it holds is checked at the end.
     QTRY_VERIFY(ZvCloudConnection::tokenStore()->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
     QTRY_VERIFY(QFile::exists(ZvTokenStore::fallbackFile()));
@@ -278,7 +278,7 @@ void TestZvCloudLeaks::endings()
     QVERIFY(waitFinished(zvloudAuth->refreshAccessToken(false)));
     QVERIFY(waitFinished(zvapi->requestAccountList()));
     zvloudAuth->setRefreshToken(QStringLiteral("zvsim-sr-offline"), false);
-    zvApp->revokeZvloudAccess();
+    ZvCloudConnection::revokeAccess();
     QTRY_VERIFY(errorTexts.size() > 0);
     loggedOut.clear();
     zvapi->logout();

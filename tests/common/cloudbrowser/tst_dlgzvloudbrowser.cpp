@@ -170,7 +170,7 @@ void TestDlgZvloudBrowser::logIn(bool withSite)
 {
     if (withSite) {
         QVERIFY(waitFinished(zvloudAuth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
-        QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+        QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
     } else {
         // The cloud's own password login: no site token, no cloud refresh token.
         const QByteArray body =

@@ -21,13 +21,6 @@
 #include <QTreeView>
 #include <QUndoStack>
 
-namespace {
-
-// The product's way: the cloud operations go to the cloud library.
-using CloudWindowApplication = CloudDelegating<ShortcutTestApplication>;
-
-} // namespace
-
 class TestMainWindowCloud : public QObject
 {
     Q_OBJECT
@@ -82,10 +75,10 @@ void TestMainWindowCloud::logInRunsTheDialog()
 
 void TestMainWindowCloud::logOutForgetsEverything()
 {
-    zvApp->createZvloudConnection();
+    ZvCloudConnection::create(zvApp);
     QVERIFY(QTest::qWaitFor([] { return ZvCloudConnection::tokenStore()->isLoaded(); }));
     QVERIFY(waitFinished(zvloudAuth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
-    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
     QVERIFY(waitFinished(zvapi->requestAccountList()));
     ZvTokenStore *store = ZvCloudConnection::tokenStore();
     QTRY_VERIFY(store->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
@@ -126,7 +119,7 @@ void TestMainWindowCloud::browserOnePerWindowLinksThroughUndo()
                                                              { QStringLiteral("name"), QStringLiteral("Teapot") } });
     QVERIFY(connectAndLoad());
     QVERIFY(waitFinished(zvloudAuth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
-    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
     DlgObjectMainWindow w;
     QAction *command = w.action(QStringLiteral("actionCloudBrowser"));
     QVERIFY(command->isEnabled());
@@ -221,7 +214,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    CloudWindowApplication app(argc, argv);
+    ShortcutTestApplication app(argc, argv);
     zvApp = &app;
     TestMainWindowCloud test;
     return QTest::qExec(&test, argc, argv);

@@ -33,8 +33,6 @@
 
 namespace {
 
-using CloudWindowApplication = CloudDelegating<TestApplication>;
-
 QString xpath(const QString &file, const QString &expression)
 {
     QProcess xmllint;
@@ -169,7 +167,7 @@ void E2eCloudPublish::publishTheSample()
     // cloud's refresh token), then the publish dialog.
     m_seam->answers << [](QDialog *) {
         if (!waitFinished(zvloudAuth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))) ||
-            !waitFinished(zvApp->zvloudRequestApiToken()))
+            !waitFinished(ZvCloudConnection::requestApiToken()))
             return int(QDialog::Rejected);
         return int(QDialog::Accepted);
     };
@@ -309,7 +307,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    CloudWindowApplication app(argc, argv);
+    TestApplication app(argc, argv);
     zvApp = &app;
     E2eCloudPublish test;
     return QTest::qExec(&test, argc, argv);

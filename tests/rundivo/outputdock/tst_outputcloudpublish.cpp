@@ -40,8 +40,6 @@
 
 namespace {
 
-using CloudWindowApplication = CloudDelegating<TestApplication>;
-
 const QString user = QStringLiteral("ada");
 const QString password = QStringLiteral("an+d & more");
 
@@ -57,7 +55,7 @@ int signInAnswer(QDialog *)
 {
     if (!waitFinished(zvloudAuth->getTokenWithUsername(user, password)))
         return QDialog::Rejected;
-    waitFinished(zvApp->zvloudRequestApiToken());
+    waitFinished(ZvCloudConnection::requestApiToken());
     return QDialog::Accepted;
 }
 
@@ -197,10 +195,10 @@ void TestOutputCloudPublish::writeOutput(int files, int tiles)
 
 void TestOutputCloudPublish::signIn()
 {
-    zvApp->createZvloudConnection();
+    ZvCloudConnection::create(zvApp);
     QVERIFY(QTest::qWaitFor([] { return ZvCloudConnection::tokenStore()->isLoaded(); }));
     QVERIFY(waitFinished(zvloudAuth->getTokenWithUsername(user, password)));
-    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(ZvCloudConnection::requestApiToken()));
     QVERIFY(waitFinished(zvapi->requestAccountList()));
     zvapi->setCurrentAccount(zvapi->findAccount(QStringLiteral("acc-1")));
     QVERIFY(zvapi->currentAccount);
@@ -650,7 +648,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    CloudWindowApplication app(argc, argv);
+    TestApplication app(argc, argv);
     zvApp = &app;
     TestOutputCloudPublish test;
     return QTest::qExec(&test, argc, argv);

@@ -2,6 +2,7 @@
 // watchdog, the capture pattern, the image order and the existence test.
 #include "support/projecttesting.h"
 
+#include "core/zvrun.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjectuserdata.h"
@@ -11,7 +12,10 @@
 #include "project/model/zvsequencepattern.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QtTest>
+
+#include <atomic>
 
 class TestZvSequencePattern : public QObject
 {
@@ -34,6 +38,7 @@ private slots:
     void imagesExist();
     void failingPatternNamesNothing();
     void gridWaitGoesThroughTheWaiter();
+    void gridEndsWhileThePoolIsBusy();
 
 private:
     QScopedPointer<ProjectTestScope> m_scope;
@@ -315,6 +320,33 @@ void TestZvSequencePattern::gridWaitGoesThroughTheWaiter()
     QVERIFY(doneSeen);
     QCoreApplication::processEvents();
     QCOMPARE(ran, 1);
+}
+
+// With every Background thread taken, a plain wait runs the queued grid on the waiting thread.
+void TestZvSequencePattern::gridEndsWhileThePoolIsBusy()
+{
+    const int threads = zvJobPool(ZvJobKind::Background)->maxThreadCount();
+    QSemaphore gate, holding;
+    std::atomic<bool> timedOut{ false };
+    QList<QFuture<void>> held;
+    for (int i = 0; i < threads; ++i)
+        held << zvRun(ZvJobKind::Background, [&] {
+            holding.release();
+            if (!gate.tryAcquire(1, 30000))
+                timedOut = true;
+        });
+    holding.acquire(threads);
+    ZvObjectProject project;
+    const bool read = bool(project.initFromConfigString(QString::fromUtf8(
+        projectXml("<input><type>sequence</type><columns>2</columns><sequencepattern>'v' + column</sequencepattern>"
+                   "</input><basepath>/shots</basepath>"))));
+    gate.release(threads);
+    for (QFuture<void> &job : held)
+        job.waitForFinished();
+    zvTsanPooledFinished();
+    QVERIFY2(!timedOut, "the grid waited for the busy pool");
+    QVERIFY(read);
+    QCOMPARE(project.images[1]->fileName, QStringLiteral("/shots/v1"));
 }
 
 QTEST_MAIN(TestZvSequencePattern)

@@ -3,8 +3,13 @@
 
 #include "support/testsettings.h"
 
+#include <QDeadlineTimer>
+#include <QSemaphore>
 #include <QTransform>
 
+#include <vector>
+
+#include "core/zvrun.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvbuildpyramidtaskqueue.h"
 #include "tiled/zvtiledimage.h"
@@ -39,6 +44,8 @@ private slots:
     void reduction();
     void emptyChildrenStayEmpty();
     void cancelKeepsThumb();
+    void cancelWhileBuilding();
+    void insideBusyLongPool();
     void queueOrderAndStop();
     void queueCountersAndRequeue();
     void queueClearEndsWorkers();
@@ -150,6 +157,72 @@ void TstZvBuildPyramid::cancelKeepsThumb()
     QVERIFY(!image.buildPyramid(progress));
     QVERIFY(!image.hasPyramid());
     QCOMPARE(image.thumb(), old);
+}
+
+// Cancels once the build has reported a few times.
+class CancelAfter : public ZvProgress
+{
+public:
+    void setValue(int v) override
+    {
+        if (++calls == 3)
+            setCanceled(true);
+        ZvProgress::setValue(v);
+    }
+    int calls = 0;
+};
+
+void TstZvBuildPyramid::cancelWhileBuilding()
+{
+    ZvTiledImage image;
+    image.init(4096, 4096, ZvImageFormat8, ZvColor(0.5f, 0.5f, 0.5f, 1));
+    for (int y = 0; y < 4096; y += 512)
+        image.setRowTilesState(y, TileChanged);
+    auto progress = QSharedPointer<CancelAfter>::create();
+    QVERIFY(!image.buildPyramid(progress));
+    QVERIFY(!image.hasPyramid());
+    QVERIFY(progress->value() < progress->maximum());
+    // The top level was never reached.
+    QCOMPARE(image.getTile(image.totalTileCount() - 1)->state(), TileEmpty);
+}
+
+// A build inside a job of the Long pool whose other threads are all taken still ends, with the
+// same pyramid: the job takes the tiles itself instead of waiting for threads of its own pool.
+void TstZvBuildPyramid::insideBusyLongPool()
+{
+    const QImage src = pattern(2100, 1500);
+    ZvTiledImage reference;
+    reference.fromQImage(src, ZvImageFormat8);
+    QVERIFY(reference.hasPyramid());
+    const int others = zvJobPool(ZvJobKind::Long)->maxThreadCount() - 1;
+    QSemaphore hold, holding;
+    std::vector<QFuture<void>> blockers;
+    for (int i = 0; i < others; ++i)
+        blockers.push_back(zvRun(ZvJobKind::Long, [&hold, &holding] {
+            holding.release();
+            hold.acquire();
+        }));
+    holding.acquire(others);
+    ZvTiledImage image;
+    bool built = false;
+    QImage thumb;
+    QFuture<void> job = zvRun(ZvJobKind::Long, [&] {
+        image.fromQImage(src, ZvImageFormat8);
+        built = image.hasPyramid();
+        thumb = image.thumb();
+    });
+    QDeadlineTimer deadline(30000);
+    while (!job.isFinished() && !deadline.hasExpired())
+        QThread::msleep(5);
+    const bool ended = job.isFinished();
+    hold.release(others);
+    job.waitForFinished();
+    for (QFuture<void> &blocker : blockers)
+        blocker.waitForFinished();
+    zvTsanPooledFinished();
+    QVERIFY2(ended, "the build waited for threads of the pool it runs on");
+    QVERIFY(built);
+    QCOMPARE(thumb, reference.thumb());
 }
 
 void TstZvBuildPyramid::queueOrderAndStop()

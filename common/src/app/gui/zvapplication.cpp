@@ -232,16 +232,6 @@ ZvGlobalShortcuts *ZvApplication::globalShortcuts() { return nullptr; }
 
 bool ZvApplication::useSmallIcons() { return QSettings().value(QStringLiteral("toolbar/smallicons"), false).toBool(); }
 
-void ZvApplication::createZvloudConnection()
-{
-    // no-op until the cloud client lands
-}
-
-ZvAsyncProgressSPtr ZvApplication::zvloudRequestApiToken()
-{
-    return ZvAsyncProgressSPtr(); // no-op until the cloud client lands
-}
-
 void ZvApplication::setupTheme()
 {
     setStyle(new ZvCustomStyle(QStyleFactory::create(QStringLiteral("fusion"))));
@@ -317,41 +307,6 @@ void ZvApplication::automaticUpdateCheck()
 }
 
 void ZvApplication::versionCheckManual() { versionCheck(false); }
-
-void ZvApplication::zevrinConnected()
-{
-    // no-op until the cloud client lands
-}
-
-void ZvApplication::zvloudConnected()
-{
-    // no-op until the cloud client lands
-}
-
-void ZvApplication::zevrinRevoked()
-{
-    // no-op until the cloud client lands
-}
-
-void ZvApplication::zvloudRevoked()
-{
-    // no-op until the cloud client lands
-}
-
-void ZvApplication::connectZvloudAccount(bool)
-{
-    // no-op until the cloud client lands
-}
-
-bool ZvApplication::zvloudConnectDialog()
-{
-    return false; // no-op until the cloud client lands
-}
-
-void ZvApplication::revokeZvloudAccess()
-{
-    // no-op until the cloud client lands
-}
 
 int ZvApplication::units()
 {

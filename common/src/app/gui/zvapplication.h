@@ -45,8 +45,6 @@ public:
     // "Name Version/build", e.g. "Rundivo 4.0beta/20533".
     virtual QString zvAppVerRev();
     virtual bool useSmallIcons();
-    virtual void createZvloudConnection();
-    virtual ZvAsyncProgressSPtr zvloudRequestApiToken();
     // The product's one shortcut registry; null in the base.
     virtual ZvGlobalShortcuts *globalShortcuts();
     // Ends what runs beside the windows while everything it uses still exists: the web server
@@ -64,15 +62,6 @@ public slots:
     virtual void setupLanguage();
     virtual void automaticUpdateCheck();
     virtual void versionCheckManual();
-
-    // The cloud's connection: no-ops here; the product delegates them to the cloud library.
-    virtual void zevrinConnected();
-    virtual void zvloudConnected();
-    virtual void zevrinRevoked();
-    virtual void zvloudRevoked();
-    virtual void connectZvloudAccount(bool oauth);
-    virtual bool zvloudConnectDialog();
-    virtual void revokeZvloudAccess();
 
 public:
     // 0 metric, 1 imperial; read once, so a changed setting counts from the next start.

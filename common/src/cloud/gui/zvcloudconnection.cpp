@@ -163,7 +163,7 @@ void zvloudRevoked()
 
 void connectAccount(ZvApplication *app, bool oauth)
 {
-    app->createZvloudConnection();
+    create(app);
     const auto auth = zvloudAuth;
     if (!auth)
         return;
@@ -176,7 +176,7 @@ void connectAccount(ZvApplication *app, bool oauth)
                 if (const auto again = zvloudAuth)
                     again->grant();
             } else {
-                app->zvloudConnectDialog();
+                connectDialog(app);
             }
         };
         if (client->refreshToken(false).isEmpty()) {

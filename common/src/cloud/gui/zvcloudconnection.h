@@ -8,7 +8,7 @@ class ZvTokenStore;
 
 // The application's side of the cloud: makes the one login client and REST client, keeps
 // their refresh tokens in the token store (never the settings), and offers the entry points
-// the application object's cloud operations delegate to.
+// the windows call.
 namespace ZvCloudConnection {
 
 // Makes both clients once and starts loading the stored tokens; returns at once.

@@ -1,5 +1,6 @@
 #include "app/gui/zvapplication.h"
 #include "commonwidgets/zvmodalseam.h"
+#include "core/zvrun.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/skinfileprogress.h"
 #include "skineditor/canvas/skineditor2.h"
@@ -21,7 +22,6 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -76,16 +76,15 @@ void tellBuiltIn(const QString &path)
 constexpr qint64 largeFileBytes = 64 * 1024;
 constexpr int largeSkinElements = 500;
 
-// Runs work on a thread of its own. A large job shows a window-modal progress dialog (through the
-// modal seam) whose Cancel sets progress->cancelled; a small one is waited for. Chosen by size,
-// not by the clock, so that the same file always behaves the same. Returns when the job has
-// ended, or with keepGoing at once on Cancel (the job then ends on its own and drops what it
-// made). True unless cancelled.
+// Runs work as a Background job. A large job shows a window-modal progress dialog (through the
+// modal seam) whose Cancel sets progress->cancelled; a small one is waited for (a job still
+// queued then runs on this thread). Chosen by size, not by the clock, so that the same file
+// always behaves the same. Returns when the job has ended, or with keepGoing at once on Cancel
+// (the job then ends on its own and drops what it made). True unless cancelled.
 bool runFileJob(QWidget *parent, const QString &label, const std::shared_ptr<SkinFileProgress> &progress,
                 std::function<void()> work, bool keepGoing, bool large)
 {
-    QThread *thread = QThread::create(std::move(work));
-    thread->start();
+    QFuture<void> job = zvRun(ZvJobKind::Background, std::move(work));
     if (large) {
         QProgressDialog dialog(label, DialogSkin2::tr("Cancel"), 0, 100, parent);
         dialog.setWindowModality(Qt::WindowModal);
@@ -96,21 +95,17 @@ bool runFileJob(QWidget *parent, const QString &label, const std::shared_ptr<Ski
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, &dialog,
                          [&dialog, progress] { dialog.setValue(qBound(0, progress->percent.load(), 99)); });
-        QObject::connect(thread, &QThread::finished, &dialog, [&dialog] { dialog.done(QDialog::Accepted); });
+        zvOnFinished(job, &dialog, [&dialog] { dialog.done(QDialog::Accepted); });
         QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [progress] { progress->cancelled.store(true); });
         tick.start(50);
-        if (!thread->isFinished())
+        if (!job.isFinished())
             ZvModalSeam::exec(&dialog);
         tick.stop();
     }
-    if (progress->cancelled.load() && keepGoing && !thread->isFinished()) {
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        if (thread->isFinished())
-            thread->deleteLater();
+    if (progress->cancelled.load() && keepGoing && !job.isFinished())
         return false;
-    }
-    thread->wait();
-    delete thread;
+    job.waitForFinished();
+    zvTsanPooledFinished();
     return !progress->cancelled.load();
 }
 

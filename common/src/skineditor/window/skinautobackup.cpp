@@ -1,6 +1,7 @@
 #include "skineditor/window/skinautobackup.h"
 
 #include "app/core/zvproject.h"
+#include "core/zvrun.h"
 #include "skin/skin.h"
 #include "skineditor/controller/zvskineditorlog.h"
 
@@ -9,7 +10,6 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -173,7 +173,7 @@ int SkinAutoBackup::backupCount()
 
 bool SkinAutoBackup::start(Skin *skin, const QString &fileName)
 {
-    if (m_thread || !skin)
+    if (m_running || !skin)
         return false;
     // The copy is taken here, on the GUI thread, so that no edit can change it while it is written.
     m_copy.reset(new Skin());
@@ -188,28 +188,32 @@ bool SkinAutoBackup::start(Skin *skin, const QString &fileName)
     m_result = -1;
     const QSharedPointer<Skin> copy = m_copy;
     const QString path = m_path;
-    int *result = &m_result;
-    m_thread = QThread::create([copy, path, result] { *result = copy->save(path, false) ? 0 : 1; });
-    connect(m_thread, &QThread::finished, this, &SkinAutoBackup::handleFinished, Qt::QueuedConnection);
-    m_thread->start();
+    m_running = true;
+    m_job = zvRun(ZvJobKind::Background, [copy, path] { return copy->save(path, false) ? 0 : 1; });
+    // A write that wait() took already is not taken again when the next one runs.
+    zvOnFinished(m_job, this, [this, serial = ++m_serial](int) {
+        if (serial == m_serial)
+            handleFinished();
+    });
     return true;
 }
 
 void SkinAutoBackup::wait()
 {
-    if (!m_thread)
+    if (!m_running)
         return;
-    m_thread->wait();
     handleFinished();
 }
 
 void SkinAutoBackup::handleFinished()
 {
-    if (!m_thread)
+    if (!m_running)
         return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    // Still queued, the write runs here.
+    m_result = m_job.result();
+    zvTsanPooledFinished();
+    m_running = false;
+    m_job = QFuture<int>();
     m_copy.reset();
     const bool written = m_result == 0;
     if (written) {

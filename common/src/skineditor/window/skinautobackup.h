@@ -3,13 +3,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfoList>
+#include <QFuture>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
 
 #include <functional>
 
-class QThread;
 class Skin;
 class ZvProject;
 
@@ -47,7 +47,7 @@ public:
 
     // Starts one backup of skin (editor file name fileName); false when one is still running.
     bool start(Skin *skin, const QString &fileName);
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_running; }
     // Blocks until a running write has ended and been handled.
     void wait();
 
@@ -62,7 +62,9 @@ signals:
 private:
     void handleFinished();
 
-    QThread *m_thread = nullptr;
+    QFuture<int> m_job;
+    bool m_running = false;
+    quint64 m_serial = 0;
     QSharedPointer<Skin> m_copy;
     QString m_path;
     QString m_fileName;

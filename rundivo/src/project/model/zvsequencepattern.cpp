@@ -1,5 +1,6 @@
 #include "project/model/zvsequencepattern.h"
 
+#include "core/zvrun.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/model/zvjshelperfunctions.h"
 
@@ -9,7 +10,6 @@
 #include <QStringList>
 #include <QThread>
 
-#include <atomic>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -31,6 +31,7 @@ ZvSequencePatternEvaluator::ZvSequencePatternEvaluator(const QString &pattern, i
     , m_withUserdata(userdata.has_value())
     , m_userdata(userdata.value_or(QStringList()))
 {
+    // zv-thread: it must run while the script it stops holds a thread; on a pool it could queue behind it.
     m_watchdog = std::thread([this] { watch(); });
 }
 
@@ -315,20 +316,18 @@ ZvSequencePatternGrid runSequencePatternOffThread(std::function<ZvSequencePatter
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return work();
-    // A thread of the standard library, told apart by a flag the waiter looks at: nothing of Qt
-    // crosses threads, and the join orders the worker's writes before the caller's read.
-    ZvSequencePatternGrid result;
-    std::atomic<bool> done{ false };
-    std::thread worker([&result, &done, work = std::move(work)]() mutable {
-        result = work();
+    // A Background job: a plain wait for one still queued runs it on this thread.
+    QFuture<ZvSequencePatternGrid> job = zvRun(ZvJobKind::Background, [work = std::move(work)]() mutable {
+        ZvSequencePatternGrid grid = work();
         work = nullptr;
-        done = true;
+        return grid;
     });
     // Copy: the waiter may be replaced while it runs.
     const ZvSequencePatternWaiter waiter = waiterSlot();
-    if (waiter && !done)
-        waiter([&done] { return done.load(); });
-    worker.join();
+    if (waiter && !job.isFinished())
+        waiter([&job] { return job.isFinished(); });
+    ZvSequencePatternGrid result = job.result();
+    zvTsanPooledFinished();
     return result;
 }
 

@@ -85,9 +85,10 @@ struct ZvSequencePatternGrid
 qint64 sequencePatternGridLimitMs(qint64 cells);
 ZvSequencePatternGrid evaluateSequencePatternGrid(ZvSequencePatternEvaluator *evaluator, int columns, int rows,
                                                   int states, int anims);
-// Runs work on a thread of its own and waits for it; work should drop the evaluator it holds,
+// Runs work as a Background job and waits for it; work should drop the evaluator it holds,
 // so that the thread that made its engine ends it. On the application's thread the wait goes
-// through the installed waiter, if any; without one it blocks.
+// through the installed waiter, if any; without one it blocks (a job still queued then runs on
+// the waiting thread).
 ZvSequencePatternGrid runSequencePatternOffThread(std::function<ZvSequencePatternGrid()> work);
 // How the application's thread waits for that worker: the waiter returns once done() is true.
 // Installed by GUI code whose windows must keep painting meanwhile; an empty one removes it.

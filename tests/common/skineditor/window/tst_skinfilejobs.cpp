@@ -7,19 +7,23 @@
 #include "app/gui/zvapplication.h"
 #include "app/shortcuts/commonshortcuts.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
+#include "core/zvrun.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementtext.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/window/dialogskin2.h"
+#include "skineditor/window/skinautobackup.h"
 
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -92,6 +96,44 @@ Seam::Answer watchProgress(Watch *watch, QObject *context)
         return int(QDialog::Accepted);
     };
 }
+
+// Takes every thread of the Background pool until released; a hold that ends by itself after
+// maxMs says so, so that a wait behind the pool fails the test instead of hanging it.
+class BusyBackgroundPool
+{
+public:
+    explicit BusyBackgroundPool(int maxMs = 30000)
+    {
+        QSemaphore holding;
+        for (int i = 0; i < m_threads; ++i)
+            m_jobs << zvRun(ZvJobKind::Background, [this, &holding, maxMs] {
+                holding.release();
+                if (!m_gate.tryAcquire(1, maxMs))
+                    m_timedOut = true;
+            });
+        holding.acquire(m_threads);
+    }
+    ~BusyBackgroundPool() { release(); }
+    // True when the hold had to end by itself.
+    bool release()
+    {
+        if (!m_released) {
+            m_released = true;
+            m_gate.release(m_threads);
+            for (QFuture<void> &job : m_jobs)
+                job.waitForFinished();
+            zvTsanPooledFinished();
+        }
+        return m_timedOut;
+    }
+
+private:
+    const int m_threads = zvJobPool(ZvJobKind::Background)->maxThreadCount();
+    QSemaphore m_gate;
+    std::atomic<bool> m_timedOut{ false };
+    bool m_released = false;
+    QList<QFuture<void>> m_jobs;
+};
 
 } // namespace
 
@@ -236,6 +278,31 @@ private slots:
         QVERIFY(w->loadFile(path, QString(), false));
         QCOMPARE(seam.seen, QStringList());
         QCOMPARE(w->model->count(), 4);
+    }
+
+    // With every Background thread taken, a small Save, Open and backup still end: the window's
+    // wait runs its queued job itself instead of waiting behind the pool.
+    void smallJobsEndWhileThePoolIsBusy()
+    {
+        std::unique_ptr<DialogSkin2> w(window());
+        fill(w->model, 3, QStringLiteral("b_"));
+        const QString path = m_dir.filePath(QStringLiteral("busy.zvsk"));
+        const QString folder = m_dir.filePath(QStringLiteral("busybackups"));
+        QVERIFY(QDir().mkpath(folder));
+        QSettings().setValue(QStringLiteral("general/autobackupfolder"), folder);
+        w->fileName = path;
+        Seam seam;
+        BusyBackgroundPool busy;
+        QVERIFY(w->saveFile());
+        QVERIFY(w->loadFile(path, QString(), false));
+        SkinAutoBackup backup;
+        QVERIFY(backup.start(w->model.data(), path));
+        backup.wait();
+        QVERIFY(!backup.isRunning());
+        QVERIFY2(!busy.release(), "a job waited for the busy pool");
+        QCOMPARE(w->model->count(), 4);
+        QVERIFY(QFileInfo(backup.lastGood).isFile());
+        QCOMPARE(seam.seen, QStringList());
     }
 };
 

@@ -61,12 +61,104 @@ bool notReady(const ZvImageTile *t)
     const ZvTileState s = t->state();
     return s == TileEmpty || s == TileFilling;
 }
+
+template <typename T, typename Sum>
+void buildTileOf(ZvTiledImage *image, ZvBuildPyramidTask *task, int level, unsigned tx, unsigned ty)
+{
+    if (level < 1 || level >= image->levelCount())
+        return;
+    const ZvImageTileLevel *lv = image->level(level);
+    const ZvImageTileLevel *below = image->level(level - 1);
+    const int destIndex = int(lv->first + ty * lv->columns + tx);
+    ZvImageTile *dest = image->getTile(destIndex);
+    ZvImageTile *child[4] = { nullptr, nullptr, nullptr, nullptr };
+    for (unsigned q = 0; q < 4; ++q) {
+        const unsigned cx = 2 * tx + (q & 1), cy = 2 * ty + (q >> 1);
+        if (cx < below->columns && cy < below->rows)
+            child[q] = image->getTile(int(below->first + cy * below->columns + cx));
+    }
+
+    const ZvTileState destState = dest->state();
+    const quint64 destChange = dest->changeStamp();
+    dest->stamp();
+
+    bool anyNotReady = false, allEmpty = true, upToDate = destState != TileEmpty;
+    for (ZvImageTile *c : child) {
+        if (!c)
+            continue;
+        anyNotReady = anyNotReady || notReady(c);
+        allEmpty = allEmpty && c->state() == TileEmpty;
+        upToDate = upToDate && destChange >= c->changeStamp();
+    }
+    if (anyNotReady && task->addTile(level, int(tx), int(ty)))
+        return;
+    if (upToDate || allEmpty)
+        return;
+    // Workers load children faster than the cleaning writes them out: wait
+    // for room for the four children and the destination before pinning any.
+    tiledImageManager->waitForRoom(5 * dest->depth());
+
+    if (level == 1) {
+        // Replicate the base level's right and bottom edges into the padding.
+        const ZvImageTileLevel *base = image->level(0);
+        if (tx == lv->columns - 1) {
+            const unsigned col = base->columns - 1;
+            for (unsigned r = 2 * ty; r <= 2 * ty + 1 && r < base->rows; ++r) {
+                ZvImageTile *t = image->getTile(int(r * base->columns + col));
+                image->loadTile(t, true, false);
+                t->clampFillHorizontal(int((base->width - 1) % 512));
+                t->decRef();
+            }
+        }
+        if (ty == lv->rows - 1) {
+            const unsigned row = base->rows - 1;
+            for (unsigned c = 2 * tx; c <= 2 * tx + 1 && c < base->columns; ++c) {
+                ZvImageTile *t = image->getTile(int(row * base->columns + c));
+                image->loadTile(t, true, false);
+                t->clampFillVertical(int((base->height - 1) % 512));
+                t->decRef();
+            }
+        }
+    }
+
+    image->loadTile(dest, true, false);
+    dest->setState(TileFilling);
+    T *dst = reinterpret_cast<T *>(dest->data());
+    for (int q = 0; q < 4; ++q) {
+        if (child[q]) {
+            image->loadTile(child[q], true, false);
+            reduceQuadrant<T, Sum>(dst, reinterpret_cast<const T *>(child[q]->data()), q & 1, q >> 1);
+            child[q]->decRef();
+        } else if (q == 1) {
+            fillTopRight(dst);
+        } else if (q == 2) {
+            fillBottom(dst, 0, Half);
+        } else if (child[1]) {
+            fillBottom(dst, Half, TileSize);
+        } else {
+            fillBottomRightFromLeft(dst);
+        }
+    }
+    dest->stamp();
+    dest->setState(TileChanged);
+    task->finishedTile(destIndex);
+    dest->decRef();
+}
 } // namespace
 
 ZvBuildPyramidThread::ZvBuildPyramidThread(ZvTiledImage *image, ZvBuildPyramidTask *task)
     : m_image(image)
     , m_task(task)
 {
+}
+
+void ZvBuildPyramidThread::buildTile(ZvTiledImage *image, ZvBuildPyramidTask *task, int level, unsigned tx, unsigned ty)
+{
+    switch (image->format()) {
+    case ZvImageFormat8: buildTileOf<quint8, quint32>(image, task, level, tx, ty); break;
+    case ZvImageFormat16: buildTileOf<quint16, quint32>(image, task, level, tx, ty); break;
+    case ZvImageFormatFloat: buildTileOf<float, float>(image, task, level, tx, ty); break;
+    }
 }
 
 void ZvBuildPyramidThread::run()
@@ -86,88 +178,6 @@ template <typename T, typename Sum> void ZvBuildPyramidThread::runTmpl()
     while (m_task->getNextTile(level, tx, ty)) {
         if (!m_image->isActive() || isInterruptionRequested())
             break;
-        buildTile<T, Sum>(level, tx, ty);
+        buildTileOf<T, Sum>(m_image, m_task, level, tx, ty);
     }
-}
-
-template <typename T, typename Sum> void ZvBuildPyramidThread::buildTile(int level, unsigned tx, unsigned ty)
-{
-    if (level < 1 || level >= m_image->levelCount())
-        return;
-    const ZvImageTileLevel *lv = m_image->level(level);
-    const ZvImageTileLevel *below = m_image->level(level - 1);
-    const int destIndex = int(lv->first + ty * lv->columns + tx);
-    ZvImageTile *dest = m_image->getTile(destIndex);
-    ZvImageTile *child[4] = { nullptr, nullptr, nullptr, nullptr };
-    for (unsigned q = 0; q < 4; ++q) {
-        const unsigned cx = 2 * tx + (q & 1), cy = 2 * ty + (q >> 1);
-        if (cx < below->columns && cy < below->rows)
-            child[q] = m_image->getTile(int(below->first + cy * below->columns + cx));
-    }
-
-    const ZvTileState destState = dest->state();
-    const quint64 destChange = dest->changeStamp();
-    dest->stamp();
-
-    bool anyNotReady = false, allEmpty = true, upToDate = destState != TileEmpty;
-    for (ZvImageTile *c : child) {
-        if (!c)
-            continue;
-        anyNotReady = anyNotReady || notReady(c);
-        allEmpty = allEmpty && c->state() == TileEmpty;
-        upToDate = upToDate && destChange >= c->changeStamp();
-    }
-    if (anyNotReady && m_task->addTile(level, int(tx), int(ty)))
-        return;
-    if (upToDate || allEmpty)
-        return;
-    // Workers load children faster than the cleaning writes them out: wait
-    // for room for the four children and the destination before pinning any.
-    tiledImageManager->waitForRoom(5 * dest->depth());
-
-    if (level == 1) {
-        // Replicate the base level's right and bottom edges into the padding.
-        const ZvImageTileLevel *base = m_image->level(0);
-        if (tx == lv->columns - 1) {
-            const unsigned col = base->columns - 1;
-            for (unsigned r = 2 * ty; r <= 2 * ty + 1 && r < base->rows; ++r) {
-                ZvImageTile *t = m_image->getTile(int(r * base->columns + col));
-                m_image->loadTile(t, true, false);
-                t->clampFillHorizontal(int((base->width - 1) % 512));
-                t->decRef();
-            }
-        }
-        if (ty == lv->rows - 1) {
-            const unsigned row = base->rows - 1;
-            for (unsigned c = 2 * tx; c <= 2 * tx + 1 && c < base->columns; ++c) {
-                ZvImageTile *t = m_image->getTile(int(row * base->columns + c));
-                m_image->loadTile(t, true, false);
-                t->clampFillVertical(int((base->height - 1) % 512));
-                t->decRef();
-            }
-        }
-    }
-
-    m_image->loadTile(dest, true, false);
-    dest->setState(TileFilling);
-    T *dst = reinterpret_cast<T *>(dest->data());
-    for (int q = 0; q < 4; ++q) {
-        if (child[q]) {
-            m_image->loadTile(child[q], true, false);
-            reduceQuadrant<T, Sum>(dst, reinterpret_cast<const T *>(child[q]->data()), q & 1, q >> 1);
-            child[q]->decRef();
-        } else if (q == 1) {
-            fillTopRight(dst);
-        } else if (q == 2) {
-            fillBottom(dst, 0, Half);
-        } else if (child[1]) {
-            fillBottom(dst, Half, TileSize);
-        } else {
-            fillBottomRightFromLeft(dst);
-        }
-    }
-    dest->stamp();
-    dest->setState(TileChanged);
-    m_task->finishedTile(destIndex);
-    dest->decRef();
 }

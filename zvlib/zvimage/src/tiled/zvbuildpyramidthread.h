@@ -11,13 +11,14 @@ class ZvBuildPyramidThread : public QThread
     Q_OBJECT
 public:
     ZvBuildPyramidThread(ZvTiledImage *image, ZvBuildPyramidTask *task);
+    // Builds one tile of level on the calling thread, for a map over a level's tiles.
+    static void buildTile(ZvTiledImage *image, ZvBuildPyramidTask *task, int level, unsigned tx, unsigned ty);
 
 protected:
     void run() override;
 
 private:
     template <typename T, typename Sum> void runTmpl();
-    template <typename T, typename Sum> void buildTile(int level, unsigned tx, unsigned ty);
 
     ZvTiledImage *m_image;
     ZvBuildPyramidTask *m_task;

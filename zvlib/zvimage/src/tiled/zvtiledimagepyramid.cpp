@@ -1,15 +1,17 @@
 // Whole-pyramid build of the tiled image.
 #include "tiled/zvtiledimage.h"
 
-#include <QDeadlineTimer>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QThread>
 
-#include <memory>
+#include <atomic>
+#include <numeric>
+#include <vector>
 
 #include "core/zvimagelog.h"
+#include "core/zvrun.h"
 #include "progress/zvprogress.h"
-#include "system/zvsystemtools.h"
 #include "tiled/zvbuildpyramidtask.h"
 #include "tiled/zvbuildpyramidthread.h"
 
@@ -18,41 +20,47 @@ bool ZvTiledImage::buildPyramid(QSharedPointer<ZvProgress> progress)
     QElapsedTimer timer;
     timer.start();
     ZvBuildPyramidTask task(this);
-    std::vector<std::unique_ptr<ZvBuildPyramidThread>> threads;
-    for (int i = 0; i < getCpuCount(); ++i)
-        threads.emplace_back(new ZvBuildPyramidThread(this, &task));
     if (progress)
         progress->setMaximum(task.progressMaximum());
+    // The progress object is not thread-safe: only the calling thread, which takes tiles of the
+    // map too, reports and looks for a cancel, between its tiles.
+    const QThread *const caller = QThread::currentThread();
+    std::atomic<bool> cancelled{ false };
+    std::atomic<int> built{ 0 };
     int offset = 0;
-    bool cancelled = false;
-    for (int l = 1; l < m_levels.size(); ++l) {
+    const auto poll = [&] {
+        if (!progress)
+            return;
+        if (progress->canceled())
+            cancelled = true;
+        progress->setValue(offset + built.load(std::memory_order_relaxed));
+    };
+    std::vector<int> tiles;
+    for (int l = 1; l < m_levels.size() && !cancelled; ++l) {
         const ZvImageTileLevel *lv = m_levels[l];
-        task.setLevel(l);
-        task.setMaxTXY(lv->columns - 1, lv->rows - 1);
-        for (auto &thread : threads)
-            thread->start(QThread::InheritPriority);
-        bool running = true;
-        while (running) {
-            if (progress) {
-                if (progress->canceled()) {
-                    task.clear();
-                    cancelled = true;
-                }
-                progress->setValue(std::min(task.progressValue(), int(lv->tileCount())) + offset);
+        tiles.resize(size_t(lv->tileCount()));
+        std::iota(tiles.begin(), tiles.end(), 0);
+        built = 0;
+        poll();
+        if (cancelled)
+            break;
+        // Blocking: inside a job of the Long pool (a view of an export) the calling thread takes
+        // the tiles no free thread takes, so the build never waits behind its own pool.
+        zvRunMapBlocking(ZvJobKind::Long, tiles, [&](int tile) {
+            if (QThread::currentThread() == caller) {
+                poll();
+                cleanCache();
             }
-            running = false;
-            for (auto &thread : threads) {
-                if (!thread->wait(QDeadlineTimer(1, Qt::CoarseTimer)))
-                    running = true;
-                if (cancelled)
-                    thread->requestInterruption();
-            }
-            cleanCache();
-        }
-        task.acquireWorkers();
+            if (cancelled.load(std::memory_order_relaxed) || !isActive())
+                return;
+            ZvBuildPyramidThread::buildTile(this, &task, l, unsigned(tile) % lv->columns, unsigned(tile) / lv->columns);
+            built.fetch_add(1, std::memory_order_relaxed);
+        });
+        cleanCache();
         offset += int(lv->tileCount());
     }
-    threads.clear();
+    if (progress && !cancelled)
+        progress->setValue(offset);
     qCDebug(zvImageLog, "Building pyramid: %d ms", int(timer.elapsed()));
     m_hasPyramid = !cancelled;
     if (!cancelled && !m_levels.isEmpty())
