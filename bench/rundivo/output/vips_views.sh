@@ -1,8 +1,8 @@
 #!/bin/sh
 # The libvips side of the export benchmark, in one process (vipsviews, built where libvips is
-# installed): every JPEG of a folder to its full tile pyramid (tiles) or to one 960-pixel view
-# (plain), as bench_export.sh's project has `rundivo -x` write them.
-# Usage: vips_views.sh <build dir> <tiles|plain> <views folder> <output folder> [threads] [-j K] [-q Q]
+# installed): every JPEG of a folder to its full tile pyramid (tiles) or to one 960-pixel JPEG
+# (plain) or PNG (png) view, as bench_export.sh's project has `rundivo -x` write them.
+# Usage: vips_views.sh <build dir> <tiles|plain|png> <views folder> <output folder> [threads] [-j K] [-q Q]
 # Prints "wall <ms> cpu <ms>".
 set -eu
 build=$1

@@ -1,10 +1,12 @@
 // The libvips side of the export benchmark, in one process: every JPEG of a folder becomes
 //   tiles: the full picture's tile pyramid as the export writes it (510-pixel tiles, overlap 1,
 //          levels halved down to the one that fits a tile, JPEG at <quality>);
-//   plain: one view <width> pixels wide, decoded reduced where the JPEG allows, saved as JPEG.
+//   plain: one view <width> pixels wide, decoded reduced where the JPEG allows, saved as JPEG;
+//   png:   the same view saved as PNG at zlib level 6 with every row filter tried, as the export
+//          writes its PNG views.
 // Chroma is subsampled below quality 90 and kept full from 90 up, as the export writes it.
 // K views at once (-j K), each view's pipeline with <threads> libvips workers.
-// Usage: vipsviews <tiles|plain> <views folder> <output folder> <width> <threads> [-j K] [-q quality]
+// Usage: vipsviews <tiles|plain|png> <views folder> <output folder> <width> <threads> [-j K] [-q quality]
 // Prints "wall <ms> cpu <ms>" (processor time of the whole process, all threads).
 #include <vips/vips.h>
 
@@ -37,10 +39,12 @@ bool endsWith(const std::string &text, const char *suffix)
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
-bool oneView(bool tiles, const std::string &file, const std::string &target, int width, int quality)
+enum class Mode { Tiles, Plain, Png };
+
+bool oneView(Mode mode, const std::string &file, const std::string &target, int width, int quality)
 {
     const char *chroma = quality >= 90 ? "off" : "on";
-    if (tiles) {
+    if (mode == Mode::Tiles) {
         VipsImage *in = vips_image_new_from_file(file.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
         if (!in)
             return false;
@@ -53,8 +57,12 @@ bool oneView(bool tiles, const std::string &file, const std::string &target, int
     VipsImage *view = nullptr;
     if (vips_thumbnail(file.c_str(), &view, width, "height", 1 << 20, nullptr))
         return false;
-    const int failed = vips_jpegsave(view, (target + ".jpg").c_str(), "Q", quality, "subsample_mode",
-                                     quality >= 90 ? VIPS_FOREIGN_SUBSAMPLE_OFF : VIPS_FOREIGN_SUBSAMPLE_ON, nullptr);
+    const int failed =
+        mode == Mode::Png
+            ? vips_pngsave(view, (target + ".png").c_str(), "compression", 6, "filter", VIPS_FOREIGN_PNG_FILTER_ALL,
+                           nullptr)
+            : vips_jpegsave(view, (target + ".jpg").c_str(), "Q", quality, "subsample_mode",
+                            quality >= 90 ? VIPS_FOREIGN_SUBSAMPLE_OFF : VIPS_FOREIGN_SUBSAMPLE_ON, nullptr);
     g_object_unref(view);
     return failed == 0;
 }
@@ -67,7 +75,12 @@ int main(int argc, char **argv)
         vips_error_exit(nullptr);
     int atOnce = 1;
     int quality = 90;
-    bool usage = argc < 6 || (std::strcmp(argv[1], "tiles") != 0 && std::strcmp(argv[1], "plain") != 0);
+    const char *modes[] = { "tiles", "plain", "png" };
+    int modeIndex = -1;
+    for (int m = 0; argc >= 2 && m < 3; ++m)
+        if (std::strcmp(argv[1], modes[m]) == 0)
+            modeIndex = m;
+    bool usage = argc < 6 || modeIndex < 0;
     for (int i = 6; !usage && i < argc; i += 2) {
         if (i + 1 >= argc)
             usage = true;
@@ -79,11 +92,12 @@ int main(int argc, char **argv)
             usage = true;
     }
     if (usage) {
-        std::fprintf(stderr, "usage: vipsviews <tiles|plain> <views folder> <output folder> <width> <threads> "
+        std::fprintf(stderr, "usage: vipsviews <tiles|plain|png> <views folder> <output folder> <width> <threads> "
                              "[-j K] [-q quality]\n");
         return 2;
     }
-    const bool tiles = std::strcmp(argv[1], "tiles") == 0;
+    const Mode mode = Mode(modeIndex);
+    const bool tiles = mode == Mode::Tiles;
     const std::string folder = argv[2];
     const std::string out = argv[3];
     const int width = std::atoi(argv[4]);
@@ -112,7 +126,7 @@ int main(int argc, char **argv)
     auto worker = [&] {
         for (size_t i = next++; i < names.size(); i = next++) {
             const std::string stem = names[i].substr(0, names[i].size() - 4);
-            if (!oneView(tiles, folder + "/" + names[i], out + "/" + stem, width, quality)) {
+            if (!oneView(mode, folder + "/" + names[i], out + "/" + stem, width, quality)) {
                 std::fprintf(stderr, "%s: %s\n", names[i].c_str(), vips_error_buffer());
                 ++failures;
             }

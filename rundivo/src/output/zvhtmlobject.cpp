@@ -16,6 +16,8 @@
 #include "output/zvoutputpaths.h"
 #include "output/zvplayerscript.h"
 #include "progress/zvprogress.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectcontrol.h"
 #include "project/config/rdvconfigobjectoutputhtml.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/model/zvobjectimage.h"
@@ -380,6 +382,10 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         }
     }
 
+    // The page's preview is made from the start view's encoding when it is still held.
+    const RdvConfigObjectControl *control = strong->config ? strong->config->control : nullptr;
+    const QSharedPointer<ZvObjectImage> start =
+        control ? strong->image(control->startColumn(), control->startRow(), control->startState(), 0) : nullptr;
     // Writes a view's file, synced, the moment its encoding is there: the disk works while
     // later views render, and no sync of everything waits at the end. Reported in grid order below.
     auto writeView = [&](View &view) {
@@ -395,6 +401,10 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
             view.written = ZvCheckedFile::syncFile(view.path);
         else
             view.written = writeOutputFile(view.path, bytes);
+        // PNG views are several times the JPEG ones: once on the disk they are not held for the
+        // whole grid, which would grow the export with the number of views.
+        if (!jpeg && view.written.ok() && view.image != start)
+            view.image->dropCache();
     };
     const auto renderedNow = [&](const QSharedPointer<ZvObjectImage> &image) {
         const int at = viewOf.value(image.data(), -1);

@@ -65,6 +65,8 @@ private slots:
     void viewImagesOwnTables();
     void viewImagesRecord();
     void viewImagesAlpha();
+    void viewEncodingsHeld_data();
+    void viewEncodingsHeld();
     void playerScript_data();
     void playerScript();
     void playerSourceMissing();
@@ -830,6 +832,43 @@ void TstZvHtmlObject::viewImagesAlpha()
     QCOMPARE(back.pixelColor(2, 2).alpha(), 0);
     QCOMPARE(back.pixelColor(back.width() - 3, back.height() - 3).alpha(), 255);
     QVERIFY(nearColor(QImage(f.out("images/img_0_0_0.png")).pixelColor(5, 5), viewColor(0, 0, 0)));
+}
+
+void TstZvHtmlObject::viewEncodingsHeld_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("allHeld");
+    QTest::newRow("png") << 0 << false;
+    QTest::newRow("jpeg") << 1 << true;
+}
+
+void TstZvHtmlObject::viewEncodingsHeld()
+{
+    // Written PNG views are not held in memory for the whole grid, but the start view's, which
+    // the page's preview is made from; the small JPEG ones stay for a repeated export.
+    QFETCH(int, format);
+    QFETCH(bool, allHeld);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 4;
+    grid.size = QSize(200, 150);
+    QVERIFY(f.make(grid, "<control><startcolumn>2</startcolumn></control>",
+                   QString("<leveltileenabled>0</leveltileenabled><imageformat>%1</imageformat>").arg(format)));
+    QVERIFY(f.write());
+    QVERIFY(f.errors.isEmpty());
+    for (int c = 0; c < 4; ++c) {
+        const QSharedPointer<ZvObjectImage> image = f.project->image(c, 0, 0, 0);
+        const QByteArray held = format == 1 ? image->cachedJpeg() : image->cachedPng();
+        QCOMPARE(!held.isEmpty(), allHeld || c == 2);
+        const QString name = f.out(QString("images/img_0_0_%1.%2").arg(c).arg(format == 1 ? "jpg" : "png"));
+        QVERIFY(nearColor(QImage(name).pixelColor(50, 37), viewColor(c, 0, 0)));
+    }
+    // With the files gone every view is written again, the ones let go rendered again.
+    QVERIFY(QDir(f.out("images")).removeRecursively());
+    const int rendered = f.project->rawCacheRenderCount();
+    QVERIFY(f.write());
+    QCOMPARE(f.project->rawCacheRenderCount() - rendered, allHeld ? 0 : 3);
+    QCOMPARE(f.item->fileList.list("tiles_lobj").size(), 4);
 }
 
 void TstZvHtmlObject::playerScript_data()

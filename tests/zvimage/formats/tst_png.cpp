@@ -85,6 +85,53 @@ ZvImageSPtr gradient(int w, int h, ZvImageFormat format)
     return image;
 }
 
+// A photograph-like sample: smooth, with noise, as the views of an export are.
+int smoothNoisy(int x, int y, int channel, quint32 random)
+{
+    const double smooth = 128 + 90 * std::sin(x * 0.013 * (channel + 1)) * std::cos(y * 0.021);
+    return qBound(0, int(smooth) + int(random % 13) - 6, 255);
+}
+
+// 8-bit RGBA whose rows of each band of eight favour one row filter: none (sparse noise), sub
+// (a ramp along the row, shifted by half the range per row), up (rows repeated), average (a
+// photograph) and Paeth (ramps up and down at once).
+ZvImageSPtr filterBands(int w)
+{
+    auto image = ZvImageSPtr::create(w, 40, ZvImageFormat8, ZvColor(0, 0, 0, 0));
+    quint32 seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const quint32 shift = next();
+    for (int y = 0; y < 40; ++y) {
+        uchar *p = image->data(0, unsigned(y), true);
+        for (int x = 0; x < w; ++x) {
+            for (int k = 0; k < 4; ++k) {
+                const int band = y / 8;
+                const int v = band == 0   ? int(next() % 8 == 0)
+                              : band == 1 ? int(5 * x + 128 * y + 60 * k)
+                              : band == 2 ? int((x * 7919 + shift) >> (k + 2))
+                              : band == 3 ? smoothNoisy(x, y, k, next())
+                                          : 8 * x - 8 * y + 40 * k;
+                p[4 * x + k] = uchar(v);
+            }
+        }
+    }
+    return image;
+}
+
+// The filter type byte of each row of a non-interlaced PNG, from its inflated image data.
+QList<int> rowFilters(const QByteArray &png, int height, int rowBytes)
+{
+    QByteArray data;
+    for (const auto &c : chunks(png))
+        if (c.first == "IDAT")
+            data += c.second;
+    const QByteArray raw = qUncompress(be32(quint32(height * (rowBytes + 1))) + data);
+    QList<int> types;
+    for (int y = 0; y < height && raw.size() == height * (rowBytes + 1); ++y)
+        types << int(uchar(raw.at(y * (rowBytes + 1))));
+    return types;
+}
+
 QList<uint> pixel8(ZvImage &image, int x, int y)
 {
     const uchar *p = image.data(unsigned(x), unsigned(y), false);
@@ -131,6 +178,8 @@ private slots:
     void profileChunksOnSave();
     void roundTrip_data();
     void roundTrip();
+    void everyRowFilter();
+    void noLargerThanZlib();
     void floatSavedAs16Bit();
     void opaqueWithoutAlpha_data();
     void opaqueWithoutAlpha();
@@ -311,6 +360,8 @@ void TestPng::roundTrip_data()
     QTest::newRow("8-bit") << int(ZvImageFormat8) << 5 << 3;
     QTest::newRow("16-bit") << int(ZvImageFormat16) << 4 << 2;
     QTest::newRow("8-bit across bands") << int(ZvImageFormat8) << 1030 << 515;
+    // Past what is deflated whole: streamed row by row.
+    QTest::newRow("8-bit streamed") << int(ZvImageFormat8) << 2900 << 2900;
 }
 
 void TestPng::roundTrip()
@@ -329,6 +380,60 @@ void TestPng::roundTrip()
     QCOMPARE(back.format(), ZvImageFormat(format));
     QCOMPARE(back.width(), width);
     QVERIFY(memcmp(back.data(0, 0, false), image->data(0, 0, false), size_t(image->rowBytes()) * height) == 0);
+}
+
+void TestPng::everyRowFilter()
+{
+    // Each filter is chosen where it leaves the least, and each decodes back exactly.
+    for (int w : { 1, 300 }) {
+        auto image = filterBands(w);
+        bool ok = false;
+        const QByteArray file = savePng(image.data(), &ok);
+        QVERIFY(ok);
+        runPngcheck(file);
+        const QList<int> types = rowFilters(file, 40, w * 4);
+        QCOMPARE(types.size(), 40);
+        if (w > 1) {
+            for (int band = 0; band < 5; ++band)
+                QVERIFY2(types.mid(band * 8 + 1, 7) == QList<int>(7, band), qPrintable(QString::number(band)));
+        }
+        ZvImage back;
+        QVERIFY(loadPng(&back, file));
+        QVERIFY(memcmp(back.data(0, 0, false), image->data(0, 0, false), size_t(image->rowBytes()) * 40) == 0);
+    }
+}
+
+void TestPng::noLargerThanZlib()
+{
+    // A photograph-like view, opaque as views are: its image data is no larger than zlib makes of the same filtered rows at its default level.
+    const int w = 480;
+    const int h = 320;
+    auto image = ZvImageSPtr::create(w, h, ZvImageFormat8, ZvColor(0, 0, 0, 255));
+    quint32 seed = 7;
+    for (int y = 0; y < h; ++y) {
+        uchar *p = image->data(0, unsigned(y), true);
+        for (int x = 0; x < w; ++x) {
+            for (int k = 0; k < 3; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                p[4 * x + k] = uchar(smoothNoisy(x, y, k, seed >> 16));
+            }
+        }
+    }
+    image->m_options.insert("opaquenoalpha", true);
+    bool ok = false;
+    const QByteArray file = savePng(image.data(), &ok);
+    QVERIFY(ok);
+    QCOMPARE(file.at(25), char(2));
+    QByteArray data;
+    for (const auto &c : chunks(file))
+        if (c.first == "IDAT")
+            data += c.second;
+    const QByteArray raw = qUncompress(be32(quint32(h * (w * 3 + 1))) + data);
+    QCOMPARE(raw.size(), h * (w * 3 + 1));
+    QVERIFY2(data.size() <= qCompress(raw, 6).size() - 4, qPrintable(QString::number(data.size())));
+    ZvImage back;
+    QVERIFY(loadPng(&back, file));
+    QVERIFY(memcmp(back.data(0, 0, false), image->data(0, 0, false), size_t(image->rowBytes()) * h) == 0);
 }
 
 void TestPng::floatSavedAs16Bit()
@@ -477,7 +582,10 @@ void TestPng::hugeHeaderNotAllocated()
 void TestPng::shortWriteFails()
 {
     auto image = gradient(64, 64, ZvImageFormat8);
-    for (qint64 capacity : { 0, 20, 200 }) {
+    const qint64 size = savePng(image.data()).size();
+    QVERIFY(size > 100);
+    // In the header, in the image data, and short of the last byte.
+    for (qint64 capacity : { qint64(0), qint64(20), size / 2, size - 1 }) {
         FullDiskDevice device(capacity);
         ZvImageReaderWriterPng writer(image.data());
         QVERIFY(!writer.save(&device, QSharedPointer<ZvProgress>()));

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include "core/zvimagelog.h"
@@ -25,6 +26,14 @@ const int tileWidth = 512;
 // more image data than the file can carry is not allocated for.
 const qint64 maxDeflateRatio = 1032;
 const png_uint_32 maxSide = 0x7fffffff;
+// libdeflate's level 7 writes no more bytes than zlib's default level 6 (libpng's, and the
+// peers') in about 0.7 of its time; its own level 6 leaves views about 0.5 % larger.
+const int deflateLevel = 7;
+// Images whose filtered rows fit this are deflated whole by libdeflate, which has no
+// streaming form; larger ones go through libpng row by row.
+const size_t wholeImageBytes = size_t(32) << 20;
+// Large IDAT chunks, as readers take them; libpng's own are 8 KiB.
+const size_t idatBytes = size_t(1) << 20;
 
 // The callbacks run inside libpng: no objects with destructors here, since
 // png_error leaves through longjmp.
@@ -129,6 +138,65 @@ void readMetadata(ZvImage *image, png_structp png, png_infop info)
     png_uint_32 profileLength = 0;
     if (png_get_iCCP(png, info, &name, &compression, &profile, &profileLength) && profile && profileLength > 0)
         image->setIccProfile(QByteArray(reinterpret_cast<const char *>(profile), int(profileLength)));
+}
+
+int paeth(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// The sum of the bytes taken as signed values: the smaller, the better deflate does.
+quint64 filterCost(const uchar *bytes, size_t n)
+{
+    quint64 sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += bytes[i] < 128 ? bytes[i] : 256 - bytes[i];
+    return sum;
+}
+
+// One row filtered with each of the five filters; the one of least cost goes to out
+// (its type byte, then n bytes), as libpng picks with all filters on. prev is zeros above the first row.
+void filterRow(const uchar *row, const uchar *prev, size_t n, size_t bpp, uchar *out, uchar *scratch)
+{
+    out[0] = 0;
+    memcpy(out + 1, row, n);
+    quint64 best = filterCost(row, n);
+    for (uchar type = 1; type <= 4; ++type) {
+        const size_t lead = std::min(bpp, n);
+        switch (type) {
+        case 1:
+            memcpy(scratch, row, lead);
+            for (size_t i = lead; i < n; ++i)
+                scratch[i] = uchar(row[i] - row[i - bpp]);
+            break;
+        case 2:
+            for (size_t i = 0; i < n; ++i)
+                scratch[i] = uchar(row[i] - prev[i]);
+            break;
+        case 3:
+            for (size_t i = 0; i < lead; ++i)
+                scratch[i] = uchar(row[i] - (prev[i] >> 1));
+            for (size_t i = lead; i < n; ++i)
+                scratch[i] = uchar(row[i] - ((row[i - bpp] + prev[i]) >> 1));
+            break;
+        default:
+            for (size_t i = 0; i < lead; ++i)
+                scratch[i] = uchar(row[i] - prev[i]);
+            for (size_t i = lead; i < n; ++i)
+                scratch[i] = uchar(row[i] - paeth(row[i - bpp], prev[i], prev[i - bpp]));
+            break;
+        }
+        const quint64 cost = filterCost(scratch, n);
+        if (cost < best) {
+            best = cost;
+            out[0] = type;
+            memcpy(out + 1, scratch, n);
+        }
+    }
 }
 
 // A PNG keyword: 1 to 79 printable Latin-1 characters, single inner spaces.
@@ -440,18 +508,37 @@ ZvResult<> ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgres
         png_destroy_write_struct(&png, nullptr);
         return failed("out of memory");
     }
+    // Small images are filtered here into one buffer and deflated whole; for them the rows as
+    // written (the one above, this one, a scratch row) and the filtered rows.
+    const size_t channels = rgb ? 3 : 4;
+    const size_t sampleBytes = size_t(bitDepth / 8);
+    const size_t pngRowBytes = size_t(w) * channels * sampleBytes;
+    const size_t filteredBytes = (pngRowBytes + 1) * size_t(h);
+    const bool whole = filteredBytes <= wholeImageBytes;
     uchar *buffer = static_cast<uchar *>(std::malloc(rowBytes));
+    uchar *rowSet = whole ? static_cast<uchar *>(std::calloc(3, pngRowBytes)) : nullptr;
+    uchar *filtered = whole ? static_cast<uchar *>(std::malloc(filteredBytes)) : nullptr;
+    uchar *volatile packed = nullptr;
+    libdeflate_compressor *volatile compressor = nullptr;
     volatile int lockedRow = -1;
+    const auto freeBuffers = [&] {
+        if (compressor)
+            libdeflate_free_compressor(compressor);
+        std::free(packed);
+        std::free(filtered);
+        std::free(rowSet);
+        std::free(buffer);
+    };
     if (setjmp(png_jmpbuf(png))) {
         if (lockedRow >= 0) {
             image->unlockRow(lockedRow);
             image->cleanCache();
         }
         png_destroy_write_struct(&png, &info);
-        std::free(buffer);
+        freeBuffers();
         return failed(error.text);
     }
-    if (!buffer)
+    if (!buffer || (whole && (!rowSet || !filtered)))
         png_error(png, "out of memory for a row");
 
     png_set_user_limits(png, maxSide, maxSide);
@@ -473,8 +560,11 @@ ZvResult<> ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgres
         png_set_text(png, info, texts.data(), int(texts.size()));
     png_write_info(png, info);
     // The rows stay RGBA; libpng leaves out the fourth sample.
-    if (rgb)
+    if (rgb && !whole)
         png_set_filler(png, 0, PNG_FILLER_AFTER);
+    uchar *above = rowSet;
+    uchar *current = rowSet ? rowSet + pngRowBytes : nullptr;
+    uchar *scratch = rowSet ? rowSet + 2 * pngRowBytes : nullptr;
 
     bool canceled = false;
     int y = 0;
@@ -511,7 +601,20 @@ ZvResult<> ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgres
                 }
             }
         }
-        png_write_row(png, buffer);
+        if (whole) {
+            if (rgb) {
+                const size_t pixelBytes = 3 * sampleBytes;
+                for (int x = 0; x < w; ++x)
+                    memcpy(current + size_t(x) * pixelBytes, buffer + size_t(x) * 4 * sampleBytes, pixelBytes);
+            } else {
+                memcpy(current, buffer, pngRowBytes);
+            }
+            filterRow(current, above, pngRowBytes, channels * sampleBytes, filtered + size_t(y) * (pngRowBytes + 1),
+                      scratch);
+            std::swap(above, current);
+        } else {
+            png_write_row(png, buffer);
+        }
         if ((y + 1) % bandRows == 0) {
             image->unlockRow(y);
             image->cleanCache();
@@ -525,10 +628,23 @@ ZvResult<> ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgres
     }
     // A cancelled save leaves an incomplete file: report it, and let the
     // caller's temporary file be dropped.
-    if (!canceled)
+    if (!canceled && whole) {
+        compressor = libdeflate_alloc_compressor(deflateLevel);
+        const size_t bound = compressor ? libdeflate_zlib_compress_bound(compressor, filteredBytes) : 0;
+        packed = bound ? static_cast<uchar *>(std::malloc(bound)) : nullptr;
+        const size_t size =
+            packed ? libdeflate_zlib_compress(compressor, filtered, filteredBytes, packed, bound) : size_t(0);
+        if (size == 0)
+            png_error(png, "out of memory for the image data");
+        for (size_t at = 0; at < size; at += idatBytes)
+            png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), packed + at,
+                            std::min(idatBytes, size - at));
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    } else if (!canceled) {
         png_write_end(png, info);
+    }
     png_destroy_write_struct(&png, &info);
-    std::free(buffer);
+    freeBuffers();
     if (canceled)
         return canceledError();
     return {};

@@ -5,7 +5,8 @@
 // PNG through libpng with I/O callbacks on a QIODevice. Reads every colour
 // type but grey with alpha into 8- or 16-bit RGBA, with text, XMP, EXIF and
 // ICC profile; writes 8- or 16-bit RGBA with an sRGB or iCCP chunk, or RGB when the image's
-// option "opaquenoalpha" is set and every pixel is opaque.
+// option "opaquenoalpha" is set and every pixel is opaque. Rows are filtered as libpng does
+// with all filters on; images up to 32 MiB of rows are deflated whole with libdeflate.
 class ZvImageReaderWriterPng : public ZvImageReaderWriter
 {
 public:
