@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop reads of it: the desktop
 # entry, the metainfo, the MIME types (a file manager's view of the project, skin, component and
-# package files) and the icons; then runs the installed program on the sample as scripts/run-sample
-# does and serves its output through the installed preview server.
+# package files, and the application it opens them with) and the icons; then runs the installed
+# program on the sample as scripts/run-sample does and serves its output through the installed
+# preview server.
 # Usage: check-install.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,7 +25,7 @@ for f in bin/rundivo bin/rundivo-webserve; do
 done
 desktop=$prefix/share/applications/$id.desktop
 desktop-file-validate "$desktop"
-grep -qx 'Exec=rundivo %F' "$desktop" || fail "the desktop entry does not start rundivo with its files"
+grep -qx "Exec=$prefix/bin/rundivo %F" "$desktop" || fail "the desktop entry does not start the installed rundivo with its files"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 # The metainfo, the desktop entry and the icon as one component, as software centres read them.
 appstreamcli validate-tree --no-net "$prefix"
@@ -61,6 +62,17 @@ for entry in sample.rdvx:application/x-rundivo sample.zvsk:application/x-rundivo
   got=$(XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$work/no-data" \
         gio info -a standard::content-type "$files/$file" | sed -n 's/^ *standard::content-type: //p')
   [ "$got" = "$want" ] || fail "$file is taken for '$got', not $want"
+done
+
+# Which application a double-click opens each file with, after the README's non-root install:
+# both databases brought up to date, this prefix as the user's data folder (~/.local/share), no
+# choice of the user stored and the prefix's bin folder not on the PATH.
+update-desktop-database "$prefix/share/applications" || fail "update-desktop-database failed"
+for type in $types; do
+  got=$(LC_ALL=C PATH=/usr/bin:/bin XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS=/usr/share \
+        XDG_CONFIG_HOME="$work/no-config" XDG_CONFIG_DIRS="$work/no-config" gio mime "$type" |
+        sed -n '1s/^Default application for .*: //p')
+  [ "$got" = "$id.desktop" ] || fail "a $type file is opened with '${got:-nothing}', not $id.desktop"
 done
 
 # The installed program makes the sample's output, played in headless chromium.

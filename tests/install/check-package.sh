@@ -24,6 +24,9 @@ for f in ./usr/bin/rundivo ./usr/bin/rundivo-webserve ./usr/share/applications/c
   grep -qx "$f" <<<"$contents" || fail "$f is not in the package"
 done
 
+entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/com.zevrin_software.rundivo.desktop)
+grep -qx 'Exec=/usr/bin/rundivo %F' <<<"$entry" || fail "the package's desktop entry does not start /usr/bin/rundivo"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6core6 libqt6widgets6 libc6; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"

@@ -47,21 +47,27 @@ QString RundivoGettingStarted::pageHtml()
                        .arg(tr("Your first object movie"),
                             tr("Photograph the object on a turntable, one picture per step around it "
                                "(for example 36 pictures, 10 degrees apart). Then:"));
+    // Every place is in bold as the window names it, a path with " > " from a menu or dock.
     html += step(1, QStringLiteral(":/images/filenew.png"), tr("New Project"),
-                 tr("File &gt; New Project (Ctrl+N), or \"New Project\" on the welcome screen."));
+                 tr("<b>File &gt; New Project</b> (Ctrl+N), or <b>New Project</b> on the welcome screen."));
     html += step(2, QStringLiteral(":/images/Toolbar_Input.png"), tr("Add Images"),
-                 tr("Choose the pictures in the order they were taken. Under Properties &gt; Input set the "
-                    "grid: columns are the positions around the turntable, rows the camera heights."));
+                 tr("For several camera heights set the grid first: in <b>Properties &gt; Project &gt; Project "
+                    "Dimensions</b> (the Properties dock, its first tab) set <b>Columns</b> to the pictures per "
+                    "round and <b>Rows</b> to the camera heights, then press <b>Update</b>. A single round needs "
+                    "nothing. Then press <b>Add Images</b> (the first button after \"Input:\" in the tool bar) and "
+                    "choose the pictures in the order they were taken."));
     html += step(3, QStringLiteral(":/images/actions/add.png"), tr("Add Output"),
-                 tr("In the Output dock, press Add &gt; Web. The output gets the built-in skin \"Standard\": "
-                    "buttons to turn, zoom, play and show the object full screen."));
-    html += step(4, QStringLiteral(":/images/actions/gears.png"), tr("Generate"),
-                 tr("Press Generate (a new project is saved first). The output folder (\"output\" beside "
-                    "the project file) holds the page index.html with the pictures and scripts it needs."));
+                 tr("In the <b>Output</b> dock press + (<b>Output &gt; Add Output</b>) and choose <b>Web</b>. The "
+                    "output gets the built-in skin \"Standard\": buttons to turn, zoom, play and show the object "
+                    "full screen."));
+    html += step(4, QStringLiteral(":/images/actions/gears.png"), tr("Generate Output"),
+                 tr("Press <b>Output &gt; Generate Output</b> (the gears button; a new project is saved first). The "
+                    "output folder (\"output\" beside the project file) holds the page index.html with the "
+                    "pictures and scripts it needs."));
     html += step(5, QStringLiteral(":/images/actions/display.png"), tr("Open Output"),
-                 tr("Shows the page in your web browser through the built-in preview server. To publish "
-                    "it, copy the whole output folder to your web site. A page opened straight from the "
-                    "disk cannot load its pictures: it must be served by a web server."));
+                 tr("<b>Output &gt; Open Output</b> shows the page in your web browser through the built-in "
+                    "preview server. To publish it, copy the whole output folder to your web site. A page opened "
+                    "straight from the disk cannot load its pictures: it must be served by a web server."));
     html += QStringLiteral("</table><p>%1</p><ul><li><a href=\"online:tutorial\">%2</a></li>"
                            "<li><a href=\"online:documentation\">%3</a></li></ul>")
                 .arg(tr("More on the maker's web site (needs a connection to the Internet):"), tr("Online tutorial"),

@@ -39,10 +39,23 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "rundivo-webserve: %s is not a port number (0 to 65535)\n", argv[2]);
         return 2;
     }
+    const QFileInfo given(QString::fromLocal8Bit(argv[1]));
+    if (!given.exists()) {
+        std::fprintf(stderr, "rundivo-webserve: no such folder: %s\n", argv[1]);
+        return 1;
+    }
+    if (!given.isDir()) {
+        std::fprintf(stderr, "rundivo-webserve: not a folder: %s\n", argv[1]);
+        return 1;
+    }
+    const QString folder = given.canonicalFilePath();
     ZvHttpServer server;
-    const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
-    if (folder.isEmpty() || !server.listen(QHostAddress::LocalHost, quint16(port))) {
-        std::fprintf(stderr, "cannot serve %s on port %s\n", argv[1], argv[2]);
+    if (!server.listen(QHostAddress::LocalHost, quint16(port))) {
+        if (server.serverError() == QAbstractSocket::AddressInUseError)
+            std::fprintf(stderr, "rundivo-webserve: port in use: %d\n", port);
+        else
+            std::fprintf(stderr, "rundivo-webserve: cannot listen on port %d: %s\n", port,
+                         qPrintable(server.errorString()));
         return 1;
     }
     server.setPrefix(QStringLiteral("b"), folder);
