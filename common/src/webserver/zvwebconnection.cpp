@@ -37,6 +37,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 constexpr int StallTimeout = 30000;       // ms without any progress while sending
@@ -519,18 +521,29 @@ void ZvWebConnection::handlePost()
 
 QByteArray ZvWebConnection::defaultHttpHeader(bool cacheable) const
 {
-    QByteArray head = "Server: Zevrin Software - local test server\r\n";
-    if (cacheable)
-        head += "Cache-Control: max-age=120, must-revalidate\r\n";
-    else
-        head += "Cache-Control: no-cache, must-revalidate\r\nExpires: Fri, 01 Jan 2010 00:00:00 GMT\r\n";
+    QByteArray head;
+    appendDefaultHeader(&head, cacheable);
+    return head;
+}
+
+void ZvWebConnection::appendDefaultHeader(QByteArray *head, bool cacheable) const
+{
+    // The fixed lines are made once: every answer carries them.
+    static const QByteArray caching[] = {
+        "Server: Zevrin Software - local test server\r\n"
+        "Cache-Control: no-cache, must-revalidate\r\nExpires: Fri, 01 Jan 2010 00:00:00 GMT\r\n",
+        "Server: Zevrin Software - local test server\r\nCache-Control: max-age=120, must-revalidate\r\n",
+    };
+    // The browser takes the type as sent: a text file is never run as a page or a script.
+    static const QByteArray closing[] = {
+        "Vary: Origin\r\nX-Content-Type-Options: nosniff\r\nAccept-Ranges: bytes\r\nConnection: close\r\n",
+        "Vary: Origin\r\nX-Content-Type-Options: nosniff\r\nAccept-Ranges: bytes\r\nConnection: keep-alive\r\n",
+    };
+    head->append(caching[cacheable ? 1 : 0]);
     // Other web sites open in the browser must not read what this server publishes.
     if (!m_origin.isEmpty() && m_server->isOwnOrigin(m_origin))
-        head += "Access-Control-Allow-Origin: " + m_origin + "\r\n";
-    // The browser takes the type as sent: a text file is never run as a page or a script.
-    head += "Vary: Origin\r\nX-Content-Type-Options: nosniff\r\nAccept-Ranges: bytes\r\n";
-    head += m_keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
-    return head;
+        head->append("Access-Control-Allow-Origin: ").append(m_origin).append("\r\n");
+    head->append(closing[m_keepAlive ? 1 : 0]);
 }
 
 bool ZvWebConnection::contentHeader(QByteArray *head, const QByteArray &contentType, bool cacheable, qint64 length,
@@ -543,13 +556,22 @@ bool ZvWebConnection::contentHeader(QByteArray *head, const QByteArray &contentT
                    true);
         return false;
     }
-    *head = status == ZvHttpRange::Partial ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 Ok\r\n";
-    *head += defaultHttpHeader(cacheable);
-    *head += "Content-Type: " + contentType + "\r\n" + validators;
+    const qint64 count = qMax<qint64>(0, *end - *start + 1);
+    // Room for a small body too, which follows in the same buffer.
+    head->clear();
+    head->reserve(512 + validators.size() + int(count <= SmallFile ? count : 0));
+    head->append(status == ZvHttpRange::Partial ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 Ok\r\n");
+    appendDefaultHeader(head, cacheable);
+    head->append("Content-Type: ").append(contentType).append("\r\n").append(validators);
     if (status == ZvHttpRange::Partial)
-        *head += "Content-Range: bytes " + QByteArray::number(*start) + '-' + QByteArray::number(*end) + '/' +
-                 QByteArray::number(length) + "\r\n";
-    *head += "Content-Length: " + QByteArray::number(qMax<qint64>(0, *end - *start + 1)) + "\r\n\r\n";
+        head->append("Content-Range: bytes ")
+            .append(QByteArray::number(*start))
+            .append('-')
+            .append(QByteArray::number(*end))
+            .append('/')
+            .append(QByteArray::number(length))
+            .append("\r\n");
+    head->append("Content-Length: ").append(QByteArray::number(count)).append("\r\n\r\n");
     return true;
 }
 
@@ -625,7 +647,12 @@ void ZvWebConnection::sendLiveReloadScript(bool isGet)
 void ZvWebConnection::sendNotModified(bool cacheable, const QByteArray &validators)
 {
     // No body and no length: a 304 never has one, so the connection stays usable.
-    sendBuffer("HTTP/1.1 304 Not Modified\r\n" + defaultHttpHeader(cacheable) + validators + "\r\n", true);
+    QByteArray head;
+    head.reserve(512 + validators.size());
+    head.append("HTTP/1.1 304 Not Modified\r\n");
+    appendDefaultHeader(&head, cacheable);
+    head.append(validators).append("\r\n");
+    sendBuffer(head, true);
 }
 
 void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix, const QString &rest, bool isGet,
@@ -790,7 +817,7 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
     if (!injected.isEmpty())
         sendFileRange(head + injected, fd, offset, size - offset, false);
     else
-        sendFileRange(head, fd, start, end - start + 1, false);
+        sendFileRange(std::move(head), fd, start, end - start + 1, false);
 }
 
 void ZvWebConnection::sendListing(const QString &path, const QString &folder, const QString &shown, bool isGet,
@@ -967,9 +994,9 @@ void ZvWebConnection::sendBuffer(const QByteArray &response, bool unthrottled)
     beginSending(unthrottled);
 }
 
-void ZvWebConnection::sendFileRange(const QByteArray &head, int file, qint64 offset, qint64 count, bool unthrottled)
+void ZvWebConnection::sendFileRange(QByteArray head, int file, qint64 offset, qint64 count, bool unthrottled)
 {
-    m_out = head;
+    m_out = std::move(head);
     m_outPosition = 0;
     if (count <= SmallFile) {
         // A small file leaves with its head in one write.
