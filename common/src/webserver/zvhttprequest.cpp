@@ -240,6 +240,8 @@ bool ZvHttpRequest::wantsKeepAlive() const
 QMap<QString, QString> ZvHttpRequest::query() const
 {
     QMap<QString, QString> map;
+    if (m_query.isEmpty())
+        return map; // most requests: no parse
     const QUrlQuery items(m_query);
     for (const auto &item : items.queryItems(QUrl::FullyDecoded))
         map.insert(item.first, item.second);

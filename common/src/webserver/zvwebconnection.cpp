@@ -666,7 +666,9 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
         return;
     }
     // The cleaned path is the one name that is checked, typed and opened.
-    QString filePath = QDir::cleanPath(QDir::isAbsolutePath(rest) ? rest : base + QLatin1Char('/') + rest);
+    // Absolute as QDir reads it here (a root or a resource path), without its file information.
+    const bool absolute = rest.startsWith(QLatin1Char('/')) || rest.startsWith(QLatin1Char(':'));
+    QString filePath = QDir::cleanPath(absolute ? rest : base + QLatin1Char('/') + rest);
     if (!isInside(filePath, base)) {
         log(QStringLiteral(" - GET ") + rest + QStringLiteral(" not found"));
         sendRefusal(prefix, false, documentation);
