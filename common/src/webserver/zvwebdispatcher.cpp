@@ -38,6 +38,9 @@ ZvWebDispatcher::ZvWebDispatcher()
 
 ZvWebDispatcher::~ZvWebDispatcher()
 {
+    // Another dispatcher made later at this address must not pass for this thread's.
+    if (running == this)
+        running = nullptr;
     qDeleteAll(*m_timers);
     if (m_wake >= 0)
         ::close(m_wake);
