@@ -249,6 +249,31 @@ QByteArray tagOf(const struct stat &status)
            QByteArray::number(qint64(status.st_size), 16);
 }
 
+// The tag and date of the file this thread answered last, for a run of requests for one file
+// (every reload revalidates the same ones): both follow from its status alone.
+struct FileValidators
+{
+    ino_t inode = 0;
+    timespec modified{};
+    off_t size = -1;
+    QByteArray tag;
+    QByteArray date;
+};
+
+const FileValidators &validatorsOf(const struct stat &status)
+{
+    thread_local FileValidators last;
+    if (last.size != status.st_size || last.inode != status.st_ino || last.modified.tv_sec != status.st_mtim.tv_sec ||
+        last.modified.tv_nsec != status.st_mtim.tv_nsec) {
+        last.inode = status.st_ino;
+        last.modified = status.st_mtim;
+        last.size = status.st_size;
+        last.tag = tagOf(status);
+        last.date = ZvHttpValidators::httpDate(status.st_mtim.tv_sec);
+    }
+    return last;
+}
+
 QByteArray readStart(int fd, qint64 size)
 {
     QByteArray bytes(int(size), Qt::Uninitialized);
@@ -750,7 +775,9 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
     // would not fit such a page.
     const bool page = live && filePath.endsWith(QLatin1String(".html"));
     const qint64 modified = status.st_mtim.tv_sec;
-    QByteArray tag = tagOf(status);
+    const FileValidators &known = validatorsOf(status);
+    const QByteArray date = known.date;
+    QByteArray tag = known.tag;
     if (page)
         tag += "-r" + QByteArray::number(m_server->wsPort(), 16);
     ZvHttpRange range = page ? ZvHttpRange() : requestRange;
@@ -762,7 +789,9 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
     const bool gzip =
         !range.isSet() && m_request.acceptsGzip() && compressible(type.mimeName) && size <= MaxCompressedSource;
     tag += gzip ? "-gz\"" : "\"";
-    QByteArray validators = "ETag: " + tag + "\r\nLast-Modified: " + ZvHttpValidators::httpDate(modified) + "\r\n";
+    QByteArray validators;
+    validators.reserve(tag.size() + date.size() + 64);
+    validators.append("ETag: ").append(tag).append("\r\nLast-Modified: ").append(date).append("\r\n");
     if (gzip)
         validators += "Vary: Accept-Encoding\r\n";
     if (ZvHttpValidators::notModified(m_request.ifNoneMatch(), m_request.ifModifiedSince(), tag, modified)) {
