@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <netinet/in.h>
@@ -433,7 +434,10 @@ void ZvWebConnection::process()
             const int end = m_in.indexOf('\n', position);
             if (end < 0)
                 break;
-            m_request.addLine(m_in.mid(position, end + 1 - position));
+            // One buffer for every line: no allocation per line unless the request keeps it.
+            m_line.resize(end + 1 - position);
+            memcpy(m_line.data(), m_in.constData() + position, size_t(m_line.size()));
+            m_request.addLine(m_line);
             position = end + 1;
         }
         m_in.remove(0, position);

@@ -116,6 +116,7 @@ private:
 
     // Reading.
     QByteArray m_in;
+    QByteArray m_line; // the head line being read
     ZvHttpRequest m_request;
     QByteArray m_body;
     qint64 m_progressDeadline = 0; // the head or body must advance before this
