@@ -134,7 +134,9 @@ void ZvHttpRequest::parseRequestLine(const QByteArray &line)
     if (target.startsWith('/')) {
         // Origin form: the path is never read as a host, even when it starts with "//".
         const int question = target.indexOf('?');
-        m_path = QUrl::fromPercentEncoding(target.left(question < 0 ? target.size() : question));
+        const QByteArray path = target.left(question < 0 ? target.size() : question);
+        // Without an escape the decoding is the UTF-8 reading alone.
+        m_path = path.contains('%') ? QUrl::fromPercentEncoding(path) : QString::fromUtf8(path);
         if (question >= 0)
             m_query = QString::fromLatin1(target.mid(question + 1));
     } else {
@@ -240,6 +242,8 @@ bool ZvHttpRequest::wantsKeepAlive() const
 QMap<QString, QString> ZvHttpRequest::query() const
 {
     QMap<QString, QString> map;
+    if (m_query.isEmpty())
+        return map; // most requests: no parse
     const QUrlQuery items(m_query);
     for (const auto &item : items.queryItems(QUrl::FullyDecoded))
         map.insert(item.first, item.second);

@@ -349,6 +349,9 @@ bool ZvHttpServer::isOwnHost(const QByteArray &host) const
         return false;
     if (name.startsWith('[') != name.endsWith(']') || (name.contains(':') && !name.startsWith('[')))
         return false;
+    // The loopback names, which nearly every request carries, without a copy as text.
+    if (name.compare("localhost", Qt::CaseInsensitive) == 0 || name == "127.0.0.1" || name == "[::1]")
+        return true;
     const QString text = QString::fromLatin1(name);
     return isLoopbackName(text) || isOwnAddress(text);
 }

@@ -130,6 +130,9 @@ qint64 parseHttpDate(const QByteArray &text)
 
 bool noneMatchNames(const QByteArray &list, const QByteArray &etag)
 {
+    // The common case, the tag sent back as it came: no list to take apart.
+    if (list == etag && !etag.contains(','))
+        return true;
     if (list.trimmed() == "*")
         return true;
     const QByteArray wanted = opaque(etag);

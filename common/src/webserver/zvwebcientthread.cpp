@@ -3,8 +3,8 @@
 #include "system/zvtsan.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebconnection.h"
+#include "webserver/zvwebdispatcher.h"
 
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
@@ -20,19 +20,21 @@
 namespace {
 
 constexpr int SweepInterval = 100; // ms between looks at the connections' deadlines
-constexpr int MaxEvents = 256;
-constexpr int MinIdleAge = 1000; // ms an idle connection is left alone before it may make room
+constexpr int MinIdleAge = 1000;   // ms an idle connection is left alone before it may make room
 
 // This thread's share of a bound shared by all threads, at least one.
 int share(int bound, int threads, int index) { return qMax(1, bound / threads + (index < bound % threads ? 1 : 0)); }
 
 } // namespace
 
-ZvWebLoop::ZvWebLoop(ZvHttpServer *server, int index)
+ZvWebLoop::ZvWebLoop(ZvHttpServer *server, int index, ZvWebDispatcher *dispatcher)
     : m_server(server)
     , m_index(index)
+    , m_dispatcher(dispatcher)
+    , m_epoll(dispatcher->epollDescriptor())
 {
     m_clock.start();
+    dispatcher->setSink([this](const epoll_event *events, int count) { dispatch(events, count); });
 }
 
 ZvWebLoop::~ZvWebLoop()
@@ -49,8 +51,7 @@ ZvWebLoop::~ZvWebLoop()
         }
         m_posted.clear();
     }
-    if (m_epoll >= 0)
-        ::close(m_epoll);
+    m_dispatcher->setSink(nullptr);
 }
 
 const ZvHttpServer::Tables &ZvWebLoop::tables()
@@ -79,12 +80,7 @@ void ZvWebLoop::takePosted()
         QMutexLocker lock(&m_postLock);
         posted.swap(m_posted);
     }
-    if (m_epoll < 0) {
-        m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
-        if (m_epoll >= 0) {
-            m_notifier = new QSocketNotifier(m_epoll, QSocketNotifier::Read, this);
-            connect(m_notifier, &QSocketNotifier::activated, this, &ZvWebLoop::dispatch);
-        }
+    if (!m_sweep) {
         m_sweep = new QTimer(this);
         m_sweep->setInterval(SweepInterval);
         connect(m_sweep, &QTimer::timeout, this, &ZvWebLoop::sweep);
@@ -193,21 +189,17 @@ void ZvWebLoop::reap()
         m_sweep->stop();
 }
 
-void ZvWebLoop::dispatch()
+void ZvWebLoop::dispatch(const epoll_event *events, int count)
 {
-    epoll_event events[MaxEvents];
+    // Connections ended by one event stay allocated until the batch is over: a later event of
+    // the batch may still name them.
     m_dispatching = true;
-    for (;;) {
-        const int count = ::epoll_wait(m_epoll, events, MaxEvents, 0);
-        for (int i = 0; i < count; ++i) {
-            auto *connection = static_cast<ZvWebConnection *>(events[i].data.ptr);
-            if (events[i].events & EPOLLOUT)
-                connection->writable();
-            if (events[i].events & (EPOLLIN | EPOLLERR | EPOLLHUP))
-                connection->readable();
-        }
-        if (count < MaxEvents)
-            break;
+    for (int i = 0; i < count; ++i) {
+        auto *connection = static_cast<ZvWebConnection *>(events[i].data.ptr);
+        if (events[i].events & EPOLLOUT)
+            connection->writable();
+        if (events[i].events & (EPOLLIN | EPOLLERR | EPOLLHUP))
+            connection->readable();
     }
     m_dispatching = false;
     reap();
@@ -224,9 +216,12 @@ void ZvWebLoop::sweep()
 }
 
 ZvWebCientThread::ZvWebCientThread(ZvHttpServer *server, int index)
-    : m_loop(new ZvWebLoop(server, index))
 {
     setObjectName(QStringLiteral("ZvWebCientThread"));
+    // The thread owns the dispatcher and deletes it after the loop.
+    auto *dispatcher = new ZvWebDispatcher;
+    setEventDispatcher(dispatcher);
+    m_loop = new ZvWebLoop(server, index, dispatcher);
     m_loop->moveToThread(this);
     zvTsanRelease(this); // QThread::start's hand-over is inside Qt
     start();

@@ -13,21 +13,22 @@
 #include <QString>
 #include <QThread>
 
-class QSocketNotifier;
 class QTimer;
 class ZvHttpServer;
 class ZvWebConnection;
+class ZvWebDispatcher;
+struct epoll_event;
 
-// The work of one serving thread, living on it: an event loop over one epoll set that holds
-// every plain connection of the thread (so thousands of idle or slow clients cost memory, not
-// threads or poll slots), the TLS sockets beside it, and one timer that ends connections whose
-// head, body or reader has stalled.
+// The work of one serving thread, living on it: the thread's dispatcher waits on one epoll set
+// that holds every plain connection of the thread (so thousands of idle or slow clients cost
+// memory, not threads or poll slots) and the TLS sockets beside it; one timer ends connections
+// whose head, body or reader has stalled.
 class ZvWebLoop : public QObject
 {
     Q_OBJECT
 
 public:
-    ZvWebLoop(ZvHttpServer *server, int index);
+    ZvWebLoop(ZvHttpServer *server, int index, ZvWebDispatcher *dispatcher);
     ~ZvWebLoop() override;
 
     ZvHttpServer *server() const { return m_server; }
@@ -49,7 +50,7 @@ public:
 private:
     void takePosted();
     void adopt(int descriptor);
-    void dispatch();
+    void dispatch(const epoll_event *events, int count);
     void sweep();
     // Closes the oldest idle connections beyond this thread's share of the bounds, counting one
     // that is arriving.
@@ -59,8 +60,8 @@ private:
     ZvHttpServer *m_server;
     int m_index;
     QElapsedTimer m_clock;
-    int m_epoll = -1;
-    QSocketNotifier *m_notifier = nullptr;
+    ZvWebDispatcher *m_dispatcher;
+    int m_epoll; // the dispatcher's
     QTimer *m_sweep = nullptr;
 
     QMutex m_postLock;
@@ -95,5 +96,5 @@ protected:
     void run() override;
 
 private:
-    ZvWebLoop *m_loop;
+    ZvWebLoop *m_loop = nullptr;
 };

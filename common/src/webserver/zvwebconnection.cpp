@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <netinet/in.h>
@@ -36,6 +37,8 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -247,6 +250,31 @@ QByteArray tagOf(const struct stat &status)
            QByteArray::number(qint64(status.st_size), 16);
 }
 
+// The tag and date of the file this thread answered last, for a run of requests for one file
+// (every reload revalidates the same ones): both follow from its status alone.
+struct FileValidators
+{
+    ino_t inode = 0;
+    timespec modified{};
+    off_t size = -1;
+    QByteArray tag;
+    QByteArray date;
+};
+
+const FileValidators &validatorsOf(const struct stat &status)
+{
+    thread_local FileValidators last;
+    if (last.size != status.st_size || last.inode != status.st_ino || last.modified.tv_sec != status.st_mtim.tv_sec ||
+        last.modified.tv_nsec != status.st_mtim.tv_nsec) {
+        last.inode = status.st_ino;
+        last.modified = status.st_mtim;
+        last.size = status.st_size;
+        last.tag = tagOf(status);
+        last.date = ZvHttpValidators::httpDate(status.st_mtim.tv_sec);
+    }
+    return last;
+}
+
 QByteArray readStart(int fd, qint64 size)
 {
     QByteArray bytes(int(size), Qt::Uninitialized);
@@ -406,7 +434,10 @@ void ZvWebConnection::process()
             const int end = m_in.indexOf('\n', position);
             if (end < 0)
                 break;
-            m_request.addLine(m_in.mid(position, end + 1 - position));
+            // One buffer for every line: no allocation per line unless the request keeps it.
+            m_line.resize(end + 1 - position);
+            memcpy(m_line.data(), m_in.constData() + position, size_t(m_line.size()));
+            m_request.addLine(m_line);
             position = end + 1;
         }
         m_in.remove(0, position);
@@ -519,18 +550,29 @@ void ZvWebConnection::handlePost()
 
 QByteArray ZvWebConnection::defaultHttpHeader(bool cacheable) const
 {
-    QByteArray head = "Server: Zevrin Software - local test server\r\n";
-    if (cacheable)
-        head += "Cache-Control: max-age=120, must-revalidate\r\n";
-    else
-        head += "Cache-Control: no-cache, must-revalidate\r\nExpires: Fri, 01 Jan 2010 00:00:00 GMT\r\n";
+    QByteArray head;
+    appendDefaultHeader(&head, cacheable);
+    return head;
+}
+
+void ZvWebConnection::appendDefaultHeader(QByteArray *head, bool cacheable) const
+{
+    // The fixed lines are made once: every answer carries them.
+    static const QByteArray caching[] = {
+        "Server: Zevrin Software - local test server\r\n"
+        "Cache-Control: no-cache, must-revalidate\r\nExpires: Fri, 01 Jan 2010 00:00:00 GMT\r\n",
+        "Server: Zevrin Software - local test server\r\nCache-Control: max-age=120, must-revalidate\r\n",
+    };
+    // The browser takes the type as sent: a text file is never run as a page or a script.
+    static const QByteArray closing[] = {
+        "Vary: Origin\r\nX-Content-Type-Options: nosniff\r\nAccept-Ranges: bytes\r\nConnection: close\r\n",
+        "Vary: Origin\r\nX-Content-Type-Options: nosniff\r\nAccept-Ranges: bytes\r\nConnection: keep-alive\r\n",
+    };
+    head->append(caching[cacheable ? 1 : 0]);
     // Other web sites open in the browser must not read what this server publishes.
     if (!m_origin.isEmpty() && m_server->isOwnOrigin(m_origin))
-        head += "Access-Control-Allow-Origin: " + m_origin + "\r\n";
-    // The browser takes the type as sent: a text file is never run as a page or a script.
-    head += "Vary: Origin\r\nX-Content-Type-Options: nosniff\r\nAccept-Ranges: bytes\r\n";
-    head += m_keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
-    return head;
+        head->append("Access-Control-Allow-Origin: ").append(m_origin).append("\r\n");
+    head->append(closing[m_keepAlive ? 1 : 0]);
 }
 
 bool ZvWebConnection::contentHeader(QByteArray *head, const QByteArray &contentType, bool cacheable, qint64 length,
@@ -543,13 +585,22 @@ bool ZvWebConnection::contentHeader(QByteArray *head, const QByteArray &contentT
                    true);
         return false;
     }
-    *head = status == ZvHttpRange::Partial ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 Ok\r\n";
-    *head += defaultHttpHeader(cacheable);
-    *head += "Content-Type: " + contentType + "\r\n" + validators;
+    const qint64 count = qMax<qint64>(0, *end - *start + 1);
+    // Room for a small body too, which follows in the same buffer.
+    head->clear();
+    head->reserve(512 + validators.size() + int(count <= SmallFile ? count : 0));
+    head->append(status == ZvHttpRange::Partial ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 Ok\r\n");
+    appendDefaultHeader(head, cacheable);
+    head->append("Content-Type: ").append(contentType).append("\r\n").append(validators);
     if (status == ZvHttpRange::Partial)
-        *head += "Content-Range: bytes " + QByteArray::number(*start) + '-' + QByteArray::number(*end) + '/' +
-                 QByteArray::number(length) + "\r\n";
-    *head += "Content-Length: " + QByteArray::number(qMax<qint64>(0, *end - *start + 1)) + "\r\n\r\n";
+        head->append("Content-Range: bytes ")
+            .append(QByteArray::number(*start))
+            .append('-')
+            .append(QByteArray::number(*end))
+            .append('/')
+            .append(QByteArray::number(length))
+            .append("\r\n");
+    head->append("Content-Length: ").append(QByteArray::number(count)).append("\r\n\r\n");
     return true;
 }
 
@@ -625,7 +676,12 @@ void ZvWebConnection::sendLiveReloadScript(bool isGet)
 void ZvWebConnection::sendNotModified(bool cacheable, const QByteArray &validators)
 {
     // No body and no length: a 304 never has one, so the connection stays usable.
-    sendBuffer("HTTP/1.1 304 Not Modified\r\n" + defaultHttpHeader(cacheable) + validators + "\r\n", true);
+    QByteArray head;
+    head.reserve(512 + validators.size());
+    head.append("HTTP/1.1 304 Not Modified\r\n");
+    appendDefaultHeader(&head, cacheable);
+    head.append(validators).append("\r\n");
+    sendBuffer(head, true);
 }
 
 void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix, const QString &rest, bool isGet,
@@ -639,7 +695,9 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
         return;
     }
     // The cleaned path is the one name that is checked, typed and opened.
-    QString filePath = QDir::cleanPath(QDir::isAbsolutePath(rest) ? rest : base + QLatin1Char('/') + rest);
+    // Absolute as QDir reads it here (a root or a resource path), without its file information.
+    const bool absolute = rest.startsWith(QLatin1Char('/')) || rest.startsWith(QLatin1Char(':'));
+    QString filePath = QDir::cleanPath(absolute ? rest : base + QLatin1Char('/') + rest);
     if (!isInside(filePath, base)) {
         log(QStringLiteral(" - GET ") + rest + QStringLiteral(" not found"));
         sendRefusal(prefix, false, documentation);
@@ -721,7 +779,9 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
     // would not fit such a page.
     const bool page = live && filePath.endsWith(QLatin1String(".html"));
     const qint64 modified = status.st_mtim.tv_sec;
-    QByteArray tag = tagOf(status);
+    const FileValidators &known = validatorsOf(status);
+    const QByteArray date = known.date;
+    QByteArray tag = known.tag;
     if (page)
         tag += "-r" + QByteArray::number(m_server->wsPort(), 16);
     ZvHttpRange range = page ? ZvHttpRange() : requestRange;
@@ -733,7 +793,9 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
     const bool gzip =
         !range.isSet() && m_request.acceptsGzip() && compressible(type.mimeName) && size <= MaxCompressedSource;
     tag += gzip ? "-gz\"" : "\"";
-    QByteArray validators = "ETag: " + tag + "\r\nLast-Modified: " + ZvHttpValidators::httpDate(modified) + "\r\n";
+    QByteArray validators;
+    validators.reserve(tag.size() + date.size() + 64);
+    validators.append("ETag: ").append(tag).append("\r\nLast-Modified: ").append(date).append("\r\n");
     if (gzip)
         validators += "Vary: Accept-Encoding\r\n";
     if (ZvHttpValidators::notModified(m_request.ifNoneMatch(), m_request.ifModifiedSince(), tag, modified)) {
@@ -790,7 +852,7 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
     if (!injected.isEmpty())
         sendFileRange(head + injected, fd, offset, size - offset, false);
     else
-        sendFileRange(head, fd, start, end - start + 1, false);
+        sendFileRange(std::move(head), fd, start, end - start + 1, false);
 }
 
 void ZvWebConnection::sendListing(const QString &path, const QString &folder, const QString &shown, bool isGet,
@@ -967,9 +1029,9 @@ void ZvWebConnection::sendBuffer(const QByteArray &response, bool unthrottled)
     beginSending(unthrottled);
 }
 
-void ZvWebConnection::sendFileRange(const QByteArray &head, int file, qint64 offset, qint64 count, bool unthrottled)
+void ZvWebConnection::sendFileRange(QByteArray head, int file, qint64 offset, qint64 count, bool unthrottled)
 {
-    m_out = head;
+    m_out = std::move(head);
     m_outPosition = 0;
     if (count <= SmallFile) {
         // A small file leaves with its head in one write.

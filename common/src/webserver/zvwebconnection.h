@@ -88,6 +88,7 @@ private:
     void redirect(const QString &location);
 
     QByteArray defaultHttpHeader(bool cacheable) const;
+    void appendDefaultHeader(QByteArray *head, bool cacheable) const;
     // Status line, common lines, type and the length lines of a body of length bytes.
     // Returns false (after answering 416) when the range lies outside the content.
     bool contentHeader(QByteArray *head, const QByteArray &contentType, bool cacheable, qint64 length,
@@ -96,7 +97,7 @@ private:
     // A whole response held in memory.
     void sendBuffer(const QByteArray &response, bool unthrottled);
     // head, then count bytes of an open file from offset (the connection takes the descriptor).
-    void sendFileRange(const QByteArray &head, int file, qint64 offset, qint64 count, bool unthrottled);
+    void sendFileRange(QByteArray head, int file, qint64 offset, qint64 count, bool unthrottled);
     // head, then count bytes of a device from its current position, read in bounded chunks.
     void sendDevice(const QByteArray &head, QIODevice *device, qint64 count, bool unthrottled);
     void beginSending(bool unthrottled);
@@ -115,6 +116,7 @@ private:
 
     // Reading.
     QByteArray m_in;
+    QByteArray m_line; // the head line being read
     ZvHttpRequest m_request;
     QByteArray m_body;
     qint64 m_progressDeadline = 0; // the head or body must advance before this

@@ -657,6 +657,7 @@ void TestZvHttpServer::hosts_data()
     QTest::newRow("name field in upper case") << QByteArray("HOST: localhost:PORT") << 200;
     QTest::newRow("rebound name") << QByteArray("attacker.example:PORT") << 421;
     QTest::newRow("look-alike name") << QByteArray("127.0.0.1.attacker.example:PORT") << 421;
+    QTest::newRow("loopback name and more after a NUL") << QByteArray("localhost\0.attacker.example:PORT", 32) << 421;
     QTest::newRow("other port") << QByteArray("127.0.0.1:1") << 421;
     QTest::newRow("no port") << QByteArray("localhost") << 421;
     QTest::newRow("bare ::1") << QByteArray("::1") << 421;
