@@ -5,6 +5,7 @@
 #include "project/undo/zvobjectprojectediting.h"
 
 #include "system/zvcheckedfile.h"
+#include "system/zvprocessrun.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,47 +29,13 @@ namespace {
 
 const QString root = QStringLiteral("capture/recovery");
 
-bool processAlive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
-
-// This boot's id; empty where the system has none.
-QString bootId()
-{
-    static const QString id = [] {
-        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
-    }();
-    return id;
-}
-
-// When the process started, in clock ticks since the boot (field 22 of its stat line); -1 when
-// unknown. The name in field 2 may hold spaces and brackets: the fields after it follow the last ')'.
-qint64 processStartTime(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = file.readAll();
-    const int close = line.lastIndexOf(')');
-    if (close < 0)
-        return -1;
-    const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
-    bool ok = false;
-    const qint64 ticks = fields.size() > 19 ? fields.at(19).toLongLong(&ok) : -1;
-    return ok ? ticks : -1;
-}
-
 // A process id alone names whatever runs under it now, after a reboot most likely another
 // program: the record's run lives only when the boot and the start time it noted agree too.
 bool runAlive(const QSettings &settings, const QString &key)
 {
-    const qint64 pid = settings.value(key + QStringLiteral("/pid")).toLongLong();
-    if (!processAlive(pid))
-        return false;
-    const QString boot = settings.value(key + QStringLiteral("/boot")).toString();
-    if (!boot.isEmpty() && boot != bootId())
-        return false;
-    const qint64 started = settings.value(key + QStringLiteral("/started"), -1).toLongLong();
-    return started < 0 || started == processStartTime(pid);
+    return ZvProcessRun::alive(settings.value(key + QStringLiteral("/pid")).toLongLong(),
+                               settings.value(key + QStringLiteral("/boot")).toString(),
+                               settings.value(key + QStringLiteral("/started"), -1).toLongLong());
 }
 
 QString cellText(const Cell &cell)
@@ -137,8 +104,8 @@ void write(const Entry &entry)
     cells << cellText(entry.cell);
     settings.setValue(entry.key + QStringLiteral("/project"), entry.projectFile);
     settings.setValue(entry.key + QStringLiteral("/pid"), qint64(::getpid()));
-    settings.setValue(entry.key + QStringLiteral("/boot"), bootId());
-    static const qint64 started = processStartTime(::getpid());
+    settings.setValue(entry.key + QStringLiteral("/boot"), ZvProcessRun::bootId());
+    static const qint64 started = ZvProcessRun::startTicks(::getpid());
     settings.setValue(entry.key + QStringLiteral("/started"), started);
     settings.setValue(entry.key + QStringLiteral("/time"), QDateTime::currentDateTime());
     settings.setValue(entry.key + QStringLiteral("/cells"), cells);

@@ -1,6 +1,7 @@
 #include "shell/rundivoprojectrecovery.h"
 
 #include "shell/rundivoshelllog.h"
+#include "system/zvprocessrun.h"
 
 #include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
@@ -32,36 +33,6 @@
 namespace {
 
 const QString root = QStringLiteral("project/recovery");
-
-QString bootId()
-{
-    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
-}
-
-// The process's start in clock ticks after boot; 0 when it cannot be read.
-qint64 startTicks(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray stat = file.readAll();
-    // The name in parentheses may hold spaces; the start time is the 20th field after it.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 19 ? fields.at(19).toLongLong() : 0;
-}
-
-// A process id alone is handed out again after a reboot and in a long session.
-bool processAlive(qint64 pid, const QString &boot, qint64 start)
-{
-    if (pid <= 0)
-        return false;
-    if (!boot.isEmpty() && boot != bootId())
-        return false;
-    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
-        return false;
-    return start <= 0 || startTicks(pid) == start;
-}
 
 bool keepingOwn = false;
 
@@ -185,8 +156,8 @@ ZvResult<> RundivoProjectRecovery::keep(DlgObjectMainWindow *window)
     settings.setValue(key + QStringLiteral("/copy"), copy);
     settings.setValue(key + QStringLiteral("/time"), QDateTime::currentDateTime());
     settings.setValue(key + QStringLiteral("/pid"), pid);
-    settings.setValue(key + QStringLiteral("/boot"), bootId());
-    settings.setValue(key + QStringLiteral("/start"), startTicks(pid));
+    settings.setValue(key + QStringLiteral("/boot"), ZvProcessRun::bootId());
+    settings.setValue(key + QStringLiteral("/start"), ZvProcessRun::startTicks(pid));
     settings.sync();
     if (settings.status() != QSettings::NoError)
         return ZvError(tr("Could not write the settings file %1.").arg(QDir::toNativeSeparators(settings.fileName())));
@@ -205,9 +176,9 @@ QList<RundivoProjectRecovery::Record> RundivoProjectRecovery::pending()
     settings.endGroup();
     for (const QString &group : groups) {
         const QString key = root + QLatin1Char('/') + group;
-        if (processAlive(settings.value(key + QStringLiteral("/pid")).toLongLong(),
-                         settings.value(key + QStringLiteral("/boot")).toString(),
-                         settings.value(key + QStringLiteral("/start")).toLongLong()))
+        if (ZvProcessRun::alive(settings.value(key + QStringLiteral("/pid")).toLongLong(),
+                                settings.value(key + QStringLiteral("/boot")).toString(),
+                                settings.value(key + QStringLiteral("/start")).toLongLong()))
             continue;
         const Record record = readRecord(settings, key);
         // Only a copy of our own folder is read, never a file a changed setting points at.

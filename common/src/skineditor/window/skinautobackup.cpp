@@ -4,6 +4,7 @@
 #include "core/zvrun.h"
 #include "skin/skin.h"
 #include "skineditor/controller/zvskineditorlog.h"
+#include "system/zvprocessrun.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -46,15 +47,6 @@ int nextRecordSerial()
 {
     static std::atomic<int> serial{ 0 };
     return ++serial;
-}
-
-bool processAlive(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-    if (pid == QCoreApplication::applicationPid())
-        return true;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 bool insideFolder(const QString &path, const QString &folder)
@@ -225,6 +217,9 @@ void SkinAutoBackup::handleFinished()
         settings.setValue(group + QStringLiteral("backup"), m_path);
         settings.setValue(group + QStringLiteral("time"), now());
         settings.setValue(group + QStringLiteral("pid"), QCoreApplication::applicationPid());
+        settings.setValue(group + QStringLiteral("boot"), ZvProcessRun::bootId());
+        static const qint64 started = ZvProcessRun::startTicks(QCoreApplication::applicationPid());
+        settings.setValue(group + QStringLiteral("start"), started);
         settings.setValue(QStringLiteral("general/autobackupskin"), QStringList{ m_fileName, m_path });
     } else {
         qCWarning(zvSkinEditorLog).noquote() << "Auto-backup: cannot write" << m_path << "- result" << m_result;
@@ -255,7 +250,9 @@ QList<SkinRecoveryRecord> SkinRecovery::pendingRecords()
         record.backup = settings.value(group + QStringLiteral("backup")).toString();
         record.time = settings.value(group + QStringLiteral("time")).toDateTime();
         record.pid = settings.value(group + QStringLiteral("pid")).toLongLong();
-        if (processAlive(record.pid))
+        // The boot and start time tell a dead run from a live one whose id came round again.
+        if (ZvProcessRun::alive(record.pid, settings.value(group + QStringLiteral("boot")).toString(),
+                                settings.value(group + QStringLiteral("start")).toLongLong()))
             continue;
         if (!insideFolder(record.backup, folder) || !loadsAsSkin(record.backup)) {
             forget(key);

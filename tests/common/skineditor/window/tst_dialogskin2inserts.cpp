@@ -334,7 +334,7 @@ void TestDialogSkin2Inserts::nothingToInsert_data()
     QTest::newRow("huge Base64") << "huge"
                                  << "cannot be read: a member inflates to more than 64 MB";
     QTest::newRow("60 MB of tiny elements") << "tiny"
-                                            << "is refused: more than 200000 elements";
+                                            << "component.xml is larger than 4 MB";
 }
 
 void TestDialogSkin2Inserts::nothingToInsert()

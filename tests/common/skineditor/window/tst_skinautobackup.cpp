@@ -7,6 +7,7 @@
 #include "skin/resources/skinsound.h"
 #include "skineditor/window/dialogskin2.h"
 #include "skineditor/window/skinautobackup.h"
+#include "system/zvprocessrun.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -309,13 +310,27 @@ void TestSkinAutoBackup::recoveryRecords()
     writeRecord("dead-outside", outside, 999998);
     writeRecord("dead-broken", broken, 999997);
     writeRecord("alive", good, QCoreApplication::applicationPid());
+    // The id of a live process, written by a run of another boot or another start (the id came
+    // round again after a reboot): that run is gone, its backup is offered.
+    const qint64 self = QCoreApplication::applicationPid();
+    writeRecord("reused-boot", good, self);
+    QSettings().setValue("skineditor/recovery/reused-boot/boot", "another-boot");
+    writeRecord("reused-start", good, self);
+    QSettings().setValue("skineditor/recovery/reused-start/boot", ZvProcessRun::bootId());
+    QSettings().setValue("skineditor/recovery/reused-start/start", ZvProcessRun::startTicks(self) + 1);
+    writeRecord("alive-known", good, self);
+    QSettings().setValue("skineditor/recovery/alive-known/boot", ZvProcessRun::bootId());
+    QSettings().setValue("skineditor/recovery/alive-known/start", ZvProcessRun::startTicks(self));
     const QList<SkinRecoveryRecord> records = SkinRecovery::pendingRecords();
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records.first().key, QStringLiteral("dead-good"));
+    QStringList keys;
+    for (const SkinRecoveryRecord &record : records)
+        keys << record.key;
+    QCOMPARE(keys, QStringList({ "dead-good", "reused-boot", "reused-start" }));
     QCOMPARE(records.first().fileName, dir.filePath("orig.zvsk"));
     QCOMPARE(records.first().time, stamp);
     QVERIFY(!QFileInfo::exists(partial));
-    SkinRecovery::forget("dead-good");
+    for (const QString &key : keys)
+        SkinRecovery::forget(key);
     QVERIFY(SkinRecovery::pendingRecords().isEmpty());
     // Forgetting keeps the backup files.
     QVERIFY(QFileInfo::exists(good));
