@@ -812,15 +812,7 @@ void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix,
         }
         const QByteArray zipped = gzipped(body);
         if (zipped.isEmpty()) {
-            // The same bytes as they are, under the tag of the plain file.
-            tag.chop(4);
-            validators = "ETag: " + tag + "\"\r\nLast-Modified: " + ZvHttpValidators::httpDate(modified) +
-                         "\r\nVary: Accept-Encoding\r\n";
-            QByteArray head;
-            qint64 start = 0;
-            qint64 end = 0;
-            contentHeader(&head, type.contentType, cacheable, body.size(), ZvHttpRange(), &start, &end, validators);
-            sendBuffer(isGet ? head + body : head, false);
+            sendUncompressed(body, type.contentType, cacheable, tag.chopped(4) + '"', modified, isGet);
             return;
         }
         const QByteArray head =
@@ -931,6 +923,18 @@ void ZvWebConnection::sendPackageMember(const QString &path, const QString &pref
     }
     m_zip = std::move(zip);
     sendDevice(head, member.release(), end - start + 1, false);
+}
+
+void ZvWebConnection::sendUncompressed(const QByteArray &body, const QByteArray &contentType, bool cacheable,
+                                       const QByteArray &tag, qint64 modified, bool isGet)
+{
+    const QByteArray validators =
+        "ETag: " + tag + "\r\nLast-Modified: " + ZvHttpValidators::httpDate(modified) + "\r\nVary: Accept-Encoding\r\n";
+    QByteArray head;
+    qint64 start = 0;
+    qint64 end = 0;
+    contentHeader(&head, contentType, cacheable, body.size(), ZvHttpRange(), &start, &end, validators);
+    sendBuffer(isGet ? head + body : head, false);
 }
 
 bool ZvWebConnection::sendMemberRange(const QByteArray &head, const QString &package, QuaZip *zip,

@@ -78,6 +78,9 @@ private:
     void sendNotModified(bool cacheable, const QByteArray &validators);
     void sendPackageMember(const QString &path, const QString &prefix, const QString &package, const QString &rest,
                            bool isGet, const ZvHttpRange &range);
+    // A text whose compression failed, as it is, under the plain file's tag.
+    void sendUncompressed(const QByteArray &body, const QByteArray &contentType, bool cacheable, const QByteArray &tag,
+                          qint64 modified, bool isGet);
     // A range of a stored or deflated member from the package's own bytes, without inflating what
     // comes before it each time; false when the member must be read from its start.
     bool sendMemberRange(const QByteArray &head, const QString &package, QuaZip *zip, const QuaZipFileInfo64 &info,
