@@ -737,7 +737,11 @@ void TestZvTurntableControl::watchdogStopsScheduledCode()
     host.loadScript(m_folder->write("s.qs", script));
     const QPointer<QJSEngine> engine = host.scriptEngine();
     QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 30000);
-    QCOMPARE(errorLines(errors), QStringList{ expected });
+    // A loop that never returns may meet the share of a window before its own stretch reaches
+    // the limit (the load's stretch counts too): "… more than 1 s within 3 s" is the same stop.
+    const QStringList lines = errorLines(errors);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(expected), qPrintable(lines.first()));
     QVERIFY(!host.connectPort() || !expected.startsWith(QLatin1String("Script stopped")));
     // A script stopped for its memory is unloaded, and what it kept goes with its engine.
     if (memoryRow)
