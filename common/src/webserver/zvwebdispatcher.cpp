@@ -48,6 +48,8 @@ ZvWebDispatcher::~ZvWebDispatcher()
         ::close(m_epoll);
 }
 
+// The serving thread's own event loop (what exec() calls on that thread), not a loop nested in
+// other work: the thread is a dedicated one of the server, and this is where it waits.
 bool ZvWebDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
 {
     running = this;
