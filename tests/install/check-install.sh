@@ -20,7 +20,7 @@ fail() {
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/rundivo bin/rundivo-webserve; do
+for f in bin/rundivo bin/rundivo-webserve libexec/rundivo/rundivo-template-run; do
   [ -x "$prefix/$f" ] || fail "$f was not installed"
 done
 desktop=$prefix/share/applications/$id.desktop

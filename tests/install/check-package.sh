@@ -18,7 +18,7 @@ debs=("$work"/out/rundivo_*.deb)
 deb=${debs[0]}
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for f in ./usr/bin/rundivo ./usr/bin/rundivo-webserve ./usr/share/applications/com.zevrin_software.rundivo.desktop \
+for f in ./usr/bin/rundivo ./usr/bin/rundivo-webserve ./usr/libexec/rundivo/rundivo-template-run ./usr/share/applications/com.zevrin_software.rundivo.desktop \
          ./usr/share/metainfo/com.zevrin_software.rundivo.metainfo.xml ./usr/share/mime/packages/rundivo.xml \
          ./usr/share/icons/hicolor/256x256/apps/com.zevrin_software.rundivo.png; do
   grep -qx "$f" <<<"$contents" || fail "$f is not in the package"

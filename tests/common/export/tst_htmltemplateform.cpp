@@ -251,8 +251,8 @@ void TstHtmlTemplateForm::scriptErrorNamesFormLine()
 
 void TstHtmlTemplateForm::endlessFormScriptStopped()
 {
-    HtmlTemplate::setRunLimitForTesting(300);
-    const auto restore = qScopeGuard([] { HtmlTemplate::setRunLimitForTesting(0); });
+    HtmlTemplate::setRunLimit(300);
+    const auto restore = qScopeGuard([] { HtmlTemplate::setRunLimit(0); });
     HtmlTemplate page;
     page.prepareSrc(QStringLiteral("<?zvf for (;;) {} ?>"));
     QVERIFY_THROWS_EXCEPTION(ZvException, delete page.createForm(nullptr, m_project, nullptr, nullptr));

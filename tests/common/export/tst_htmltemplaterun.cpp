@@ -1,5 +1,6 @@
 #include "export/templates/htmltemplate.h"
 #include "export/templates/htmltemplatedocument.h"
+#include "export/templates/htmltemplateprocess.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -53,8 +54,8 @@ void TstHtmlTemplateRun::init()
 
 void TstHtmlTemplateRun::cleanup()
 {
-    HtmlTemplate::setRunLimitForTesting(0);
-    HtmlTemplate::setMemoryLimitForTesting(0);
+    HtmlTemplate::setRunLimit(0);
+    HtmlTemplate::setMemoryLimit(0);
 }
 
 TstHtmlTemplateRun::Run TstHtmlTemplateRun::run(const QString &text, const QMap<QString, QVariant> &values)
@@ -97,14 +98,17 @@ void TstHtmlTemplateRun::globals()
     const QString script = QStringLiteral(
         "<?zvs document.write([outputfile, outputbase, outputvrskinfile, formvalue.bgcolor, formvalue._zv_margin_left,"
         " formvalue.list.length, formvalue.list[1], config.value('title'), output.value('windowwidth'),"
-        " typeof console].join('|')); ?>");
+        " typeof console, typeof document.deleteLater, document.encode('<a>'),"
+        " JSON.stringify(document.addPreviewImage('p.png', 0, 0))].join('|')); ?>");
     QMap<QString, QVariant> values{ { "bgcolor", "#ff0000" },
                                     { "_zv_margin_left", 12 },
                                     { "list", QStringList{ "a", "b" } } };
     const Run ran = run(script, values);
     QVERIFY2(ran, qPrintable(ran.error()));
     const HtmlTemplateDocument *d = ran->get();
-    QCOMPARE(d->text, QStringLiteral("data/object.xml|data|false|#ff0000|12|2|b|T|800|object"));
+    // The script reaches the objects' own methods, nothing of QObject's, and gets their answers.
+    QCOMPARE(d->text, QStringLiteral("data/object.xml|data|false|#ff0000|12|2|b|T|800|object|undefined|&lt;a&gt;|"
+                                     "{\"height\":0,\"width\":0}"));
     QCOMPARE(d->htmlFile, m_dir->filePath("p/output/index.html"));
 }
 
@@ -119,7 +123,7 @@ void TstHtmlTemplateRun::scriptErrorNamesLine()
 
 void TstHtmlTemplateRun::endlessScriptInterrupted()
 {
-    HtmlTemplate::setRunLimitForTesting(300);
+    HtmlTemplate::setRunLimit(300);
     QElapsedTimer timer;
     timer.start();
     const Run stopped = run(QStringLiteral("<?zvs while (true) {} ?>"));
@@ -157,7 +161,7 @@ void TstHtmlTemplateRun::boundsStopTheScript()
 {
     QFETCH(QString, script);
     QFETCH(QString, reason);
-    HtmlTemplate::setMemoryLimitForTesting(qint64(384) << 20);
+    HtmlTemplate::setMemoryLimit(qint64(384) << 20);
     HtmlTemplate t;
     t.filename = m_dir->filePath("p/tpl/hostile.zvt");
     t.prepareSrc("<?zvs " + script + " ?>");
@@ -187,15 +191,20 @@ void TstHtmlTemplateRun::memoryStopHoldsAtItsBound_data()
     QTest::newRow("one typed array") << "var t = new Uint8Array(1 << 30).fill(1);";
     QTest::newRow("one array fill") << "var a = new Array(1 << 27).fill(0);";
     QTest::newRow("one split") << "var kept = 'x'.repeat(1 << 24).split('');";
+    // The engine makes each doubled string in one step that nothing can interrupt.
+    QTest::newRow("doubled string") << "var s = 'x'; for (;;) { s += s; s.indexOf('y'); }";
+    QTest::newRow("doubled string, kept")
+        << "var kept = [], s = 'xy'; for (;;) { s += s; kept.push(s + '!'); s.charCodeAt(1); }";
 }
 
 // A run stops for its memory within a tenth of the bound, whichever way it grows: the peak is the
-// process's resident size, as the watchdog reads it.
+// resident size of the template's process past its size before the script. The application's
+// own memory does not move.
 void TstHtmlTemplateRun::memoryStopHoldsAtItsBound()
 {
     QFETCH(QString, script);
     const qint64 bound = qint64(128) << 20;
-    HtmlTemplate::setMemoryLimitForTesting(bound);
+    HtmlTemplate::setMemoryLimit(bound);
     QFile statm(QStringLiteral("/proc/self/statm"));
     QVERIFY(statm.open(QIODevice::ReadOnly));
     const qint64 start = statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
@@ -206,10 +215,12 @@ void TstHtmlTemplateRun::memoryStopHoldsAtItsBound()
         QCOMPARE(refs.write("5"), 1);
     }
     const Run stopped = run("<?zvs " + script + " ?>");
-    const qint64 peak = statusKiB("VmHWM") * 1024 - start;
+    const qint64 ownPeak = statusKiB("VmHWM") * 1024 - start;
+    const qint64 peak = HtmlTemplateProcess::lastRunGrowthBytes();
     QVERIFY(!stopped);
     QVERIFY2(stopped.error().contains(QStringLiteral("used more than 128 MB of memory")), qPrintable(stopped.error()));
     QVERIFY2(peak <= bound + bound / 10, qPrintable(QStringLiteral("peak %1 MB").arg(peak >> 20)));
+    QVERIFY2(ownPeak < (qint64(16) << 20), qPrintable(QStringLiteral("application grew %1 MB").arg(ownPeak >> 20)));
     // Between runs the checks let everything through.
     QCOMPARE(
         page(QStringLiteral("<?zvs document.write('ab'.repeat(2) + [1, 2].join('') + ''.padEnd(2, 'c')); ?>"))->text,

@@ -207,10 +207,13 @@ HtmlTemplateForm *HtmlTemplate::createForm(QGridLayout *layout, QSharedPointer<Z
     }
     auto form = std::make_unique<HtmlTemplateForm>();
     form->setProject(project);
-    QJSEngine engine;
-    prepareEngine(engine, QStringLiteral("form"), form.get(), config, output);
     form->setLayout(layout);
-    if (const ZvResult<> ran = runScript(engine, formSrc, filename); !ran)
+    HtmlTemplateProcess::Script script;
+    script.source = formSrc;
+    script.templateName = filename;
+    script.objects = scriptObjects(QStringLiteral("form"), form.get(), config, output);
+    script.oversizedReason = QStringLiteral("gave a form text of more than %1 MB").arg(script.maxArgumentBytes >> 20);
+    if (const ZvResult<> ran = HtmlTemplateProcess::run(script); !ran)
         throw ZvException(ran.error());
     form->finishLayout();
     return form.release();

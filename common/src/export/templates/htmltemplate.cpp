@@ -25,6 +25,7 @@
 #include "app/core/zvproject.h"
 #include "config/zvconfignode.h"
 #include "export/templates/htmltemplatedocument.h"
+#include "export/templates/htmltemplateprocess.h"
 #include "export/zvexportresources.h"
 #include "system/zvsystemtools.h"
 
@@ -214,14 +215,18 @@ QString pageStatement(const QString &piece, bool lineBreak)
 
 } // namespace
 
-void HtmlTemplate::setRunLimitForTesting(int milliseconds)
-{
-    runLimitMs = milliseconds > 0 ? milliseconds : maxRunMilliseconds;
-}
+void HtmlTemplate::setRunLimit(int milliseconds) { runLimitMs = milliseconds > 0 ? milliseconds : maxRunMilliseconds; }
 
-void HtmlTemplate::setMemoryLimitForTesting(qint64 bytes)
+void HtmlTemplate::setMemoryLimit(qint64 bytes) { memoryLimitBytes = bytes > 0 ? bytes : maxMemoryGrowthBytes; }
+
+int HtmlTemplate::runLimit() { return runLimitMs; }
+
+qint64 HtmlTemplate::memoryLimit() { return memoryLimitBytes; }
+
+ZvError HtmlTemplate::stopError(const QString &templateName, const QString &why)
 {
-    memoryLimitBytes = bytes > 0 ? bytes : maxMemoryGrowthBytes;
+    const QString name = templateName.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(templateName);
+    return ZvError(QStringLiteral("Template script:\nException: The template%1 %2 and was stopped.").arg(name, why));
 }
 
 ZvResult<> HtmlTemplate::load(const QString &fileName)
@@ -303,9 +308,6 @@ ZvResult<std::unique_ptr<HtmlTemplateDocument>> HtmlTemplate::eval(const QMap<QS
 {
     auto document = std::make_unique<HtmlTemplateDocument>(project, htmlFile);
     document->previewBackground = QColor(values.value(QStringLiteral("_zv_preview_background")).toString());
-    QJSEngine engine;
-    QJSValue global = prepareEngine(engine, QStringLiteral("document"), document.get(), config, output);
-    global.setProperty(QStringLiteral("formvalue"), engine.toScriptValue(QVariant(values)));
 
     QString outputFile;
     if (output) {
@@ -314,30 +316,31 @@ ZvResult<std::unique_ptr<HtmlTemplateDocument>> HtmlTemplate::eval(const QMap<QS
             name = project->expandFilename(name, true);
         outputFile = QFileInfo(htmlFile).absoluteDir().relativeFilePath(name);
     }
-    global.setProperty(QStringLiteral("outputfile"), outputFile);
-    global.setProperty(QStringLiteral("outputvrskinfile"), false);
-    global.setProperty(QStringLiteral("outputbase"), QFileInfo(outputFile).path());
-
-    if (ZvResult<> ran = runScript(engine, outputSrc, filename, &document->stopReason); !ran)
+    HtmlTemplateProcess::Script script;
+    script.source = outputSrc;
+    script.templateName = filename;
+    script.globals = { { QStringLiteral("formvalue"), QVariant(values) },
+                       { QStringLiteral("outputfile"), outputFile },
+                       { QStringLiteral("outputvrskinfile"), false },
+                       { QStringLiteral("outputbase"), QFileInfo(outputFile).path() } };
+    script.objects = scriptObjects(QStringLiteral("document"), document.get(), config, output);
+    script.stopReason = &document->stopReason;
+    script.maxArgumentBytes = HtmlTemplateDocument::maxOutputBytes;
+    script.oversizedReason = HtmlTemplateDocument::outputStopReason();
+    if (ZvResult<> ran = HtmlTemplateProcess::run(script); !ran)
         return ZvError(ran.error());
     return document;
 }
 
-QJSValue HtmlTemplate::prepareEngine(QJSEngine &engine, const QString &name, QObject *scriptObject,
-                                     ZvConfigNode *config, ZvConfigNode *output)
+QList<HtmlTemplateProcess::Object> HtmlTemplate::scriptObjects(const QString &name, QObject *scriptObject,
+                                                               ZvConfigNode *config, ZvConfigNode *output)
 {
-    engine.installExtensions(QJSEngine::ConsoleExtension);
-    QJSValue global = engine.globalObject();
-    const auto expose = [&](const QString &key, QObject *object) {
-        if (!object)
-            return;
-        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-        global.setProperty(key, engine.newQObject(object));
-    };
-    expose(name, scriptObject);
-    expose(QStringLiteral("config"), config);
-    expose(QStringLiteral("output"), output);
-    return global;
+    QList<HtmlTemplateProcess::Object> objects{ { name, scriptObject } };
+    if (config)
+        objects.append({ QStringLiteral("config"), config });
+    if (output)
+        objects.append({ QStringLiteral("output"), output });
+    return objects;
 }
 
 ZvResult<> HtmlTemplate::runScript(QJSEngine &engine, const QString &source, const QString &templateName,
@@ -365,16 +368,11 @@ ZvResult<> HtmlTemplate::runScript(QJSEngine &engine, const QString &source, con
         }
         watched = watchdog.reason();
     }
-    const auto stopped = [&templateName](const QString &why) {
-        const QString name = templateName.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(templateName);
-        return ZvError(
-            QStringLiteral("Template script:\nException: The template%1 %2 and was stopped.").arg(name, why));
-    };
+    const auto stopped = [&templateName](const QString &why) { return stopError(templateName, why); };
     if (stopReason && !stopReason->isEmpty())
         return stopped(*stopReason);
-    if (outOfMemory)
-        return stopped(QStringLiteral("ran out of memory"));
-    if (watched == RunWatchdog::Reason::Memory)
+    // In the template's process memory runs out at the bound.
+    if (outOfMemory || watched == RunWatchdog::Reason::Memory)
         return stopped(QStringLiteral("used more than %1 MB of memory").arg(memoryLimitBytes >> 20));
     if (watched == RunWatchdog::Reason::Time)
         return stopped(QStringLiteral("ran longer than %1 s").arg(runLimitMs / 1000.0));

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "export/templates/htmltemplateprocess.h"
 #include "system/zvresult.h"
 
 class HtmlTemplateDocument;
@@ -41,13 +42,13 @@ public:
     // Throws ZvException. Defined with the form, in the export's widget library (zvexportgui).
     HtmlTemplateForm *createForm(QGridLayout *layout, QSharedPointer<ZvProject> project, ZvConfigNode *config,
                                  ZvConfigNode *output) const;
-    // Console, the script object under name and the configuration nodes (all kept by the
-    // program) in engine's globals; returns the global object.
-    static QJSValue prepareEngine(QJSEngine &engine, const QString &name, QObject *scriptObject, ZvConfigNode *config,
-                                  ZvConfigNode *output);
-    // Evaluates one of the two scripts under the run and memory limits. Fails naming the
-    // failing line of that script, or the template and the bound it exceeded (stopReason:
-    // set by the script object when the script went beyond its output).
+    // The objects a script of this template sees, for its process.
+    static QList<HtmlTemplateProcess::Object> scriptObjects(const QString &name, QObject *scriptObject,
+                                                            ZvConfigNode *config, ZvConfigNode *output);
+    // Evaluates one of the two scripts in engine under the run and memory limits (the template's
+    // process does, see HtmlTemplateProcess). Fails naming the failing line of that script, or the
+    // template and the bound it exceeded (stopReason: set by the script object when the script
+    // went beyond its output).
     static ZvResult<> runScript(QJSEngine &engine, const QString &source, const QString &templateName = QString(),
                                 const QString *stopReason = nullptr);
 
@@ -61,7 +62,12 @@ public:
     QString formSrc;
     QString filename;
 
-    // Tests shorten the watchdog; 0 or less restores the default.
-    static void setRunLimitForTesting(int milliseconds);
-    static void setMemoryLimitForTesting(qint64 bytes);
+    // Tests shorten the watchdog, and the template's process gets the application's; 0 or less
+    // restores the default.
+    static void setRunLimit(int milliseconds);
+    static void setMemoryLimit(qint64 bytes);
+    static int runLimit();
+    static qint64 memoryLimit();
+    // "The template 'name' <why> and was stopped."
+    static ZvError stopError(const QString &templateName, const QString &why);
 };

@@ -32,8 +32,13 @@ bool HtmlTemplateDocument::fits(qint64 moreBytes, qint64 pendingBytes)
 {
     if (moreBytes >= 0 && outputBytes() - pendingBytes + moreBytes <= maxOutputBytes)
         return true;
-    stop(QStringLiteral("wrote more than %1 MB").arg(maxOutputBytes >> 20));
+    stop(outputStopReason());
     return false;
+}
+
+QString HtmlTemplateDocument::outputStopReason()
+{
+    return QStringLiteral("wrote more than %1 MB").arg(maxOutputBytes >> 20);
 }
 
 void HtmlTemplateDocument::stop(const QString &reason)

@@ -61,6 +61,8 @@ public:
     // take together; a script that goes beyond is stopped.
     static constexpr qint64 maxOutputBytes = qint64(256) << 20;
     qint64 outputBytes() const;
+    // "wrote more than 256 MB"
+    static QString outputStopReason();
     // Why the script was stopped (an exceeded bound); empty while it was not.
     QString stopReason;
 

@@ -335,6 +335,9 @@ void TestDialogSkin2Inserts::nothingToInsert_data()
                                  << "cannot be read: a member inflates to more than 64 MB";
     QTest::newRow("60 MB of tiny elements") << "tiny"
                                             << "component.xml is larger than 4 MB";
+    // Under the size bound, refused only once the reader has counted past the element bound.
+    QTest::newRow("elements past their count") << "many"
+                                               << "more than 200000 elements";
 }
 
 void TestDialogSkin2Inserts::nothingToInsert()
@@ -360,6 +363,8 @@ void TestDialogSkin2Inserts::nothingToInsert()
         if (kind == "huge")
             xml += "<element><type>image</type><id>i</id><imagenormal>" + QByteArray(80 << 20, 'A') +
                    "</imagenormal></element>";
+        else if (kind == "many")
+            xml += QByteArray("<a/>").repeated(900000); // 3.6 MB
         else
             xml += QByteArray("<a/>").repeated(15 << 20); // 60 MB, under the member cap
         xml += "</elements></skin>";
@@ -384,7 +389,7 @@ void TestDialogSkin2Inserts::nothingToInsert()
         QVERIFY2(seam.seen.first().contains("'" + name + "'") && seam.seen.first().contains(warning),
                  qPrintable(seam.seen.first()));
     }
-    if (kind == "tiny")
+    if (kind == "many")
         QVERIFY(ticks > 0);
     QCOMPARE(w->undoStack->count(), 0);
     QVERIFY(w->model->root->children.isEmpty());

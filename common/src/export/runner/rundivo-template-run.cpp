@@ -1,0 +1,135 @@
+// Runs one page template script for the application, which starts it with a socket as
+// descriptor 3 (see HtmlTemplateProcess). The script's memory is bounded by the kernel here, so
+// the largest single step of the engine cannot take the application's memory.
+#include <QCoreApplication>
+#include <QFile>
+#include <QJSEngine>
+#include <QJSValue>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "export/templates/htmltemplate.h"
+#include "export/templates/htmltemplatebridge.h"
+#include "export/templates/htmltemplatechannel.h"
+
+namespace {
+
+constexpr int channelFd = 3;
+constexpr int outOfMemoryExit = 3;
+
+QtMessageHandler previousHandler = nullptr;
+
+// What is sent when memory runs out, made while there still is some: the frame ends with the
+// peak resident size (eight bytes, big-endian), filled in then.
+int statusFd = -1;
+char *outOfMemoryFrame = nullptr;
+qsizetype outOfMemoryFrameSize = 0;
+
+// VmHWM of /proc/self/status in bytes, read without allocating; -1 when unknown.
+qint64 peakBytes()
+{
+    static char text[8192];
+    const ssize_t got = statusFd >= 0 ? pread(statusFd, text, sizeof text - 1, 0) : -1;
+    if (got <= 0)
+        return -1;
+    text[got] = '\0';
+    const char *field = std::strstr(text, "VmHWM:");
+    if (!field)
+        return -1;
+    return std::strtoll(field + 6, nullptr, 10) * 1024;
+}
+
+// A field of /proc/self/status in bytes (VmRSS, VmData), or -1.
+qint64 statusBytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+[[noreturn]] void outOfMemory()
+{
+    if (outOfMemoryFrame) {
+        const quint64 peak = quint64(qMax<qint64>(peakBytes(), 0));
+        for (int i = 0; i < 8; ++i)
+            outOfMemoryFrame[outOfMemoryFrameSize - 1 - i] = char((peak >> (8 * i)) & 0xff);
+        HtmlTemplateChannel::writeAll(channelFd, outOfMemoryFrame, outOfMemoryFrameSize);
+    }
+    std::_Exit(outOfMemoryExit);
+}
+
+// Qt reports an allocation it could not make as a fatal message.
+void messages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && message.contains(QLatin1String("Out of memory")))
+        outOfMemory();
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// From here on the kernel refuses memory past the bound (and some room for the watchdog's thread).
+void limitMemory(qint64 bound)
+{
+    const qint64 data = statusBytes("VmData");
+    if (data <= 0)
+        return;
+    const rlim_t limit = rlim_t(data + bound + bound / 16 + (qint64(8) << 20));
+    const rlimit value{ limit, limit };
+    setrlimit(RLIMIT_DATA, &value);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (fcntl(channelFd, F_GETFD) < 0) {
+        std::fputs("rundivo-template-run runs page templates for Rundivo, which starts it.\n", stderr);
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    HtmlTemplateChannel channel(channelFd);
+    HtmlTemplateChannel::Kind kind{};
+    QVariantList start;
+    if (channel.receive(&kind, &start, qint64(1) << 30, HtmlTemplateChannel::Clock::now() + std::chrono::seconds(60)) !=
+            HtmlTemplateChannel::Got::Frame ||
+        kind != HtmlTemplateChannel::Start || start.value(0).toInt() != HtmlTemplateChannel::version)
+        return 2;
+    const QString source = start.value(1).toString();
+    const QString templateName = start.value(2).toString();
+    const QVariantMap globals = start.value(3).toMap();
+    HtmlTemplate::setRunLimit(start.value(5).toInt());
+    HtmlTemplate::setMemoryLimit(start.value(6).toLongLong());
+
+    QJSEngine engine;
+    engine.installExtensions(QJSEngine::ConsoleExtension);
+    HtmlTemplateBridge bridge(&channel, start.value(7).toLongLong());
+    bridge.install(engine, start.value(4).toList());
+    for (auto it = globals.cbegin(); it != globals.cend(); ++it)
+        engine.globalObject().setProperty(it.key(), engine.toScriptValue(it.value()));
+    start.clear();
+
+    statusFd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    static QByteArray frame = HtmlTemplateChannel::frame(HtmlTemplateChannel::OutOfMemory, { QVariant(qint64(0)) });
+    outOfMemoryFrame = frame.data();
+    outOfMemoryFrameSize = frame.size();
+    previousHandler = qInstallMessageHandler(messages);
+    std::set_new_handler(outOfMemory);
+    limitMemory(HtmlTemplate::memoryLimit());
+    if (!channel.send(HtmlTemplateChannel::Ready, { statusBytes("VmRSS") }))
+        return 1;
+    const ZvResult<> ran = HtmlTemplate::runScript(engine, source, templateName);
+    if (!bridge.flush())
+        return 1;
+    return channel.send(HtmlTemplateChannel::Done, { ran.ok(), ran.error(), peakBytes() }) ? 0 : 1;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariantList>
+
+#include <chrono>
+
+// Frames between the application and the process that runs a page template's script: one byte
+// for the kind, eight for the length, then the items as a QDataStream. Over a socket, not a pipe:
+// writing to a process that is gone fails instead of raising SIGPIPE.
+class HtmlTemplateChannel
+{
+public:
+    // Bumped whenever a frame changes: a runner of another build refuses to start.
+    static constexpr int version = 1;
+
+    enum Kind : quint8 {
+        // To the runner: version, source, template name, globals, objects, run and memory limits,
+        // the longest text one argument may hold.
+        Start = 1,
+        // From the runner: its resident size before the script starts.
+        Ready,
+        // Calls whose answer the script does not wait for, in order: object, method, arguments
+        // and, when an argument was too long to send, its size in bytes.
+        Calls,
+        // One call whose answer the script waits for, answered by a Reply with the value.
+        Call,
+        Reply,
+        // Whether the script ran, its error and the runner's peak resident size.
+        Done,
+        // The runner could not get memory it asked for; its peak resident size.
+        OutOfMemory,
+    };
+    enum class Got { Frame, Closed, Oversized, TimedOut, Broken };
+    using Clock = std::chrono::steady_clock;
+
+    explicit HtmlTemplateChannel(int fd)
+        : m_fd(fd)
+    {
+    }
+    int fd() const { return m_fd; }
+
+    bool send(Kind kind, const QVariantList &items);
+    // A frame announcing more than maxBytes is not read (Oversized).
+    Got receive(Kind *kind, QVariantList *items, qint64 maxBytes, Clock::time_point deadline);
+
+    static QByteArray frame(Kind kind, const QVariantList &items);
+    // Writes all of data; false once the other end is gone.
+    static bool writeAll(int fd, const char *data, qint64 size);
+
+private:
+    bool readAll(char *data, qint64 size, Clock::time_point deadline, Got *failure);
+
+    int m_fd;
+};

@@ -1,0 +1,365 @@
+#include "export/templates/htmltemplateprocess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJSValue>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QObject>
+#include <QScopeGuard>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "export/templates/htmltemplate.h"
+#include "export/templates/htmltemplatebridge.h"
+#include "export/templates/htmltemplatechannel.h"
+#include "export/zvexportlog.h"
+
+extern char **environ;
+
+namespace {
+
+std::atomic<qint64> lastGrowth{ 0 };
+
+// What the runner exits with when it could not get memory.
+constexpr int outOfMemoryExit = 3;
+
+// The public methods and slots the object's own classes declare: what a script may call.
+// QObject's own (deleteLater, destroyed, ...) stay out of reach.
+QList<QMetaMethod> callableMethods(const QObject *object)
+{
+    QList<QMetaMethod> methods;
+    const QMetaObject *meta = object->metaObject();
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.access() == QMetaMethod::Public &&
+            (method.methodType() == QMetaMethod::Method || method.methodType() == QMetaMethod::Slot))
+            methods << method;
+    }
+    return methods;
+}
+
+// The properties the object's own classes declare; QObject's objectName stays out of reach.
+QList<QMetaProperty> scriptProperties(const QObject *object)
+{
+    QList<QMetaProperty> properties;
+    const QMetaObject *meta = object->metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.isReadable() && property.isScriptable())
+            properties << property;
+    }
+    return properties;
+}
+
+QVariantMap describe(const QObject *object)
+{
+    QVariantList methods;
+    for (const QMetaMethod &method : callableMethods(object)) {
+        QStringList params;
+        for (int p = 0; p < method.parameterCount(); ++p)
+            params << QString::fromLatin1(method.parameterMetaType(p).name());
+        methods << QVariantMap{ { QStringLiteral("name"), QString::fromLatin1(method.name()) },
+                                { QStringLiteral("index"), method.methodIndex() },
+                                { QStringLiteral("params"), params },
+                                { QStringLiteral("returns"), method.returnType() != QMetaType::Void } };
+    }
+    QVariantList properties;
+    for (const QMetaProperty &property : scriptProperties(object))
+        properties << QVariantMap{ { QStringLiteral("name"), QString::fromLatin1(property.name()) },
+                                   { QStringLiteral("index"), property.propertyIndex() },
+                                   { QStringLiteral("writable"), property.isWritable() } };
+    return { { QStringLiteral("methods"), methods }, { QStringLiteral("properties"), properties } };
+}
+
+// The objects the script can reach by handle: the ones it was given, then those answers named.
+class Handles
+{
+public:
+    explicit Handles(const QList<HtmlTemplateProcess::Object> &objects)
+    {
+        for (const HtmlTemplateProcess::Object &object : objects)
+            add(object.object);
+    }
+    QVariantList described(const QList<HtmlTemplateProcess::Object> &objects) const
+    {
+        QVariantList list;
+        for (const HtmlTemplateProcess::Object &object : objects)
+            list << QVariantMap{ { QStringLiteral("name"), object.name },
+                                 { QStringLiteral("description"), describe(object.object) } };
+        return list;
+    }
+    QObject *object(int handle) const
+    {
+        return handle >= 0 && handle < m_objects.size() ? m_objects.at(handle) : nullptr;
+    }
+    // The reply that names object: [1, _, handle, description the first time] or [2] for none.
+    QVariantList reply(QObject *object)
+    {
+        if (!object)
+            return { 2 };
+        const bool known = m_handles.contains(object);
+        const int handle = add(object);
+        return { 1, QVariant(), handle, known ? QVariantMap() : describe(object) };
+    }
+
+private:
+    int add(QObject *object)
+    {
+        const auto found = m_handles.constFind(object);
+        if (found != m_handles.cend())
+            return *found;
+        m_objects << object;
+        m_handles.insert(object, int(m_objects.size() - 1));
+        return int(m_objects.size() - 1);
+    }
+    QList<QObject *> m_objects;
+    QHash<QObject *, int> m_handles;
+};
+
+QJSValue scriptArgument(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return QJSValue(value.toBool());
+    case QMetaType::Int: return QJSValue(value.toInt());
+    case QMetaType::Double: return QJSValue(value.toDouble());
+    case QMetaType::UnknownType: return QJSValue(QJSValue::UndefinedValue);
+    default: return QJSValue(value.toString());
+    }
+}
+
+QObject *asObject(const QVariant &value)
+{
+    return value.metaType().flags().testFlag(QMetaType::PointerToQObject) ? value.value<QObject *>() : nullptr;
+}
+
+// Calls one of the methods the runner was told of; false for anything else it names.
+bool invoke(QObject *object, int methodIndex, const QVariantList &args, QVariant *result)
+{
+    const QMetaMethod method = object->metaObject()->method(methodIndex);
+    if (!method.isValid() || !callableMethods(object).contains(method) || args.size() != method.parameterCount())
+        return false;
+    std::vector<QVariant> values(size_t(args.size()));
+    std::vector<QJSValue> scriptValues(size_t(args.size()));
+    std::vector<void *> argv(size_t(args.size()) + 1, nullptr);
+    for (int p = 0; p < args.size(); ++p) {
+        const QMetaType type = method.parameterMetaType(p);
+        if (type == QMetaType::fromType<QJSValue>()) {
+            scriptValues[size_t(p)] = scriptArgument(args.at(p));
+            argv[size_t(p) + 1] = &scriptValues[size_t(p)];
+            continue;
+        }
+        values[size_t(p)] = args.at(p);
+        if (!values[size_t(p)].convert(type))
+            values[size_t(p)] = QVariant(type);
+        argv[size_t(p) + 1] = values[size_t(p)].data();
+    }
+    if (method.returnMetaType().isValid() && method.returnType() != QMetaType::Void) {
+        *result = QVariant(method.returnMetaType());
+        argv[0] = result->data();
+    }
+    QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, methodIndex, argv.data());
+    return true;
+}
+
+// Does what one entry of the runner asks; false for what it may not ask. Fills the reply of an
+// entry that is waited for.
+bool perform(Handles &handles, const QVariantList &entry, QVariantList *reply)
+{
+    QObject *object = handles.object(entry.value(1).toInt());
+    const int index = entry.value(2).toInt();
+    const QVariantList args = entry.value(3).toList();
+    if (!object)
+        return false;
+    QVariant value;
+    switch (entry.value(0).toInt()) {
+    case HtmlTemplateBridge::CallMethod:
+        if (!invoke(object, index, args, &value))
+            return false;
+        break;
+    case HtmlTemplateBridge::ReadProperty:
+    case HtmlTemplateBridge::WriteProperty: {
+        const QMetaProperty property = object->metaObject()->property(index);
+        if (!property.isValid() || index < QObject::staticMetaObject.propertyCount() || !property.isScriptable())
+            return false;
+        if (entry.value(0).toInt() == HtmlTemplateBridge::WriteProperty) {
+            if (property.isWritable() && !args.isEmpty())
+                property.write(object, args.first());
+            return true;
+        }
+        value = property.read(object);
+        break;
+    }
+    default: return false;
+    }
+    if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
+        *reply = handles.reply(asObject(value));
+    else
+        *reply = { 0, value };
+    return true;
+}
+
+struct Child
+{
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+ZvResult<Child> spawnRunner()
+{
+    const QString program = HtmlTemplateProcess::runnerPath();
+    if (program.isEmpty())
+        return ZvError(QStringLiteral("the program that runs page templates (rundivo-template-run) is missing"));
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return ZvError(QStringLiteral("cannot start the page template's process: %1").arg(qt_error_string(errno)));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The runner talks on descriptor 3 and gets no other of ours.
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+    const QByteArray path = QFile::encodeName(program);
+    char *argv[] = { const_cast<char *>(path.constData()), nullptr };
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (failed != 0) {
+        close(fds[0]);
+        return ZvError(QStringLiteral("cannot start %1: %2").arg(program, qt_error_string(failed)));
+    }
+    return Child{ pid, fds[0] };
+}
+
+// Ends the runner (at once unless it said it was done) and tells how it ended.
+int reap(const Child &child, bool kill)
+{
+    if (kill)
+        ::kill(child.pid, SIGKILL);
+    close(child.fd);
+    int status = 0;
+    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+} // namespace
+
+qint64 HtmlTemplateProcess::lastRunGrowthBytes() { return lastGrowth; }
+
+QString HtmlTemplateProcess::runnerPath()
+{
+    QStringList candidates;
+    if (QCoreApplication::instance())
+        candidates
+            << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ZV_TEMPLATE_RUNNER_RELATIVE));
+    candidates << QStringLiteral(ZV_TEMPLATE_RUNNER_BUILD);
+    for (const QString &candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return info.canonicalFilePath();
+    }
+    return QString();
+}
+
+ZvResult<> HtmlTemplateProcess::run(const Script &script)
+{
+    const ZvResult<Child> spawned = spawnRunner();
+    if (!spawned)
+        return HtmlTemplate::stopError(script.templateName, QStringLiteral("could not run: ") + spawned.error());
+    const Child child = *spawned;
+    HtmlTemplateChannel channel(child.fd);
+    Handles handles(script.objects);
+    qint64 baseline = -1;
+    bool done = false;
+    auto reaped = qScopeGuard([&] { reap(child, !done); });
+    lastGrowth = -1;
+    // The runner's peak as it reports it (a child's own usage counts what it was before exec too).
+    const auto peaked = [&](const QVariant &peak) {
+        if (baseline >= 0 && peak.toLongLong() > 0)
+            lastGrowth = peak.toLongLong() - baseline;
+    };
+
+    const QString memoryStop = QStringLiteral("used more than %1 MB of memory").arg(HtmlTemplate::memoryLimit() >> 20);
+    const auto stop = [&](const QString &why) {
+        reaped.dismiss();
+        reap(child, true);
+        return HtmlTemplate::stopError(script.templateName, why);
+    };
+    const auto stoppedByObjects = [&] { return script.stopReason && !script.stopReason->isEmpty(); };
+
+    channel.send(HtmlTemplateChannel::Start,
+                 { HtmlTemplateChannel::version, script.source, script.templateName, script.globals,
+                   handles.described(script.objects), HtmlTemplate::runLimit(), HtmlTemplate::memoryLimit(),
+                   script.maxArgumentBytes });
+    // The runner's own watchdog stops a long run; this one is for a runner that no longer answers.
+    const auto deadline = HtmlTemplateChannel::Clock::now() + std::chrono::milliseconds(HtmlTemplate::runLimit()) +
+                          std::chrono::seconds(5);
+    // A batch holds at most one argument at its bound and the small calls before it.
+    const qint64 maxFrame = script.maxArgumentBytes + (qint64(4) << 20);
+    for (;;) {
+        HtmlTemplateChannel::Kind kind{};
+        QVariantList items;
+        const HtmlTemplateChannel::Got got = channel.receive(&kind, &items, maxFrame, deadline);
+        if (got == HtmlTemplateChannel::Got::TimedOut)
+            return stop(QStringLiteral("ran longer than %1 s").arg(HtmlTemplate::runLimit() / 1000.0));
+        if (got == HtmlTemplateChannel::Got::Oversized) {
+            if (script.stopReason)
+                *script.stopReason = script.oversizedReason;
+            return stop(script.oversizedReason);
+        }
+        if (got != HtmlTemplateChannel::Got::Frame)
+            break;
+        switch (kind) {
+        case HtmlTemplateChannel::Ready: baseline = items.value(0).toLongLong(); break;
+        case HtmlTemplateChannel::Calls:
+        case HtmlTemplateChannel::Call:
+            for (const QVariant &item : kind == HtmlTemplateChannel::Calls ? items : QVariantList{ QVariant(items) }) {
+                const QVariantList entry = item.toList();
+                if (entry.value(4).toLongLong() > 0) {
+                    if (script.stopReason)
+                        *script.stopReason = script.oversizedReason;
+                    return stop(script.oversizedReason);
+                }
+                QVariantList reply;
+                if (!perform(handles, entry, &reply))
+                    return stop(QStringLiteral("asked for what it may not use"));
+                if (stoppedByObjects())
+                    return stop(*script.stopReason);
+                if (kind == HtmlTemplateChannel::Call && !channel.send(HtmlTemplateChannel::Reply, reply))
+                    break;
+            }
+            break;
+        case HtmlTemplateChannel::Done:
+            done = true;
+            peaked(items.value(2));
+            if (!items.value(0).toBool())
+                return ZvError(items.value(1).toString());
+            return {};
+        case HtmlTemplateChannel::OutOfMemory: peaked(items.value(0)); return stop(memoryStop);
+        default: return stop(QStringLiteral("sent what it may not send"));
+        }
+    }
+    // The runner ended without saying it was done.
+    reaped.dismiss();
+    const int status = reap(child, false);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == outOfMemoryExit)
+        return HtmlTemplate::stopError(script.templateName, memoryStop);
+    qCWarning(zvExportLog) << "The page template's process ended with status" << status;
+    if (WIFSIGNALED(status))
+        return HtmlTemplate::stopError(script.templateName,
+                                       QStringLiteral("ended unexpectedly (signal %1)").arg(WTERMSIG(status)));
+    return HtmlTemplate::stopError(script.templateName,
+                                   QStringLiteral("ended unexpectedly (exit code %1)").arg(WEXITSTATUS(status)));
+}
