@@ -6,6 +6,7 @@
 #include <QJSEngine>
 #include <QJSValue>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "export/templates/htmltemplate.h"
 #include "export/templates/htmltemplatebridge.h"
 #include "export/templates/htmltemplatechannel.h"
+#include "export/templates/htmltemplatedocument.h"
 
 namespace {
 
@@ -32,19 +34,26 @@ int statusFd = -1;
 char *outOfMemoryFrame = nullptr;
 qsizetype outOfMemoryFrameSize = 0;
 
-// VmHWM of /proc/self/status in bytes, read without allocating; -1 when unknown.
-qint64 peakBytes()
+// A field of /proc/self/status in bytes, read without allocating (also in a signal handler);
+// -1 when unknown.
+qint64 statusField(const char *name)
 {
     static char text[8192];
     const ssize_t got = statusFd >= 0 ? pread(statusFd, text, sizeof text - 1, 0) : -1;
     if (got <= 0)
         return -1;
     text[got] = '\0';
-    const char *field = std::strstr(text, "VmHWM:");
+    const char *field = std::strstr(text, name);
     if (!field)
         return -1;
-    return std::strtoll(field + 6, nullptr, 10) * 1024;
+    return std::strtoll(field + std::strlen(name), nullptr, 10) * 1024;
 }
+
+qint64 peakBytes() { return statusField("VmHWM:"); }
+
+// The data size when the limit was set, and the bound above it.
+qint64 dataAtStart = -1;
+qint64 dataBound = 0;
 
 // A field of /proc/self/status in bytes (VmRSS, VmData), or -1.
 qint64 statusBytes(const QByteArray &field)
@@ -69,6 +78,32 @@ qint64 statusBytes(const QByteArray &field)
     std::_Exit(outOfMemoryExit);
 }
 
+// The engine does not always survive memory it cannot get: a crash well into the bound is the
+// bound; anything else crashes as it would.
+void crashed(int signal)
+{
+    const qint64 data = statusField("VmData:");
+    if (dataAtStart >= 0 && data - dataAtStart >= dataBound / 2)
+        outOfMemory();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void catchCrashes()
+{
+    static char stack[1 << 16];
+    stack_t alternate{};
+    alternate.ss_sp = stack;
+    alternate.ss_size = sizeof stack;
+    sigaltstack(&alternate, nullptr);
+    struct sigaction action
+    {};
+    action.sa_handler = crashed;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    for (const int signal : { SIGSEGV, SIGBUS, SIGABRT })
+        sigaction(signal, &action, nullptr);
+}
+
 // Qt reports an allocation it could not make as a fatal message.
 void messages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -84,6 +119,8 @@ void limitMemory(qint64 bound)
     const qint64 data = statusBytes("VmData");
     if (data <= 0)
         return;
+    dataAtStart = data;
+    dataBound = bound;
     const rlim_t limit = rlim_t(data + bound + bound / 16 + (qint64(8) << 20));
     const rlimit value{ limit, limit };
     setrlimit(RLIMIT_DATA, &value);
@@ -114,6 +151,8 @@ int main(int argc, char **argv)
     QJSEngine engine;
     engine.installExtensions(QJSEngine::ConsoleExtension);
     HtmlTemplateBridge bridge(&channel, start.value(7).toLongLong());
+    HtmlTemplateDocument localDocument(nullptr, QString());
+    bridge.setLocal(&localDocument);
     bridge.install(engine, start.value(4).toList());
     for (auto it = globals.cbegin(); it != globals.cend(); ++it)
         engine.globalObject().setProperty(it.key(), engine.toScriptValue(it.value()));
@@ -125,6 +164,7 @@ int main(int argc, char **argv)
     outOfMemoryFrameSize = frame.size();
     previousHandler = qInstallMessageHandler(messages);
     std::set_new_handler(outOfMemory);
+    catchCrashes();
     limitMemory(HtmlTemplate::memoryLimit());
     if (!channel.send(HtmlTemplateChannel::Ready, { statusBytes("VmRSS") }))
         return 1;

@@ -1,32 +1,38 @@
 #include "export/templates/htmltemplatebridge.h"
 
 #include <QJSEngine>
-#include <QJSManagedValue>
 #include <QJSValue>
+#include <QMap>
+#include <QMetaMethod>
 
 #include <cstdlib>
+#include <vector>
 
 #include "export/templates/htmltemplatechannel.h"
 
 namespace {
 
 // Calls that answer nothing go in batches of about this size.
-constexpr qint64 batchBytes = qint64(1) << 20;
-constexpr int batchCalls = 4096;
+constexpr qsizetype batchBytes = qsizetype(1) << 20;
 
 // Makes one script object; the bridge itself stays out of the script's reach.
-const char *const makerScript = R"(
+const char *const bridgeScript = R"(
 (function (bridge) {
     'use strict';
+    // Looked up once: the engine makes a new function object for each lookup of a method.
+    var call4 = bridge.call4, callAll = bridge.call, get = bridge.get, set = bridge.set;
+    function method(name, widest) {
+        if (widest <= 4)
+            return function (a, b, c, d) { return call4(name, arguments.length, a, b, c, d); };
+        return function () { return callAll(name, Array.prototype.slice.call(arguments)); };
+    }
     return function (handle, methods, properties) {
         var target = {};
-        methods.forEach(function (name) {
-            target[name] = function () { return bridge.call(handle, name, Array.prototype.slice.call(arguments)); };
-        });
+        methods.forEach(function (m) { target[m.name] = method(m.id, m.widest); });
         properties.forEach(function (p) {
             Object.defineProperty(target, p.name, {
-                get: function () { return bridge.get(handle, p.name); },
-                set: p.writable ? function (v) { bridge.set(handle, p.name, v); } : undefined,
+                get: function () { return get(handle, p.index); },
+                set: p.writable ? function (v) { set(handle, p.index, v); } : undefined,
                 enumerable: true
             });
         });
@@ -37,18 +43,63 @@ const char *const makerScript = R"(
 
 [[noreturn]] void applicationGone() { std::_Exit(1); }
 
+QJSValue scriptArgument(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return QJSValue(value.toBool());
+    case QMetaType::Int: return QJSValue(value.toInt());
+    case QMetaType::Double: return QJSValue(value.toDouble());
+    case QMetaType::UnknownType: return QJSValue(QJSValue::UndefinedValue);
+    default: return QJSValue(value.toString());
+    }
+}
+
 } // namespace
 
 HtmlTemplateBridge::HtmlTemplateBridge(HtmlTemplateChannel *channel, qint64 maxArgumentBytes)
     : m_channel(channel)
     , m_maxArgumentBytes(maxArgumentBytes)
 {
+    m_pending.reserve(batchBytes + 4096);
+}
+
+bool HtmlTemplateBridge::invokeMethod(QObject *object, int index, const QVariantList &args, QVariant *result)
+{
+    const QMetaMethod method = object->metaObject()->method(index);
+    if (!method.isValid() || args.size() != method.parameterCount())
+        return false;
+    std::vector<QVariant> values(size_t(args.size()));
+    std::vector<QJSValue> scriptValues(size_t(args.size()));
+    std::vector<void *> argv(size_t(args.size()) + 1, nullptr);
+    for (int p = 0; p < args.size(); ++p) {
+        const QMetaType type = method.parameterMetaType(p);
+        if (type == QMetaType::fromType<QJSValue>()) {
+            scriptValues[size_t(p)] = scriptArgument(args.at(p));
+            argv[size_t(p) + 1] = &scriptValues[size_t(p)];
+            continue;
+        }
+        values[size_t(p)] = args.at(p);
+        if (!values[size_t(p)].convert(type))
+            values[size_t(p)] = QVariant(type);
+        argv[size_t(p) + 1] = values[size_t(p)].data();
+    }
+    if (method.returnMetaType().isValid() && method.returnType() != QMetaType::Void) {
+        *result = QVariant(method.returnMetaType());
+        argv[0] = result->data();
+    }
+    QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, index, argv.data());
+    return true;
+}
+
+void HtmlTemplateBridge::setLocal(QObject *instance)
+{
+    m_local.insert(QString::fromLatin1(instance->metaObject()->className()), instance);
 }
 
 void HtmlTemplateBridge::install(QJSEngine &engine, const QVariantList &objects)
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-    m_make = engine.evaluate(QString::fromLatin1(makerScript)).call({ engine.newQObject(this) });
+    m_make = engine.evaluate(QString::fromLatin1(bridgeScript)).call({ engine.newQObject(this) });
     for (int handle = 0; handle < objects.size(); ++handle) {
         const QVariantMap object = objects.at(handle).toMap();
         engine.globalObject().setProperty(object.value(QStringLiteral("name")).toString(),
@@ -58,83 +109,91 @@ void HtmlTemplateBridge::install(QJSEngine &engine, const QVariantList &objects)
 
 QJSValue HtmlTemplateBridge::wrap(int handle, const QVariantMap &description)
 {
-    Described &described = m_objects[handle];
-    if (!described.script.isUndefined())
-        return described.script;
+    const auto known = m_wrapped.constFind(handle);
+    if (known != m_wrapped.cend())
+        return *known;
+    static const QHash<QString, Param> types{
+        { QStringLiteral("QString"), Param::Text },        { QStringLiteral("QJSValue"), Param::ScriptValue },
+        { QStringLiteral("bool"), Param::Bool },           { QStringLiteral("int"), Param::Int },
+        { QStringLiteral("double"), Param::Double },       { QStringLiteral("QByteArray"), Param::Bytes },
+        { QStringLiteral("QVariantMap"), Param::Variant }, { QStringLiteral("QVariantList"), Param::Variant },
+        { QStringLiteral("QStringList"), Param::Variant },
+    };
+    QObject *local = m_local.value(description.value(QStringLiteral("class")).toString());
+    QMap<QString, int> names;
+    QMap<QString, int> widest;
     for (const QVariant &m : description.value(QStringLiteral("methods")).toList()) {
         const QVariantMap method = m.toMap();
-        described.methods[method.value(QStringLiteral("name")).toString()].append(
-            { method.value(QStringLiteral("index")).toInt(), method.value(QStringLiteral("params")).toStringList(),
-              method.value(QStringLiteral("returns")).toBool() });
+        Variant variant;
+        variant.handle = handle;
+        variant.index = method.value(QStringLiteral("index")).toInt();
+        for (const QString &type : method.value(QStringLiteral("params")).toStringList())
+            variant.params << types.value(type, Param::Variant);
+        variant.textParams = int(variant.params.count(Param::Text));
+        variant.returns = method.value(QStringLiteral("returns")).toBool();
+        variant.local = local && method.value(QStringLiteral("local")).toBool() ? local : nullptr;
+        const QString name = method.value(QStringLiteral("name")).toString();
+        if (!names.contains(name)) {
+            names.insert(name, int(m_names.size()));
+            m_names.append(QList<int>());
+        }
+        m_names[names.value(name)] << int(m_variants.size());
+        widest[name] = qMax(widest.value(name), int(variant.params.size()));
+        m_variants << variant;
     }
-    QVariantList properties;
-    for (const QVariant &p : description.value(QStringLiteral("properties")).toList()) {
-        const QVariantMap property = p.toMap();
-        described.properties.insert(property.value(QStringLiteral("name")).toString(),
-                                    property.value(QStringLiteral("index")).toInt());
-        properties << property;
-    }
+    QVariantList methods;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        methods << QVariantMap{ { QStringLiteral("name"), it.key() },
+                                { QStringLiteral("id"), it.value() },
+                                { QStringLiteral("widest"), widest.value(it.key()) } };
     QJSEngine *engine = qjsEngine(this);
-    described.script = m_make.call(
-        { handle, engine->toScriptValue(QStringList(described.methods.keys())), engine->toScriptValue(properties) });
-    return described.script;
+    const QJSValue made = m_make.call({ handle, engine->toScriptValue(methods),
+                                        engine->toScriptValue(description.value(QStringLiteral("properties"))) });
+    m_wrapped.insert(handle, made);
+    return made;
 }
 
-const HtmlTemplateBridge::Method *HtmlTemplateBridge::choose(int handle, const QString &name, int argumentCount) const
+const HtmlTemplateBridge::Variant *HtmlTemplateBridge::choose(int name, int count) const
 {
-    const auto described = m_objects.constFind(handle);
-    if (described == m_objects.cend())
+    if (name < 0 || name >= m_names.size())
         return nullptr;
-    const auto found = described->methods.constFind(name);
-    if (found == described->methods.cend())
-        return nullptr;
-    const QList<Method> &methods = *found;
-    const auto textParams = [](const Method &m) { return m.params.count(QStringLiteral("QString")); };
-    const Method *exact = nullptr;
-    const Method *widest = nullptr;
-    for (const Method &method : methods) {
-        // Between overloads of one length, text parameters win, as the engine picks them for strings.
-        if (method.params.size() == argumentCount && (!exact || textParams(method) > textParams(*exact)))
-            exact = &method;
-        if (!widest || method.params.size() > widest->params.size())
-            widest = &method;
+    const Variant *exact = nullptr;
+    const Variant *widest = nullptr;
+    for (const int id : m_names.at(name)) {
+        const Variant &variant = m_variants.at(id);
+        if (variant.params.size() == count && (!exact || variant.textParams > exact->textParams))
+            exact = &variant;
+        if (!widest || variant.params.size() > widest->params.size())
+            widest = &variant;
     }
     if (exact)
         return exact;
-    // Arguments beyond the parameters are dropped; too few is an error.
-    return widest && argumentCount > widest->params.size() ? widest : nullptr;
+    return widest && count > widest->params.size() ? widest : nullptr;
 }
 
-QVariant HtmlTemplateBridge::argument(const QJSValue &value, const QString &type, qint64 *oversized)
+QVariant HtmlTemplateBridge::convert(const QJSValue &value, Param type, qint64 *oversized) const
 {
-    if (type == QLatin1String("bool"))
-        return value.toBool();
-    if (type == QLatin1String("int"))
-        return value.toInt();
-    if (type == QLatin1String("double"))
-        return value.toNumber();
-    if (type == QLatin1String("QVariantMap") || type == QLatin1String("QVariantList") ||
-        type == QLatin1String("QStringList"))
-        return value.toVariant();
-    if (type == QLatin1String("QJSValue") && (value.isBool() || value.isNumber()))
-        return value.toVariant();
-    if (type == QLatin1String("QJSValue") && value.isUndefined())
-        return QVariant();
-    // A string's length is read before its text is made: one built by doubling can claim a
-    // length no text can have (negative once it wraps).
-    if (value.isString()) {
-        const double length = QJSManagedValue(value, qjsEngine(this)).property(QStringLiteral("length")).toNumber();
-        if (!(length >= 0) || length * 2 > double(m_maxArgumentBytes)) {
-            *oversized = length >= 0 ? qint64(qMin(length * 2, 1e15)) : m_maxArgumentBytes + 1;
+    switch (type) {
+    case Param::Bool: return value.toBool();
+    case Param::Int: return value.toInt();
+    case Param::Double: return value.toNumber();
+    case Param::Variant: return value.toVariant();
+    case Param::ScriptValue:
+        if (value.isBool() || value.isNumber())
+            return value.toVariant();
+        if (value.isUndefined())
             return QVariant();
-        }
+        break;
+    case Param::Text:
+    case Param::Bytes: break;
     }
+    // A text too large for this process's memory ends it at its bound.
     const QString text = value.toString();
     if (2 * qint64(text.size()) > m_maxArgumentBytes) {
         *oversized = 2 * qint64(text.size());
         return QVariant();
     }
-    if (type == QLatin1String("QByteArray"))
+    if (type == Param::Bytes)
         return text.toUtf8();
     return text;
 }
@@ -143,25 +202,23 @@ bool HtmlTemplateBridge::flush()
 {
     if (m_pending.isEmpty())
         return true;
-    const bool sent = m_channel->send(HtmlTemplateChannel::Calls, m_pending);
-    m_pending.clear();
-    m_pendingBytes = 0;
+    const bool sent = m_channel->sendRaw(HtmlTemplateChannel::Calls, m_pending);
+    m_pending.resize(0);
     return sent;
 }
 
-void HtmlTemplateBridge::post(const QVariantList &entry, qint64 bytes)
+void HtmlTemplateBridge::post(const HtmlTemplateChannel::Entry &entry)
 {
-    if (m_pendingBytes + bytes > batchBytes && !flush())
-        applicationGone();
-    m_pending << QVariant(entry);
-    m_pendingBytes += bytes;
-    if ((m_pendingBytes >= batchBytes || m_pending.size() >= batchCalls) && !flush())
+    HtmlTemplateChannel::appendEntry(m_pending, entry);
+    if (m_pending.size() >= batchBytes && !flush())
         applicationGone();
 }
 
-QJSValue HtmlTemplateBridge::ask(const QVariantList &entry)
+QJSValue HtmlTemplateBridge::answer(const HtmlTemplateChannel::Entry &entry)
 {
-    if (!flush() || !m_channel->send(HtmlTemplateChannel::Call, entry))
+    QByteArray body;
+    HtmlTemplateChannel::appendEntry(body, entry);
+    if (!flush() || !m_channel->sendRaw(HtmlTemplateChannel::Call, body))
         applicationGone();
     HtmlTemplateChannel::Kind kind{};
     QVariantList reply;
@@ -178,45 +235,51 @@ QJSValue HtmlTemplateBridge::ask(const QVariantList &entry)
     }
 }
 
-QJSValue HtmlTemplateBridge::call(int handle, const QString &name, const QJSValue &args)
+template <typename Arg> QJSValue HtmlTemplateBridge::dispatch(int name, int count, Arg arg)
 {
-    const Method *method = choose(handle, name, args.property(QStringLiteral("length")).toInt());
-    if (!method) {
+    const Variant *variant = choose(name, count);
+    if (!variant) {
         qjsEngine(this)->throwError(QJSValue::TypeError, QStringLiteral("Insufficient arguments"));
         return QJSValue();
     }
-    QVariantList values;
-    qint64 oversized = 0;
-    qint64 bytes = 64;
-    for (int i = 0; i < method->params.size(); ++i) {
-        values << argument(args.property(quint32(i)), method->params.at(i), &oversized);
-        if (values.constLast().typeId() == QMetaType::QString)
-            bytes += 2 * qint64(values.constLast().toString().size());
-    }
-    const QVariantList entry{ CallMethod, handle, method->index, values, oversized };
-    if (!method->returns && oversized == 0) {
-        post(entry, bytes);
+    HtmlTemplateChannel::Entry entry{ CallMethod, variant->handle, variant->index, 0, {} };
+    entry.args.reserve(variant->params.size());
+    for (int i = 0; i < variant->params.size(); ++i)
+        entry.args << convert(arg(i), variant->params.at(i), &entry.oversized);
+    // What needs nothing of the object's state runs here, without a trip to the application.
+    QVariant result;
+    if (variant->local && entry.oversized == 0 && invokeMethod(variant->local, variant->index, entry.args, &result))
+        return variant->returns ? qjsEngine(this)->toScriptValue(result) : QJSValue(QJSValue::UndefinedValue);
+    if (!variant->returns && entry.oversized == 0) {
+        post(entry);
         return QJSValue(QJSValue::UndefinedValue);
     }
-    const QJSValue answer = ask(entry);
-    return method->returns ? answer : QJSValue(QJSValue::UndefinedValue);
+    const QJSValue answered = answer(entry);
+    return variant->returns ? answered : QJSValue(QJSValue::UndefinedValue);
 }
 
-QJSValue HtmlTemplateBridge::get(int handle, const QString &name)
+QJSValue HtmlTemplateBridge::call4(int name, int count, const QJSValue &a, const QJSValue &b, const QJSValue &c,
+                                   const QJSValue &d)
 {
-    const int index = m_objects.value(handle).properties.value(name, -1);
-    return ask({ ReadProperty, handle, index, QVariantList(), 0 });
+    const QJSValue *args[] = { &a, &b, &c, &d };
+    return dispatch(name, count, [&args](int i) { return i < 4 ? *args[i] : QJSValue(); });
 }
 
-void HtmlTemplateBridge::set(int handle, const QString &name, const QJSValue &value)
+QJSValue HtmlTemplateBridge::call(int name, const QJSValue &args)
 {
-    const int index = m_objects.value(handle).properties.value(name, -1);
-    qint64 oversized = 0;
-    const QVariant sent = value.isString() || value.isObject() ? argument(value, QStringLiteral("QString"), &oversized)
-                                                               : value.toVariant();
-    const QVariantList entry{ WriteProperty, handle, index, QVariantList{ sent }, oversized };
-    if (oversized > 0)
-        ask(entry);
+    return dispatch(name, args.property(QStringLiteral("length")).toInt(),
+                    [&args](int i) { return args.property(quint32(i)); });
+}
+
+QJSValue HtmlTemplateBridge::get(int handle, int property) { return answer({ ReadProperty, handle, property, 0, {} }); }
+
+void HtmlTemplateBridge::set(int handle, int property, const QJSValue &value)
+{
+    HtmlTemplateChannel::Entry entry{ WriteProperty, handle, property, 0, {} };
+    entry.args << (value.isString() || value.isObject() ? convert(value, Param::Text, &entry.oversized)
+                                                        : value.toVariant());
+    if (entry.oversized > 0)
+        answer(entry);
     else
-        post(entry, 64 + (sent.typeId() == QMetaType::QString ? 2 * qint64(sent.toString().size()) : 0));
+        post(entry);
 }

@@ -3,64 +3,77 @@
 #include <QHash>
 #include <QJSValue>
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
-class HtmlTemplateChannel;
+#include "export/templates/htmltemplatechannel.h"
+
 class QJSEngine;
 
 // The runner's side of a page template's objects: script objects whose functions and
 // properties reach the application's objects. What answers nothing (calls of void methods,
-// property writes) goes in batches, in order, before anything that waits for an answer and at the
-// end. An object an answer names (a property holding a child object) gets a script object too.
+// property writes) is sent in batches, in order, before anything that waits for an answer and at
+// the end. An object an answer names (a property holding a child
+// object) gets a script object too.
 class HtmlTemplateBridge : public QObject
 {
     Q_OBJECT
 public:
-    // What an entry of a Calls or Call frame asks.
+    // What an entry asks.
     enum Operation { CallMethod = 0, ReadProperty = 1, WriteProperty = 2 };
 
     HtmlTemplateBridge(HtmlTemplateChannel *channel, qint64 maxArgumentBytes);
 
+    // Methods its class names in a "zvTemplateLocal" class info run on this instance of the class
+    // (they need nothing of the application's objects), not in the application.
+    void setLocal(QObject *instance);
+    // Calls the method with the arguments converted to its parameter types; false when their
+    // number does not fit.
+    static bool invokeMethod(QObject *object, int index, const QVariantList &args, QVariant *result);
+
     // Makes the objects the start frame described (handles 0, 1, ...), as globals of engine.
     void install(QJSEngine &engine, const QVariantList &objects);
-    // Sends what was not sent yet; false once the application is gone.
+    // Sends what the script gathered; false once the application is gone.
     bool flush();
 
-    Q_INVOKABLE QJSValue call(int handle, const QString &name, const QJSValue &args);
-    Q_INVOKABLE QJSValue get(int handle, const QString &name);
-    Q_INVOKABLE void set(int handle, const QString &name, const QJSValue &value);
+    // The script side's calls: a method (by its name's number) with up to four arguments, with
+    // any number, and a property read or write.
+    Q_INVOKABLE QJSValue call4(int name, int count, const QJSValue &a, const QJSValue &b, const QJSValue &c,
+                               const QJSValue &d);
+    Q_INVOKABLE QJSValue call(int name, const QJSValue &args);
+    Q_INVOKABLE QJSValue get(int handle, int property);
+    Q_INVOKABLE void set(int handle, int property, const QJSValue &value);
 
 private:
-    struct Method
+    enum class Param { Text, ScriptValue, Bool, Int, Double, Variant, Bytes };
+    struct Variant
     {
+        int handle = -1;
         int index = -1;
-        QStringList params;
+        QList<Param> params;
+        int textParams = 0;
         bool returns = false;
-    };
-    struct Described
-    {
-        QMap<QString, QList<Method>> methods;
-        QHash<QString, int> properties;
-        QJSValue script;
+        QObject *local = nullptr;
     };
     // The script object of a described object.
     QJSValue wrap(int handle, const QVariantMap &description);
-    // The method of that name the script's arguments fit, as the engine picks among overloads
-    // and defaults; null when none has enough parameters.
-    const Method *choose(int handle, const QString &name, int argumentCount) const;
-    // The value as the parameter type's text, or its length past the bound (oversized).
-    QVariant argument(const QJSValue &value, const QString &type, qint64 *oversized);
-    void post(const QVariantList &entry, qint64 bytes);
-    QJSValue ask(const QVariantList &entry);
+    // As the engine picks among overloads and defaults: the exact count (text parameters first),
+    // else the widest when there are more arguments than parameters; null when there are too few.
+    const Variant *choose(int name, int count) const;
+    template <typename Arg> QJSValue dispatch(int name, int count, Arg arg);
+    // The value as the parameter wants it; a text past the bound is not sent (its size in oversized).
+    QVariant convert(const QJSValue &value, Param type, qint64 *oversized) const;
+    void post(const HtmlTemplateChannel::Entry &entry);
+    QJSValue answer(const HtmlTemplateChannel::Entry &entry);
 
     HtmlTemplateChannel *m_channel;
     qint64 m_maxArgumentBytes;
-    QHash<int, Described> m_objects;
+    QList<Variant> m_variants;
+    QList<QList<int>> m_names;
+    QHash<int, QJSValue> m_wrapped;
     QJSValue m_make;
-    QVariantList m_pending;
-    qint64 m_pendingBytes = 0;
+    QHash<QString, QObject *> m_local;
+    QByteArray m_pending;
 };

@@ -20,10 +20,9 @@ public:
         Start = 1,
         // From the runner: its resident size before the script starts.
         Ready,
-        // Calls whose answer the script does not wait for, in order: object, method, arguments
-        // and, when an argument was too long to send, its size in bytes.
+        // Entries whose answer the script does not wait for, in order (see Entry).
         Calls,
-        // One call whose answer the script waits for, answered by a Reply with the value.
+        // One entry whose answer the script waits for, answered by a Reply.
         Call,
         Reply,
         // Whether the script ran, its error and the runner's peak resident size.
@@ -34,6 +33,22 @@ public:
     enum class Got { Frame, Closed, Oversized, TimedOut, Broken };
     using Clock = std::chrono::steady_clock;
 
+    // What the script asks of one object: call a method, read or write a property. Calls and Call
+    // frames hold entries in a compact form of their own, not a QDataStream: a page script may
+    // write a million pieces.
+    struct Entry
+    {
+        quint8 operation = 0;
+        qint32 handle = -1;
+        qint32 index = -1;
+        // The size in bytes of an argument too long to be sent; 0 when all were.
+        qint64 oversized = 0;
+        QVariantList args;
+    };
+    static void appendEntry(QByteArray &out, const Entry &entry);
+    // The entry at *pos, moving past it; false for bytes that are no entry.
+    static bool takeEntry(const QByteArray &in, qsizetype *pos, Entry *entry);
+
     explicit HtmlTemplateChannel(int fd)
         : m_fd(fd)
     {
@@ -41,8 +56,11 @@ public:
     int fd() const { return m_fd; }
 
     bool send(Kind kind, const QVariantList &items);
+    bool sendRaw(Kind kind, const QByteArray &body);
     // A frame announcing more than maxBytes is not read (Oversized).
     Got receive(Kind *kind, QVariantList *items, qint64 maxBytes, Clock::time_point deadline);
+    Got receiveRaw(Kind *kind, QByteArray *body, qint64 maxBytes, Clock::time_point deadline);
+    static bool decode(const QByteArray &body, QVariantList *items);
 
     static QByteArray frame(Kind kind, const QVariantList &items);
     // Writes all of data; false once the other end is gone.

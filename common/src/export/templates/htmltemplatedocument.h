@@ -23,6 +23,8 @@ class ZvProject;
 class HtmlTemplateDocument : public QObject
 {
     Q_OBJECT
+    // Text helpers the template's process runs itself: they need neither the project nor the page.
+    Q_CLASSINFO("zvTemplateLocal", "encode,encodeUrl,encodeUrlUtf8,removeTags")
 public:
     HtmlTemplateDocument(QSharedPointer<ZvProject> project, const QString &htmlFile);
 

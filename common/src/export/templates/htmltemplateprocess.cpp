@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <vector>
 
 #include <spawn.h>
 #include <sys/socket.h>
@@ -37,17 +36,28 @@ constexpr int outOfMemoryExit = 3;
 
 // The public methods and slots the object's own classes declare: what a script may call.
 // QObject's own (deleteLater, destroyed, ...) stay out of reach.
+bool isCallable(const QMetaMethod &method)
+{
+    return method.isValid() && method.methodIndex() >= QObject::staticMetaObject.methodCount() &&
+           method.access() == QMetaMethod::Public &&
+           (method.methodType() == QMetaMethod::Method || method.methodType() == QMetaMethod::Slot);
+}
+
 QList<QMetaMethod> callableMethods(const QObject *object)
 {
     QList<QMetaMethod> methods;
     const QMetaObject *meta = object->metaObject();
-    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.access() == QMetaMethod::Public &&
-            (method.methodType() == QMetaMethod::Method || method.methodType() == QMetaMethod::Slot))
-            methods << method;
-    }
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i)
+        if (isCallable(meta->method(i)))
+            methods << meta->method(i);
     return methods;
+}
+
+// Methods a class names as needing nothing of the object's state: the runner runs them itself.
+QStringList localMethods(const QMetaObject *meta)
+{
+    const int info = meta->indexOfClassInfo("zvTemplateLocal");
+    return info < 0 ? QStringList() : QString::fromLatin1(meta->classInfo(info).value()).split(QLatin1Char(','));
 }
 
 // The properties the object's own classes declare; QObject's objectName stays out of reach.
@@ -66,6 +76,7 @@ QList<QMetaProperty> scriptProperties(const QObject *object)
 QVariantMap describe(const QObject *object)
 {
     QVariantList methods;
+    const QStringList local = localMethods(object->metaObject());
     for (const QMetaMethod &method : callableMethods(object)) {
         QStringList params;
         for (int p = 0; p < method.parameterCount(); ++p)
@@ -73,14 +84,17 @@ QVariantMap describe(const QObject *object)
         methods << QVariantMap{ { QStringLiteral("name"), QString::fromLatin1(method.name()) },
                                 { QStringLiteral("index"), method.methodIndex() },
                                 { QStringLiteral("params"), params },
-                                { QStringLiteral("returns"), method.returnType() != QMetaType::Void } };
+                                { QStringLiteral("returns"), method.returnType() != QMetaType::Void },
+                                { QStringLiteral("local"), local.contains(QString::fromLatin1(method.name())) } };
     }
     QVariantList properties;
     for (const QMetaProperty &property : scriptProperties(object))
         properties << QVariantMap{ { QStringLiteral("name"), QString::fromLatin1(property.name()) },
                                    { QStringLiteral("index"), property.propertyIndex() },
                                    { QStringLiteral("writable"), property.isWritable() } };
-    return { { QStringLiteral("methods"), methods }, { QStringLiteral("properties"), properties } };
+    return { { QStringLiteral("class"), QString::fromLatin1(object->metaObject()->className()) },
+             { QStringLiteral("methods"), methods },
+             { QStringLiteral("properties"), properties } };
 }
 
 // The objects the script can reach by handle: the ones it was given, then those answers named.
@@ -128,64 +142,25 @@ private:
     QHash<QObject *, int> m_handles;
 };
 
-QJSValue scriptArgument(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool: return QJSValue(value.toBool());
-    case QMetaType::Int: return QJSValue(value.toInt());
-    case QMetaType::Double: return QJSValue(value.toDouble());
-    case QMetaType::UnknownType: return QJSValue(QJSValue::UndefinedValue);
-    default: return QJSValue(value.toString());
-    }
-}
-
 QObject *asObject(const QVariant &value)
 {
     return value.metaType().flags().testFlag(QMetaType::PointerToQObject) ? value.value<QObject *>() : nullptr;
 }
 
-// Calls one of the methods the runner was told of; false for anything else it names.
-bool invoke(QObject *object, int methodIndex, const QVariantList &args, QVariant *result)
-{
-    const QMetaMethod method = object->metaObject()->method(methodIndex);
-    if (!method.isValid() || !callableMethods(object).contains(method) || args.size() != method.parameterCount())
-        return false;
-    std::vector<QVariant> values(size_t(args.size()));
-    std::vector<QJSValue> scriptValues(size_t(args.size()));
-    std::vector<void *> argv(size_t(args.size()) + 1, nullptr);
-    for (int p = 0; p < args.size(); ++p) {
-        const QMetaType type = method.parameterMetaType(p);
-        if (type == QMetaType::fromType<QJSValue>()) {
-            scriptValues[size_t(p)] = scriptArgument(args.at(p));
-            argv[size_t(p) + 1] = &scriptValues[size_t(p)];
-            continue;
-        }
-        values[size_t(p)] = args.at(p);
-        if (!values[size_t(p)].convert(type))
-            values[size_t(p)] = QVariant(type);
-        argv[size_t(p) + 1] = values[size_t(p)].data();
-    }
-    if (method.returnMetaType().isValid() && method.returnType() != QMetaType::Void) {
-        *result = QVariant(method.returnMetaType());
-        argv[0] = result->data();
-    }
-    QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, methodIndex, argv.data());
-    return true;
-}
-
 // Does what one entry of the runner asks; false for what it may not ask. Fills the reply of an
 // entry that is waited for.
-bool perform(Handles &handles, const QVariantList &entry, QVariantList *reply)
+bool perform(Handles &handles, const HtmlTemplateChannel::Entry &entry, QVariantList *reply)
 {
-    QObject *object = handles.object(entry.value(1).toInt());
-    const int index = entry.value(2).toInt();
-    const QVariantList args = entry.value(3).toList();
+    QObject *object = handles.object(entry.handle);
+    const int index = entry.index;
+    const QVariantList &args = entry.args;
     if (!object)
         return false;
     QVariant value;
-    switch (entry.value(0).toInt()) {
+    switch (entry.operation) {
     case HtmlTemplateBridge::CallMethod:
-        if (!invoke(object, index, args, &value))
+        if (!isCallable(object->metaObject()->method(index)) ||
+            !HtmlTemplateBridge::invokeMethod(object, index, args, &value))
             return false;
         break;
     case HtmlTemplateBridge::ReadProperty:
@@ -193,7 +168,7 @@ bool perform(Handles &handles, const QVariantList &entry, QVariantList *reply)
         const QMetaProperty property = object->metaObject()->property(index);
         if (!property.isValid() || index < QObject::staticMetaObject.propertyCount() || !property.isScriptable())
             return false;
-        if (entry.value(0).toInt() == HtmlTemplateBridge::WriteProperty) {
+        if (entry.operation == HtmlTemplateBridge::WriteProperty) {
             if (property.isWritable() && !args.isEmpty())
                 property.write(object, args.first());
             return true;
@@ -310,8 +285,9 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
     const qint64 maxFrame = script.maxArgumentBytes + (qint64(4) << 20);
     for (;;) {
         HtmlTemplateChannel::Kind kind{};
+        QByteArray body;
         QVariantList items;
-        const HtmlTemplateChannel::Got got = channel.receive(&kind, &items, maxFrame, deadline);
+        const HtmlTemplateChannel::Got got = channel.receiveRaw(&kind, &body, maxFrame, deadline);
         if (got == HtmlTemplateChannel::Got::TimedOut)
             return stop(QStringLiteral("ran longer than %1 s").arg(HtmlTemplate::runLimit() / 1000.0));
         if (got == HtmlTemplateChannel::Got::Oversized) {
@@ -321,13 +297,18 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
         }
         if (got != HtmlTemplateChannel::Got::Frame)
             break;
+        const bool entries = kind == HtmlTemplateChannel::Calls || kind == HtmlTemplateChannel::Call;
+        if (!entries && !HtmlTemplateChannel::decode(body, &items))
+            return stop(QStringLiteral("sent what it may not send"));
         switch (kind) {
         case HtmlTemplateChannel::Ready: baseline = items.value(0).toLongLong(); break;
         case HtmlTemplateChannel::Calls:
         case HtmlTemplateChannel::Call:
-            for (const QVariant &item : kind == HtmlTemplateChannel::Calls ? items : QVariantList{ QVariant(items) }) {
-                const QVariantList entry = item.toList();
-                if (entry.value(4).toLongLong() > 0) {
+            for (qsizetype pos = 0; pos < body.size();) {
+                HtmlTemplateChannel::Entry entry;
+                if (!HtmlTemplateChannel::takeEntry(body, &pos, &entry))
+                    return stop(QStringLiteral("sent what it may not send"));
+                if (entry.oversized > 0) {
                     if (script.stopReason)
                         *script.stopReason = script.oversizedReason;
                     return stop(script.oversizedReason);
@@ -337,8 +318,10 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
                     return stop(QStringLiteral("asked for what it may not use"));
                 if (stoppedByObjects())
                     return stop(*script.stopReason);
-                if (kind == HtmlTemplateChannel::Call && !channel.send(HtmlTemplateChannel::Reply, reply))
+                if (kind == HtmlTemplateChannel::Call) {
+                    channel.send(HtmlTemplateChannel::Reply, reply);
                     break;
+                }
             }
             break;
         case HtmlTemplateChannel::Done:
