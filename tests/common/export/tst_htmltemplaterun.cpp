@@ -13,6 +13,22 @@
 #include "support/processmemory.h"
 #include "testproject.h"
 
+// A configuration node with properties of its own, as the project's nodes have: a text, a number
+// and a child node.
+class PropertyNode : public ZvConfigNode
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(int count MEMBER count)
+    Q_PROPERTY(QObject *child READ child)
+public:
+    using ZvConfigNode::ZvConfigNode;
+    QObject *child() { return &inner; }
+    QString title = QStringLiteral("old");
+    int count = 0;
+    ZvConfigNode inner{ QDomNode() };
+};
+
 class TstHtmlTemplateRun : public QObject
 {
     Q_OBJECT
@@ -22,6 +38,7 @@ private slots:
     void emptyTemplate();
     void pageTextUnchanged();
     void globals();
+    void configProperties();
     void scriptErrorNamesLine();
     void endlessScriptInterrupted();
     void boundsStopTheScript_data();
@@ -110,6 +127,23 @@ void TstHtmlTemplateRun::globals()
     QCOMPARE(d->text, QStringLiteral("data/object.xml|data|false|#ff0000|12|2|b|T|800|object|undefined|&lt;a&gt;|"
                                      "{\"height\":0,\"width\":0}"));
     QCOMPARE(d->htmlFile, m_dir->filePath("p/output/index.html"));
+}
+
+// The script reads and writes the node's properties in the application, and reaches its child.
+void TstHtmlTemplateRun::configProperties()
+{
+    QDomDocument doc;
+    doc.setContent(QStringLiteral("<object/>"));
+    PropertyNode node(doc.documentElement());
+    HtmlTemplate t;
+    t.prepareSrc(QStringLiteral("<?zvs var before = config.title; config.title = 'new'; config.count = 3;"
+                                " document.write([before, config.title, config.count, config.child === config.child,"
+                                " typeof config.child.value, config.nothing].join('|')); ?>"));
+    const Run ran = t.eval({}, m_project, &node, m_output.data(), m_dir->filePath("p/output/index.html"));
+    QVERIFY2(ran, qPrintable(ran.error()));
+    QCOMPARE((*ran)->text, QStringLiteral("old|new|3|true|function|"));
+    QCOMPARE(node.title, QStringLiteral("new"));
+    QCOMPARE(node.count, 3);
 }
 
 void TstHtmlTemplateRun::scriptErrorNamesLine()
