@@ -2,7 +2,6 @@
 // descriptor 3 (see HtmlTemplateProcess). The script's memory is bounded by the kernel here, so
 // the largest single step of the engine cannot take the application's memory.
 #include <QCoreApplication>
-#include <QFile>
 #include <QJSEngine>
 #include <QJSValue>
 
@@ -24,13 +23,13 @@
 namespace {
 
 constexpr int channelFd = 3;
-constexpr int outOfMemoryExit = 3;
 
 QtMessageHandler previousHandler = nullptr;
 
+// /proc/self/status, open before memory can run out.
+int statusFd = -1;
 // What is sent when memory runs out, made while there still is some: the frame ends with the
 // peak resident size (eight bytes, big-endian), filled in then.
-int statusFd = -1;
 char *outOfMemoryFrame = nullptr;
 qsizetype outOfMemoryFrameSize = 0;
 
@@ -55,18 +54,6 @@ qint64 peakBytes() { return statusField("VmHWM:"); }
 qint64 dataAtStart = -1;
 qint64 dataBound = 0;
 
-// A field of /proc/self/status in bytes (VmRSS, VmData), or -1.
-qint64 statusBytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
 [[noreturn]] void outOfMemory()
 {
     if (outOfMemoryFrame) {
@@ -75,7 +62,7 @@ qint64 statusBytes(const QByteArray &field)
             outOfMemoryFrame[outOfMemoryFrameSize - 1 - i] = char((peak >> (8 * i)) & 0xff);
         HtmlTemplateChannel::writeAll(channelFd, outOfMemoryFrame, outOfMemoryFrameSize);
     }
-    std::_Exit(outOfMemoryExit);
+    std::_Exit(HtmlTemplateChannel::outOfMemoryExit);
 }
 
 // The engine does not always survive memory it cannot get: a crash well into the bound is the
@@ -116,7 +103,7 @@ void messages(QtMsgType type, const QMessageLogContext &context, const QString &
 // From here on the kernel refuses memory past the bound (and some room for the watchdog's thread).
 void limitMemory(qint64 bound)
 {
-    const qint64 data = statusBytes("VmData");
+    const qint64 data = statusField("VmData:");
     if (data <= 0)
         return;
     dataAtStart = data;
@@ -166,7 +153,7 @@ int main(int argc, char **argv)
     std::set_new_handler(outOfMemory);
     catchCrashes();
     limitMemory(HtmlTemplate::memoryLimit());
-    if (!channel.send(HtmlTemplateChannel::Ready, { statusBytes("VmRSS") }))
+    if (!channel.send(HtmlTemplateChannel::Ready, { statusField("VmRSS:") }))
         return 1;
     const ZvResult<> ran = HtmlTemplate::runScript(engine, source, templateName);
     if (!bridge.flush())

@@ -223,6 +223,13 @@ int HtmlTemplate::runLimit() { return runLimitMs; }
 
 qint64 HtmlTemplate::memoryLimit() { return memoryLimitBytes; }
 
+QString HtmlTemplate::memoryStopReason()
+{
+    return QStringLiteral("used more than %1 MB of memory").arg(memoryLimitBytes >> 20);
+}
+
+QString HtmlTemplate::timeStopReason() { return QStringLiteral("ran longer than %1 s").arg(runLimitMs / 1000.0); }
+
 ZvError HtmlTemplate::stopError(const QString &templateName, const QString &why)
 {
     const QString name = templateName.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(templateName);
@@ -343,8 +350,7 @@ QList<HtmlTemplateProcess::Object> HtmlTemplate::scriptObjects(const QString &na
     return objects;
 }
 
-ZvResult<> HtmlTemplate::runScript(QJSEngine &engine, const QString &source, const QString &templateName,
-                                   const QString *stopReason)
+ZvResult<> HtmlTemplate::runScript(QJSEngine &engine, const QString &source, const QString &templateName)
 {
     QJSValue result;
     RunWatchdog::Reason watched = RunWatchdog::Reason::None;
@@ -368,14 +374,11 @@ ZvResult<> HtmlTemplate::runScript(QJSEngine &engine, const QString &source, con
         }
         watched = watchdog.reason();
     }
-    const auto stopped = [&templateName](const QString &why) { return stopError(templateName, why); };
-    if (stopReason && !stopReason->isEmpty())
-        return stopped(*stopReason);
     // In the template's process memory runs out at the bound.
     if (outOfMemory || watched == RunWatchdog::Reason::Memory)
-        return stopped(QStringLiteral("used more than %1 MB of memory").arg(memoryLimitBytes >> 20));
+        return stopError(templateName, memoryStopReason());
     if (watched == RunWatchdog::Reason::Time)
-        return stopped(QStringLiteral("ran longer than %1 s").arg(runLimitMs / 1000.0));
+        return stopError(templateName, timeStopReason());
     if (result.isError()) {
         const int line = result.property(QStringLiteral("lineNumber")).toInt();
         QString message = QStringLiteral("Template script:\nException: ") + result.toString();

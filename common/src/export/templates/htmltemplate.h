@@ -47,10 +47,8 @@ public:
                                                             ZvConfigNode *config, ZvConfigNode *output);
     // Evaluates one of the two scripts in engine under the run and memory limits (the template's
     // process does, see HtmlTemplateProcess). Fails naming the failing line of that script, or the
-    // template and the bound it exceeded (stopReason: set by the script object when the script
-    // went beyond its output).
-    static ZvResult<> runScript(QJSEngine &engine, const QString &source, const QString &templateName = QString(),
-                                const QString *stopReason = nullptr);
+    // template and the bound it exceeded.
+    static ZvResult<> runScript(QJSEngine &engine, const QString &source, const QString &templateName = QString());
 
     // Templates folder of one output kind ("html5"), of the web libraries ("3rdparty")
     // or the root (""). Without the "general/html/dir4" setting the folders are created.
@@ -68,6 +66,8 @@ public:
     static void setMemoryLimit(qint64 bytes);
     static int runLimit();
     static qint64 memoryLimit();
-    // "The template 'name' <why> and was stopped."
+    // "The template 'name' <why> and was stopped.", and the two whys of the limits.
     static ZvError stopError(const QString &templateName, const QString &why);
+    static QString memoryStopReason();
+    static QString timeStopReason();
 };

@@ -13,6 +13,13 @@ namespace {
 
 constexpr int headerSize = 9;
 
+void writeHeader(char *header, quint8 kind, quint64 length)
+{
+    header[0] = char(kind);
+    for (int i = 0; i < 8; ++i)
+        header[1 + i] = char((length >> (8 * i)) & 0xff);
+}
+
 // The tags of values in entries.
 enum Tag : quint8 { Invalid = 0, Bool, Int, Double, Text, Streamed };
 
@@ -146,10 +153,7 @@ QByteArray HtmlTemplateChannel::frame(Kind kind, const QVariantList &items)
         out.setVersion(QDataStream::Qt_6_4);
         out << items;
     }
-    const quint64 length = quint64(bytes.size() - headerSize);
-    bytes[0] = char(kind);
-    for (int i = 0; i < 8; ++i)
-        bytes[1 + i] = char((length >> (8 * i)) & 0xff);
+    writeHeader(bytes.data(), kind, quint64(bytes.size() - headerSize));
     return bytes;
 }
 
@@ -176,9 +180,7 @@ bool HtmlTemplateChannel::send(Kind kind, const QVariantList &items)
 bool HtmlTemplateChannel::sendRaw(Kind kind, const QByteArray &body)
 {
     char header[headerSize];
-    header[0] = char(kind);
-    for (int i = 0; i < 8; ++i)
-        header[1 + i] = char((quint64(body.size()) >> (8 * i)) & 0xff);
+    writeHeader(header, kind, quint64(body.size()));
     return writeAll(m_fd, header, headerSize) && writeAll(m_fd, body.constData(), body.size());
 }
 

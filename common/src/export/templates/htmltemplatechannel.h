@@ -13,6 +13,8 @@ class HtmlTemplateChannel
 public:
     // Bumped whenever a frame changes: a runner of another build refuses to start.
     static constexpr int version = 1;
+    // What the runner exits with when it could not get memory.
+    static constexpr int outOfMemoryExit = 3;
 
     enum Kind : quint8 {
         // To the runner: version, source, template name, globals, objects, run and memory limits,

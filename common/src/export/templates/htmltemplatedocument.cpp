@@ -5,10 +5,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QJSEngine>
-#include <QJSManagedValue>
-
-#include <new>
 
 #include "app/core/zvproject.h"
 #include "export/zvexportmessages.h"
@@ -43,37 +39,19 @@ QString HtmlTemplateDocument::outputStopReason()
 
 void HtmlTemplateDocument::stop(const QString &reason)
 {
+    // The template's process is ended once a stop reason is set (HtmlTemplateProcess).
     if (stopReason.isEmpty())
         stopReason = reason;
-    // Interrupting cannot be caught by the script: the run ends at once.
-    if (QJSEngine *engine = qjsEngine(this))
-        engine->setInterrupted(true);
 }
 
 ZvResult<QString> HtmlTemplateDocument::take(const QJSValue &value, qint64 pendingBytes)
 {
-    const auto refused = [this] {
-        return ZvError(stopReason.isEmpty() ? QStringLiteral("the text has no valid length") : stopReason);
-    };
+    // Texts arrive from the template's process, which sends none longer than the output bound.
     if (!stopReason.isEmpty())
-        return refused();
-    // A string's length is read without making its text: a string built by
-    // doubling can claim a length no text can have (negative once it wraps).
-    QJSEngine *engine = qjsEngine(this);
-    if (value.isString() && engine) {
-        const double length = QJSManagedValue(value, engine).property(QStringLiteral("length")).toNumber();
-        if (!(length >= 0) || !fits(qint64(qMin(length, 1e15)) * 2, pendingBytes))
-            return refused();
-    }
-    QString out;
-    try {
-        out = value.toString();
-    } catch (const std::bad_alloc &) {
-        stop(QStringLiteral("ran out of memory"));
-        return refused();
-    }
+        return ZvError(stopReason);
+    const QString out = value.toString();
     if (!fits(2 * qint64(out.size()), pendingBytes))
-        return refused();
+        return ZvError(stopReason);
     return out;
 }
 

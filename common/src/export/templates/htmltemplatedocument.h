@@ -28,8 +28,7 @@ class HtmlTemplateDocument : public QObject
 public:
     HtmlTemplateDocument(QSharedPointer<ZvProject> project, const QString &htmlFile);
 
-    // Texts arrive as script values: their length is checked against the output
-    // budget before they are turned into text.
+    // Texts arrive as script values, checked against the output budget.
     Q_INVOKABLE void write(const QJSValue &val);
     Q_INVOKABLE void writeln(const QJSValue &val);
     Q_INVOKABLE QString encode(const QString &s, bool onlyUC = false) const;

@@ -31,9 +31,6 @@ namespace {
 
 std::atomic<qint64> lastGrowth{ 0 };
 
-// What the runner exits with when it could not get memory.
-constexpr int outOfMemoryExit = 3;
-
 // The public methods and slots the object's own classes declare: what a script may call.
 // QObject's own (deleteLater, destroyed, ...) stay out of reach.
 bool isCallable(const QMetaMethod &method)
@@ -61,15 +58,19 @@ QStringList localMethods(const QMetaObject *meta)
 }
 
 // The properties the object's own classes declare; QObject's objectName stays out of reach.
+bool isScriptProperty(const QMetaProperty &property)
+{
+    return property.isValid() && property.propertyIndex() >= QObject::staticMetaObject.propertyCount() &&
+           property.isReadable() && property.isScriptable();
+}
+
 QList<QMetaProperty> scriptProperties(const QObject *object)
 {
     QList<QMetaProperty> properties;
     const QMetaObject *meta = object->metaObject();
-    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.isReadable() && property.isScriptable())
-            properties << property;
-    }
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
+        if (isScriptProperty(meta->property(i)))
+            properties << meta->property(i);
     return properties;
 }
 
@@ -142,11 +143,6 @@ private:
     QHash<QObject *, int> m_handles;
 };
 
-QObject *asObject(const QVariant &value)
-{
-    return value.metaType().flags().testFlag(QMetaType::PointerToQObject) ? value.value<QObject *>() : nullptr;
-}
-
 // Does what one entry of the runner asks; false for what it may not ask. Fills the reply of an
 // entry that is waited for.
 bool perform(Handles &handles, const HtmlTemplateChannel::Entry &entry, QVariantList *reply)
@@ -166,7 +162,7 @@ bool perform(Handles &handles, const HtmlTemplateChannel::Entry &entry, QVariant
     case HtmlTemplateBridge::ReadProperty:
     case HtmlTemplateBridge::WriteProperty: {
         const QMetaProperty property = object->metaObject()->property(index);
-        if (!property.isValid() || index < QObject::staticMetaObject.propertyCount() || !property.isScriptable())
+        if (!isScriptProperty(property))
             return false;
         if (entry.operation == HtmlTemplateBridge::WriteProperty) {
             if (property.isWritable() && !args.isEmpty())
@@ -179,7 +175,7 @@ bool perform(Handles &handles, const HtmlTemplateChannel::Entry &entry, QVariant
     default: return false;
     }
     if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
-        *reply = handles.reply(asObject(value));
+        *reply = handles.reply(value.value<QObject *>());
     else
         *reply = { 0, value };
     return true;
@@ -266,11 +262,16 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
             lastGrowth = peak.toLongLong() - baseline;
     };
 
-    const QString memoryStop = QStringLiteral("used more than %1 MB of memory").arg(HtmlTemplate::memoryLimit() >> 20);
+    const QString memoryStop = HtmlTemplate::memoryStopReason();
     const auto stop = [&](const QString &why) {
         reaped.dismiss();
         reap(child, true);
         return HtmlTemplate::stopError(script.templateName, why);
+    };
+    const auto oversized = [&] {
+        if (script.stopReason)
+            *script.stopReason = script.oversizedReason;
+        return stop(script.oversizedReason);
     };
     const auto stoppedByObjects = [&] { return script.stopReason && !script.stopReason->isEmpty(); };
 
@@ -289,12 +290,9 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
         QVariantList items;
         const HtmlTemplateChannel::Got got = channel.receiveRaw(&kind, &body, maxFrame, deadline);
         if (got == HtmlTemplateChannel::Got::TimedOut)
-            return stop(QStringLiteral("ran longer than %1 s").arg(HtmlTemplate::runLimit() / 1000.0));
-        if (got == HtmlTemplateChannel::Got::Oversized) {
-            if (script.stopReason)
-                *script.stopReason = script.oversizedReason;
-            return stop(script.oversizedReason);
-        }
+            return stop(HtmlTemplate::timeStopReason());
+        if (got == HtmlTemplateChannel::Got::Oversized)
+            return oversized();
         if (got != HtmlTemplateChannel::Got::Frame)
             break;
         const bool entries = kind == HtmlTemplateChannel::Calls || kind == HtmlTemplateChannel::Call;
@@ -308,11 +306,8 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
                 HtmlTemplateChannel::Entry entry;
                 if (!HtmlTemplateChannel::takeEntry(body, &pos, &entry))
                     return stop(QStringLiteral("sent what it may not send"));
-                if (entry.oversized > 0) {
-                    if (script.stopReason)
-                        *script.stopReason = script.oversizedReason;
-                    return stop(script.oversizedReason);
-                }
+                if (entry.oversized > 0)
+                    return oversized();
                 QVariantList reply;
                 if (!perform(handles, entry, &reply))
                     return stop(QStringLiteral("asked for what it may not use"));
@@ -337,7 +332,7 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
     // The runner ended without saying it was done.
     reaped.dismiss();
     const int status = reap(child, false);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == outOfMemoryExit)
+    if (WIFEXITED(status) && WEXITSTATUS(status) == HtmlTemplateChannel::outOfMemoryExit)
         return HtmlTemplate::stopError(script.templateName, memoryStop);
     qCWarning(zvExportLog) << "The page template's process ended with status" << status;
     if (WIFSIGNALED(status))
