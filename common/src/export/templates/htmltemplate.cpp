@@ -35,6 +35,9 @@ std::atomic<int> runLimitMs{ HtmlTemplate::maxRunMilliseconds };
 
 std::atomic<qint64> memoryLimitBytes{ HtmlTemplate::maxMemoryGrowthBytes };
 
+// Time of the present run spent waiting for a person: added to its deadline.
+std::atomic<qint64> excusedMs{ 0 };
+
 // Resident memory of the process in bytes, read through an open /proc/self/statm; -1 when it
 // cannot be read.
 qint64 residentBytes(int statm)
@@ -66,12 +69,14 @@ public:
         , m_start(residentBytes(m_statm))
         , m_limit(memoryLimitBytes)
     {
+        excusedMs = 0;
         // zv-thread: It must run while the script holds its own thread and the pool's may all be busy.
         m_thread = std::thread([this, engine, milliseconds, start = m_start, limit = m_limit] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+            const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
             std::unique_lock<std::mutex> lock(m_mutex);
             while (!m_finished) {
                 const auto now = std::chrono::steady_clock::now();
+                const auto deadline = due + std::chrono::milliseconds(excusedMs.load());
                 if (now >= deadline) {
                     m_reason = Reason::Time;
                     break;
@@ -221,6 +226,12 @@ void HtmlTemplate::setMemoryLimit(qint64 bytes) { memoryLimitBytes = bytes > 0 ?
 
 int HtmlTemplate::runLimit() { return runLimitMs; }
 
+void HtmlTemplate::excuseWait(qint64 milliseconds)
+{
+    if (milliseconds > 0)
+        excusedMs += milliseconds;
+}
+
 qint64 HtmlTemplate::memoryLimit() { return memoryLimitBytes; }
 
 QString HtmlTemplate::memoryStopReason()
@@ -332,7 +343,8 @@ ZvResult<std::unique_ptr<HtmlTemplateDocument>> HtmlTemplate::eval(const QMap<QS
                        { QStringLiteral("outputbase"), QFileInfo(outputFile).path() } };
     script.objects = scriptObjects(QStringLiteral("document"), document.get(), config, output);
     script.stopReason = &document->stopReason;
-    script.maxArgumentBytes = HtmlTemplateDocument::maxOutputBytes;
+    script.maxArgumentBytes = HtmlTemplateDocument::maxOutputBytes();
+    script.maxSentBytes = HtmlTemplateDocument::maxOutputBytes();
     script.oversizedReason = HtmlTemplateDocument::outputStopReason();
     if (ZvResult<> ran = HtmlTemplateProcess::run(script); !ran)
         return ZvError(ran.error());

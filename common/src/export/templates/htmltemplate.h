@@ -65,6 +65,8 @@ public:
     static void setRunLimit(int milliseconds);
     static void setMemoryLimit(qint64 bytes);
     static int runLimit();
+    // The running script waited this long for a person (an alert box): its deadline moves on.
+    static void excuseWait(qint64 milliseconds);
     static qint64 memoryLimit();
     // "The template 'name' <why> and was stopped.", and the two whys of the limits.
     static ZvError stopError(const QString &templateName, const QString &why);

@@ -33,6 +33,9 @@ public:
         // The longest one argument may be, in bytes of text; a longer one stops the run with
         // oversizedReason.
         qint64 maxArgumentBytes = qint64(16) << 20;
+        // The most the script may send in all (texts, names, alerts, every argument); more stops
+        // the run with oversizedReason too.
+        qint64 maxSentBytes = qint64(16) << 20;
         QString oversizedReason;
     };
 
