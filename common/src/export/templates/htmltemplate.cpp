@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <memory>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -35,8 +36,10 @@ std::atomic<int> runLimitMs{ HtmlTemplate::maxRunMilliseconds };
 
 std::atomic<qint64> memoryLimitBytes{ HtmlTemplate::maxMemoryGrowthBytes };
 
-// Time of the present run spent waiting for a person: added to its deadline.
+// Time of the present run spent waiting for a person: added to its deadline. While a wait that
+// may be one is under way the deadline does not stop the run; its answer tells.
 std::atomic<qint64> excusedMs{ 0 };
+std::atomic<bool> waiting{ false };
 
 // Resident memory of the process in bytes, read through an open /proc/self/statm; -1 when it
 // cannot be read.
@@ -77,12 +80,12 @@ public:
             while (!m_finished) {
                 const auto now = std::chrono::steady_clock::now();
                 const auto deadline = due + std::chrono::milliseconds(excusedMs.load());
-                if (now >= deadline) {
+                if (now >= deadline && !waiting) {
                     m_reason = Reason::Time;
                     break;
                 }
-                m_done.wait_for(
-                    lock, std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(2)));
+                m_done.wait_for(lock, std::clamp<std::chrono::steady_clock::duration>(
+                                          deadline - now, std::chrono::milliseconds(1), std::chrono::milliseconds(2)));
                 const qint64 resident = residentBytes(m_statm);
                 if (!m_finished && start >= 0 && resident - start > limit) {
                     m_reason = Reason::Memory;
@@ -226,10 +229,13 @@ void HtmlTemplate::setMemoryLimit(qint64 bytes) { memoryLimitBytes = bytes > 0 ?
 
 int HtmlTemplate::runLimit() { return runLimitMs; }
 
-void HtmlTemplate::excuseWait(qint64 milliseconds)
+void HtmlTemplate::beginWait() { waiting = true; }
+
+void HtmlTemplate::endWait(qint64 excusedMilliseconds)
 {
-    if (milliseconds > 0)
-        excusedMs += milliseconds;
+    if (excusedMilliseconds > 0)
+        excusedMs += excusedMilliseconds;
+    waiting = false;
 }
 
 qint64 HtmlTemplate::memoryLimit() { return memoryLimitBytes; }

@@ -216,7 +216,7 @@ void HtmlTemplateBridge::post(const HtmlTemplateProtocol::Entry &entry)
         applicationGone();
 }
 
-QJSValue HtmlTemplateBridge::answer(const HtmlTemplateProtocol::Entry &entry)
+QJSValue HtmlTemplateBridge::answer(const HtmlTemplateProtocol::Entry &entry, bool waitsForAPerson)
 {
     QByteArray body;
     entry.append(body);
@@ -224,13 +224,15 @@ QJSValue HtmlTemplateBridge::answer(const HtmlTemplateProtocol::Entry &entry)
         applicationGone();
     HtmlTemplateChannel::Kind kind{};
     HtmlTemplateProtocol::Reply reply;
+    if (waitsForAPerson)
+        HtmlTemplate::beginWait();
     // The application bounds the run; it answers or ends this process.
     const auto noDeadline = HtmlTemplateChannel::Clock::now() + std::chrono::hours(24);
     if (m_channel->receive(&kind, &body, qint64(1) << 30, noDeadline) != HtmlTemplateChannel::Got::Frame ||
         kind != HtmlTemplateProtocol::Kind::Reply || !reply.read(body))
         applicationGone();
-    if (reply.waitedMs > 0)
-        HtmlTemplate::excuseWait(reply.waitedMs);
+    if (waitsForAPerson)
+        HtmlTemplate::endWait(reply.waitedMs);
     switch (reply.answer) {
     case HtmlTemplateProtocol::Reply::Answer::Object: return wrap(reply.handle, reply.description);
     case HtmlTemplateProtocol::Reply::Answer::NoObject: return QJSValue(QJSValue::NullValue);
@@ -260,7 +262,7 @@ template <typename Arg> QJSValue HtmlTemplateBridge::dispatch(int name, int coun
         post(entry);
         return QJSValue(QJSValue::UndefinedValue);
     }
-    const QJSValue answered = answer(entry);
+    const QJSValue answered = answer(entry, variant->waits);
     return variant->returns ? answered : QJSValue(QJSValue::UndefinedValue);
 }
 

@@ -66,7 +66,7 @@ private:
     // The value as the parameter wants it; a text past the bound is not sent (its size in oversized).
     QVariant convert(const QJSValue &value, Param type, qint64 *oversized) const;
     void post(const HtmlTemplateProtocol::Entry &entry);
-    QJSValue answer(const HtmlTemplateProtocol::Entry &entry);
+    QJSValue answer(const HtmlTemplateProtocol::Entry &entry, bool waitsForAPerson = false);
 
     HtmlTemplateChannel *m_channel;
     qint64 m_maxArgumentBytes;
