@@ -61,12 +61,6 @@ QStringList namedMethods(const QMetaObject *meta, const char *name)
     return info < 0 ? QStringList() : QString::fromLatin1(meta->classInfo(info).value()).split(QLatin1Char(','));
 }
 
-bool waitsForAPerson(const QObject *object, int index)
-{
-    return namedMethods(object->metaObject(), "zvTemplateWaits")
-        .contains(QString::fromLatin1(object->metaObject()->method(index).name()));
-}
-
 // The properties the object's own classes declare; QObject's objectName stays out of reach.
 bool isScriptProperty(const QMetaProperty &property)
 {
@@ -110,58 +104,6 @@ QVariantMap describe(const QObject *object)
              { QStringLiteral("properties"), properties } };
 }
 
-// The objects the script can reach by handle: the ones it was given, then those answers named.
-class Handles
-{
-public:
-    explicit Handles(const QList<HtmlTemplateProcess::Object> &objects)
-    {
-        for (const HtmlTemplateProcess::Object &object : objects)
-            add(object.object);
-    }
-    QVariantList described(const QList<HtmlTemplateProcess::Object> &objects) const
-    {
-        QVariantList list;
-        for (const HtmlTemplateProcess::Object &object : objects)
-            list << QVariantMap{ { QStringLiteral("name"), object.name },
-                                 { QStringLiteral("description"), describe(object.object) } };
-        return list;
-    }
-    QObject *object(int handle) const
-    {
-        return handle >= 0 && handle < m_objects.size() ? m_objects.at(handle) : nullptr;
-    }
-    // The reply that names object: its handle and, the first time, its description.
-    void reply(QObject *object, HtmlTemplateProtocol::Reply *reply)
-    {
-        if (!object) {
-            reply->answer = HtmlTemplateProtocol::Reply::Answer::NoObject;
-            return;
-        }
-        reply->answer = HtmlTemplateProtocol::Reply::Answer::Object;
-        if (!m_handles.contains(object))
-            reply->description = describe(object);
-        reply->handle = add(object);
-    }
-
-private:
-    int add(QObject *object)
-    {
-        const auto found = m_handles.constFind(object);
-        if (found != m_handles.cend())
-            return *found;
-        m_objects << object;
-        m_handles.insert(object, int(m_objects.size() - 1));
-        return int(m_objects.size() - 1);
-    }
-    QList<QObject *> m_objects;
-    QHash<QObject *, int> m_handles;
-};
-
-// What the run wrote to its objects' properties: the script reads its own writes back, and
-// nothing reaches the objects themselves (another output, what Save writes).
-using Written = QHash<QPair<const QObject *, int>, QVariant>;
-
 // The value as the property holds it; a null variant, with why in refusal, when it cannot take it.
 QVariant propertyValue(const QMetaProperty &property, const QVariant &value, QString *refusal)
 {
@@ -204,13 +146,64 @@ QVariant propertyValue(const QMetaProperty &property, const QVariant &value, QSt
     return converted;
 }
 
-// Does what one entry of the runner asks; false for what it may not ask, with why in refusal when
-// the script should be told. Fills the reply of an entry that is waited for.
-bool perform(Handles &handles, Written &written, const HtmlTemplateProtocol::Entry &entry,
-             HtmlTemplateProtocol::Reply *reply, QString *refusal)
+} // namespace
+
+HtmlTemplateObjects::HtmlTemplateObjects(const QList<HtmlTemplateProcess::Object> &objects)
+    : m_given(objects)
+{
+    for (const HtmlTemplateProcess::Object &object : objects)
+        add(object.object);
+}
+
+QVariantList HtmlTemplateObjects::described() const
+{
+    QVariantList list;
+    for (const HtmlTemplateProcess::Object &object : m_given)
+        list << QVariantMap{ { QStringLiteral("name"), object.name },
+                             { QStringLiteral("description"), describe(object.object) } };
+    return list;
+}
+
+QObject *HtmlTemplateObjects::object(int handle) const
+{
+    return handle >= 0 && handle < m_objects.size() ? m_objects.at(handle) : nullptr;
+}
+
+bool HtmlTemplateObjects::waitsForAPerson(const HtmlTemplateProtocol::Entry &entry) const
+{
+    const QObject *target = object(entry.handle);
+    return entry.operation == HtmlTemplateProtocol::Operation::CallMethod && target &&
+           namedMethods(target->metaObject(), "zvTemplateWaits")
+               .contains(QString::fromLatin1(target->metaObject()->method(entry.index).name()));
+}
+
+void HtmlTemplateObjects::reply(QObject *object, HtmlTemplateProtocol::Reply *reply)
+{
+    if (!object) {
+        reply->answer = HtmlTemplateProtocol::Reply::Answer::NoObject;
+        return;
+    }
+    reply->answer = HtmlTemplateProtocol::Reply::Answer::Object;
+    if (!m_handles.contains(object))
+        reply->description = describe(object);
+    reply->handle = add(object);
+}
+
+int HtmlTemplateObjects::add(QObject *object)
+{
+    const auto found = m_handles.constFind(object);
+    if (found != m_handles.cend())
+        return *found;
+    m_objects << object;
+    m_handles.insert(object, int(m_objects.size() - 1));
+    return int(m_objects.size() - 1);
+}
+
+bool HtmlTemplateObjects::perform(const HtmlTemplateProtocol::Entry &entry, HtmlTemplateProtocol::Reply *reply,
+                                  QString *refusal)
 {
     using HtmlTemplateProtocol::Operation;
-    QObject *object = handles.object(entry.handle);
+    QObject *object = this->object(entry.handle);
     const int index = entry.index;
     const QVariantList &args = entry.args;
     if (!object)
@@ -234,20 +227,22 @@ bool perform(Handles &handles, Written &written, const HtmlTemplateProtocol::Ent
             const QVariant held = propertyValue(property, args.first(), refusal);
             if (!refusal->isEmpty())
                 return false;
-            written.insert(key, held);
+            m_written.insert(key, held);
             return true;
         }
-        const auto own = written.constFind(key);
-        value = own != written.cend() ? *own : property.read(object);
+        const auto own = m_written.constFind(key);
+        value = own != m_written.cend() ? *own : property.read(object);
         break;
     }
     }
     if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
-        handles.reply(value.value<QObject *>(), reply);
+        this->reply(value.value<QObject *>(), reply);
     else
         reply->value = value;
     return true;
 }
+
+namespace {
 
 struct Child
 {
@@ -320,8 +315,7 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
         return HtmlTemplate::stopError(script.templateName, QStringLiteral("could not run: ") + spawned.error());
     const Child child = *spawned;
     HtmlTemplateChannel channel(child.fd);
-    Handles handles(script.objects);
-    Written written;
+    HtmlTemplateObjects handles(script.objects);
     qint64 baseline = -1;
     bool done = false;
     auto reaped = qScopeGuard([&] { reap(child, !done); });
@@ -350,7 +344,7 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
     start.source = script.source;
     start.templateName = script.templateName;
     start.globals = script.globals;
-    start.objects = handles.described(script.objects);
+    start.objects = handles.described();
     start.runLimit = HtmlTemplate::runLimit();
     start.memoryLimit = HtmlTemplate::memoryLimit();
     start.maxArgumentBytes = script.maxArgumentBytes;
@@ -398,10 +392,9 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
                 Reply reply;
                 QString refusal;
                 QElapsedTimer waited;
-                const bool waits = entry.operation == Operation::CallMethod && handles.object(entry.handle) &&
-                                   waitsForAPerson(handles.object(entry.handle), entry.index);
+                const bool waits = handles.waitsForAPerson(entry);
                 waited.start();
-                if (!perform(handles, written, entry, &reply, &refusal))
+                if (!handles.perform(entry, &reply, &refusal))
                     return stop(refusal.isEmpty() ? QStringLiteral("asked for what it may not use") : refusal);
                 if (stoppedByObjects())
                     return stop(*script.stopReason);
