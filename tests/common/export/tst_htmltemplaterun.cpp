@@ -335,9 +335,12 @@ void TstHtmlTemplateRun::applicationKeepsItsBound_data()
     QTest::newRow("flooding alerts") << big + "document.alert(big + i);"
                                      << "wrote more than 32 MB";
     QTest::newRow("huge copied names") << big + "document.addfile(big + i, 'f' + i);"
-                                       << "wrote more than 32 MB";
+                                       << "gave a file name of more than 4096 characters";
     QTest::newRow("huge created names") << big + "document.createfile(big + i, 'x');"
-                                        << "wrote more than 32 MB";
+                                        << "gave a file name of more than 4096 characters";
+    const QString names = QStringLiteral("var name = 'n'.repeat(4000); for (var i = 0; i < 100000; ++i) ");
+    QTest::newRow("many long names") << names + "document.addfile(name + i);"
+                                     << "wrote more than 32 MB";
     QTest::newRow("huge arguments") << big + "document.expandOutputFilename(big + i);"
                                     << "wrote more than 32 MB";
 }

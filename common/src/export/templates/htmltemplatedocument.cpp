@@ -43,6 +43,17 @@ qint64 HtmlTemplateDocument::outputBytes() const
     return bytes;
 }
 
+bool HtmlTemplateDocument::namesFit(std::initializer_list<QString> names)
+{
+    for (const QString &name : names) {
+        if (name.size() > maxNameLength) {
+            stop(QStringLiteral("gave a file name of more than %1 characters").arg(maxNameLength));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool HtmlTemplateDocument::fits(qint64 moreBytes, qint64 pendingBytes)
 {
     if (moreBytes >= 0 && outputBytes() - pendingBytes + moreBytes <= maxOutputBytes())
@@ -147,14 +158,14 @@ void HtmlTemplateDocument::addfile(const QString &src, const QString &dst, bool 
     file.src = src;
     file.dst = dst.isEmpty() ? QFileInfo(src).fileName() : dst;
     file.process = process;
-    if (fits(textBytes(file.src) + textBytes(file.dst), replacedBytes(file.dst)))
+    if (namesFit({ file.src, file.dst }) && fits(textBytes(file.src) + textBytes(file.dst), replacedBytes(file.dst)))
         addToFiles(file);
 }
 
 void HtmlTemplateDocument::addCreated(const QString &dst, QByteArray data)
 {
     // A file of the same name is replaced: its bytes no longer count.
-    if (!fits(data.size() + textBytes(dst), replacedBytes(dst)))
+    if (!namesFit({ dst }) || !fits(data.size() + textBytes(dst), replacedBytes(dst)))
         return;
     HtmlTemplateFile file;
     file.dst = dst;
@@ -216,7 +227,7 @@ QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int
 {
     QVariantMap size{ { QStringLiteral("width"), -1 }, { QStringLiteral("height"), -1 } };
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
-    if (!strong || !fits(textBytes(dst), replacedBytes(dst)))
+    if (!strong || !namesFit({ dst }) || !fits(textBytes(dst), replacedBytes(dst)))
         return size;
     if (const QSize box = previewBox(w, h); box != QSize(w, h)) {
         warnings << QCoreApplication::translate("ZvExport",
@@ -257,7 +268,7 @@ QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int
 
 void HtmlTemplateDocument::zipoutput(const QString &name)
 {
-    if (!fits(textBytes(name), textBytes(documentName)))
+    if (!namesFit({ name }) || !fits(textBytes(name), textBytes(documentName)))
         return;
     zipOutput = true;
     documentName = name;

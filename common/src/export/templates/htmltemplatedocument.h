@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <QWeakPointer>
 
+#include <initializer_list>
+
 #include "export/templates/htmltemplatefile.h"
 #include "system/zvresult.h"
 
@@ -96,6 +98,9 @@ private:
     // stopped).
     ZvResult<QString> take(const QJSValue &value, qint64 pendingBytes);
     bool fits(qint64 moreBytes, qint64 pendingBytes = 0);
+    // No file system takes a longer name: a longer one stops the script.
+    static constexpr qsizetype maxNameLength = 4096;
+    bool namesFit(std::initializer_list<QString> names);
     void stop(const QString &reason);
     void addCreated(const QString &dst, QByteArray data);
     // What the entry with this target holds, which a new one replaces.
