@@ -7,25 +7,30 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "config/zvconfignode.h"
 #include "support/processmemory.h"
 #include "testproject.h"
 
-// A configuration node with properties of its own, as the project's nodes have: a text, a number
-// and a child node.
+// A configuration node with properties of its own, as the project's nodes have: a text, a number,
+// a list of texts, a map and a child node.
 class PropertyNode : public ZvConfigNode
 {
     Q_OBJECT
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(int count MEMBER count)
+    Q_PROPERTY(QStringList names MEMBER names)
+    Q_PROPERTY(QVariantMap extra MEMBER extra)
     Q_PROPERTY(QObject *child READ child)
 public:
     using ZvConfigNode::ZvConfigNode;
     QObject *child() { return &inner; }
     QString title = QStringLiteral("old");
     int count = 0;
+    QStringList names{ QStringLiteral("kept.txt") };
+    QVariantMap extra;
     ZvConfigNode inner{ QDomNode() };
 };
 
@@ -39,15 +44,21 @@ private slots:
     void pageTextUnchanged();
     void globals();
     void configProperties();
+    void propertyWrites_data();
+    void propertyWrites();
     void scriptErrorNamesLine();
     void endlessScriptInterrupted();
     void boundsStopTheScript_data();
     void boundsStopTheScript();
     void memoryStopHoldsAtItsBound_data();
     void memoryStopHoldsAtItsBound();
+    void applicationKeepsItsBound_data();
+    void applicationKeepsItsBound();
 
 private:
     using Run = ZvResult<std::unique_ptr<HtmlTemplateDocument>>;
+    // Starts the kernel's peak of this process afresh; its size now.
+    static qint64 resetPeak();
     Run run(const QString &text, const QMap<QString, QVariant> &values = {});
     // The document of a run that must succeed.
     std::unique_ptr<HtmlTemplateDocument> page(const QString &text, const QMap<QString, QVariant> &values = {});
@@ -73,6 +84,16 @@ void TstHtmlTemplateRun::cleanup()
 {
     HtmlTemplate::setRunLimit(0);
     HtmlTemplate::setMemoryLimit(0);
+    HtmlTemplateDocument::setMaxOutputBytes(0);
+}
+
+qint64 TstHtmlTemplateRun::resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+        return -1;
+    refs.close();
+    return statusKiB("VmRSS") * 1024;
 }
 
 TstHtmlTemplateRun::Run TstHtmlTemplateRun::run(const QString &text, const QMap<QString, QVariant> &values)
@@ -129,7 +150,8 @@ void TstHtmlTemplateRun::globals()
     QCOMPARE(d->htmlFile, m_dir->filePath("p/output/index.html"));
 }
 
-// The script reads and writes the node's properties in the application, and reaches its child.
+// The script reads the node's properties in the application and reaches its child; what it writes
+// it reads back in its own run, and the node itself keeps its values.
 void TstHtmlTemplateRun::configProperties()
 {
     QDomDocument doc;
@@ -142,8 +164,55 @@ void TstHtmlTemplateRun::configProperties()
     const Run ran = t.eval({}, m_project, &node, m_output.data(), m_dir->filePath("p/output/index.html"));
     QVERIFY2(ran, qPrintable(ran.error()));
     QCOMPARE((*ran)->text, QStringLiteral("old|new|3|true|function|"));
-    QCOMPARE(node.title, QStringLiteral("new"));
-    QCOMPARE(node.count, 3);
+    QCOMPARE(node.title, QStringLiteral("old"));
+    QCOMPARE(node.count, 0);
+}
+
+void TstHtmlTemplateRun::propertyWrites_data()
+{
+    QTest::addColumn<QString>("script");
+    // What the run reads back, or the start of the refusal.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("list") << "config.names = ['a.txt', 'b.txt']; document.write(JSON.stringify(config.names));"
+                          << "[\"a.txt\",\"b.txt\"]" << QString();
+    QTest::newRow("map") << "config.extra = { a: 1, b: 'x', c: [true] }; document.write(JSON.stringify(config.extra));"
+                         << "{\"a\":1,\"b\":\"x\",\"c\":[true]}" << QString();
+    QTest::newRow("text into a list") << "config.names = 'one.txt'; document.write(JSON.stringify(config.names));"
+                                      << "[\"one.txt\"]" << QString();
+    QTest::newRow("map into a list") << "config.names = { a: 1 };" << QString()
+                                     << "wrote a map to the property 'names'";
+    QTest::newRow("list into a text") << "config.title = ['a', 'b'];" << QString()
+                                      << "wrote a list to the property 'title'";
+    QTest::newRow("map into a number") << "config.count = { a: 1 };" << QString()
+                                       << "wrote a map to the property 'count'";
+    QTest::newRow("lists in a list of texts")
+        << "config.names = [['a']];" << QString() << "wrote a list of lists or maps to the property 'names'";
+}
+
+// Lists and maps arrive as lists and maps, or the run stops naming the property; the node keeps
+// its own values either way.
+void TstHtmlTemplateRun::propertyWrites()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, page);
+    QFETCH(QString, refusal);
+    QDomDocument doc;
+    doc.setContent(QStringLiteral("<object/>"));
+    PropertyNode node(doc.documentElement());
+    HtmlTemplate t;
+    t.prepareSrc("<?zvs " + script + " ?>");
+    const Run ran = t.eval({}, m_project, &node, m_output.data(), m_dir->filePath("p/output/index.html"));
+    if (refusal.isEmpty()) {
+        QVERIFY2(ran, qPrintable(ran.error()));
+        QCOMPARE((*ran)->text, page);
+    } else {
+        QVERIFY(!ran);
+        QVERIFY2(ran.error().contains(refusal), qPrintable(ran.error()));
+    }
+    QCOMPARE(node.names, QStringList{ QStringLiteral("kept.txt") });
+    QVERIFY(node.extra.isEmpty());
+    QCOMPARE(node.title, QStringLiteral("old"));
 }
 
 void TstHtmlTemplateRun::scriptErrorNamesLine()
@@ -239,15 +308,8 @@ void TstHtmlTemplateRun::memoryStopHoldsAtItsBound()
     QFETCH(QString, script);
     const qint64 bound = qint64(128) << 20;
     HtmlTemplate::setMemoryLimit(bound);
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    QVERIFY(statm.open(QIODevice::ReadOnly));
-    const qint64 start = statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-    {
-        // Starts the kernel's peak afresh at the present size.
-        QFile refs(QStringLiteral("/proc/self/clear_refs"));
-        QVERIFY(refs.open(QIODevice::WriteOnly));
-        QCOMPARE(refs.write("5"), 1);
-    }
+    const qint64 start = resetPeak();
+    QVERIFY(start > 0);
     const Run stopped = run("<?zvs " + script + " ?>");
     const qint64 ownPeak = statusKiB("VmHWM") * 1024 - start;
     const qint64 peak = HtmlTemplateProcess::lastRunGrowthBytes();
@@ -259,6 +321,69 @@ void TstHtmlTemplateRun::memoryStopHoldsAtItsBound()
     QCOMPARE(
         page(QStringLiteral("<?zvs document.write('ab'.repeat(2) + [1, 2].join('') + ''.padEnd(2, 'c')); ?>"))->text,
         QStringLiteral("abab12cc"));
+}
+
+void TstHtmlTemplateRun::applicationKeepsItsBound_data()
+{
+    QTest::addColumn<QString>("script");
+    // The start of the run's error, or none for a run that gives its page.
+    QTest::addColumn<QString>("error");
+    QTest::newRow("huge preview") << "var s = document.addPreviewImage('p.jpg', 40000, 30000, 90);"
+                                     " document.write(s.width + 'x' + s.height);"
+                                  << QString();
+    const QString big = QStringLiteral("var big = 'n'.repeat(4 << 20); for (var i = 0; i < 400; ++i) ");
+    QTest::newRow("flooding alerts") << big + "document.alert(big + i);"
+                                     << "wrote more than 32 MB";
+    QTest::newRow("huge copied names") << big + "document.addfile(big + i, 'f' + i);"
+                                       << "gave a file name of more than 4096 characters";
+    QTest::newRow("huge created names") << big + "document.createfile(big + i, 'x');"
+                                        << "gave a file name of more than 4096 characters";
+    const QString names = QStringLiteral("var name = 'n'.repeat(4000); for (var i = 0; i < 100000; ++i) ");
+    QTest::newRow("many long names") << names + "document.addfile(name + i);"
+                                     << "wrote more than 32 MB";
+    QTest::newRow("huge arguments") << big + "document.expandOutputFilename(big + i);"
+                                    << "wrote more than 32 MB";
+}
+
+// Whatever the script sends or asks for, the application keeps no more than the output bound and
+// one argument at a time: its own peak stays within a few tens of MB.
+void TstHtmlTemplateRun::applicationKeepsItsBound()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, error);
+    const qint64 bound = qint64(32) << 20;
+    HtmlTemplateDocument::setMaxOutputBytes(bound);
+    m_project->previewSize = QSize(400, 300);
+    // What earlier runs freed goes back, so what this run takes shows.
+    malloc_trim(0);
+    const qint64 start = resetPeak();
+    QVERIFY(start > 0);
+    qint64 kept = 0;
+    QStringList warnings;
+    {
+        const Run ran = run("<?zvs " + script + " ?>");
+        if (error.isEmpty()) {
+            QVERIFY2(ran, qPrintable(ran.error()));
+            kept = (*ran)->outputBytes();
+            warnings = (*ran)->warnings;
+            // As large as a preview may be, in the picture's proportions.
+            const QStringList size = (*ran)->text.split('x');
+            QCOMPARE(size.size(), 2);
+            QVERIFY(qAbs(size.at(0).toInt() * 3 - size.at(1).toInt() * 4) < 8);
+            QVERIFY(size.at(0).toLongLong() * size.at(1).toLongLong() <= HtmlTemplateDocument::maxPreviewPixels);
+            QVERIFY(size.at(0).toLongLong() * size.at(1).toLongLong() >
+                    HtmlTemplateDocument::maxPreviewPixels * 9 / 10);
+        } else {
+            QVERIFY(!ran);
+            QVERIFY2(ran.error().contains(error), qPrintable(ran.error()));
+        }
+    }
+    const qint64 grew = statusKiB("VmHWM") * 1024 - start;
+    qInfo("application grew %lld MB", grew >> 20);
+    QVERIFY(kept <= bound);
+    QVERIFY2(grew < bound + (qint64(64) << 20), qPrintable(QStringLiteral("application grew %1 MB").arg(grew >> 20)));
+    if (error.isEmpty())
+        QVERIFY2(warnings.value(0).contains(QStringLiteral("40000 x 30000")), qPrintable(warnings.join('|')));
 }
 
 QTEST_GUILESS_MAIN(TstHtmlTemplateRun)

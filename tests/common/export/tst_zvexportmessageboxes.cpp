@@ -1,8 +1,10 @@
 #include "export/gui/zvexportmessageboxes.h"
+#include "export/templates/htmltemplate.h"
 #include "export/templates/htmltemplatedocument.h"
 #include "export/zvexportmessages.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QThread>
 #include <QtTest>
@@ -17,6 +19,8 @@ private slots:
     void cleanup();
     void boxesThroughTheSeam();
     void fromAWorkerOnTheGuiThread();
+    void alertTimeIsNotScriptTime_data();
+    void alertTimeIsNotScriptTime();
 
 private:
     struct Shown
@@ -44,6 +48,7 @@ void TstZvExportMessageBoxes::init()
 
 void TstZvExportMessageBoxes::cleanup()
 {
+    HtmlTemplate::setRunLimit(0);
     ZvModalSeam::setHandler({});
     ZvExportMessages::setHandler({});
 }
@@ -70,6 +75,61 @@ void TstZvExportMessageBoxes::fromAWorkerOnTheGuiThread()
     delete worker;
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown.first().thread, qApp->thread());
+}
+
+void TstZvExportMessageBoxes::alertTimeIsNotScriptTime_data()
+{
+    QTest::addColumn<QString>("script");
+    // How long each box stays open, in ms: well past the run's bound of 300 ms.
+    QTest::addColumn<int>("openMs");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("one long alert") << "document.alert('Read me'); document.write('page');" << 1200 << "page"
+                                    << QString();
+    QTest::newRow("alerts in a row") << "for (var i = 0; i < 3; ++i) document.alert('Box ' + i); document.write('3');"
+                                     << 500 << "3" << QString();
+    // The script's own time still counts, before, between and after the boxes.
+    QTest::newRow("loop after an alert") << "document.alert('Then a loop'); for (;;) {}" << 1200 << QString()
+                                         << "ran longer than 0.3 s";
+    QTest::newRow("looping between alerts")
+        << "for (;;) { document.alert('again'); var t = Date.now(); while (Date.now() - t < 100) {} }" << 200
+        << QString() << "ran longer than 0.3 s";
+}
+
+// The time a box waits for the user is not the script's: a page whose alert stays open past the
+// run's bound is still written, and a script that loops is still stopped.
+void TstZvExportMessageBoxes::alertTimeIsNotScriptTime()
+{
+    QFETCH(QString, script);
+    QFETCH(int, openMs);
+    QFETCH(QString, page);
+    QFETCH(QString, error);
+    HtmlTemplate::setRunLimit(300);
+    int boxes = 0;
+    ZvModalSeam::setHandler([&](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        ++boxes;
+        // The user reads the box.
+        QThread::msleep(ulong(openMs));
+        return int(QMessageBox::Ok);
+    });
+    HtmlTemplate t;
+    t.prepareSrc("<?zvs " + script + " ?>");
+    QElapsedTimer took;
+    took.start();
+    const ZvResult<std::unique_ptr<HtmlTemplateDocument>> ran = t.eval({}, {}, nullptr, nullptr, QString());
+    QVERIFY(boxes >= 1);
+    if (error.isEmpty()) {
+        QVERIFY2(ran, qPrintable(ran.error()));
+        QCOMPARE((*ran)->text, page);
+        QVERIFY(took.elapsed() >= openMs * boxes);
+    } else {
+        QVERIFY(!ran);
+        QVERIFY2(ran.error().contains(error), qPrintable(ran.error()));
+        QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
+    }
 }
 
 QTEST_MAIN(TstZvExportMessageBoxes)

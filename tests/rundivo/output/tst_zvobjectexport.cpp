@@ -49,6 +49,7 @@ private slots:
     void kinds();
     void storedValuesWin();
     void exportAll();
+    void templateWritesStayInItsRun();
     void pageAndConfigurationApart();
     void everyFileListedOnce_data();
     void everyFileListedOnce();
@@ -285,6 +286,53 @@ void TstZvObjectExport::exportAll()
     QVERIFY(outcomes[1].result);
     QCOMPARE(outcomes[1].mainFile, f.path("two/object.xml"));
     QVERIFY(QFileInfo::exists(f.path("two/object.xml")));
+}
+
+// A page template that moves the project's base path and its own output's files, and sets a list
+// and a map, reads its writes back in its own run; the other output, the project and what Save
+// writes stay as they were.
+void TstZvObjectExport::templateWritesStayInItsRun()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    const QString elsewhere = f.path("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    writeTestFile(m_templates->filePath("html5/mover.zvt"),
+                  ("<?zvs config.basePath = '" + elsewhere +
+                   "'; output.filename = 'moved/object.xml'; output.assets = ['a.css', 'b.js'];"
+                   " output.skinConfiguration = { size: 2 };"
+                   " document.write([config.basePath, output.filename, output.assets.length,"
+                   " output.skinConfiguration.size].join('|')); ?>")
+                      .toUtf8());
+    f.item->html->setHtmlTemplate("mover.zvt");
+    const QString xml = f.project->saveConfigToString().replace(
+        "</output>",
+        "<htmlcss><filename>two/object.xml</filename><html><enabled>0</enabled></html></htmlcss></output>");
+    QVERIFY(f.project->initFromConfigString(xml));
+    auto *first = qobject_cast<RdvConfigObjectOutputHtmlCss *>(f.project->config->output->items.value(0));
+    QVERIFY(first);
+    first->html->setHtmlTemplate("mover.zvt");
+    const QString basePath = f.project->config->basePath();
+    const QString firstFile = first->filename();
+    const QStringList assets = first->assets();
+    const QList<ZvObjectExport::Outcome> outcomes = ZvObjectExport::exportObjectAll(f.project, {});
+    QCOMPARE(outcomes.size(), 2);
+    QVERIFY2(outcomes[0].result, qPrintable(outcomes[0].result.error()));
+    QVERIFY2(outcomes[1].result, qPrintable(outcomes[1].result.error()));
+    QFile page(outcomes[0].mainFile);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(page.readAll()), elsewhere + "|moved/object.xml|2|2");
+    // The second output is written where the project says, nothing under the moved base.
+    QVERIFY(QFileInfo::exists(f.path("two/object.xml")));
+    QVERIFY(QDir(elsewhere).isEmpty());
+    QVERIFY(!QFileInfo::exists(f.path("moved")));
+    QCOMPARE(f.project->config->basePath(), basePath);
+    QCOMPARE(first->filename(), firstFile);
+    QCOMPARE(first->assets(), assets);
+    const QString saved = f.project->saveConfigToString();
+    QVERIFY(!saved.contains("elsewhere"));
+    QVERIFY(!saved.contains("moved/object.xml"));
+    QVERIFY(!saved.contains("b.js"));
 }
 
 // An old project keeps its page and its configuration in different folders: both are written

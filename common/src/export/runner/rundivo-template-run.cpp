@@ -28,8 +28,7 @@ QtMessageHandler previousHandler = nullptr;
 
 // /proc/self/status, open before memory can run out.
 int statusFd = -1;
-// What is sent when memory runs out, made while there still is some: the frame ends with the
-// peak resident size (eight bytes, big-endian), filled in then.
+// What is sent when memory runs out, made while there still is some; the peak is filled in then.
 char *outOfMemoryFrame = nullptr;
 qsizetype outOfMemoryFrameSize = 0;
 
@@ -57,12 +56,10 @@ qint64 dataBound = 0;
 [[noreturn]] void outOfMemory()
 {
     if (outOfMemoryFrame) {
-        const quint64 peak = quint64(qMax<qint64>(peakBytes(), 0));
-        for (int i = 0; i < 8; ++i)
-            outOfMemoryFrame[outOfMemoryFrameSize - 1 - i] = char((peak >> (8 * i)) & 0xff);
+        HtmlTemplateProtocol::OutOfMemory::setPeak(outOfMemoryFrame, outOfMemoryFrameSize, peakBytes());
         HtmlTemplateChannel::writeAll(channelFd, outOfMemoryFrame, outOfMemoryFrameSize);
     }
-    std::_Exit(HtmlTemplateChannel::outOfMemoryExit);
+    std::_Exit(HtmlTemplateProtocol::outOfMemoryExit);
 }
 
 // The engine does not always survive memory it cannot get: a crash well into the bound is the
@@ -124,39 +121,42 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     HtmlTemplateChannel channel(channelFd);
     HtmlTemplateChannel::Kind kind{};
-    QVariantList start;
-    if (channel.receive(&kind, &start, qint64(1) << 30, HtmlTemplateChannel::Clock::now() + std::chrono::seconds(60)) !=
+    QByteArray body;
+    HtmlTemplateProtocol::Start start;
+    if (channel.receive(&kind, &body, qint64(1) << 30, HtmlTemplateChannel::Clock::now() + std::chrono::seconds(60)) !=
             HtmlTemplateChannel::Got::Frame ||
-        kind != HtmlTemplateChannel::Start || start.value(0).toInt() != HtmlTemplateChannel::version)
+        kind != HtmlTemplateProtocol::Kind::Start || !start.read(body))
         return 2;
-    const QString source = start.value(1).toString();
-    const QString templateName = start.value(2).toString();
-    const QVariantMap globals = start.value(3).toMap();
-    HtmlTemplate::setRunLimit(start.value(5).toInt());
-    HtmlTemplate::setMemoryLimit(start.value(6).toLongLong());
+    body = QByteArray();
+    HtmlTemplate::setRunLimit(start.runLimit);
+    HtmlTemplate::setMemoryLimit(start.memoryLimit);
 
     QJSEngine engine;
     engine.installExtensions(QJSEngine::ConsoleExtension);
-    HtmlTemplateBridge bridge(&channel, start.value(7).toLongLong());
+    HtmlTemplateBridge bridge(&channel, start.maxArgumentBytes);
     HtmlTemplateDocument localDocument(nullptr, QString());
     bridge.setLocal(&localDocument);
-    bridge.install(engine, start.value(4).toList());
-    for (auto it = globals.cbegin(); it != globals.cend(); ++it)
+    bridge.install(engine, start.objects);
+    for (auto it = start.globals.cbegin(); it != start.globals.cend(); ++it)
         engine.globalObject().setProperty(it.key(), engine.toScriptValue(it.value()));
-    start.clear();
+    const QString source = std::move(start.source);
+    const QString templateName = start.templateName;
+    start = HtmlTemplateProtocol::Start();
 
     statusFd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    static QByteArray frame = HtmlTemplateChannel::frame(HtmlTemplateChannel::OutOfMemory, { QVariant(qint64(0)) });
+    static QByteArray frame = HtmlTemplateChannel::frame(HtmlTemplateProtocol::Kind::OutOfMemory,
+                                                         HtmlTemplateProtocol::OutOfMemory().write());
     outOfMemoryFrame = frame.data();
     outOfMemoryFrameSize = frame.size();
     previousHandler = qInstallMessageHandler(messages);
     std::set_new_handler(outOfMemory);
     catchCrashes();
     limitMemory(HtmlTemplate::memoryLimit());
-    if (!channel.send(HtmlTemplateChannel::Ready, { statusField("VmRSS:") }))
+    if (!channel.send(HtmlTemplateProtocol::Kind::Ready, HtmlTemplateProtocol::Ready{ statusField("VmRSS:") }.write()))
         return 1;
     const ZvResult<> ran = HtmlTemplate::runScript(engine, source, templateName);
     if (!bridge.flush())
         return 1;
-    return channel.send(HtmlTemplateChannel::Done, { ran.ok(), ran.error(), peakBytes() }) ? 0 : 1;
+    const HtmlTemplateProtocol::Done done{ ran.ok(), ran.ok() ? QString() : ran.error(), peakBytes() };
+    return channel.send(HtmlTemplateProtocol::Kind::Done, done.write()) ? 0 : 1;
 }

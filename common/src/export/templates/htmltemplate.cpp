@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <memory>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -34,6 +35,11 @@ namespace {
 std::atomic<int> runLimitMs{ HtmlTemplate::maxRunMilliseconds };
 
 std::atomic<qint64> memoryLimitBytes{ HtmlTemplate::maxMemoryGrowthBytes };
+
+// Time of the present run spent waiting for a person: added to its deadline. While a wait that
+// may be one is under way the deadline does not stop the run; its answer tells.
+std::atomic<qint64> excusedMs{ 0 };
+std::atomic<bool> waiting{ false };
 
 // Resident memory of the process in bytes, read through an open /proc/self/statm; -1 when it
 // cannot be read.
@@ -66,18 +72,20 @@ public:
         , m_start(residentBytes(m_statm))
         , m_limit(memoryLimitBytes)
     {
+        excusedMs = 0;
         // zv-thread: It must run while the script holds its own thread and the pool's may all be busy.
         m_thread = std::thread([this, engine, milliseconds, start = m_start, limit = m_limit] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+            const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
             std::unique_lock<std::mutex> lock(m_mutex);
             while (!m_finished) {
                 const auto now = std::chrono::steady_clock::now();
-                if (now >= deadline) {
+                const auto deadline = due + std::chrono::milliseconds(excusedMs.load());
+                if (now >= deadline && !waiting) {
                     m_reason = Reason::Time;
                     break;
                 }
-                m_done.wait_for(
-                    lock, std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(2)));
+                m_done.wait_for(lock, std::clamp<std::chrono::steady_clock::duration>(
+                                          deadline - now, std::chrono::milliseconds(1), std::chrono::milliseconds(2)));
                 const qint64 resident = residentBytes(m_statm);
                 if (!m_finished && start >= 0 && resident - start > limit) {
                     m_reason = Reason::Memory;
@@ -221,6 +229,15 @@ void HtmlTemplate::setMemoryLimit(qint64 bytes) { memoryLimitBytes = bytes > 0 ?
 
 int HtmlTemplate::runLimit() { return runLimitMs; }
 
+void HtmlTemplate::beginWait() { waiting = true; }
+
+void HtmlTemplate::endWait(qint64 excusedMilliseconds)
+{
+    if (excusedMilliseconds > 0)
+        excusedMs += excusedMilliseconds;
+    waiting = false;
+}
+
 qint64 HtmlTemplate::memoryLimit() { return memoryLimitBytes; }
 
 QString HtmlTemplate::memoryStopReason()
@@ -332,7 +349,8 @@ ZvResult<std::unique_ptr<HtmlTemplateDocument>> HtmlTemplate::eval(const QMap<QS
                        { QStringLiteral("outputbase"), QFileInfo(outputFile).path() } };
     script.objects = scriptObjects(QStringLiteral("document"), document.get(), config, output);
     script.stopReason = &document->stopReason;
-    script.maxArgumentBytes = HtmlTemplateDocument::maxOutputBytes;
+    script.maxArgumentBytes = HtmlTemplateDocument::maxOutputBytes();
+    script.maxSentBytes = HtmlTemplateDocument::maxOutputBytes();
     script.oversizedReason = HtmlTemplateDocument::outputStopReason();
     if (ZvResult<> ran = HtmlTemplateProcess::run(script); !ran)
         return ZvError(ran.error());

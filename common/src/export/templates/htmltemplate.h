@@ -65,6 +65,10 @@ public:
     static void setRunLimit(int milliseconds);
     static void setMemoryLimit(qint64 bytes);
     static int runLimit();
+    // The running script waits for a call that may wait for a person (an alert box); at its end,
+    // how long the person took, by which the run's deadline moves on.
+    static void beginWait();
+    static void endWait(qint64 excusedMilliseconds);
     static qint64 memoryLimit();
     // "The template 'name' <why> and was stopped.", and the two whys of the limits.
     static ZvError stopError(const QString &templateName, const QString &why);

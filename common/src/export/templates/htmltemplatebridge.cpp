@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "export/templates/htmltemplate.h"
 #include "export/templates/htmltemplatechannel.h"
 
 namespace {
@@ -132,6 +133,7 @@ QJSValue HtmlTemplateBridge::wrap(int handle, const QVariantMap &description)
         variant.textParams = int(variant.params.count(Param::Text));
         variant.returns = method.value(QStringLiteral("returns")).toBool();
         variant.local = local && method.value(QStringLiteral("local")).toBool() ? local : nullptr;
+        variant.waits = method.value(QStringLiteral("waits")).toBool();
         const QString name = method.value(QStringLiteral("name")).toString();
         if (!names.contains(name)) {
             names.insert(name, int(m_names.size()));
@@ -202,37 +204,41 @@ bool HtmlTemplateBridge::flush()
 {
     if (m_pending.isEmpty())
         return true;
-    const bool sent = m_channel->sendRaw(HtmlTemplateChannel::Calls, m_pending);
+    const bool sent = m_channel->send(HtmlTemplateProtocol::Kind::Calls, m_pending);
     m_pending.resize(0);
     return sent;
 }
 
-void HtmlTemplateBridge::post(const HtmlTemplateChannel::Entry &entry)
+void HtmlTemplateBridge::post(const HtmlTemplateProtocol::Entry &entry)
 {
-    HtmlTemplateChannel::appendEntry(m_pending, entry);
+    entry.append(m_pending);
     if (m_pending.size() >= batchBytes && !flush())
         applicationGone();
 }
 
-QJSValue HtmlTemplateBridge::answer(const HtmlTemplateChannel::Entry &entry)
+QJSValue HtmlTemplateBridge::answer(const HtmlTemplateProtocol::Entry &entry, bool waitsForAPerson)
 {
     QByteArray body;
-    HtmlTemplateChannel::appendEntry(body, entry);
-    if (!flush() || !m_channel->sendRaw(HtmlTemplateChannel::Call, body))
+    entry.append(body);
+    if (!flush() || !m_channel->send(HtmlTemplateProtocol::Kind::Call, body))
         applicationGone();
     HtmlTemplateChannel::Kind kind{};
-    QVariantList reply;
+    HtmlTemplateProtocol::Reply reply;
+    if (waitsForAPerson)
+        HtmlTemplate::beginWait();
     // The application bounds the run; it answers or ends this process.
     const auto noDeadline = HtmlTemplateChannel::Clock::now() + std::chrono::hours(24);
-    if (m_channel->receive(&kind, &reply, qint64(1) << 30, noDeadline) != HtmlTemplateChannel::Got::Frame ||
-        kind != HtmlTemplateChannel::Reply)
+    if (m_channel->receive(&kind, &body, qint64(1) << 30, noDeadline) != HtmlTemplateChannel::Got::Frame ||
+        kind != HtmlTemplateProtocol::Kind::Reply || !reply.read(body))
         applicationGone();
-    // A value, an object (its handle and, the first time, its description) or a null object.
-    switch (reply.value(0).toInt()) {
-    case 1: return wrap(reply.value(2).toInt(), reply.value(3).toMap());
-    case 2: return QJSValue(QJSValue::NullValue);
-    default: return qjsEngine(this)->toScriptValue(reply.value(1));
+    if (waitsForAPerson)
+        HtmlTemplate::endWait(reply.waitedMs);
+    switch (reply.answer) {
+    case HtmlTemplateProtocol::Reply::Answer::Object: return wrap(reply.handle, reply.description);
+    case HtmlTemplateProtocol::Reply::Answer::NoObject: return QJSValue(QJSValue::NullValue);
+    case HtmlTemplateProtocol::Reply::Answer::Value: break;
     }
+    return qjsEngine(this)->toScriptValue(reply.value);
 }
 
 template <typename Arg> QJSValue HtmlTemplateBridge::dispatch(int name, int count, Arg arg)
@@ -242,7 +248,9 @@ template <typename Arg> QJSValue HtmlTemplateBridge::dispatch(int name, int coun
         qjsEngine(this)->throwError(QJSValue::TypeError, QStringLiteral("Insufficient arguments"));
         return QJSValue();
     }
-    HtmlTemplateChannel::Entry entry{ CallMethod, variant->handle, variant->index, 0, {} };
+    HtmlTemplateProtocol::Entry entry{
+        HtmlTemplateProtocol::Operation::CallMethod, variant->handle, variant->index, 0, {}
+    };
     entry.args.reserve(variant->params.size());
     for (int i = 0; i < variant->params.size(); ++i)
         entry.args << convert(arg(i), variant->params.at(i), &entry.oversized);
@@ -250,11 +258,11 @@ template <typename Arg> QJSValue HtmlTemplateBridge::dispatch(int name, int coun
     QVariant result;
     if (variant->local && entry.oversized == 0 && invokeMethod(variant->local, variant->index, entry.args, &result))
         return variant->returns ? qjsEngine(this)->toScriptValue(result) : QJSValue(QJSValue::UndefinedValue);
-    if (!variant->returns && entry.oversized == 0) {
+    if (!variant->returns && !variant->waits && entry.oversized == 0) {
         post(entry);
         return QJSValue(QJSValue::UndefinedValue);
     }
-    const QJSValue answered = answer(entry);
+    const QJSValue answered = answer(entry, variant->waits);
     return variant->returns ? answered : QJSValue(QJSValue::UndefinedValue);
 }
 
@@ -271,13 +279,21 @@ QJSValue HtmlTemplateBridge::call(int name, const QJSValue &args)
                     [&args](int i) { return args.property(quint32(i)); });
 }
 
-QJSValue HtmlTemplateBridge::get(int handle, int property) { return answer({ ReadProperty, handle, property, 0, {} }); }
+QJSValue HtmlTemplateBridge::get(int handle, int property)
+{
+    return answer({ HtmlTemplateProtocol::Operation::ReadProperty, handle, property, 0, {} });
+}
 
 void HtmlTemplateBridge::set(int handle, int property, const QJSValue &value)
 {
-    HtmlTemplateChannel::Entry entry{ WriteProperty, handle, property, 0, {} };
-    entry.args << (value.isString() || value.isObject() ? convert(value, Param::Text, &entry.oversized)
-                                                        : value.toVariant());
+    HtmlTemplateProtocol::Entry entry{ HtmlTemplateProtocol::Operation::WriteProperty, handle, property, 0, {} };
+    // Lists and maps go as they are, for the application to check against the property.
+    if (value.isArray() || (value.isObject() && !value.isCallable() && !value.isQObject()))
+        entry.args << value.toVariant();
+    else if (value.isString() || value.isObject())
+        entry.args << convert(value, Param::Text, &entry.oversized);
+    else
+        entry.args << value.toVariant();
     if (entry.oversized > 0)
         answer(entry);
     else

@@ -15,15 +15,13 @@ class QJSEngine;
 // The runner's side of a page template's objects: script objects whose functions and
 // properties reach the application's objects. What answers nothing (calls of void methods,
 // property writes) is sent in batches, in order, before anything that waits for an answer and at
-// the end. An object an answer names (a property holding a child
-// object) gets a script object too.
+// the end. An object an answer names (a property holding a child object) gets a script object
+// too. Methods its class names in a "zvTemplateWaits" class info are answered before the script
+// goes on.
 class HtmlTemplateBridge : public QObject
 {
     Q_OBJECT
 public:
-    // What an entry asks.
-    enum Operation { CallMethod = 0, ReadProperty = 1, WriteProperty = 2 };
-
     HtmlTemplateBridge(HtmlTemplateChannel *channel, qint64 maxArgumentBytes);
 
     // Methods its class names in a "zvTemplateLocal" class info run on this instance of the class
@@ -55,6 +53,8 @@ private:
         QList<Param> params;
         int textParams = 0;
         bool returns = false;
+        // It waits for a person (an alert box): always answered, and that time is not script time.
+        bool waits = false;
         QObject *local = nullptr;
     };
     // The script object of a described object.
@@ -65,8 +65,8 @@ private:
     template <typename Arg> QJSValue dispatch(int name, int count, Arg arg);
     // The value as the parameter wants it; a text past the bound is not sent (its size in oversized).
     QVariant convert(const QJSValue &value, Param type, qint64 *oversized) const;
-    void post(const HtmlTemplateChannel::Entry &entry);
-    QJSValue answer(const HtmlTemplateChannel::Entry &entry);
+    void post(const HtmlTemplateProtocol::Entry &entry);
+    QJSValue answer(const HtmlTemplateProtocol::Entry &entry, bool waitsForAPerson = false);
 
     HtmlTemplateChannel *m_channel;
     qint64 m_maxArgumentBytes;

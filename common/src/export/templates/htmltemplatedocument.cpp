@@ -1,14 +1,31 @@
 #include "export/templates/htmltemplatedocument.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 
+#include <atomic>
+#include <cmath>
+
 #include "app/core/zvproject.h"
 #include "export/zvexportmessages.h"
 #include "text/zvtexttools.h"
+
+namespace {
+
+constexpr qint64 defaultMaxOutputBytes = qint64(256) << 20;
+std::atomic<qint64> maxOutput{ defaultMaxOutputBytes };
+
+qint64 textBytes(const QString &text) { return 2 * qint64(text.size()); }
+
+} // namespace
+
+qint64 HtmlTemplateDocument::maxOutputBytes() { return maxOutput; }
+
+void HtmlTemplateDocument::setMaxOutputBytes(qint64 bytes) { maxOutput = bytes > 0 ? bytes : defaultMaxOutputBytes; }
 
 HtmlTemplateDocument::HtmlTemplateDocument(QSharedPointer<ZvProject> project, const QString &htmlFile)
     : project(project)
@@ -18,15 +35,28 @@ HtmlTemplateDocument::HtmlTemplateDocument(QSharedPointer<ZvProject> project, co
 
 qint64 HtmlTemplateDocument::outputBytes() const
 {
-    qint64 bytes = 2 * qint64(text.size());
+    qint64 bytes = textBytes(text) + textBytes(documentName);
     for (const HtmlTemplateFile &file : files)
-        bytes += file.data.size();
+        bytes += file.data.size() + textBytes(file.src) + textBytes(file.dst);
+    for (const QString &alert : alerts)
+        bytes += textBytes(alert);
     return bytes;
+}
+
+bool HtmlTemplateDocument::namesFit(std::initializer_list<QString> names)
+{
+    for (const QString &name : names) {
+        if (name.size() > maxNameLength) {
+            stop(QStringLiteral("gave a file name of more than %1 characters").arg(maxNameLength));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool HtmlTemplateDocument::fits(qint64 moreBytes, qint64 pendingBytes)
 {
-    if (moreBytes >= 0 && outputBytes() - pendingBytes + moreBytes <= maxOutputBytes)
+    if (moreBytes >= 0 && outputBytes() - pendingBytes + moreBytes <= maxOutputBytes())
         return true;
     stop(outputStopReason());
     return false;
@@ -34,7 +64,7 @@ bool HtmlTemplateDocument::fits(qint64 moreBytes, qint64 pendingBytes)
 
 QString HtmlTemplateDocument::outputStopReason()
 {
-    return QStringLiteral("wrote more than %1 MB").arg(maxOutputBytes >> 20);
+    return QStringLiteral("wrote more than %1 MB").arg(maxOutputBytes() >> 20);
 }
 
 void HtmlTemplateDocument::stop(const QString &reason)
@@ -114,26 +144,28 @@ void HtmlTemplateDocument::addToFiles(const HtmlTemplateFile &file)
     files.append(file);
 }
 
+qint64 HtmlTemplateDocument::replacedBytes(const QString &dst) const
+{
+    for (const HtmlTemplateFile &existing : files)
+        if (existing.dst == dst)
+            return existing.data.size() + textBytes(existing.src) + textBytes(existing.dst);
+    return 0;
+}
+
 void HtmlTemplateDocument::addfile(const QString &src, const QString &dst, bool process)
 {
     HtmlTemplateFile file;
     file.src = src;
     file.dst = dst.isEmpty() ? QFileInfo(src).fileName() : dst;
     file.process = process;
-    addToFiles(file);
+    if (namesFit({ file.src, file.dst }) && fits(textBytes(file.src) + textBytes(file.dst), replacedBytes(file.dst)))
+        addToFiles(file);
 }
 
 void HtmlTemplateDocument::addCreated(const QString &dst, QByteArray data)
 {
     // A file of the same name is replaced: its bytes no longer count.
-    qint64 replaced = 0;
-    for (const HtmlTemplateFile &existing : qAsConst(files)) {
-        if (existing.dst == dst) {
-            replaced = existing.data.size();
-            break;
-        }
-    }
-    if (!fits(data.size(), replaced))
+    if (!namesFit({ dst }) || !fits(data.size() + textBytes(dst), replacedBytes(dst)))
         return;
     HtmlTemplateFile file;
     file.dst = dst;
@@ -178,12 +210,36 @@ QByteArray HtmlTemplateDocument::encodePreview(const QImage &image, const QByteA
     return data;
 }
 
+QSize HtmlTemplateDocument::previewBox(int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return QSize(w, h);
+    double scale = qMin(1.0, qMin(double(maxPreviewSide) / w, double(maxPreviewSide) / h));
+    const double pixels = double(w) * h * scale * scale;
+    if (pixels > double(maxPreviewPixels))
+        scale *= std::sqrt(double(maxPreviewPixels) / pixels);
+    if (scale >= 1.0)
+        return QSize(w, h);
+    return QSize(qMax(1, int(w * scale)), qMax(1, int(h * scale)));
+}
+
 QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int h, int q)
 {
     QVariantMap size{ { QStringLiteral("width"), -1 }, { QStringLiteral("height"), -1 } };
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
-    if (!strong)
+    if (!strong || !namesFit({ dst }) || !fits(textBytes(dst), replacedBytes(dst)))
         return size;
+    if (const QSize box = previewBox(w, h); box != QSize(w, h)) {
+        warnings << QCoreApplication::translate("ZvExport",
+                                                "The page template asked for a preview of %1 x %2 pixels; it was made "
+                                                "to fit inside %3 x %4.")
+                        .arg(w)
+                        .arg(h)
+                        .arg(box.width())
+                        .arg(box.height());
+        w = box.width();
+        h = box.height();
+    }
     // A page may write the same preview in more than one format: the picture is made once.
     if (previewRequest != QSize(w, h) || previewPicture.isNull()) {
         previewPicture = strong->getPreviewImage(w, h, progress);
@@ -202,7 +258,7 @@ QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int
     // A format this system cannot write adds no file, and the page is told so.
     if (!image.isNull() && file.data.isEmpty())
         return QVariantMap{ { QStringLiteral("width"), 0 }, { QStringLiteral("height"), 0 } };
-    if (!fits(file.data.size()))
+    if (!fits(file.data.size() + textBytes(dst), replacedBytes(dst)))
         return size;
     addToFiles(file);
     size[QStringLiteral("width")] = image.isNull() ? 0 : image.width();
@@ -212,14 +268,23 @@ QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int
 
 void HtmlTemplateDocument::zipoutput(const QString &name)
 {
+    if (!namesFit({ name }) || !fits(textBytes(name), textBytes(documentName)))
+        return;
     zipOutput = true;
     documentName = name;
 }
 
 void HtmlTemplateDocument::alert(const QString &message)
 {
+    if (!fits(textBytes(message)))
+        return;
     alerts << message;
-    ZvExportMessages::show(ZvExportMessages::Kind::Information, QStringLiteral("HTML"), message);
+    // In batch runs the alerts go with the run's warnings in full; the log gets their start.
+    constexpr qsizetype logged = 1000;
+    ZvExportMessages::show(ZvExportMessages::Kind::Information, QStringLiteral("HTML"),
+                           ZvExportMessages::hasHandler() || message.size() <= logged
+                               ? message
+                               : message.left(logged) + QStringLiteral("..."));
 }
 
 QString HtmlTemplateDocument::expandFilename(const QString &fn) const

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QObject>
+#include <QPair>
 #include <QScopeGuard>
 
 #include <atomic>
@@ -23,6 +25,7 @@
 #include "export/templates/htmltemplate.h"
 #include "export/templates/htmltemplatebridge.h"
 #include "export/templates/htmltemplatechannel.h"
+#include "export/templates/htmltemplateprotocol.h"
 #include "export/zvexportlog.h"
 
 extern char **environ;
@@ -50,10 +53,11 @@ QList<QMetaMethod> callableMethods(const QObject *object)
     return methods;
 }
 
-// Methods a class names as needing nothing of the object's state: the runner runs them itself.
-QStringList localMethods(const QMetaObject *meta)
+// Methods a class names in a class info: "zvTemplateLocal" for those that need nothing of the
+// object's state (the runner runs them itself), "zvTemplateWaits" for those that wait for a person.
+QStringList namedMethods(const QMetaObject *meta, const char *name)
 {
-    const int info = meta->indexOfClassInfo("zvTemplateLocal");
+    const int info = meta->indexOfClassInfo(name);
     return info < 0 ? QStringList() : QString::fromLatin1(meta->classInfo(info).value()).split(QLatin1Char(','));
 }
 
@@ -77,7 +81,8 @@ QList<QMetaProperty> scriptProperties(const QObject *object)
 QVariantMap describe(const QObject *object)
 {
     QVariantList methods;
-    const QStringList local = localMethods(object->metaObject());
+    const QStringList local = namedMethods(object->metaObject(), "zvTemplateLocal");
+    const QStringList waits = namedMethods(object->metaObject(), "zvTemplateWaits");
     for (const QMetaMethod &method : callableMethods(object)) {
         QStringList params;
         for (int p = 0; p < method.parameterCount(); ++p)
@@ -86,7 +91,8 @@ QVariantMap describe(const QObject *object)
                                 { QStringLiteral("index"), method.methodIndex() },
                                 { QStringLiteral("params"), params },
                                 { QStringLiteral("returns"), method.returnType() != QMetaType::Void },
-                                { QStringLiteral("local"), local.contains(QString::fromLatin1(method.name())) } };
+                                { QStringLiteral("local"), local.contains(QString::fromLatin1(method.name())) },
+                                { QStringLiteral("waits"), waits.contains(QString::fromLatin1(method.name())) } };
     }
     QVariantList properties;
     for (const QMetaProperty &property : scriptProperties(object))
@@ -98,88 +104,145 @@ QVariantMap describe(const QObject *object)
              { QStringLiteral("properties"), properties } };
 }
 
-// The objects the script can reach by handle: the ones it was given, then those answers named.
-class Handles
+// The value as the property holds it; a null variant, with why in refusal, when it cannot take it.
+QVariant propertyValue(const QMetaProperty &property, const QVariant &value, QString *refusal)
 {
-public:
-    explicit Handles(const QList<HtmlTemplateProcess::Object> &objects)
-    {
-        for (const HtmlTemplateProcess::Object &object : objects)
-            add(object.object);
+    const QMetaType type = property.metaType();
+    const auto refuse = [&](const QString &what) {
+        *refusal = QStringLiteral("wrote %1 to the property '%2', which cannot hold it")
+                       .arg(what, QString::fromLatin1(property.name()));
+        return QVariant();
+    };
+    const int kind = value.typeId();
+    if (!value.isValid())
+        return QVariant(type);
+    if (type.flags().testFlag(QMetaType::PointerToQObject))
+        return refuse(QStringLiteral("a value"));
+    if (kind == QMetaType::QVariantList) {
+        if (type.id() == QMetaType::QVariantList)
+            return value;
+        if (type.id() != QMetaType::QStringList)
+            return refuse(QStringLiteral("a list"));
+        QStringList texts;
+        for (const QVariant &item : value.toList()) {
+            if (item.typeId() == QMetaType::QVariantList || item.typeId() == QMetaType::QVariantMap)
+                return refuse(QStringLiteral("a list of lists or maps"));
+            texts << item.toString();
+        }
+        return texts;
     }
-    QVariantList described(const QList<HtmlTemplateProcess::Object> &objects) const
-    {
-        QVariantList list;
-        for (const HtmlTemplateProcess::Object &object : objects)
-            list << QVariantMap{ { QStringLiteral("name"), object.name },
-                                 { QStringLiteral("description"), describe(object.object) } };
-        return list;
+    if (kind == QMetaType::QVariantMap) {
+        if (type.id() == QMetaType::QVariantMap)
+            return value;
+        if (type.id() == QMetaType::QVariantHash)
+            return value.toHash();
+        return refuse(QStringLiteral("a map"));
     }
-    QObject *object(int handle) const
-    {
-        return handle >= 0 && handle < m_objects.size() ? m_objects.at(handle) : nullptr;
-    }
-    // The reply that names object: [1, _, handle, description the first time] or [2] for none.
-    QVariantList reply(QObject *object)
-    {
-        if (!object)
-            return { 2 };
-        const bool known = m_handles.contains(object);
-        const int handle = add(object);
-        return { 1, QVariant(), handle, known ? QVariantMap() : describe(object) };
-    }
+    if (type.id() == QMetaType::QVariant)
+        return value;
+    QVariant converted = value;
+    if (!converted.convert(type))
+        return refuse(QStringLiteral("'%1'").arg(value.toString().left(40)));
+    return converted;
+}
 
-private:
-    int add(QObject *object)
-    {
-        const auto found = m_handles.constFind(object);
-        if (found != m_handles.cend())
-            return *found;
-        m_objects << object;
-        m_handles.insert(object, int(m_objects.size() - 1));
-        return int(m_objects.size() - 1);
-    }
-    QList<QObject *> m_objects;
-    QHash<QObject *, int> m_handles;
-};
+} // namespace
 
-// Does what one entry of the runner asks; false for what it may not ask. Fills the reply of an
-// entry that is waited for.
-bool perform(Handles &handles, const HtmlTemplateChannel::Entry &entry, QVariantList *reply)
+HtmlTemplateObjects::HtmlTemplateObjects(const QList<HtmlTemplateProcess::Object> &objects)
+    : m_given(objects)
 {
-    QObject *object = handles.object(entry.handle);
+    for (const HtmlTemplateProcess::Object &object : objects)
+        add(object.object);
+}
+
+QVariantList HtmlTemplateObjects::described() const
+{
+    QVariantList list;
+    for (const HtmlTemplateProcess::Object &object : m_given)
+        list << QVariantMap{ { QStringLiteral("name"), object.name },
+                             { QStringLiteral("description"), describe(object.object) } };
+    return list;
+}
+
+QObject *HtmlTemplateObjects::object(int handle) const
+{
+    return handle >= 0 && handle < m_objects.size() ? m_objects.at(handle) : nullptr;
+}
+
+bool HtmlTemplateObjects::waitsForAPerson(const HtmlTemplateProtocol::Entry &entry) const
+{
+    const QObject *target = object(entry.handle);
+    return entry.operation == HtmlTemplateProtocol::Operation::CallMethod && target &&
+           namedMethods(target->metaObject(), "zvTemplateWaits")
+               .contains(QString::fromLatin1(target->metaObject()->method(entry.index).name()));
+}
+
+void HtmlTemplateObjects::reply(QObject *object, HtmlTemplateProtocol::Reply *reply)
+{
+    if (!object) {
+        reply->answer = HtmlTemplateProtocol::Reply::Answer::NoObject;
+        return;
+    }
+    reply->answer = HtmlTemplateProtocol::Reply::Answer::Object;
+    if (!m_handles.contains(object))
+        reply->description = describe(object);
+    reply->handle = add(object);
+}
+
+int HtmlTemplateObjects::add(QObject *object)
+{
+    const auto found = m_handles.constFind(object);
+    if (found != m_handles.cend())
+        return *found;
+    m_objects << object;
+    m_handles.insert(object, int(m_objects.size() - 1));
+    return int(m_objects.size() - 1);
+}
+
+bool HtmlTemplateObjects::perform(const HtmlTemplateProtocol::Entry &entry, HtmlTemplateProtocol::Reply *reply,
+                                  QString *refusal)
+{
+    using HtmlTemplateProtocol::Operation;
+    QObject *object = this->object(entry.handle);
     const int index = entry.index;
     const QVariantList &args = entry.args;
     if (!object)
         return false;
     QVariant value;
     switch (entry.operation) {
-    case HtmlTemplateBridge::CallMethod:
+    case Operation::CallMethod:
         if (!isCallable(object->metaObject()->method(index)) ||
             !HtmlTemplateBridge::invokeMethod(object, index, args, &value))
             return false;
         break;
-    case HtmlTemplateBridge::ReadProperty:
-    case HtmlTemplateBridge::WriteProperty: {
+    case Operation::ReadProperty:
+    case Operation::WriteProperty: {
         const QMetaProperty property = object->metaObject()->property(index);
         if (!isScriptProperty(property))
             return false;
-        if (entry.operation == HtmlTemplateBridge::WriteProperty) {
-            if (property.isWritable() && !args.isEmpty())
-                property.write(object, args.first());
+        const auto key = qMakePair(static_cast<const QObject *>(object), index);
+        if (entry.operation == Operation::WriteProperty) {
+            if (!property.isWritable() || args.size() != 1)
+                return true;
+            const QVariant held = propertyValue(property, args.first(), refusal);
+            if (!refusal->isEmpty())
+                return false;
+            m_written.insert(key, held);
             return true;
         }
-        value = property.read(object);
+        const auto own = m_written.constFind(key);
+        value = own != m_written.cend() ? *own : property.read(object);
         break;
     }
-    default: return false;
     }
     if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
-        *reply = handles.reply(value.value<QObject *>());
+        this->reply(value.value<QObject *>(), reply);
     else
-        *reply = { 0, value };
+        reply->value = value;
     return true;
 }
+
+namespace {
 
 struct Child
 {
@@ -246,20 +309,21 @@ QString HtmlTemplateProcess::runnerPath()
 
 ZvResult<> HtmlTemplateProcess::run(const Script &script)
 {
+    using namespace HtmlTemplateProtocol;
     const ZvResult<Child> spawned = spawnRunner();
     if (!spawned)
         return HtmlTemplate::stopError(script.templateName, QStringLiteral("could not run: ") + spawned.error());
     const Child child = *spawned;
     HtmlTemplateChannel channel(child.fd);
-    Handles handles(script.objects);
+    HtmlTemplateObjects handles(script.objects);
     qint64 baseline = -1;
     bool done = false;
     auto reaped = qScopeGuard([&] { reap(child, !done); });
     lastGrowth = -1;
     // The runner's peak as it reports it (a child's own usage counts what it was before exec too).
-    const auto peaked = [&](const QVariant &peak) {
-        if (baseline >= 0 && peak.toLongLong() > 0)
-            lastGrowth = peak.toLongLong() - baseline;
+    const auto peaked = [&](qint64 peak) {
+        if (baseline >= 0 && peak > 0)
+            lastGrowth = peak - baseline;
     };
 
     const QString memoryStop = HtmlTemplate::memoryStopReason();
@@ -274,65 +338,101 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
         return stop(script.oversizedReason);
     };
     const auto stoppedByObjects = [&] { return script.stopReason && !script.stopReason->isEmpty(); };
+    const QString unreadable = QStringLiteral("sent the application what no call of its objects carries");
 
-    channel.send(HtmlTemplateChannel::Start,
-                 { HtmlTemplateChannel::version, script.source, script.templateName, script.globals,
-                   handles.described(script.objects), HtmlTemplate::runLimit(), HtmlTemplate::memoryLimit(),
-                   script.maxArgumentBytes });
+    Start start;
+    start.source = script.source;
+    start.templateName = script.templateName;
+    start.globals = script.globals;
+    start.objects = handles.described();
+    start.runLimit = HtmlTemplate::runLimit();
+    start.memoryLimit = HtmlTemplate::memoryLimit();
+    start.maxArgumentBytes = script.maxArgumentBytes;
+    channel.send(Kind::Start, start.write());
     // The runner's own watchdog stops a long run; this one is for a runner that no longer answers.
-    const auto deadline = HtmlTemplateChannel::Clock::now() + std::chrono::milliseconds(HtmlTemplate::runLimit()) +
-                          std::chrono::seconds(5);
+    // Time spent waiting for a person moves both on.
+    auto deadline = HtmlTemplateChannel::Clock::now() + std::chrono::milliseconds(HtmlTemplate::runLimit()) +
+                    std::min<std::chrono::milliseconds>(std::chrono::seconds(5),
+                                                        std::chrono::milliseconds(HtmlTemplate::runLimit()));
     // A batch holds at most one argument at its bound and the small calls before it.
     const qint64 maxFrame = script.maxArgumentBytes + (qint64(4) << 20);
+    // Everything the script sends counts: texts, names, alerts.
+    qint64 sent = 0;
     for (;;) {
-        HtmlTemplateChannel::Kind kind{};
+        Kind kind{};
         QByteArray body;
-        QVariantList items;
-        const HtmlTemplateChannel::Got got = channel.receiveRaw(&kind, &body, maxFrame, deadline);
+        const HtmlTemplateChannel::Got got = channel.receive(&kind, &body, maxFrame, deadline);
         if (got == HtmlTemplateChannel::Got::TimedOut)
             return stop(HtmlTemplate::timeStopReason());
         if (got == HtmlTemplateChannel::Got::Oversized)
             return oversized();
         if (got != HtmlTemplateChannel::Got::Frame)
             break;
-        const bool entries = kind == HtmlTemplateChannel::Calls || kind == HtmlTemplateChannel::Call;
-        if (!entries && !HtmlTemplateChannel::decode(body, &items))
-            return stop(QStringLiteral("sent what it may not send"));
         switch (kind) {
-        case HtmlTemplateChannel::Ready: baseline = items.value(0).toLongLong(); break;
-        case HtmlTemplateChannel::Calls:
-        case HtmlTemplateChannel::Call:
-            for (qsizetype pos = 0; pos < body.size();) {
-                HtmlTemplateChannel::Entry entry;
-                if (!HtmlTemplateChannel::takeEntry(body, &pos, &entry))
-                    return stop(QStringLiteral("sent what it may not send"));
+        case Kind::Ready: {
+            Ready ready;
+            if (!ready.read(body))
+                return stop(unreadable);
+            baseline = ready.residentBytes;
+            break;
+        }
+        case Kind::Calls:
+        case Kind::Call: {
+            Reader in(body);
+            while (!in.atEnd()) {
+                Entry entry;
+                if (!entry.take(in))
+                    return stop(unreadable);
                 if (entry.oversized > 0)
                     return oversized();
-                QVariantList reply;
-                if (!perform(handles, entry, &reply))
-                    return stop(QStringLiteral("asked for what it may not use"));
+                for (const QVariant &arg : qAsConst(entry.args))
+                    sent += carriedBytes(arg);
+                if (sent > script.maxSentBytes)
+                    return oversized();
+                Reply reply;
+                QString refusal;
+                QElapsedTimer waited;
+                const bool waits = handles.waitsForAPerson(entry);
+                waited.start();
+                if (!handles.perform(entry, &reply, &refusal))
+                    return stop(refusal.isEmpty() ? QStringLiteral("asked for what it may not use") : refusal);
                 if (stoppedByObjects())
                     return stop(*script.stopReason);
-                if (kind == HtmlTemplateChannel::Call) {
-                    channel.send(HtmlTemplateChannel::Reply, reply);
+                if (waits) {
+                    reply.waitedMs = waited.elapsed();
+                    deadline += std::chrono::milliseconds(reply.waitedMs);
+                }
+                if (kind == Kind::Call) {
+                    channel.send(Kind::Reply, reply.write());
                     break;
                 }
             }
             break;
-        case HtmlTemplateChannel::Done:
+        }
+        case Kind::Done: {
+            Done finished;
+            if (!finished.read(body))
+                return stop(unreadable);
             done = true;
-            peaked(items.value(2));
-            if (!items.value(0).toBool())
-                return ZvError(items.value(1).toString());
+            peaked(finished.peakBytes);
+            if (!finished.ran)
+                return ZvError(finished.error);
             return {};
-        case HtmlTemplateChannel::OutOfMemory: peaked(items.value(0)); return stop(memoryStop);
-        default: return stop(QStringLiteral("sent what it may not send"));
+        }
+        case Kind::OutOfMemory: {
+            OutOfMemory out;
+            if (!out.read(body))
+                return stop(unreadable);
+            peaked(out.peakBytes);
+            return stop(memoryStop);
+        }
+        default: return stop(unreadable);
         }
     }
     // The runner ended without saying it was done.
     reaped.dismiss();
     const int status = reap(child, false);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == HtmlTemplateChannel::outOfMemoryExit)
+    if (WIFEXITED(status) && WEXITSTATUS(status) == outOfMemoryExit)
         return HtmlTemplate::stopError(script.templateName, memoryStop);
     qCWarning(zvExportLog) << "The page template's process ended with status" << status;
     if (WIFSIGNALED(status))

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariantMap>
 
+#include "export/templates/htmltemplateprotocol.h"
 #include "system/zvresult.h"
 
 class QObject;
@@ -33,6 +36,9 @@ public:
         // The longest one argument may be, in bytes of text; a longer one stops the run with
         // oversizedReason.
         qint64 maxArgumentBytes = qint64(16) << 20;
+        // The most the script may send in all (texts, names, alerts, every argument); more stops
+        // the run with oversizedReason too.
+        qint64 maxSentBytes = qint64(16) << 20;
         QString oversizedReason;
     };
 
@@ -42,4 +48,32 @@ public:
     static QString runnerPath();
     // How far the last run's process grew past its size before the script; -1 when unknown (tests).
     static qint64 lastRunGrowthBytes();
+};
+
+// The application's side of a run's objects: what the script reaches by handle (the objects it was
+// given, then those answers named) and what the run wrote to their properties. The script reads
+// its own writes back; nothing reaches the objects themselves (another output, what Save writes).
+class HtmlTemplateObjects
+{
+public:
+    explicit HtmlTemplateObjects(const QList<HtmlTemplateProcess::Object> &objects);
+    // The given objects as the start frame describes them.
+    QVariantList described() const;
+    QObject *object(int handle) const;
+    // Whether the entry calls a method that waits for a person (an alert box).
+    bool waitsForAPerson(const HtmlTemplateProtocol::Entry &entry) const;
+    // Does what one entry of the runner asks; false for what it may not ask, with why in refusal
+    // when the script should be told (a list or map a property cannot hold). Fills the reply of
+    // an entry that is waited for.
+    bool perform(const HtmlTemplateProtocol::Entry &entry, HtmlTemplateProtocol::Reply *reply, QString *refusal);
+
+private:
+    // The reply that names object: its handle and, the first time, its description.
+    void reply(QObject *object, HtmlTemplateProtocol::Reply *reply);
+    int add(QObject *object);
+
+    QList<HtmlTemplateProcess::Object> m_given;
+    QList<QObject *> m_objects;
+    QHash<QObject *, int> m_handles;
+    QHash<QPair<const QObject *, int>, QVariant> m_written;
 };

@@ -162,6 +162,7 @@ ZvResult<> ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values
     // Nobody saw the alerts as boxes: they go with the run's warnings.
     if (!ZvExportMessages::hasHandler())
         warnings << document->alerts;
+    warnings << document->warnings;
     document->progress = progress;
 
     const QString pageDir = QFileInfo(pagePath).absolutePath();

@@ -1,0 +1,365 @@
+#include "export/templates/htmltemplateprotocol.h"
+
+#include <QStringList>
+
+namespace HtmlTemplateProtocol {
+
+namespace {
+
+// The tags of values.
+enum Tag : quint8 { Invalid = 0, Bool, Int, Long, Double, Text, Bytes, List, Map };
+
+template <typename T> void appendPlain(QByteArray &out, T value)
+{
+    out.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void appendText(QByteArray &out, const QString &text)
+{
+    appendPlain(out, quint64(text.size()));
+    out.append(reinterpret_cast<const char *>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+}
+
+void writeValueAt(QByteArray &out, const QVariant &value, int depth)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        appendPlain(out, quint8(Bool));
+        appendPlain(out, quint8(value.toBool()));
+        return;
+    case QMetaType::Int:
+        appendPlain(out, quint8(Int));
+        appendPlain(out, qint32(value.toInt()));
+        return;
+    case QMetaType::LongLong:
+        appendPlain(out, quint8(Long));
+        appendPlain(out, qint64(value.toLongLong()));
+        return;
+    case QMetaType::Double:
+        appendPlain(out, quint8(Double));
+        appendPlain(out, value.toDouble());
+        return;
+    case QMetaType::QString:
+        appendPlain(out, quint8(Text));
+        appendText(out, value.toString());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        appendPlain(out, quint8(Bytes));
+        appendPlain(out, quint64(bytes.size()));
+        out.append(bytes);
+        return;
+    }
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList:
+        if (depth < maxDepth) {
+            const QVariantList list = value.toList();
+            appendPlain(out, quint8(List));
+            appendPlain(out, quint64(list.size()));
+            for (const QVariant &item : list)
+                writeValueAt(out, item, depth + 1);
+            return;
+        }
+        break;
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+        if (depth < maxDepth) {
+            const QVariantMap map = value.toMap();
+            appendPlain(out, quint8(Map));
+            appendPlain(out, quint64(map.size()));
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                appendText(out, it.key());
+                writeValueAt(out, it.value(), depth + 1);
+            }
+            return;
+        }
+        break;
+    default: {
+        const QVariant plain = carried(value);
+        if (plain.isValid() && plain.typeId() != value.typeId()) {
+            writeValueAt(out, plain, depth);
+            return;
+        }
+    }
+    }
+    appendPlain(out, quint8(Invalid));
+}
+
+} // namespace
+
+QVariant carried(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray: return value;
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return QVariant(value.toLongLong());
+    case QMetaType::Float: return QVariant(value.toDouble());
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        QVariantList list;
+        for (const QVariant &item : value.toList())
+            list << carried(item);
+        return list;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            *it = carried(*it);
+        return map;
+    }
+    case QMetaType::QColor:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::QUrl:
+    case QMetaType::QChar: return value.toString();
+    default: return QVariant();
+    }
+}
+
+void writeValue(QByteArray &out, const QVariant &value) { writeValueAt(out, value, 0); }
+
+qint64 carriedBytes(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: return 2 * qint64(value.toString().size());
+    case QMetaType::QByteArray: return value.toByteArray().size();
+    case QMetaType::QVariantList: {
+        qint64 bytes = 0;
+        for (const QVariant &item : value.toList())
+            bytes += carriedBytes(item);
+        return bytes;
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        qint64 bytes = 0;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            bytes += 2 * qint64(it.key().size()) + carriedBytes(it.value());
+        return bytes;
+    }
+    default: return 8;
+    }
+}
+
+bool Reader::text(QString *text)
+{
+    quint64 size = 0;
+    if (!plain(&size) || size > quint64(m_bytes.size() - m_pos) / sizeof(QChar))
+        return false;
+    *text = QString(reinterpret_cast<const QChar *>(m_bytes.constData() + m_pos), qsizetype(size));
+    m_pos += qsizetype(size * sizeof(QChar));
+    return true;
+}
+
+bool Reader::value(QVariant *value, int depth)
+{
+    quint8 tag = 0;
+    if (!plain(&tag))
+        return false;
+    switch (tag) {
+    case Invalid: *value = QVariant(); return true;
+    case Bool: {
+        quint8 b = 0;
+        if (!plain(&b) || b > 1)
+            return false;
+        *value = bool(b);
+        return true;
+    }
+    case Int: {
+        qint32 i = 0;
+        return plain(&i) && (*value = int(i), true);
+    }
+    case Long: {
+        qint64 i = 0;
+        return plain(&i) && (*value = qlonglong(i), true);
+    }
+    case Double: {
+        double d = 0;
+        return plain(&d) && (*value = d, true);
+    }
+    case Text: {
+        QString s;
+        return text(&s) && (*value = s, true);
+    }
+    case Bytes: {
+        quint64 size = 0;
+        if (!plain(&size) || size > quint64(m_bytes.size() - m_pos))
+            return false;
+        *value = m_bytes.mid(m_pos, qsizetype(size));
+        m_pos += qsizetype(size);
+        return true;
+    }
+    case List:
+    case Map: {
+        quint64 count = 0;
+        // Every item takes at least one byte.
+        if (depth >= maxDepth || !plain(&count) || count > quint64(m_bytes.size() - m_pos))
+            return false;
+        QVariantList list;
+        QVariantMap map;
+        for (quint64 i = 0; i < count; ++i) {
+            QString key;
+            QVariant item;
+            if ((tag == Map && !text(&key)) || !this->value(&item, depth + 1))
+                return false;
+            if (tag == Map)
+                map.insert(key, item);
+            else
+                list << item;
+        }
+        *value = tag == Map ? QVariant(map) : QVariant(list);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+QByteArray Start::write() const
+{
+    QByteArray out;
+    appendPlain(out, qint32(version));
+    appendText(out, source);
+    appendText(out, templateName);
+    writeValue(out, globals);
+    writeValue(out, objects);
+    appendPlain(out, qint32(runLimit));
+    appendPlain(out, qint64(memoryLimit));
+    appendPlain(out, qint64(maxArgumentBytes));
+    return out;
+}
+
+bool Start::read(const QByteArray &body)
+{
+    Reader in(body);
+    qint32 got = 0;
+    QVariant g;
+    QVariant o;
+    if (!in.plain(&got) || got != version || !in.text(&source) || !in.text(&templateName) || !in.value(&g) ||
+        !in.value(&o) || !in.plain(&runLimit) || !in.plain(&memoryLimit) || !in.plain(&maxArgumentBytes) ||
+        !in.atEnd() || g.typeId() != QMetaType::QVariantMap || o.typeId() != QMetaType::QVariantList)
+        return false;
+    globals = g.toMap();
+    objects = o.toList();
+    return true;
+}
+
+QByteArray Ready::write() const
+{
+    QByteArray out;
+    appendPlain(out, qint64(residentBytes));
+    return out;
+}
+
+bool Ready::read(const QByteArray &body)
+{
+    Reader in(body);
+    return in.plain(&residentBytes) && in.atEnd();
+}
+
+void Entry::append(QByteArray &out) const
+{
+    appendPlain(out, quint8(operation));
+    appendPlain(out, handle);
+    appendPlain(out, index);
+    appendPlain(out, oversized);
+    appendPlain(out, quint32(args.size()));
+    for (const QVariant &arg : args)
+        writeValue(out, arg);
+}
+
+bool Entry::take(Reader &in)
+{
+    quint8 op = 0;
+    quint32 count = 0;
+    // No method of a script object takes more arguments.
+    if (!in.plain(&op) || op > quint8(Operation::WriteProperty) || !in.plain(&handle) || !in.plain(&index) ||
+        !in.plain(&oversized) || oversized < 0 || !in.plain(&count) || count > 64)
+        return false;
+    operation = Operation(op);
+    args.clear();
+    for (quint32 i = 0; i < count; ++i) {
+        QVariant value;
+        if (!in.value(&value))
+            return false;
+        args << value;
+    }
+    return true;
+}
+
+QByteArray Reply::write() const
+{
+    QByteArray out;
+    appendPlain(out, quint8(answer));
+    writeValue(out, value);
+    appendPlain(out, handle);
+    writeValue(out, description);
+    appendPlain(out, waitedMs);
+    return out;
+}
+
+bool Reply::read(const QByteArray &body)
+{
+    Reader in(body);
+    quint8 a = 0;
+    QVariant d;
+    if (!in.plain(&a) || a > quint8(Answer::NoObject) || !in.value(&value) || !in.plain(&handle) || !in.value(&d) ||
+        !in.plain(&waitedMs) || !in.atEnd())
+        return false;
+    answer = Answer(a);
+    description = d.toMap();
+    return true;
+}
+
+QByteArray Done::write() const
+{
+    QByteArray out;
+    appendPlain(out, quint8(ran));
+    appendText(out, error);
+    appendPlain(out, peakBytes);
+    return out;
+}
+
+bool Done::read(const QByteArray &body)
+{
+    Reader in(body);
+    quint8 r = 0;
+    if (!in.plain(&r) || r > 1 || !in.text(&error) || !in.plain(&peakBytes) || !in.atEnd())
+        return false;
+    ran = r == 1;
+    return true;
+}
+
+QByteArray OutOfMemory::write() const
+{
+    QByteArray out;
+    appendPlain(out, peakBytes);
+    return out;
+}
+
+bool OutOfMemory::read(const QByteArray &body)
+{
+    Reader in(body);
+    return in.plain(&peakBytes) && in.atEnd();
+}
+
+void OutOfMemory::setPeak(char *body, qsizetype size, qint64 peakBytes)
+{
+    if (size >= qsizetype(sizeof peakBytes))
+        std::memcpy(body + size - qsizetype(sizeof peakBytes), &peakBytes, sizeof peakBytes);
+}
+
+} // namespace HtmlTemplateProtocol
