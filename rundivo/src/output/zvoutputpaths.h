@@ -11,6 +11,26 @@ class ZvProject;
 // they stay relative, so the working folder takes them).
 namespace ZvOutputPaths {
 
+// An output's paths, worked out once for one export: its steps read them from here rather
+// than expanding the item's names again.
+struct Resolved
+{
+    QString configuration; // the player configuration file
+    QString folder;        // its folder
+    bool writesPage = false;
+    QString page;        // the page, also when it is off
+    QString pageFolder;  // the page's folder
+    QString scripts;     // where the player and skin scripts go: the page's folder, else folder
+    QString mainFile;    // the file a viewer opens
+    QString views;       // the views' name, variables expanded, as the configuration gives it
+    QString viewsFolder; // the same, absolute
+
+    // A name of the output (variables expanded) taken against its folder, or against the page's.
+    QString inFolder(const QString &name) const;
+    QString inPageFolder(const QString &name) const;
+};
+Resolved resolve(const ZvProject &project, const RdvConfigObjectOutputItem &item);
+
 // The player configuration file.
 QString configurationFile(const ZvProject &project, const RdvConfigObjectOutputItem &item);
 // The output folder: the folder of the configuration file, absolute.
