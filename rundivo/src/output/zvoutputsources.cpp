@@ -13,6 +13,7 @@
 #include "app/core/zvtextincludes.h"
 #include "export/translations/zvtranslationsprocessor.h"
 #include "media/zip/zipfile.h"
+#include "output/zvhtmlobject.h"
 #include "output/zvobjectexport.h"
 #include "output/zvoutputpaths.h"
 #include "project/config/rdvconfigobject.h"
@@ -23,6 +24,7 @@
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "skin/model/skinmodel2.h"
 #include "system/zvwriteguard.h"
 
 namespace ZvOutputSources {
@@ -287,20 +289,28 @@ void addCatalogues(const QString &folder, Sources &sources)
         sources.add(Kind::Translation, dir.filePath(name));
 }
 
-// The skin's text and its translations folder.
-void addSkin(const ZvObjectProject &project, const RdvConfigObjectOutputHtmlCss &html, Sources &sources,
+// The skin, its texts, the media its elements name and its translations folder.
+void addSkin(const QSharedPointer<ZvObjectProject> &project, const RdvConfigObjectOutputHtmlCss &html, Sources &sources,
              QStringList &texts)
 {
     if (html.skinFile().isEmpty())
         return;
     QString skin = html.skinFile();
-    project.completeSkinFilename(skin, false);
+    project->completeSkinFilename(skin, false);
     sources.add(Kind::Skin, skin);
     // A skin is an archive; its elements are in "skin.xml".
     ZipFile archive;
     if (archive.load(skin) == 0)
         texts << includingTexts(QString::fromUtf8(archive.getFileData(QStringLiteral("skin.xml"))));
     const QFileInfo info(skin);
+    QSharedPointer<SkinModel2> model(new SkinModel2(project));
+    model->setSkinWPtr(model);
+    if (info.isFile() && model->load(skin)) {
+        const QDir folder = info.absoluteDir();
+        for (const QString &file : ZvHtmlObject::skinMediaFiles(*model))
+            if (!file.contains(QLatin1String("://")))
+                sources.add(Kind::Media, QDir::cleanPath(folder.absoluteFilePath(file)));
+    }
     QString base = info.fileName();
     if (const qsizetype dot = base.indexOf(QLatin1Char('.')); dot >= 0)
         base.truncate(dot);
@@ -355,7 +365,7 @@ std::shared_ptr<Sources> projectSources(const QSharedPointer<ZvObjectProject> &p
         auto *html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(each);
         if (!html)
             continue;
-        addSkin(*project, *html, *sources, texts);
+        addSkin(project, *html, *sources, texts);
         if (ZvOutputPaths::writesPage(*html) || (each == item && !packageFile.isEmpty()))
             sources->add(Kind::Template,
                          ZvObjectExport::templateFile(project, html, each == item ? packageFile : QString()));

@@ -717,6 +717,8 @@ void TstZvObjectExport::sourcesNeverReplaced_data()
         << over + "the project's translation catalogue '@/translations/de.po" + own;
     QTest::newRow("the page over a hotspot's media") << "hotspot" << QString() << "clips/clip.mp4" << true
                                                      << over + "the project's media file '@/clips/clip.mp4" + own;
+    QTest::newRow("the page over a skin's video") << "skin video" << QString() << "clips/intro.mp4" << true
+                                                  << over + "the project's media file '@/clips/intro.mp4" + own;
     QTest::newRow("the page over a text only the skin includes")
         << "skin text" << QString() << "web/index.html" << true
         << over + "the project's included text '@/web/index.html" + own;
@@ -761,15 +763,22 @@ void TstZvObjectExport::sourcesNeverReplaced()
     QVERIFY(f.make(grid, QString(),
                    setup == "picture link" ? "<leveltileenabled>0</leveltileenabled>"
                                            : "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
-    if (setup == "skin text") {
-        QVERIFY(writeTestFile(f.dir.filePath("web/index.html"), "<p>About the vase</p>"));
+    if (setup == "skin text" || setup == "skin video") {
         QSharedPointer<Skin> skin = newSkin();
-        auto text = addNew<SkinElementText>(skin, skin->root, QStringLiteral("about"));
-        static_cast<SkinElementText *>(text.data())->text = QStringLiteral("<!-- @web/index.html -->");
+        if (setup == "skin text") {
+            QVERIFY(writeTestFile(f.dir.filePath("web/index.html"), "<p>About the vase</p>"));
+            auto text = addNew<SkinElementText>(skin, skin->root, QStringLiteral("about"));
+            static_cast<SkinElementText *>(text.data())->text = QStringLiteral("<!-- @web/index.html -->");
+            sources << "web/index.html";
+        } else {
+            QVERIFY(writeTestFile(f.dir.filePath("clips/intro.mp4"), "not really a video"));
+            auto video = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("intro"));
+            static_cast<SkinElementVideo *>(video.data())->fileOrUrl = QStringLiteral("clips/intro.mp4");
+            sources << "clips/intro.mp4";
+        }
         QVERIFY(skin->save(f.path("own.zvsk"), true));
         f.item->setSkinFile(f.path("own.zvsk"));
-        sources << "web/index.html"
-                << "own.zvsk";
+        sources << "own.zvsk";
     }
     if (!templateText.isEmpty()) {
         QVERIFY(writeTestFile(m_templates->filePath("html5/mine.zvt"), templateText.toUtf8()));
