@@ -131,13 +131,21 @@ void TstZvOutputPaths::files_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("writesPage");
     QTest::addColumn<QString>("mainFile");
+    QTest::addColumn<QString>("scripts");     // where the player and skin scripts go
+    QTest::addColumn<QString>("viewsFolder"); // where the views go
     QTest::newRow("page") << "<filename>out/object.xml</filename><html><filename>web/index.html</filename></html>"
-                          << "{tmp}/proj/web/index.html" << true << "{tmp}/proj/web/index.html";
+                          << "{tmp}/proj/web/index.html" << true << "{tmp}/proj/web/index.html"
+                          << "{tmp}/proj/web"
+                          << "{tmp}/proj/out/images";
     QTest::newRow("page off") << "<filename>out/object.xml</filename><html><enabled>0</enabled>"
-                                 "<filename>web/index.html</filename></html>"
-                              << "{tmp}/proj/web/index.html" << false << "{tmp}/proj/out/object.xml";
+                                 "<filename>web/index.html</filename></html><imagepath>../views</imagepath>"
+                              << "{tmp}/proj/web/index.html" << false << "{tmp}/proj/out/object.xml"
+                              << "{tmp}/proj/out"
+                              << "{tmp}/proj/views";
     QTest::newRow("no page settings") << "<filename>out/object.xml</filename>"
-                                      << "{tmp}/proj/output/index.html" << true << "{tmp}/proj/output/index.html";
+                                      << "{tmp}/proj/output/index.html" << true << "{tmp}/proj/output/index.html"
+                                      << "{tmp}/proj/output"
+                                      << "{tmp}/proj/out/images";
 }
 
 void TstZvOutputPaths::files()
