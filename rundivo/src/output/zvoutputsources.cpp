@@ -289,15 +289,18 @@ void addCatalogues(const QString &folder, Sources &sources)
         sources.add(Kind::Translation, dir.filePath(name));
 }
 
-// The skin, its texts, the media its elements name and its translations folder.
-void addSkin(const QSharedPointer<ZvObjectProject> &project, const RdvConfigObjectOutputHtmlCss &html, Sources &sources,
-             QStringList &texts)
+// The skin; for the one this run reads, also its texts, the media its elements name and its
+// translations folder.
+void addSkin(const QSharedPointer<ZvObjectProject> &project, const RdvConfigObjectOutputHtmlCss &html, bool read,
+             Sources &sources, QStringList &texts)
 {
     if (html.skinFile().isEmpty())
         return;
     QString skin = html.skinFile();
     project->completeSkinFilename(skin, false);
     sources.add(Kind::Skin, skin);
+    if (!read)
+        return;
     // A skin is an archive; its elements are in "skin.xml".
     ZipFile archive;
     if (archive.load(skin) == 0)
@@ -365,7 +368,7 @@ std::shared_ptr<Sources> projectSources(const QSharedPointer<ZvObjectProject> &p
         auto *html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(each);
         if (!html)
             continue;
-        addSkin(project, *html, *sources, texts);
+        addSkin(project, *html, each == item, *sources, texts);
         if (ZvOutputPaths::writesPage(*html) || (each == item && !packageFile.isEmpty()))
             sources->add(Kind::Template,
                          ZvObjectExport::templateFile(project, html, each == item ? packageFile : QString()));
