@@ -712,6 +712,14 @@ void TstZvObjectExport::sourcesNeverReplaced_data()
         << "picture"
         << "<?zvs document.createfile('src_1_0_0.png', 'replaced'); ?>"
         << "index.html" << false << over + "the project's picture '@/src_1_0_0.png" + own;
+    QTest::newRow("a template's copy over the project file")
+        << "project"
+        << "<?zvs document.addfile('mine.zvt', 'p.rdvx'); ?>"
+        << "index.html" << false << over + "the project file '@/p.rdvx" + own;
+    QTest::newRow("a template's preview over a picture")
+        << "picture"
+        << "<?zvs document.addPreviewImage('src_1_0_0.png', 40, 30); ?>"
+        << "index.html" << false << over + "the project's picture '@/src_1_0_0.png" + own;
     QTest::newRow("the page over the translation catalogue")
         << "catalogue" << QString() << "translations/de.po" << true
         << over + "the project's translation catalogue '@/translations/de.po" + own;
