@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPair>
+#include <QSet>
 
 #include "output/zvhtmlobject.h"
 #include "output/zvoutputfailures.h"
@@ -22,8 +24,9 @@ namespace {
 QString trExport(const char *text) { return QCoreApplication::translate("ZvObjectExport", text); }
 
 // The files of an output whose names do not depend on its views: two outputs that share one of
-// them would replace each other's. The folder of the views counts as one such name.
-QStringList claimedFiles(const ZvOutputPaths::Resolved &paths)
+// them would replace each other's. The folder of the views counts as one such name. Each by
+// ZvOutputPaths::fileKey, so that two names of one file are one, with its path to name it.
+QList<QPair<QString, QString>> claimedFiles(const ZvOutputPaths::Resolved &paths)
 {
     QStringList files{ paths.configuration };
     if (paths.writesPage)
@@ -31,9 +34,12 @@ QStringList claimedFiles(const ZvOutputPaths::Resolved &paths)
     files << QDir(paths.scripts).filePath(QStringLiteral("rundivo_player.js"))
           << QDir(paths.scripts).filePath(QStringLiteral("skin.js"))
           << QDir(paths.folder).filePath(QStringLiteral(".rundivo_tiles.json")) << paths.viewsFolder + QLatin1Char('/');
-    for (QString &file : files)
-        file = ZvOutputPaths::comparable(file) + (file.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString());
-    return files;
+    QList<QPair<QString, QString>> claimed;
+    for (const QString &file : std::as_const(files)) {
+        const QString folder = file.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+        claimed.append({ ZvOutputPaths::fileKey(file) + folder, ZvOutputPaths::comparable(file) + folder });
+    }
+    return claimed;
 }
 
 // An output may not write a file that an output before it in the project writes: generating both
@@ -44,26 +50,30 @@ ZvResult<> distinctFromEarlierOutputs(const ZvObjectProject &project, const RdvC
 {
     if (!qobject_cast<const RdvConfigObjectOutputHtmlCss *>(item) || !project.config || !project.config->output)
         return {};
-    const QStringList own = claimedFiles(paths);
+    const QList<QPair<QString, QString>> own = claimedFiles(paths);
+    const QString ownPage = ZvOutputPaths::fileKey(paths.page);
     for (const RdvConfigObjectOutputItem *other : std::as_const(project.config->output->items)) {
         if (other == item)
             break;
         if (!qobject_cast<const RdvConfigObjectOutputHtmlCss *>(other))
             continue;
         const ZvOutputPaths::Resolved earlier = ZvOutputPaths::resolve(project, *other);
-        const QStringList theirs = claimedFiles(earlier);
-        for (const QString &file : own) {
-            if (!theirs.contains(file))
+        QSet<QString> theirs;
+        for (const QPair<QString, QString> &file : claimedFiles(earlier))
+            theirs.insert(file.first);
+        for (const QPair<QString, QString> &file : own) {
+            if (!theirs.contains(file.first))
                 continue;
+            const QString shown = QDir::toNativeSeparators(file.second);
             // Outputs in folders of their own may still share a page (both without a page name
             // have "output/index.html"): then the page name is what to change.
-            if (paths.writesPage && earlier.writesPage && file == ZvOutputPaths::comparable(paths.page) &&
-                file == ZvOutputPaths::comparable(earlier.page))
+            if (paths.writesPage && earlier.writesPage && file.first == ownPage &&
+                file.first == ZvOutputPaths::fileKey(earlier.page))
                 return ZvError(trExport("The outputs '%1' and '%2' both write the page '%3': give one of them "
                                         "another page name (Output File under HTML File in its properties)")
-                                   .arg(other->filename(), item->filename(), QDir::toNativeSeparators(file)));
+                                   .arg(other->filename(), item->filename(), shown));
             return ZvError(trExport("The outputs '%1' and '%2' both write '%3': give one of them a folder of its own")
-                               .arg(other->filename(), item->filename(), QDir::toNativeSeparators(file)));
+                               .arg(other->filename(), item->filename(), shown));
         }
     }
     return {};

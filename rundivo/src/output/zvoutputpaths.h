@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class RdvConfigObjectOutputItem;
@@ -46,6 +47,16 @@ QString expandFolder(const ZvProject &project, const QString &typed);
 
 // The canonical path where it exists, else the cleaned absolute path: how output paths compare.
 QString comparable(const QString &path);
+// Whether names in an existing folder are compared without regard to case (a volume that folds
+// case: FAT, exFAT, some network shares): another spelling of a name in it leads to the same file.
+bool foldsCase(const QString &folder);
+// How the file system compares the name: the canonical path of its nearest existing folder and
+// the rest of the name, folded where that folder folds case. folds, when given, keeps what was
+// found for each folder.
+QString nameKey(const QString &path, QHash<QString, bool> *folds = nullptr);
+// What tells the file apart on its file system: its device and inode where it exists, else its
+// nameKey(). Two names of one file have the same.
+QString fileKey(const QString &path);
 // Whether path is folder or lies below it; both as comparable() gives them.
 bool isInsideOrEqual(const QString &path, const QString &folder);
 

@@ -69,36 +69,6 @@ QString refusal(Kind kind, const QString &output, const QString &file)
     return trSources(texts[int(kind)]).arg(output, QDir::toNativeSeparators(file));
 }
 
-QString swappedCase(const QString &name)
-{
-    QString swapped = name;
-    for (QChar &c : swapped)
-        c = c.isUpper() ? c.toLower() : c.toUpper();
-    return swapped;
-}
-
-// Whether names in an existing folder are compared without case: another spelling of a name in
-// it leads to the same file. Without a name to try there, its own name is tried in its parent
-// when that lies on the same volume.
-bool foldsCase(const QString &folder)
-{
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (swappedCase(name) == name)
-            continue;
-        const ZvFileIdentity spelled = ZvFileIdentity::of(dir.filePath(name));
-        return spelled.exists && ZvFileIdentity::of(dir.filePath(swappedCase(name))) == spelled;
-    }
-    const QFileInfo info(folder);
-    const QString parent = info.absolutePath();
-    if (info.fileName().isEmpty() || swappedCase(info.fileName()) == info.fileName() || parent == folder)
-        return false;
-    const ZvFileIdentity self = ZvFileIdentity::of(folder);
-    if (ZvFileIdentity::of(parent).device != self.device)
-        return false;
-    return ZvFileIdentity::of(QDir(parent).filePath(swappedCase(info.fileName()))) == self;
-}
-
 // What the project reads for an export, and the guard over the export's writes built from it.
 class Sources : public ZvWriteGuard
 {
@@ -195,27 +165,7 @@ private:
         return nullptr;
     }
 
-    // How the file system compares the name: the canonical path of its nearest existing folder
-    // and the rest of the name, folded where that folder folds case.
-    QString nameKey(const QString &path) const
-    {
-        const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-        QString existing = clean;
-        while (!QFileInfo::exists(existing)) {
-            const QString parent = QFileInfo(existing).absolutePath();
-            if (parent == existing)
-                break;
-            existing = parent;
-        }
-        const QFileInfo info(existing);
-        const QString folder = info.isDir() ? existing : info.absolutePath();
-        const QString canonical = QFileInfo(folder).canonicalFilePath();
-        const QString key = (canonical.isEmpty() ? folder : canonical) + clean.mid(folder.size());
-        auto folds = m_folds.constFind(folder);
-        if (folds == m_folds.constEnd())
-            folds = m_folds.insert(folder, foldsCase(folder));
-        return folds.value() ? key.toCaseFolded() : key;
-    }
+    QString nameKey(const QString &path) const { return ZvOutputPaths::nameKey(path, &m_folds); }
 
     QString m_output;
     mutable QMutex m_mutex;
