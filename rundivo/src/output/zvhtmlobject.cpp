@@ -45,8 +45,8 @@ QString trExport(const char *text) { return QCoreApplication::translate("Export"
 } // namespace
 
 ZvHtmlObject::ZvHtmlObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss *item,
-                           QMap<QString, QVariant> *values)
-    : ZvXmlVrObject(project, item, values)
+                           QMap<QString, QVariant> *values, ZvOutputPaths::Resolved paths)
+    : ZvXmlVrObject(project, item, values, std::move(paths))
 {
 }
 
@@ -54,7 +54,7 @@ ZvHtmlObject::~ZvHtmlObject() = default;
 
 QString ZvHtmlObject::scriptFilename(const QString &name)
 {
-    return ZvOutputPaths::writesPage(*item) ? expandHtmlFilename(name) : expandFilename(name);
+    return paths.writesPage ? expandHtmlFilename(name) : expandFilename(name);
 }
 
 QString ZvHtmlObject::skinFilename() const
@@ -285,8 +285,7 @@ ZvResult<> ZvHtmlObject::copySkinMedia(const QString &skinFolder, const QString 
 void ZvHtmlObject::addConfiguration(QDomElement root)
 {
     ZvXmlVrObject::addConfiguration(root);
-    const QSharedPointer<ZvObjectProject> strong = objectProject();
-    const QString path = ZvOutputPaths::configurationFile(*strong, *item);
+    const QString path = paths.configuration;
     if (collect(writeOutputFile(path, documentText().toUtf8())))
         addToFilelist(path);
 }
@@ -311,9 +310,7 @@ void ZvHtmlObject::addPlayer()
 
 QString ZvHtmlObject::viewImageName(int state, int row, int column) const
 {
-    const QSharedPointer<ZvObjectProject> strong = objectProject();
-    QString folder =
-        QDir::fromNativeSeparators(strong ? strong->expandVariables(item->imagePath()) : item->imagePath());
+    const QString folder = objectProject() ? paths.views : QDir::fromNativeSeparators(item->imagePath());
     return QStringLiteral("%4/img_%1_%2_%3").arg(state).arg(row).arg(column).arg(folder) +
            (item->imageFormat() == 1 ? QStringLiteral(".jpg") : QStringLiteral(".png"));
 }

@@ -13,7 +13,7 @@ class ZvHtmlObject : public ZvXmlVrObject
 {
 public:
     ZvHtmlObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss *item,
-                 QMap<QString, QVariant> *values);
+                 QMap<QString, QVariant> *values, ZvOutputPaths::Resolved paths = {});
     ~ZvHtmlObject() override;
 
     void addConfiguration(QDomElement root) override;

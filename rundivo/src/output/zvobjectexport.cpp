@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPair>
+#include <QSet>
 
 #include "output/zvhtmlobject.h"
 #include "output/zvoutputfailures.h"
@@ -15,62 +17,63 @@
 #include "project/config/rdvconfigobjectoutputhtml.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/model/zvobjectproject.h"
+#include "system/zvwriteguard.h"
 
 namespace {
 
 QString trExport(const char *text) { return QCoreApplication::translate("ZvObjectExport", text); }
 
 // The files of an output whose names do not depend on its views: two outputs that share one of
-// them would replace each other's. The folder of the views counts as one such name.
-QStringList claimedFiles(const ZvObjectProject &project, const RdvConfigObjectOutputHtmlCss &item)
+// them would replace each other's. The folder of the views counts as one such name. Each by
+// ZvOutputPaths::fileKey, so that two names of one file are one, with its path to name it.
+QList<QPair<QString, QString>> claimedFiles(const ZvOutputPaths::Resolved &paths)
 {
-    const QString configuration = ZvOutputPaths::configurationFile(project, item);
-    const QString folder = ZvOutputPaths::folder(project, item);
-    const bool page = ZvOutputPaths::writesPage(item);
-    const QString scripts = page ? QFileInfo(ZvOutputPaths::pageFile(project, item)).absolutePath() : folder;
-    QString images = project.expandVariables(item.imagePath());
-    if (QDir::isRelativePath(images))
-        images = QDir(folder).absoluteFilePath(images);
-    QStringList files{ configuration };
-    if (page)
-        files << ZvOutputPaths::pageFile(project, item);
-    files << QDir(scripts).filePath(QStringLiteral("rundivo_player.js"))
-          << QDir(scripts).filePath(QStringLiteral("skin.js"))
-          << QDir(folder).filePath(QStringLiteral(".rundivo_tiles.json")) << images + QLatin1Char('/');
-    for (QString &file : files)
-        file = ZvOutputPaths::comparable(file) + (file.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString());
-    return files;
+    QStringList files{ paths.configuration };
+    if (paths.writesPage)
+        files << paths.page;
+    files << QDir(paths.scripts).filePath(QStringLiteral("rundivo_player.js"))
+          << QDir(paths.scripts).filePath(QStringLiteral("skin.js"))
+          << QDir(paths.folder).filePath(QStringLiteral(".rundivo_tiles.json")) << paths.viewsFolder + QLatin1Char('/');
+    QList<QPair<QString, QString>> claimed;
+    for (const QString &file : std::as_const(files)) {
+        const QString folder = file.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+        claimed.append({ ZvOutputPaths::fileKey(file) + folder, ZvOutputPaths::comparable(file) + folder });
+    }
+    return claimed;
 }
 
 // An output may not write a file that an output before it in the project writes: generating both
 // would leave only the later one's file, which the earlier one's page then loads. The later one
 // is refused, naming both.
-ZvResult<> distinctFromEarlierOutputs(const ZvObjectProject &project, const RdvConfigObjectOutputItem *item)
+ZvResult<> distinctFromEarlierOutputs(const ZvObjectProject &project, const RdvConfigObjectOutputItem *item,
+                                      const ZvOutputPaths::Resolved &paths)
 {
-    const auto *html = qobject_cast<const RdvConfigObjectOutputHtmlCss *>(item);
-    if (!html || !project.config || !project.config->output)
+    if (!qobject_cast<const RdvConfigObjectOutputHtmlCss *>(item) || !project.config || !project.config->output)
         return {};
-    const QStringList own = claimedFiles(project, *html);
+    const QList<QPair<QString, QString>> own = claimedFiles(paths);
+    const QString ownPage = ZvOutputPaths::fileKey(paths.page);
     for (const RdvConfigObjectOutputItem *other : std::as_const(project.config->output->items)) {
         if (other == item)
             break;
-        const auto *earlier = qobject_cast<const RdvConfigObjectOutputHtmlCss *>(other);
-        if (!earlier)
+        if (!qobject_cast<const RdvConfigObjectOutputHtmlCss *>(other))
             continue;
-        const QStringList theirs = claimedFiles(project, *earlier);
-        for (const QString &file : own) {
-            if (!theirs.contains(file))
+        const ZvOutputPaths::Resolved earlier = ZvOutputPaths::resolve(project, *other);
+        QSet<QString> theirs;
+        for (const QPair<QString, QString> &file : claimedFiles(earlier))
+            theirs.insert(file.first);
+        for (const QPair<QString, QString> &file : own) {
+            if (!theirs.contains(file.first))
                 continue;
+            const QString shown = QDir::toNativeSeparators(file.second);
             // Outputs in folders of their own may still share a page (both without a page name
             // have "output/index.html"): then the page name is what to change.
-            if (ZvOutputPaths::writesPage(*html) && ZvOutputPaths::writesPage(*earlier) &&
-                file == ZvOutputPaths::comparable(ZvOutputPaths::pageFile(project, *html)) &&
-                file == ZvOutputPaths::comparable(ZvOutputPaths::pageFile(project, *earlier)))
+            if (paths.writesPage && earlier.writesPage && file.first == ownPage &&
+                file.first == ZvOutputPaths::fileKey(earlier.page))
                 return ZvError(trExport("The outputs '%1' and '%2' both write the page '%3': give one of them "
                                         "another page name (Output File under HTML File in its properties)")
-                                   .arg(other->filename(), item->filename(), QDir::toNativeSeparators(file)));
+                                   .arg(other->filename(), item->filename(), shown));
             return ZvError(trExport("The outputs '%1' and '%2' both write '%3': give one of them a folder of its own")
-                               .arg(other->filename(), item->filename(), QDir::toNativeSeparators(file)));
+                               .arg(other->filename(), item->filename(), shown));
         }
     }
     return {};
@@ -83,6 +86,8 @@ ZvObjectExport::ZvObjectExport(QSharedPointer<ZvObjectProject> project, RdvConfi
     , objectProject(project)
     , outputItem(item)
 {
+    if (project && item)
+        paths = ZvOutputPaths::resolve(*project, *item);
 }
 
 ZvResult<> ZvObjectExport::exportFile(RdvConfigObjectOutputItem *item, QSharedPointer<ZvProgress> progress)
@@ -107,9 +112,13 @@ ZvResult<> ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item,
         progress->setMaximum(strong->rows * strong->columns * strong->states + 10);
     }
 
+    if (item != outputItem) {
+        outputItem = item;
+        paths = ZvOutputPaths::resolve(*strong, *item);
+    }
     QMap<QString, QVariant> values;
     {
-        ZvHtmlObject writer(strong, item, &values);
+        ZvHtmlObject writer(strong, item, &values, paths);
         const ZvResult<> written = writer.createOutput(progress);
         warnings = writer.warnings;
         if (!written) {
@@ -122,7 +131,7 @@ ZvResult<> ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item,
 
     if (progress)
         progress->setLabel(trExport("HTML file"));
-    if (ZvOutputPaths::writesPage(*item)) {
+    if (paths.writesPage) {
         listedKnown = false;
         if (const ZvResult<> page = exportHtmlFile(QStringLiteral("html5"), values, progress); !page)
             errors << page.error();
@@ -198,18 +207,21 @@ void ZvObjectExport::addTemplateValues(QMap<QString, QVariant> &values)
 QStringList ZvObjectExport::outputFolders(const QString &pagePath)
 {
     QStringList folders = ZvExport::outputFolders(pagePath);
-    const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef();
-    if (strong && outputItem)
-        folders << ZvOutputPaths::folder(*strong, *outputItem);
+    if (outputItem)
+        folders << paths.folder;
     return folders;
 }
 
-QString ZvObjectExport::mainFile() const
+QString ZvObjectExport::mainFile() const { return outputItem ? paths.mainFile : QString(); }
+
+QString ZvObjectExport::templateFile(const QSharedPointer<ZvObjectProject> &project, RdvConfigObjectOutputItem *item,
+                                     const QString &packageFile)
 {
-    const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef();
-    if (!strong || !outputItem)
-        return QString();
-    return ZvOutputPaths::mainFile(*strong, *outputItem);
+    // Only the template's choice: the item's paths are not worked out for it.
+    ZvObjectExport exporter(project, nullptr);
+    exporter.outputItem = item;
+    exporter.packageFile = packageFile;
+    return exporter.chooseTemplateFile(QStringLiteral("html5"));
 }
 
 QList<ZvObjectExport::Outcome> ZvObjectExport::exportObjectAll(QSharedPointer<ZvObjectProject> project,
@@ -243,25 +255,28 @@ ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectP
         outcome.result = ZvError(trExport("The output has no project"));
         return outcome;
     }
+    ZvObjectExport exporter(project, item);
+    exporter.packageFile = packageFile;
+    outcome.mainFile = exporter.mainFile();
     // Refused before anything is written; told through the progress too, as the window shows a
     // run's errors from there.
-    ZvResult<> refused = distinctFromEarlierOutputs(*project, item);
-    if (refused)
-        refused = ZvOutputSources::check(project, item, packageFile);
-    if (!refused) {
+    const ZvResult<> distinct = distinctFromEarlierOutputs(*project, item, exporter.paths);
+    const ZvResult<std::shared_ptr<ZvWriteGuard>> guard =
+        distinct ? ZvOutputSources::check(project, item, exporter.paths, packageFile)
+                 : ZvResult<std::shared_ptr<ZvWriteGuard>>(ZvError(distinct.error()));
+    if (!guard) {
         if (progress)
-            progress->reportError(refused.error());
-        outcome.result = refused;
-        outcome.mainFile = ZvOutputPaths::mainFile(*project, *item);
+            progress->reportError(guard.error());
+        outcome.result = ZvError(guard.error());
         return outcome;
     }
     if (writeElements)
         project->writeObjectElements();
-    ZvObjectExport exporter(project, item);
-    exporter.packageFile = packageFile;
-    outcome.result = exporter.exportFile(item, progress);
+    {
+        const ZvWriteGuard::Scope scope(guard.value());
+        outcome.result = exporter.exportFile(item, progress);
+    }
     outcome.canceled = exporter.canceled;
-    outcome.mainFile = exporter.mainFile();
     outcome.warnings = exporter.warnings;
     return outcome;
 }

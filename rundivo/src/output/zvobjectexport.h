@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "export/templates/zvexport.h"
+#include "output/zvoutputpaths.h"
 #include "system/zvresult.h"
 
 class RdvConfigObjectOutputHtmlCss;
@@ -40,6 +41,9 @@ public:
 
     // The file a viewer opens: the page, or the configuration file when the page is off.
     QString mainFile() const;
+    // The page template a run of item uses (with packageFile: for that package).
+    static QString templateFile(const QSharedPointer<ZvObjectProject> &project, RdvConfigObjectOutputItem *item,
+                                const QString &packageFile);
 
     struct Outcome
     {
@@ -53,7 +57,9 @@ public:
     };
     // One output with the hotspots and masks written into the configuration first (unless the
     // caller did, as one that exports on a worker must); a package file, when given, takes the
-    // page and its files instead of the output folder.
+    // page and its files instead of the output folder. An output that would write over a file
+    // the project reads is refused before it writes anything; every write of the run, the page
+    // template's own files included, is refused at the writer when it would still meet one.
     static Outcome exportObjectOne(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem *item,
                                    QSharedPointer<ZvProgress> progress, const QString &packageFile = QString(),
                                    bool writeElements = true);
@@ -65,6 +71,8 @@ public:
 
     QWeakPointer<ZvObjectProject> objectProject;
     RdvConfigObjectOutputItem *outputItem = nullptr; // not owned
+    // The item's paths, resolved once: every step of the export reads them from here.
+    ZvOutputPaths::Resolved paths;
     // What went wrong in the last run: the writer's errors, then the page step's.
     QStringList errors;
     // The last export stopped on a cancel before anything failed.

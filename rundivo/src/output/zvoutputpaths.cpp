@@ -6,6 +6,8 @@
 #include "app/core/zvproject.h"
 #include "project/config/rdvconfigobjectoutputhtml.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
+#include "project/config/rdvconfigobjectoutputplayer.h"
+#include "system/zvwriteguard.h"
 
 namespace ZvOutputPaths {
 
@@ -31,6 +33,36 @@ QString mainFile(const ZvProject &project, const RdvConfigObjectOutputItem &item
     return writesPage(item) ? pageFile(project, item) : configurationFile(project, item);
 }
 
+namespace {
+
+QString against(const QString &folder, const QString &name)
+{
+    return QDir::isAbsolutePath(name) ? QDir::cleanPath(name) : QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+}
+
+} // namespace
+
+QString Resolved::inFolder(const QString &name) const { return against(folder, name); }
+
+QString Resolved::inPageFolder(const QString &name) const { return against(pageFolder, name); }
+
+Resolved resolve(const ZvProject &project, const RdvConfigObjectOutputItem &item)
+{
+    Resolved paths;
+    paths.configuration = configurationFile(project, item);
+    paths.folder = QFileInfo(paths.configuration).absolutePath();
+    paths.writesPage = writesPage(item);
+    paths.page = pageFile(project, item);
+    paths.pageFolder = QFileInfo(paths.page).absolutePath();
+    paths.scripts = paths.writesPage ? paths.pageFolder : paths.folder;
+    paths.mainFile = paths.writesPage ? paths.page : paths.configuration;
+    if (const auto *player = qobject_cast<const RdvConfigObjectOutputPlayer *>(&item)) {
+        paths.views = QDir::fromNativeSeparators(project.expandVariables(player->imagePath()));
+        paths.viewsFolder = paths.inFolder(paths.views);
+    }
+    return paths;
+}
+
 QString expandFolder(const ZvProject &project, const QString &typed)
 {
     return project.expandFilename(QString(typed).replace(QLatin1Char('\\'), QLatin1Char('/')), true);
@@ -41,6 +73,71 @@ QString comparable(const QString &path)
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+namespace {
+
+QString swappedCase(const QString &name)
+{
+    QString swapped = name;
+    for (QChar &c : swapped)
+        c = c.isUpper() ? c.toLower() : c.toUpper();
+    return swapped;
+}
+
+} // namespace
+
+bool foldsCase(const QString &folder)
+{
+    // An entry of the folder tells; without one, its own name in its parent, on the same volume.
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (swappedCase(name) == name)
+            continue;
+        const ZvFileIdentity spelled = ZvFileIdentity::of(dir.filePath(name));
+        return spelled.exists && ZvFileIdentity::of(dir.filePath(swappedCase(name))) == spelled;
+    }
+    const QFileInfo info(folder);
+    const QString parent = info.absolutePath();
+    if (info.fileName().isEmpty() || swappedCase(info.fileName()) == info.fileName() || parent == folder)
+        return false;
+    const ZvFileIdentity self = ZvFileIdentity::of(folder);
+    if (ZvFileIdentity::of(parent).device != self.device)
+        return false;
+    return ZvFileIdentity::of(QDir(parent).filePath(swappedCase(info.fileName()))) == self;
+}
+
+QString nameKey(const QString &path, QHash<QString, bool> *folds)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString existing = clean;
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    const QFileInfo info(existing);
+    const QString folder = info.isDir() ? existing : info.absolutePath();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QString key = (canonical.isEmpty() ? folder : canonical) + clean.mid(folder.size());
+    bool folded = false;
+    if (!folds) {
+        folded = foldsCase(folder);
+    } else if (const auto known = folds->constFind(folder); known != folds->constEnd()) {
+        folded = known.value();
+    } else {
+        folded = foldsCase(folder);
+        folds->insert(folder, folded);
+    }
+    return folded ? key.toCaseFolded() : key;
+}
+
+QString fileKey(const QString &path)
+{
+    if (const ZvFileIdentity identity = ZvFileIdentity::of(path); identity.exists)
+        return QStringLiteral("%1:%2").arg(identity.device).arg(identity.inode);
+    return nameKey(path);
 }
 
 bool isInsideOrEqual(const QString &path, const QString &folder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class RdvConfigObjectOutputItem;
@@ -10,6 +11,26 @@ class ZvProject;
 // variables and, when relative, taken against the project folder (an unsaved project has none:
 // they stay relative, so the working folder takes them).
 namespace ZvOutputPaths {
+
+// An output's paths, worked out once for one export: its steps read them from here rather
+// than expanding the item's names again.
+struct Resolved
+{
+    QString configuration; // the player configuration file
+    QString folder;        // its folder
+    bool writesPage = false;
+    QString page;        // the page, also when it is off
+    QString pageFolder;  // the page's folder
+    QString scripts;     // where the player and skin scripts go: the page's folder, else folder
+    QString mainFile;    // the file a viewer opens
+    QString views;       // the views' name, variables expanded, as the configuration gives it
+    QString viewsFolder; // the same, absolute
+
+    // A name of the output (variables expanded) taken against its folder, or against the page's.
+    QString inFolder(const QString &name) const;
+    QString inPageFolder(const QString &name) const;
+};
+Resolved resolve(const ZvProject &project, const RdvConfigObjectOutputItem &item);
 
 // The player configuration file.
 QString configurationFile(const ZvProject &project, const RdvConfigObjectOutputItem &item);
@@ -26,6 +47,16 @@ QString expandFolder(const ZvProject &project, const QString &typed);
 
 // The canonical path where it exists, else the cleaned absolute path: how output paths compare.
 QString comparable(const QString &path);
+// Whether names in an existing folder are compared without regard to case (a volume that folds
+// case: FAT, exFAT, some network shares): another spelling of a name in it leads to the same file.
+bool foldsCase(const QString &folder);
+// How the file system compares the name: the canonical path of its nearest existing folder and
+// the rest of the name, folded where that folder folds case. folds, when given, keeps what was
+// found for each folder.
+QString nameKey(const QString &path, QHash<QString, bool> *folds = nullptr);
+// What tells the file apart on its file system: its device and inode where it exists, else its
+// nameKey(). Two names of one file have the same.
+QString fileKey(const QString &path);
 // Whether path is folder or lies below it; both as comparable() gives them.
 bool isInsideOrEqual(const QString &path, const QString &folder);
 

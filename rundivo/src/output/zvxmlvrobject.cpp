@@ -55,6 +55,7 @@
 #include "project/processing/zvobjectprocessing.h"
 #include "system/zvcheckedfile.h"
 #include "system/zvtsan.h"
+#include "system/zvwriteguard.h"
 #include "text/zvtexttools.h"
 #include "text/zvxmlattributeorder.h"
 #include "tiled/zvtiledimagemanager.h"
@@ -93,17 +94,20 @@ QString defaultSkinId(HotspotLinkType type, HotspotLinkSubType subType)
 } // namespace
 
 ZvXmlVrObject::ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss *item,
-                             QMap<QString, QVariant> *values)
+                             QMap<QString, QVariant> *values, ZvOutputPaths::Resolved paths)
     : ZvXmlCommon(project)
     , item(item)
+    , paths(std::move(paths))
     , templateValues(values)
 {
     imageSize = projectImageSize();
     // The configuration's folder and the page's: every file of the output lies below them.
     if (project && item) {
-        outputFolders.add(ZvOutputPaths::folder(*project, *item));
-        if (ZvOutputPaths::writesPage(*item))
-            outputFolders.add(QFileInfo(ZvOutputPaths::pageFile(*project, *item)).absolutePath());
+        if (this->paths.configuration.isEmpty())
+            this->paths = ZvOutputPaths::resolve(*project, *item);
+        outputFolders.add(this->paths.folder);
+        if (this->paths.writesPage)
+            outputFolders.add(this->paths.pageFolder);
     }
 }
 
@@ -122,7 +126,7 @@ QString ZvXmlVrObject::expandFilename(QString name)
     name = strong->expandVariables(name);
     if (QDir::isAbsolutePath(name))
         return name;
-    return QDir::cleanPath(QDir(ZvOutputPaths::folder(*strong, *item)).absoluteFilePath(name));
+    return paths.inFolder(name);
 }
 
 QString ZvXmlVrObject::expandHtmlFilename(QString name)
@@ -133,8 +137,7 @@ QString ZvXmlVrObject::expandHtmlFilename(QString name)
     name = strong->expandVariables(name);
     if (QDir::isAbsolutePath(name))
         return name;
-    const QString page = ZvOutputPaths::pageFile(*strong, *item);
-    return QDir::cleanPath(QFileInfo(page).absoluteDir().absoluteFilePath(name));
+    return paths.inPageFolder(name);
 }
 
 void ZvXmlVrObject::addErrorMsg(QString message) { errors.append(message); }
@@ -833,11 +836,14 @@ struct ZvXmlVrObject::TiledView
     bool written = false;
     QDateTime fileTime;
     QSemaphore done;
+    // Over its tiles' writes, on whichever thread it renders: the export's.
+    std::shared_ptr<ZvWriteGuard> guard;
 };
 
 void ZvXmlVrObject::renderTiledView(TiledView &view, const ZvObjectProcessing &settings,
                                     QSharedPointer<ZvProgress> levelProgress, QSharedPointer<ZvProgress> tileProgress)
 {
+    const ZvWriteGuard::Scope guard(view.guard);
     const int column = view.image->getColumn();
     const int row = view.image->getRow();
     const int state = view.image->getState();
@@ -877,6 +883,7 @@ ZvXmlVrObject::prepareTiledView(const ZvObjectProject &project, int index, const
     view->index = index;
     view->image = image;
     view->file = image->expandFilename();
+    view->guard = ZvWriteGuard::current();
     // A view gone from the disk is replaced by the last one when the output repeats it;
     // otherwise it would leave a hole in the output.
     if (!QFileInfo(view->file).isFile()) {
@@ -1179,8 +1186,7 @@ QString ZvXmlVrObject::viewSignature(const QSharedPointer<ZvObjectImage> &image,
 
 QString ZvXmlVrObject::viewRecordPath() const
 {
-    const QSharedPointer<ZvObjectProject> strong = objectProject();
-    return QDir(ZvOutputPaths::folder(*strong, *item)).filePath(QStringLiteral(".rundivo_tiles.json"));
+    return QDir(paths.folder).filePath(QStringLiteral(".rundivo_tiles.json"));
 }
 
 QJsonObject ZvXmlVrObject::readTileRecord(const QString &path)
@@ -1200,8 +1206,7 @@ void ZvXmlVrObject::writeTileRecord(const QString &path, const QJsonObject &reco
 
 void ZvXmlVrObject::addFilelist()
 {
-    const QSharedPointer<ZvObjectProject> strong = objectProject();
-    const QDir folder(ZvOutputPaths::folder(*strong, *item));
+    const QDir folder(paths.folder);
     // The writer's list may name a file twice (a folder copy records each file twice); the
     // output's list, which the page, the package and the cloud upload read, names each once.
     QSet<QString> seen;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "export/output/zvxmlcommon.h"
+#include "output/zvoutputpaths.h"
 #include "system/zvresult.h"
 
 class QDir;
@@ -33,8 +34,9 @@ class ZvProgress;
 class ZvXmlVrObject : public ZvXmlCommon
 {
 public:
+    // paths: the item's, as the export resolved them; empty: resolved here.
     ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss *item,
-                  QMap<QString, QVariant> *values);
+                  QMap<QString, QVariant> *values, ZvOutputPaths::Resolved paths = {});
     ~ZvXmlVrObject() override;
 
     QString expandFilename(QString name) override;
@@ -92,7 +94,8 @@ public:
     int windowWidth = -1;
     int windowHeight = -1;
     QSize imageSize;
-    RdvConfigObjectOutputHtmlCss *item = nullptr;      // not owned
+    RdvConfigObjectOutputHtmlCss *item = nullptr; // not owned
+    ZvOutputPaths::Resolved paths;
     QMap<QString, QVariant> *templateValues = nullptr; // not owned; may be null
 
 protected:

@@ -4,6 +4,8 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include "core/zvimagethreadpool.h"
 #include "export/zvexportresources.h"
 #include "output/zvexportjob.h"
@@ -122,6 +124,10 @@ void TstZvExportJob::errorsReachTheWindow_data()
                                              << "The output 'object.xml' would write over the project's picture '";
     QTest::newRow("a file of an earlier output") << "earlier"
                                                  << "The outputs 'out/object.xml' and 'out/second.xml' both write '";
+    // Tiles are written on the job's helper threads: the writer refuses them there too.
+    QTest::newRow("a tile over a second name of a picture")
+        << "tile"
+        << "The output 'out/object.xml' would write over the project's picture '";
 }
 
 void TstZvExportJob::errorsReachTheWindow()
@@ -144,10 +150,15 @@ void TstZvExportJob::errorsReachTheWindow()
         }
         xml.replace("<filename>out/object.xml</filename>", "<filename>object.xml</filename>")
             .replace("<leveltilesize>128</leveltilesize>", "<leveltileenabled>0</leveltileenabled>");
+    } else if (broken == "tile") {
+        QVERIFY(QDir().mkpath(f.out("tiles")));
+        QVERIFY(::link(QFile::encodeName(f.path(f.sourceName(0, 0, 0))),
+                       QFile::encodeName(f.out("tiles/c0_l0_0_0.jpg"))) == 0);
     } else {
         xml.replace("</output>", "<htmlcss><filename>out/second.xml</filename></htmlcss></output>");
     }
-    if (broken != "player") {
+    const QByteArray picture = readFile(f.path(f.sourceName(0, 0, 0)));
+    if (broken != "player" && broken != "tile") {
         QVERIFY(f.project->initFromConfigString(xml));
         item = f.project->config->output->items.value(broken == "earlier" ? 1 : 0);
     }
@@ -164,6 +175,8 @@ void TstZvExportJob::errorsReachTheWindow()
     QVERIFY2(job.reportedErrors().first().contains(said), qPrintable(job.reportedErrors().first()));
     QVERIFY(row->reported.isEmpty());
     QVERIFY(!QFileInfo::exists(f.out("index.html")));
+    if (broken == "tile")
+        QCOMPARE(readFile(f.out("tiles/c0_l0_0_0.jpg")), picture);
 }
 
 QTEST_MAIN(TstZvExportJob)

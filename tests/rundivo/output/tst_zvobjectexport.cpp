@@ -32,6 +32,9 @@
 #include "support/outputfixture.h"
 #include "support/skintestutil.h"
 #include "system/zvcheckedfile.h"
+#include "system/zvwriteguard.h"
+
+#include <unistd.h>
 
 class TstZvObjectExport : public QObject
 {
@@ -65,6 +68,8 @@ private slots:
     void pageTitle();
     void collidingOutputsRefused_data();
     void collidingOutputsRefused();
+    void sourcesNeverReplaced_data();
+    void sourcesNeverReplaced();
     void browserFixture();
     void skinBrowserFixture();
     void missingMediaBrowserFixture();
@@ -734,6 +739,142 @@ void TstZvObjectExport::collidingOutputsRefused()
     // Nothing at all was written where every output was refused.
     if (!made.contains('+'))
         QCOMPARE(tree(), treeBefore);
+}
+
+void TstZvObjectExport::sourcesNeverReplaced_data()
+{
+    QTest::addColumn<QString>("setup");        // the source the project reads, made for this row
+    QTest::addColumn<QString>("templateText"); // the page template; empty: the built-in one
+    QTest::addColumn<QString>("page");         // the page's name in the project folder
+    QTest::addColumn<bool>("beforeWriting");   // refused before the output writes anything
+    QTest::addColumn<QString>("refusal");      // "@" the project folder
+    const QString over = "The output 'out/object.xml' would write over ";
+    const QString own = "': give the output a folder of its own";
+    // A template of the user's own templates folder runs without being agreed to: its own files
+    // are refused at the writer.
+    QTest::newRow("a template's file over the project file")
+        << "project"
+        << "<?zvs document.createfile('p.rdvx', 'replaced'); ?>"
+        << "index.html" << false << over + "the project file '@/p.rdvx" + own;
+    QTest::newRow("a template's file over a picture")
+        << "picture"
+        << "<?zvs document.createfile('src_1_0_0.png', 'replaced'); ?>"
+        << "index.html" << false << over + "the project's picture '@/src_1_0_0.png" + own;
+    QTest::newRow("a template's copy over the project file")
+        << "project"
+        << "<?zvs document.addfile('mine.zvt', 'p.rdvx'); ?>"
+        << "index.html" << false << over + "the project file '@/p.rdvx" + own;
+    QTest::newRow("a template's preview over a picture")
+        << "picture"
+        << "<?zvs document.addPreviewImage('src_1_0_0.png', 40, 30); ?>"
+        << "index.html" << false << over + "the project's picture '@/src_1_0_0.png" + own;
+    QTest::newRow("the page over the translation catalogue")
+        << "catalogue" << QString() << "translations/de.po" << true
+        << over + "the project's translation catalogue '@/translations/de.po" + own;
+    QTest::newRow("the page over a hotspot's media") << "hotspot" << QString() << "clips/clip.mp4" << true
+                                                     << over + "the project's media file '@/clips/clip.mp4" + own;
+    QTest::newRow("the page over a skin's video") << "skin video" << QString() << "clips/intro.mp4" << true
+                                                  << over + "the project's media file '@/clips/intro.mp4" + own;
+    QTest::newRow("the page over a text only the skin includes")
+        << "skin text" << QString() << "web/index.html" << true
+        << over + "the project's included text '@/web/index.html" + own;
+    // Hard links stand in for the second spelling of a name on a volume that folds case.
+    QTest::newRow("the page over a second name of the project file")
+        << "project link" << QString() << "P.RDVX" << true << over + "the project file '@/p.rdvx" + own;
+    QTest::newRow("a view over a second name of a picture") << "picture link" << QString() << "out/index.html" << true
+                                                            << over + "the project's picture '@/src_0_0_0.png" + own;
+    QTest::newRow("a template's file over a second name of the project file")
+        << "project link"
+        << "<?zvs document.createfile('P.RDVX', 'replaced'); ?>"
+        << "index.html" << false << over + "the project file '@/p.rdvx" + own;
+}
+
+// Whatever names an output's files take, none of them replaces a file the project reads: the
+// output is refused before it writes where its names say so, and at the writer where only the
+// page template knows them; the sources keep their bytes under every name they have.
+void TstZvObjectExport::sourcesNeverReplaced()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, templateText);
+    QFETCH(QString, page);
+    QFETCH(bool, beforeWriting);
+    QFETCH(QString, refusal);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 2;
+    QString hotspots;
+    QStringList sources{ "src_0_0_0.png", "src_1_0_0.png" };
+    if (setup == "catalogue") {
+        const QByteArray header = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+        QVERIFY(writeTestFile(f.dir.filePath("translations/project.pot"), header + "msgid \"Vase\"\nmsgstr \"\"\n"));
+        QVERIFY(writeTestFile(f.dir.filePath("translations/de.po"), header + "msgid \"Vase\"\nmsgstr \"Vase\"\n"));
+        sources << "translations/de.po";
+    } else if (setup == "hotspot") {
+        QVERIFY(writeTestFile(f.dir.filePath("clips/clip.mp4"), "not really a video"));
+        hotspots = "<hotspots><hotspot><id>v</id><type>point</type><linktype>video</linktype>"
+                   "<url>clips/clip.mp4</url><pointitem><column>0</column><row>0</row><state>0</state>"
+                   "<xpos>50</xpos><ypos>25</ypos></pointitem></hotspot></hotspots>";
+        sources << "clips/clip.mp4";
+    }
+    QVERIFY(f.make(grid, QString(),
+                   setup == "picture link" ? "<leveltileenabled>0</leveltileenabled>"
+                                           : "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    if (setup == "skin text" || setup == "skin video") {
+        QSharedPointer<Skin> skin = newSkin();
+        if (setup == "skin text") {
+            QVERIFY(writeTestFile(f.dir.filePath("web/index.html"), "<p>About the vase</p>"));
+            auto text = addNew<SkinElementText>(skin, skin->root, QStringLiteral("about"));
+            static_cast<SkinElementText *>(text.data())->text = QStringLiteral("<!-- @web/index.html -->");
+            sources << "web/index.html";
+        } else {
+            QVERIFY(writeTestFile(f.dir.filePath("clips/intro.mp4"), "not really a video"));
+            auto video = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("intro"));
+            static_cast<SkinElementVideo *>(video.data())->fileOrUrl = QStringLiteral("clips/intro.mp4");
+            sources << "clips/intro.mp4";
+        }
+        QVERIFY(skin->save(f.path("own.zvsk"), true));
+        f.item->setSkinFile(f.path("own.zvsk"));
+        sources << "own.zvsk";
+    }
+    if (!templateText.isEmpty()) {
+        QVERIFY(writeTestFile(m_templates->filePath("html5/mine.zvt"), templateText.toUtf8()));
+        f.item->html->setHtmlTemplate("mine.zvt");
+    }
+    f.item->html->setFilename(page);
+    // Loaded from its file, as the user has it: the hotspots become the project's elements.
+    QVERIFY(f.project->save(f.path("p.rdvx"), {}));
+    if (!hotspots.isEmpty())
+        QVERIFY(writeTestFile(f.path("p.rdvx"), readFile(f.path("p.rdvx")).replace("<hotspots/>", hotspots.toUtf8())));
+    QVERIFY(f.project->load(f.path("p.rdvx"), {}));
+    f.item = qobject_cast<RdvConfigObjectOutputHtmlCss *>(f.project->config->output->items.value(0));
+    QVERIFY(f.item);
+    sources << "p.rdvx";
+    if (setup == "project link") {
+        QVERIFY(::link(QFile::encodeName(f.path("p.rdvx")), QFile::encodeName(f.path("P.RDVX"))) == 0);
+        sources << "P.RDVX";
+    } else if (setup == "picture link") {
+        QVERIFY(QDir().mkpath(f.out("images")));
+        QVERIFY(::link(QFile::encodeName(f.path("src_0_0_0.png")), QFile::encodeName(f.out("images/img_0_0_0.png"))) ==
+                0);
+        sources << "out/images/img_0_0_0.png";
+    }
+    QMap<QString, QByteArray> before;
+    for (const QString &source : std::as_const(sources))
+        before.insert(source, readFile(f.path(source)));
+
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    const ZvObjectExport::Outcome outcome = ZvObjectExport::exportObjectOne(f.project, f.item, holder);
+    QVERIFY(!outcome.result);
+    const QString expected = QString(refusal).replace("@", f.dir.path());
+    QVERIFY2(outcome.result.error().contains(expected), qPrintable(outcome.result.error()));
+    // The window hears of it as of every export failure.
+    QVERIFY2(progress->reported.join('\n').contains(expected), qPrintable(progress->reported.join('\n')));
+    QCOMPARE(QFileInfo::exists(f.out("object.xml")), !beforeWriting);
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+        QVERIFY2(readFile(f.path(it.key())) == it.value(), qPrintable(it.key()));
+    QCOMPARE(ZvFileIdentity::of(f.path("p.rdvx")),
+             ZvFileIdentity::of(f.path(setup == "project link" ? "P.RDVX" : "p.rdvx")));
 }
 
 void TstZvObjectExport::progressKeepsItsMaximum()

@@ -9,6 +9,8 @@
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectproject.h"
 
+#include <unistd.h>
+
 class TstZvOutputPaths : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ private slots:
     void folder();
     void files_data();
     void files();
+    void fileKeys_data();
+    void fileKeys();
 
 private:
     // "{tmp}" for the test's folder, "{cwd}" for the working folder.
@@ -131,13 +135,21 @@ void TstZvOutputPaths::files_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("writesPage");
     QTest::addColumn<QString>("mainFile");
+    QTest::addColumn<QString>("scripts");     // where the player and skin scripts go
+    QTest::addColumn<QString>("viewsFolder"); // where the views go
     QTest::newRow("page") << "<filename>out/object.xml</filename><html><filename>web/index.html</filename></html>"
-                          << "{tmp}/proj/web/index.html" << true << "{tmp}/proj/web/index.html";
+                          << "{tmp}/proj/web/index.html" << true << "{tmp}/proj/web/index.html"
+                          << "{tmp}/proj/web"
+                          << "{tmp}/proj/out/images";
     QTest::newRow("page off") << "<filename>out/object.xml</filename><html><enabled>0</enabled>"
-                                 "<filename>web/index.html</filename></html>"
-                              << "{tmp}/proj/web/index.html" << false << "{tmp}/proj/out/object.xml";
+                                 "<filename>web/index.html</filename></html><imagepath>../views</imagepath>"
+                              << "{tmp}/proj/web/index.html" << false << "{tmp}/proj/out/object.xml"
+                              << "{tmp}/proj/out"
+                              << "{tmp}/proj/views";
     QTest::newRow("no page settings") << "<filename>out/object.xml</filename>"
-                                      << "{tmp}/proj/output/index.html" << true << "{tmp}/proj/output/index.html";
+                                      << "{tmp}/proj/output/index.html" << true << "{tmp}/proj/output/index.html"
+                                      << "{tmp}/proj/output"
+                                      << "{tmp}/proj/out/images";
 }
 
 void TstZvOutputPaths::files()
@@ -153,6 +165,46 @@ void TstZvOutputPaths::files()
     QCOMPARE(ZvOutputPaths::pageFile(*project, *item), place(page));
     QCOMPARE(ZvOutputPaths::writesPage(*item), writesPage);
     QCOMPARE(ZvOutputPaths::mainFile(*project, *item), place(mainFile));
+}
+
+void TstZvOutputPaths::fileKeys_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    // In {tmp}/keys: "a.txt", its hard link "hard.txt", "b.txt", a link "linked" to the folder.
+    QTest::newRow("a hard link") << "a.txt"
+                                 << "hard.txt" << true;
+    QTest::newRow("through a link to the folder") << "a.txt"
+                                                  << "linked/a.txt" << true;
+    QTest::newRow("still to be made, through a link to the folder") << "new/c.txt"
+                                                                    << "linked/new/../new/c.txt" << true;
+    QTest::newRow("two files") << "a.txt"
+                               << "b.txt" << false;
+    // This volume tells case apart: the two spellings are two files, also before they are made.
+    QTest::newRow("another spelling, still to be made") << "New.txt"
+                                                        << "new.txt" << false;
+}
+
+// Two names of one file have one key; two files never share one.
+void TstZvOutputPaths::fileKeys()
+{
+    const QString keys = place("{tmp}/keys");
+    if (!QFileInfo::exists(keys)) {
+        QVERIFY(QDir().mkpath(keys));
+        for (const char *name : { "a.txt", "b.txt" }) {
+            QFile file(keys + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name);
+        }
+        QVERIFY(::link(QFile::encodeName(keys + "/a.txt"), QFile::encodeName(keys + "/hard.txt")) == 0);
+        QVERIFY(QFile::link(keys, keys + "/linked"));
+    }
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    QVERIFY(!ZvOutputPaths::foldsCase(keys));
+    QCOMPARE(ZvOutputPaths::fileKey(keys + "/" + first) == ZvOutputPaths::fileKey(keys + "/" + second), same);
 }
 
 QTEST_MAIN(TstZvOutputPaths)

@@ -227,6 +227,8 @@ void TestRundivoStartup::batchGenerates_data()
     QTest::newRow("a skin that is not there") << "noskin" << 1 << "Cannot load the skin '";
     QTest::newRow("a template that throws") << "throws" << 1 << "index.html: Template Error: Template script:";
     QTest::newRow("a declared file missing") << "nodecl" << 1 << "index.html: The template's source file 'gone.css'";
+    QTest::newRow("a template's files over the project file and a picture")
+        << "overwrite" << 1 << "/overwrite/index.html: The output 'out/p.xml' would write over the project file '";
     QTest::newRow("a page that cannot be written") << "nopage" << 1 << "A folder has that name: could not write ";
     QTest::newRow("page and configuration apart") << "apart" << 0 << QString();
     QTest::newRow("two outputs naming no page")
@@ -289,19 +291,27 @@ void TestRundivoStartup::batchGenerates()
     } else if (broken == "noskin") {
         args << writeProject("noskin", "<htmlcss><filename>out/p.xml</filename><skinfile>nowhere</skinfile>"
                                        "<html><filename>out/index.html</filename></html></htmlcss>");
-    } else if (broken == "throws" || broken == "nodecl") {
+    } else if (broken == "throws" || broken == "nodecl" || broken == "overwrite") {
         // Templates of the user's templates folder, installed by a first run.
         QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
         const QString normal = dataFile("/html5/normal.zvt");
         QVERIFY(!normal.isEmpty());
         QFile own(QFileInfo(normal).absolutePath() + "/" + broken + ".zvt");
         QVERIFY(own.open(QIODevice::WriteOnly));
-        own.write(broken == "throws" ? "<?zvs\nvar a = 1;\nthrow new Error('broken here'); ?>"
-                                     : "<?zvs document.addfile('gone.css', 'gone.css'); ?>");
+        own.write(broken == "throws"   ? "<?zvs\nvar a = 1;\nthrow new Error('broken here'); ?>"
+                  : broken == "nodecl" ? "<?zvs document.addfile('gone.css', 'gone.css'); ?>"
+                                       : "<?zvs document.createfile('overwrite.rdvx', 'replaced');\n"
+                                         "document.createfile('images/sample_0_00.jpg', 'replaced'); ?>");
         own.close();
-        args << writeProject(broken, QString("<htmlcss><filename>out/p.xml</filename><html><filename>out/index.html"
-                                             "</filename><template>%1.zvt</template></html></htmlcss>")
-                                         .arg(broken));
+        // overwrite: the page in the project folder, whose files the template names as its own.
+        const QString file =
+            writeProject(broken, QString("<htmlcss><filename>out/p.xml</filename><html><filename>%2"
+                                         "</filename><template>%1.zvt</template></html></htmlcss>")
+                                     .arg(broken, broken == "overwrite" ? "index.html" : "out/index.html"));
+        if (broken == "overwrite")
+            for (const char *name : { "/overwrite.rdvx", "/images/sample_0_00.jpg" })
+                sources.insert(QFileInfo(file).absolutePath() + name, QByteArray());
+        args << file;
     } else if (broken == "nopage") {
         const QString file = writeProject("nopage");
         QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath() + "/out/index.html"));
@@ -397,6 +407,14 @@ void TestRundivoStartup::batchGenerates()
     // Every line of standard error is one message: a template's message spans no lines.
     for (const QString &line : r.err.split('\n', Qt::SkipEmptyParts))
         QVERIFY2(!line.startsWith("Exception:") && !line.startsWith("Template script"), qPrintable(r.err));
+    if (broken == "overwrite") {
+        const QString folder = m_home->filePath("work/overwrite");
+        QVERIFY2(r.err.contains(folder + "/overwrite.rdvx': give the output a folder of its own") &&
+                     r.err.contains("would write over the project's picture '" + folder +
+                                    "/images/sample_0_00.jpg': give the output a folder of its own"),
+                 qPrintable(r.err));
+        QVERIFY2(!r.out.contains(folder), qPrintable(r.out));
+    }
     if (broken == "nomedium") {
         const QString folder = m_home->filePath("work/nomedium");
         QVERIFY2(r.err.contains("warning: " + folder + "/nomedium.rdvx: " + folder + "/out/index.html: ") &&

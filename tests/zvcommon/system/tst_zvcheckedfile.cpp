@@ -5,12 +5,14 @@
 #include <QtTest>
 
 #include <csignal>
+#include <thread>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "system/zvcheckedfile.h"
+#include "system/zvwriteguard.h"
 
 namespace {
 
@@ -25,6 +27,18 @@ bool writePlain(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
+
+// Keeps the files it was told of, and those read from, by identity.
+class KeepGuard : public ZvWriteGuard
+{
+public:
+    QString refusal(const QString &target, const ZvFileIdentity &existing) const override
+    {
+        return existing.exists && kept.contains(existing) ? "kept: " + target : QString();
+    }
+    void read(const QString &path) override { kept.insert(ZvFileIdentity::of(path)); }
+    QSet<ZvFileIdentity> kept;
+};
 
 } // namespace
 
@@ -43,6 +57,7 @@ private slots:
     void sizeLimitInChild();
     void cancelAndOpenFailures();
     void syncsFolders();
+    void guardKeepsFilesOnItsThread();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -197,6 +212,41 @@ void TestZvCheckedFile::syncsFolders()
     QVERIFY(ZvCheckedFile::syncFile(path("one/a")));
     QCOMPARE(ZvCheckedFile::syncFolders({ path("gone/x") }).error(),
              "The folder does not exist: could not write " + path("gone"));
+}
+
+// A guard refuses a kept file under every name it has, before anything is written, and a copy's
+// source once read; only on the threads it is put over, and only while its scope lasts.
+void TestZvCheckedFile::guardKeepsFilesOnItsThread()
+{
+    QVERIFY(writePlain(path("a.txt"), "kept"));
+    QVERIFY(::link(QFile::encodeName(path("a.txt")), QFile::encodeName(path("hard.txt"))) == 0);
+    QVERIFY(QFile::link(path("a.txt"), path("soft.txt")));
+    QVERIFY(writePlain(path("c.txt"), "copied"));
+    auto guard = std::make_shared<KeepGuard>();
+    guard->read(path("a.txt"));
+    {
+        const ZvWriteGuard::Scope scope(guard);
+        QCOMPARE(ZvCheckedFile::writeFile(path("a.txt"), "new").error(), "kept: " + path("a.txt"));
+        QCOMPARE(ZvCheckedFile::writeFile(path("hard.txt"), "new").error(), "kept: " + path("hard.txt"));
+        // Through the link: the file it leads to is named.
+        QCOMPARE(ZvCheckedFile::writeFile(path("soft.txt"), "new").error(), "kept: " + path("a.txt"));
+        QCOMPARE(ZvCheckedFile::mayWrite(path("soft.txt")).error(), "kept: " + path("a.txt"));
+        QVERIFY(ZvCheckedFile::mayWrite(path("new.txt")));
+        QVERIFY(ZvCheckedFile::copyFile(path("c.txt"), path("d.txt")));
+        QCOMPARE(ZvCheckedFile::writeFile(path("c.txt"), "new").error(), "kept: " + path("c.txt"));
+        QVERIFY(ZvCheckedFile::writeFile(path("d.txt"), "new"));
+        // Another thread's writes (a save the user starts) are not the guarded job's.
+        ZvResult<> elsewhere = ZvError("not run");
+        std::thread other([&] { elsewhere = ZvCheckedFile::writeFile(path("hard.txt"), "saved"); });
+        other.join();
+        QVERIFY2(elsewhere, qPrintable(elsewhere.error()));
+    }
+    QCOMPARE(readAll(path("a.txt")), QByteArray("kept"));
+    QCOMPARE(readAll(path("c.txt")), QByteArray("copied"));
+    QCOMPARE(readAll(path("hard.txt")), QByteArray("saved"));
+    QVERIFY(!ZvWriteGuard::current());
+    QVERIFY(ZvCheckedFile::writeFile(path("a.txt"), "new"));
+    QCOMPARE(folderEntries(), (QStringList{ "a.txt", "c.txt", "d.txt", "hard.txt", "soft.txt" }));
 }
 
 QTEST_GUILESS_MAIN(TestZvCheckedFile)

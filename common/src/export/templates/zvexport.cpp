@@ -322,6 +322,11 @@ void ZvExport::writePackage(const HtmlTemplateDocument &document, const QString 
         reportFailure(failures, progress, synced.error());
         return;
     }
+    // The package's name may not replace a file the run reads.
+    if (const ZvResult<> allowed = ZvCheckedFile::mayWrite(archivePath); !allowed) {
+        reportFailure(failures, progress, allowed.error());
+        return;
+    }
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(archivePath).constData()) != 0) {
         reportFailure(failures, progress, trExport("Cannot replace the package '%1'").arg(archivePath));
         return;

@@ -1,5 +1,6 @@
 #include "system/zvcheckedfile.h"
 #include "system/zvsystemtesting.h"
+#include "system/zvwriteguard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,6 +156,15 @@ bool ZvCheckedFile::open(OpenMode mode)
         fail(EISDIR);
         return false;
     }
+    if (const std::shared_ptr<ZvWriteGuard> guard = ZvWriteGuard::current()) {
+        const ZvFileIdentity identity =
+            exists ? ZvFileIdentity{ quint64(existing.st_dev), quint64(existing.st_ino), true } : ZvFileIdentity{};
+        if (const QString refused = guard->refusal(m_target, identity); !refused.isEmpty()) {
+            m_failure = refused;
+            setErrorString(m_failure);
+            return false;
+        }
+    }
     if (exists && ::access(target.constData(), W_OK) != 0) {
         fail(errno);
         return false;
@@ -304,6 +314,19 @@ void ZvCheckedFile::discard()
     }
 }
 
+ZvResult<> ZvCheckedFile::mayWrite(const QString &path)
+{
+    const std::shared_ptr<ZvWriteGuard> guard = ZvWriteGuard::current();
+    if (!guard)
+        return {};
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    const QString target = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    if (const QString refused = guard->refusal(target, ZvFileIdentity::of(target)); !refused.isEmpty())
+        return ZvError(refused);
+    return {};
+}
+
 ZvResult<> ZvCheckedFile::writeFile(const QString &path, const QByteArray &bytes, Durability durability)
 {
     ZvCheckedFile file(path, durability);
@@ -318,6 +341,8 @@ ZvResult<> ZvCheckedFile::copyFile(const QString &source, const QString &target,
     if (!in.open(QIODevice::ReadOnly)) {
         return ZvError(text("Could not read %1: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
     }
+    if (const std::shared_ptr<ZvWriteGuard> guard = ZvWriteGuard::current())
+        guard->read(source);
     ZvCheckedFile out(target, durability);
     if (!out.open(QIODevice::WriteOnly))
         return out.commit();

@@ -13,7 +13,8 @@
 // syncs many files at once, its bytes are on the disk. Anything else leaves the old file as it
 // was and answers why in the user's words ("The disk is full: could not write /a/b.js").
 // An existing file keeps its permissions; a symbolic link keeps linking and its target is
-// replaced.
+// replaced. A write guard over the thread (ZvWriteGuard) may refuse the file before anything
+// is written; the copy's source is named to it as read.
 class ZvCheckedFile : public QFile
 {
 public:
@@ -39,6 +40,9 @@ public:
     QString failure() const { return m_failure; }
     QString target() const { return m_target; }
 
+    // Whether this thread's write guard (see ZvWriteGuard) lets a file be put under path by
+    // other means (a rename); its refusal when not. open() asks it for every file.
+    static ZvResult<> mayWrite(const QString &path);
     // The whole file in one go.
     static ZvResult<> writeFile(const QString &path, const QByteArray &bytes, Durability durability = Synced);
     // A copy of source under target.
