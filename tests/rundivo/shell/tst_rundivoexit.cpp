@@ -362,8 +362,8 @@ void TestRundivoExit::hangUp()
 }
 
 // The run of a window as the program runs it, from this test's own program: the application
-// object, the quit on a signal and a project window with one unsaved edit (the next column
-// becomes the default view). With a device script, loaded from the event loop, its connect
+// object, the quit on a signal and a window of the project named (untitled for an empty name)
+// with one unsaved edit (the next column becomes the default view). With a device script, loaded from the event loop, its connect
 // waits in a loop on its events. "ready" on standard output once the edit is made and the loop runs
 // ("script running" once the script waits). With "--pending" it prints the copies of the
 // records the next start would offer, one a line.
@@ -410,25 +410,30 @@ int runWindow(int argc, char **argv)
 }
 
 // A quit signal with unsaved work keeps it where it can, within seconds whatever a device script
-// does: in the recovery folder, or beside the project where the data folder cannot take it (a
-// file stands where the folder should be), and the next start offers it. Where no place takes it
+// does: in the recovery folder, or beside the project (an untitled one: in the home folder) where
+// the data folder cannot take it (a file stands where the folder should be), and the next start
+// offers it. Where no place takes it
 // (a file-size limit stops every write, root's too) standard error says so and the status is 1.
 void TestRundivoExit::signalKeepsWorkWhereItCan_data()
 {
+    QTest::addColumn<bool>("untitled");
     QTest::addColumn<bool>("dataFolderAFile");
     QTest::addColumn<qint64>("fileSizeLimit");
     QTest::addColumn<bool>("script");
     QTest::addColumn<QString>("keptIn");
     QTest::addColumn<int>("status");
-    QTest::newRow("device script waits on its events") << false << qint64(0) << true << "recovery folder" << 0;
-    QTest::newRow("data folder cannot be written") << true << qint64(0) << false << "beside the project" << 0;
+    QTest::newRow("device script waits on its events") << false << false << qint64(0) << true << "recovery folder" << 0;
+    QTest::newRow("data folder cannot be written") << false << true << qint64(0) << false << "beside the project" << 0;
     QTest::newRow("data folder cannot be written, script waits")
-        << true << qint64(0) << true << "beside the project" << 0;
-    QTest::newRow("no place takes the copy") << false << qint64(1024) << false << QString() << 1;
+        << false << true << qint64(0) << true << "beside the project" << 0;
+    QTest::newRow("untitled, data folder cannot be written")
+        << true << true << qint64(0) << false << "home folder" << 0;
+    QTest::newRow("no place takes the copy") << false << false << qint64(1024) << false << QString() << 1;
 }
 
 void TestRundivoExit::signalKeepsWorkWhereItCan()
 {
+    QFETCH(bool, untitled);
     QFETCH(bool, dataFolderAFile);
     QFETCH(qint64, fileSizeLimit);
     QFETCH(bool, script);
@@ -456,7 +461,7 @@ void TestRundivoExit::signalKeepsWorkWhereItCan()
             ::signal(SIGXFSZ, SIG_IGN);
         });
     }
-    QStringList arguments{ "--window", project };
+    QStringList arguments{ "--window", untitled ? QString() : project };
     if (script)
         arguments << table;
     run.start(QCoreApplication::applicationFilePath(), arguments);
@@ -495,10 +500,11 @@ void TestRundivoExit::signalKeepsWorkWhereItCan()
     }
     QCOMPARE(kept.size(), 1);
     const QString copy = kept.first().at(2);
-    QCOMPARE(kept.first().at(1), project);
-    QCOMPARE(QFileInfo(copy).absolutePath(), keptIn == QLatin1String("recovery folder")
-                                                 ? home.filePath("data/ZevrinSoftware/Recovery")
-                                                 : home.filePath("work"));
+    QCOMPARE(kept.first().at(1), untitled ? QString() : project);
+    const QHash<QString, QString> folders{ { "recovery folder", home.filePath("data/ZevrinSoftware/Recovery") },
+                                           { "beside the project", home.filePath("work") },
+                                           { "home folder", home.path() } };
+    QCOMPARE(QFileInfo(copy).absolutePath(), folders.value(keptIn));
     QVERIFY(contents(copy).contains("<startcolumn>1</startcolumn>"));
     QVERIFY(!saved.contains("<startcolumn>1</startcolumn>"));
 
