@@ -363,10 +363,10 @@ void TestRundivoExit::hangUp()
 
 // The run of a window as the program runs it, from this test's own program: the application
 // object, the quit on a signal and a window of the project named (untitled for an empty name)
-// with one unsaved edit (the next column becomes the default view). With a device script, loaded from the event loop, its connect
-// waits in a loop on its events. "ready" on standard output once the edit is made and the loop runs
-// ("script running" once the script waits). With "--pending" it prints the copies of the
-// records the next start would offer, one a line.
+// with one unsaved edit (the next column becomes the default view). With a device script, loaded
+// from the event loop, its connect waits in a loop on its events. "ready" on standard output once
+// the loop runs ("script running" once the script waits). With "--pending" it prints the copies
+// of the records the next start would offer, one a line.
 int runWindow(int argc, char **argv)
 {
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -412,8 +412,8 @@ int runWindow(int argc, char **argv)
 // A quit signal with unsaved work keeps it where it can, within seconds whatever a device script
 // does: in the recovery folder, or beside the project (an untitled one: in the home folder) where
 // the data folder cannot take it (a file stands where the folder should be), and the next start
-// offers it. Where no place takes it
-// (a file-size limit stops every write, root's too) standard error says so and the status is 1.
+// offers it. Where no place takes it (a file-size limit stops every write, root's too) standard
+// error says so and the status is 1.
 void TestRundivoExit::signalKeepsWorkWhereItCan_data()
 {
     QTest::addColumn<bool>("untitled");
