@@ -29,15 +29,6 @@ namespace {
 
 const QString root = QStringLiteral("capture/recovery");
 
-// A process id alone names whatever runs under it now, after a reboot most likely another
-// program: the record's run lives only when the boot and the start time it noted agree too.
-bool runAlive(const QSettings &settings, const QString &key)
-{
-    return ZvProcessRun::alive(settings.value(key + QStringLiteral("/pid")).toLongLong(),
-                               settings.value(key + QStringLiteral("/boot")).toString(),
-                               settings.value(key + QStringLiteral("/started"), -1).toLongLong());
-}
-
 QString cellText(const Cell &cell)
 {
     return QStringLiteral("%1,%2,%3\t%4").arg(cell.column).arg(cell.row).arg(cell.state).arg(cell.file);
@@ -103,10 +94,7 @@ void write(const Entry &entry)
                 cells.end());
     cells << cellText(entry.cell);
     settings.setValue(entry.key + QStringLiteral("/project"), entry.projectFile);
-    settings.setValue(entry.key + QStringLiteral("/pid"), qint64(::getpid()));
-    settings.setValue(entry.key + QStringLiteral("/boot"), ZvProcessRun::bootId());
-    static const qint64 started = ZvProcessRun::startTicks(::getpid());
-    settings.setValue(entry.key + QStringLiteral("/started"), started);
+    ZvProcessRun::writeStamp(settings, entry.key);
     settings.setValue(entry.key + QStringLiteral("/time"), QDateTime::currentDateTime());
     settings.setValue(entry.key + QStringLiteral("/cells"), cells);
     // On the disk at once, and under its name: the point is to outlive a crash or a power cut,
@@ -129,7 +117,8 @@ QList<Record> pending(const ZvObjectProject &project, const QString &projectFile
     settings.endGroup();
     for (const QString &group : groups) {
         const QString key = root + QLatin1Char('/') + group;
-        if (runAlive(settings, key))
+        // A process id alone names whatever runs under it now: the stamp tells.
+        if (ZvProcessRun::stampAlive(settings, key))
             continue;
         if (settings.value(key + QStringLiteral("/project")).toString() != wanted)
             continue;

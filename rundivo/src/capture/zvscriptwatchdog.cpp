@@ -219,6 +219,14 @@ bool ZvScriptWatchdog::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void ZvScriptWatchdog::interruptAll()
+{
+    m_quitting = true;
+    QMutexLocker lock(&m_mutex);
+    for (Watched &w : m_watched)
+        w.engine->setInterrupted(true);
+}
+
 void ZvScriptWatchdog::beat()
 {
     m_lastBeat = now();

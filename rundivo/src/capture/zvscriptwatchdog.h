@@ -45,6 +45,9 @@ public:
     bool fired(QJSEngine *engine) const;
     // Whether the application is quitting: scripts are called no more.
     bool quitting() const { return m_quitting; }
+    // The application ends without a quit event (a quit signal): every engine is interrupted
+    // and no script is called any more, as at a quit.
+    void interruptAll();
 
     // The GUI thread passed events.
     void beat();

@@ -48,10 +48,41 @@ QString copyPathOf(const QString &key)
     return QDir(RundivoProjectRecovery::folder()).filePath(key.section(QLatin1Char('/'), -1) + QStringLiteral(".rdvx"));
 }
 
+// Where the record's copy may be, in the order it is tried: the recovery folder; where that
+// cannot take it (a full or unwritable data folder), beside the project, where the copy's
+// picture names still hold, then the home folder. The names say what the file is, and only
+// these are ever read or deleted for the record.
+QStringList placesOf(const QString &key, const QString &projectFile)
+{
+    const QString id = key.section(QLatin1Char('/'), -1);
+    QStringList places{ copyPathOf(key) };
+    if (!projectFile.isEmpty()) {
+        const QFileInfo project(projectFile);
+        places << project.absoluteDir().filePath(
+            QStringLiteral("%1 (recovery copy %2).rdvx").arg(project.completeBaseName(), id));
+    }
+    places << QDir::home().filePath(QStringLiteral("Unsaved project (recovery copy %1).rdvx").arg(id));
+    return places;
+}
+
+// The copy each record of this run has written; GUI thread only.
+QHash<QString, QString> &ownCopies()
+{
+    static QHash<QString, QString> copies;
+    return copies;
+}
+
 void forgetKey(const QString &key)
 {
-    QFile::remove(copyPathOf(key));
     QSettings settings;
+    QStringList copies{ copyPathOf(key), ownCopies().take(key) };
+    const QString recorded = settings.value(key + QStringLiteral("/copy")).toString();
+    if (placesOf(key, settings.value(key + QStringLiteral("/file")).toString()).contains(recorded))
+        copies << recorded;
+    for (const QString &copy : std::as_const(copies)) {
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+    }
     settings.remove(key);
     settings.sync();
 }
@@ -142,25 +173,49 @@ ZvResult<> RundivoProjectRecovery::keep(DlgObjectMainWindow *window)
         return {};
     }
     const QString key = keyFor(window);
-    const QString copy = copyPathOf(key);
-    if (!QDir().mkpath(folder()))
-        return ZvError(tr("Could not make the folder %1.").arg(QDir::toNativeSeparators(folder())));
+    const QString file =
+        project->projectFilename().isEmpty() ? QString() : QFileInfo(project->projectFilename()).absoluteFilePath();
     // The hotspots and masks live as objects until a save writes them into the document.
     project->writeObjectElements();
-    if (const ZvResult<> written = project->saveConfigAs(copy); !written)
-        return written;
-    const QString file = project->projectFilename();
-    const qint64 pid = QCoreApplication::applicationPid();
+    QString &own = ownCopies()[key];
+    QString copy;
+    QStringList failures;
+    for (const QString &place : placesOf(key, file)) {
+        const QFileInfo info(place);
+        // Never over a file of the user's that happens to have the name.
+        if (place != own && place != copyPathOf(key) && (info.exists() || info.isSymLink()))
+            continue;
+        if (!QDir().mkpath(info.absolutePath())) {
+            failures << tr("Could not make the folder %1.").arg(QDir::toNativeSeparators(info.absolutePath()));
+            continue;
+        }
+        if (const ZvResult<> written = project->saveConfigAs(place); !written) {
+            failures << written.error();
+            continue;
+        }
+        copy = place;
+        break;
+    }
+    if (copy.isEmpty())
+        return ZvError(failures.join(QLatin1Char(' ')));
+    // An earlier copy of this run elsewhere is no longer the one on record.
+    if (!own.isEmpty() && own != copy)
+        QFile::remove(own);
+    own = copy;
+    if (copy != copyPathOf(key))
+        qCWarning(zvShellLog).noquote() << "the recovery folder could not take the copy:" << failures.join(' ')
+                                        << "- kept in" << copy;
     QSettings settings;
-    settings.setValue(key + QStringLiteral("/file"), file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath());
+    settings.setValue(key + QStringLiteral("/file"), file);
     settings.setValue(key + QStringLiteral("/copy"), copy);
     settings.setValue(key + QStringLiteral("/time"), QDateTime::currentDateTime());
-    settings.setValue(key + QStringLiteral("/pid"), pid);
-    settings.setValue(key + QStringLiteral("/boot"), ZvProcessRun::bootId());
-    settings.setValue(key + QStringLiteral("/start"), ZvProcessRun::startTicks(pid));
+    ZvProcessRun::writeStamp(settings, key);
     settings.sync();
+    // The copy stays: it is the work, and its name says what it is.
     if (settings.status() != QSettings::NoError)
-        return ZvError(tr("Could not write the settings file %1.").arg(QDir::toNativeSeparators(settings.fileName())));
+        return ZvError(tr("Could not write the settings file %1; the changes are in %2, which the next start "
+                          "will not offer.")
+                           .arg(QDir::toNativeSeparators(settings.fileName()), QDir::toNativeSeparators(copy)));
     qCDebug(zvShellLog).noquote() << "project recovery copy" << copy;
     return {};
 }
@@ -176,14 +231,14 @@ QList<RundivoProjectRecovery::Record> RundivoProjectRecovery::pending()
     settings.endGroup();
     for (const QString &group : groups) {
         const QString key = root + QLatin1Char('/') + group;
-        if (ZvProcessRun::alive(settings.value(key + QStringLiteral("/pid")).toLongLong(),
-                                settings.value(key + QStringLiteral("/boot")).toString(),
-                                settings.value(key + QStringLiteral("/start")).toLongLong()))
+        if (ZvProcessRun::stampAlive(settings, key))
             continue;
         const Record record = readRecord(settings, key);
-        // Only a copy of our own folder is read, never a file a changed setting points at.
+        // Only a copy at one of the record's own places is read, never a file a changed setting
+        // points at.
         const QFileInfo copy(record.copy);
-        if (copy.isSymLink() || !copy.isFile() || copy.absoluteFilePath() != copyPathOf(key)) {
+        if (copy.isSymLink() || !copy.isFile() ||
+            !placesOf(key, record.projectFile).contains(copy.absoluteFilePath())) {
             forgetKey(key);
             continue;
         }

@@ -13,9 +13,10 @@ class DlgObjectMainWindow;
 class QWidget;
 
 // Unsaved project edits at a quit signal or at the session's end, kept without asking: a copy of
-// the project's document in the recovery folder, written through a checked file, with a record
-// in the settings ("project/recovery/<pid>-<n>": the project file, the copy, the time and the
-// process with its boot and start time). The next start offers the records of processes that are
+// the project's document in the recovery folder, written through a checked file (where that
+// folder cannot take it, beside the project as "<name> (recovery copy <pid>-<n>).rdvx", then in
+// the home folder), with a record in the settings ("project/recovery/<pid>-<n>": the project
+// file, the copy, the time and the process's stamp). The next start offers the records of processes that are
 // gone, and so does the next open of that project; each is asked once. A normal end of the
 // program forgets its own records.
 class RundivoProjectRecovery
@@ -32,6 +33,7 @@ public:
     };
 
     // The window's project, if it has unsaved edits; a saved one drops an earlier record of it.
+    // An error when no place took the copy, or when its record could not be written.
     static ZvResult<> keep(DlgObjectMainWindow *window);
     // The own records outlive this run: it ends on a signal or with the session.
     static void keepOwnRecords();

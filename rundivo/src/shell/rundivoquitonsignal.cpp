@@ -3,21 +3,21 @@
 #include "shell/rundivoprojectrecovery.h"
 #include "shell/rundivoshelllog.h"
 
+#include "capture/zvscriptwatchdog.h"
 #include "commonwidgets/zvprogressstatusbar.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
-#include "skin/model/skinmodel2.h"
+#include "project/model/zvobjectproject.h"
 #include "skineditor/window/dialogskin2.h"
-#include "skineditor/window/skinautobackup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDialog>
+#include <QDir>
 #include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
-#include <QUndoStack>
 
 #include <csignal>
 #include <iterator>
@@ -39,32 +39,6 @@ constexpr int quitSignals[] = { SIGINT, SIGTERM, SIGHUP };
 // What each signal did before; one ignored when the program started (nohup, a background job)
 // stays ignored.
 struct sigaction previousActions[std::size(quitSignals)] = {};
-
-bool skinModified(const DialogSkin2 *editor)
-{
-    return !editor->undoStack->isClean() || editor->fileName != editor->model->fileName ||
-           editor->model->elementsDropped;
-}
-
-// The editor's backup is its crash recovery: a written one keeps its record for the next start.
-void keepSkin(DialogSkin2 *editor)
-{
-    const bool modified = skinModified(editor);
-    if (!editor->backup) {
-        if (!modified)
-            return;
-        // Backups switched off: this one is still better than losing the edits.
-        editor->backup = new SkinAutoBackup(editor);
-    }
-    editor->backup->wait();
-    if (!modified) {
-        editor->backup->removeRecord();
-        return;
-    }
-    if (!editor->backup->start(editor->model.data(), editor->fileName))
-        qCWarning(zvShellLog) << "quit: the skin backup could not start";
-    editor->backup->wait();
-}
 
 } // namespace
 
@@ -105,24 +79,42 @@ RundivoQuitOnSignal::~RundivoQuitOnSignal()
         sigaction(quitSignals[i], &previousActions[i], nullptr);
 }
 
-void RundivoQuitOnSignal::keepOpenWork()
+bool RundivoQuitOnSignal::keepOpenWork()
 {
+    bool kept = true;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (auto *window = qobject_cast<DlgObjectMainWindow *>(widget)) {
-            if (const ZvResult<> kept = RundivoProjectRecovery::keep(window); !kept)
-                qCWarning(zvShellLog).noquote() << "quit: the project could not be kept:" << kept.error();
-        } else if (auto *editor = qobject_cast<DialogSkin2 *>(widget)) {
-            keepSkin(editor);
+            if (const ZvResult<> done = RundivoProjectRecovery::keep(window); !done) {
+                kept = false;
+                const QString name = window->objectProject() ? window->objectProject()->projectFilename() : QString();
+                // Critical: said on standard error too, as whoever ended the run may not read the log.
+                qCCritical(zvShellLog).noquote()
+                    << "quit: the unsaved changes to"
+                    << (name.isEmpty() ? QStringLiteral("an untitled project") : QDir::toNativeSeparators(name))
+                    << "could not be kept:" << done.error();
+            }
+        } else if (auto *editor = qobject_cast<DialogSkin2 *>(widget); editor && !editor->keepUnsavedWork()) {
+            kept = false;
+            qCCritical(zvShellLog).noquote()
+                << "quit: the unsaved changes to the skin"
+                << (editor->fileName.isEmpty() ? QStringLiteral("(untitled)")
+                                               : QDir::toNativeSeparators(editor->fileName))
+                << "could not be kept: its backup could not be written";
         }
     }
+    return kept;
 }
 
 void RundivoQuitOnSignal::endNow()
 {
     if (!m_ending) {
         m_ending = true;
-        keepOpenWork();
+        if (!keepOpenWork())
+            m_exitCode = 1;
         RundivoProjectRecovery::keepOwnRecords();
+        // A device script's code on the stack (a loop that waits on its events) would hold the
+        // end up to its own bound: every engine is interrupted, as a quit of the application does.
+        ZvScriptWatchdog::instance()->interruptAll();
         // Running work (an export) stops as a confirmed close stops it, not at its own end.
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (auto *window = qobject_cast<DlgObjectMainWindow *>(widget); window && window->statusProgress())
@@ -146,7 +138,7 @@ void RundivoQuitOnSignal::endNow()
         QList<QPointer<QWidget>> clean;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *editor = qobject_cast<DialogSkin2 *>(widget);
-            if (editor && editor->isVisible() && !skinModified(editor))
+            if (editor && editor->isVisible() && !editor->hasUnsavedWork())
                 clean.prepend(editor);
             auto *window = qobject_cast<DlgObjectMainWindow *>(widget);
             if (window && window->isVisible() && window->controller() && window->controller()->isClean())
@@ -157,14 +149,16 @@ void RundivoQuitOnSignal::endNow()
                 window->close();
         }
     }
-    // Not quit(): that closes the windows, and a window with unsaved work would ask.
-    QCoreApplication::exit(0);
+    // Not quit(): that closes the windows, and a window with unsaved work would ask. The status
+    // tells whoever ended the run that some work was not kept.
+    QCoreApplication::exit(m_exitCode);
 }
 
 void RundivoQuitOnSignal::sessionSaves()
 {
     qCDebug(zvShellLog) << "the session saves";
-    keepOpenWork();
+    if (!keepOpenWork())
+        m_exitCode = 1;
     m_sessionEnding = true;
 }
 

@@ -19,9 +19,11 @@ public:
     // A signal came; before the main loop runs, main() ends the run as soon as it starts.
     bool requested() const { return m_requested; }
 
-    // Keeps the unsaved work of every window; what could not be kept goes to the log.
-    static void keepOpenWork();
-    // Keeps the work, closes the open dialogs and ends the event loops.
+    // Keeps the unsaved work of every window; what could not be kept is said on standard error
+    // and in the log, and the result is false.
+    static bool keepOpenWork();
+    // Keeps the work, stops running scripts, closes the open dialogs and ends the event loops:
+    // with status 1 when some work could not be kept.
     void endNow();
     // The session asks for the work to be saved: kept, and its quit then ends the run.
     void sessionSaves();
@@ -34,4 +36,5 @@ private:
     bool m_requested = false;
     bool m_sessionEnding = false;
     bool m_ending = false;
+    int m_exitCode = 0;
 };

@@ -1466,7 +1466,9 @@ void TestZvTurntableSequence::recordOfAnotherRun_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("offered");
     QTest::newRow("this run's own record: not offered") << "" << false;
-    QTest::newRow("a live process id of another start time") << "started" << true;
+    QTest::newRow("a live process id of another start time") << "start" << true;
+    QTest::newRow("an older record's start time, another") << "started" << true;
+    QTest::newRow("an older record's start time, this run's") << "started as this run" << false;
     QTest::newRow("a live process id of another boot") << "boot" << true;
     QTest::newRow("an older record with the process id alone") << "pid only" << false;
 }
@@ -1488,15 +1490,21 @@ void TestZvTurntableSequence::recordOfAnotherRun()
     {
         QSettings settings;
         QCOMPARE(settings.value(entry.key + QStringLiteral("/pid")).toLongLong(), qint64(::getpid()));
-        const qint64 started = settings.value(entry.key + QStringLiteral("/started")).toLongLong();
+        const qint64 started = settings.value(entry.key + QStringLiteral("/start")).toLongLong();
         QVERIFY(started > 0);
         QCOMPARE(settings.value(entry.key + QStringLiteral("/boot")).toString().size(), 36);
-        if (change == QLatin1String("started"))
-            settings.setValue(entry.key + QStringLiteral("/started"), started + 1);
+        if (change == QLatin1String("start"))
+            settings.setValue(entry.key + QStringLiteral("/start"), started + 1);
+        // Records of older versions spell the start time "started".
+        if (change.startsWith(QLatin1String("started"))) {
+            settings.remove(entry.key + QStringLiteral("/start"));
+            settings.setValue(entry.key + QStringLiteral("/started"),
+                              change == QLatin1String("started") ? started + 1 : started);
+        }
         if (change == QLatin1String("boot"))
             settings.setValue(entry.key + QStringLiteral("/boot"), QUuid::createUuid().toString(QUuid::WithoutBraces));
         if (change == QLatin1String("pid only")) {
-            settings.remove(entry.key + QStringLiteral("/started"));
+            settings.remove(entry.key + QStringLiteral("/start"));
             settings.remove(entry.key + QStringLiteral("/boot"));
         }
     }

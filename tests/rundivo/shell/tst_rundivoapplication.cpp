@@ -74,6 +74,8 @@ private slots:
     void projectRecoveryAtStart_data();
     void projectRecoveryAtStart();
     void projectRecoveryOnOpen();
+    void projectRecoveryReadsOnlyItsPlaces_data();
+    void projectRecoveryReadsOnlyItsPlaces();
     void sessionSaveKeepsWorkWithoutAsking();
     void gettingStarted();
     // Last: the welcome dialog opens once per run.
@@ -737,6 +739,56 @@ void TestRundivoApplication::projectRecoveryOnOpen()
     other->loadFile(m_project, false);
     QTest::qWait(50);
     QCOMPARE(m_seam->seen.size(), 1);
+}
+
+// A record's copy is read from its own places only: the recovery folder, or beside its project
+// under the name of the record's copy. A record that names any other file is forgotten and that
+// file left as it is.
+void TestRundivoApplication::projectRecoveryReadsOnlyItsPlaces_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("recovery folder") << "" << true;
+    QTest::newRow("beside its project") << "p/p (recovery copy 999999-1).rdvx" << true;
+    QTest::newRow("beside another project") << "q/p (recovery copy 999999-1).rdvx" << false;
+    QTest::newRow("another name beside its project") << "p/p (recovery copy 999999-2).rdvx" << false;
+    QTest::newRow("the user's own file") << "q/q.rdvx" << false;
+}
+
+void TestRundivoApplication::projectRecoveryReadsOnlyItsPlaces()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, offered);
+    const QString key = keptEdit(true);
+    QVERIFY(!key.isEmpty());
+    QString copy = recoveryFile(key);
+    const bool usersOwn = QFileInfo::exists(m_dir.filePath(place)) && !place.isEmpty();
+    if (!place.isEmpty()) {
+        // The user's own file stays what it is; a name of ours gets the copy.
+        if (!usersOwn)
+            QVERIFY(QFile::copy(copy, m_dir.filePath(place)));
+        QVERIFY(QFile::remove(copy));
+        copy = m_dir.filePath(place);
+        QSettings().setValue(key + "/copy", copy);
+    }
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QList<RundivoProjectRecovery::Record> records = RundivoProjectRecovery::pending();
+    QCOMPARE(records.size(), offered ? 1 : 0);
+    if (offered) {
+        QCOMPARE(records.first().copy, copy);
+        RundivoProjectRecovery::forget(records.first());
+        QVERIFY(!QFileInfo::exists(copy));
+    } else {
+        QVERIFY(!QSettings().contains(key + "/copy"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+        if (!usersOwn)
+            QFile::remove(copy);
+    }
 }
 
 // The session's save request (and a quit signal) keeps the work without a question: an unsaved

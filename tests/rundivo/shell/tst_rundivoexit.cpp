@@ -1,11 +1,20 @@
 // The end of a run of the real program: with the preview server serving and the simulated
 // cameras listed, a quit through the event loop ends both before the application object goes,
 // and the process exits cleanly. Under LeakSanitizer neither is left behind. A quit signal with
-// unsaved work ends it at once, the work kept for the next start.
+// unsaved work ends it at once, the work kept for the next start, also while a device script
+// waits in its own loop and where the data folder cannot take the copy.
 
 #include "shelltesting.h"
 
 #include "support/webtesthelpers.h"
+
+#include "capture/zvturntablecontrol.h"
+#include "config/zvconfigmaps.h"
+#include "mainwindow/dlgobjectmainwindow.h"
+#include "project/config/rdvobjectconfigmaps.h"
+#include "shell/rundivoapplication.h"
+#include "shell/rundivoprojectrecovery.h"
+#include "shell/rundivoquitonsignal.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -18,6 +27,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 
 class TestRundivoExit : public QObject
 {
@@ -28,6 +39,8 @@ private slots:
     void signalKeepsUnsavedProject();
     void hangUp_data();
     void hangUp();
+    void signalKeepsWorkWhereItCan_data();
+    void signalKeepsWorkWhereItCan();
 
 private:
     static quint16 freePort();
@@ -66,6 +79,19 @@ QString xdo(const QString &display, const QStringList &args)
 QString windowNamed(const QString &display, const QString &name)
 {
     return xdo(display, { "search", "--onlyvisible", "--name", name }).section(QLatin1Char('\n'), 0, 0);
+}
+
+// A run's private home with no cameras looked for. A sanitizer build reports leaks on standard
+// error; the window's own objects are never deleted at the end of a run, so leaks alone must not
+// change the status.
+QProcessEnvironment runEnvironment(const QString &home)
+{
+    QProcessEnvironment env = privateHomeEnvironment(home);
+    env.insert("RUNDIVO_CAMERA_DEVICES", "");
+    env.insert("RUNDIVO_CAMERA_DISCOVERY", "off");
+    const QString lsan = env.value("LSAN_OPTIONS");
+    env.insert("LSAN_OPTIONS", (lsan.isEmpty() ? QString() : lsan + ':') + "exitcode=0");
+    return env;
 }
 
 // The recovery records in the program's settings file: key, project file, copy.
@@ -109,14 +135,8 @@ void TestRundivoExit::quitEndsServerAndCameras()
         stored.setValue("webserver/port", port);
     }
 
-    QProcessEnvironment env = privateHomeEnvironment(home.path());
-    env.insert("RUNDIVO_CAMERA_DEVICES", "");
-    env.insert("RUNDIVO_CAMERA_DISCOVERY", "off");
+    QProcessEnvironment env = runEnvironment(home.path());
     env.insert("RUNDIVO_SIMULATED_CAMERAS", "ptp,sdk,network");
-    // A sanitizer build reports leaks on standard error; the window's own objects are never
-    // deleted at the end of a run, so leaks alone must not change the status.
-    const QString lsan = env.value("LSAN_OPTIONS");
-    env.insert("LSAN_OPTIONS", (lsan.isEmpty() ? QString() : lsan + ':') + "exitcode=0");
 
     QProcess rundivo;
     rundivo.setProcessEnvironment(env);
@@ -341,5 +361,169 @@ void TestRundivoExit::hangUp()
     QVERIFY(log().contains("quit on signal"));
 }
 
-QTEST_GUILESS_MAIN(TestRundivoExit)
+// The run of a window as the program runs it, from this test's own program: the application
+// object, the quit on a signal and a window of the project named (untitled for an empty name)
+// with one unsaved edit (the next column becomes the default view). With a device script, loaded
+// from the event loop, its connect waits in a loop on its events. "ready" on standard output once
+// the loop runs ("script running" once the script waits). With "--pending" it prints the copies
+// of the records the next start would offer, one a line.
+int runWindow(int argc, char **argv)
+{
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QString project = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QString script = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    RundivoApplication application(argc, argv);
+    app = &application;
+    zvApp = &application;
+    initConfigMaps();
+    initObjectConfigMaps();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (mode == QLatin1String("--pending")) {
+        for (const RundivoProjectRecovery::Record &record : RundivoProjectRecovery::pending())
+            std::printf("%s\n", qPrintable(record.copy));
+        return 0;
+    }
+    RundivoQuitOnSignal quit;
+    DlgObjectMainWindow *window = app->newObjectWindow(project);
+    window->objectProject()->setCurrentView(1, 0, 0);
+    window->setDefaultView();
+    const auto say = [](const char *line) {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    };
+    ZvTurntableControl table;
+    bool connecting = false;
+    QTimer::singleShot(0, &application, [&] {
+        say("ready");
+        if (script.isEmpty())
+            return;
+        QTimer::singleShot(200, &application, [&] {
+            if (connecting)
+                say("script running");
+        });
+        // A loaded script is connected at once.
+        connecting = true;
+        table.loadScript(script);
+        connecting = false;
+    });
+    return QApplication::exec();
+}
+
+// A quit signal with unsaved work keeps it where it can, within seconds whatever a device script
+// does: in the recovery folder, or beside the project (an untitled one: in the home folder) where
+// the data folder cannot take it (a file stands where the folder should be), and the next start
+// offers it. Where no place takes it (a file-size limit stops every write, root's too) standard
+// error says so and the status is 1.
+void TestRundivoExit::signalKeepsWorkWhereItCan_data()
+{
+    QTest::addColumn<bool>("untitled");
+    QTest::addColumn<bool>("dataFolderAFile");
+    QTest::addColumn<qint64>("fileSizeLimit");
+    QTest::addColumn<bool>("script");
+    QTest::addColumn<QString>("keptIn");
+    QTest::addColumn<int>("status");
+    QTest::newRow("device script waits on its events") << false << false << qint64(0) << true << "recovery folder" << 0;
+    QTest::newRow("data folder cannot be written") << false << true << qint64(0) << false << "beside the project" << 0;
+    QTest::newRow("data folder cannot be written, script waits")
+        << false << true << qint64(0) << true << "beside the project" << 0;
+    QTest::newRow("untitled, data folder cannot be written")
+        << true << true << qint64(0) << false << "home folder" << 0;
+    QTest::newRow("no place takes the copy") << false << false << qint64(1024) << false << QString() << 1;
+}
+
+void TestRundivoExit::signalKeepsWorkWhereItCan()
+{
+    QFETCH(bool, untitled);
+    QFETCH(bool, dataFolderAFile);
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(bool, script);
+    QFETCH(QString, keptIn);
+    QFETCH(int, status);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkpath("runtime"));
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString project = home.filePath("work/p.rdvx");
+    QVERIFY(!writeImageProject(project).isEmpty());
+    const QByteArray saved = contents(project);
+    if (dataFolderAFile)
+        QVERIFY(writeTestFile(home.filePath("data"), "not a folder"));
+    const QString table = home.filePath("waits.qs");
+    QVERIFY(writeTestFile(table, "function exConnect() { while (true) host.processEvents(); return true; }\n"));
+    const QProcessEnvironment env = runEnvironment(home.path());
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setWorkingDirectory(home.path());
+    if (fileSizeLimit > 0) {
+        run.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{ rlim_t(fileSizeLimit), rlim_t(fileSizeLimit) };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
+    }
+    QStringList arguments{ "--window", untitled ? QString() : project };
+    if (script)
+        arguments << table;
+    run.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(run.waitForStarted());
+    const QByteArray wanted = script ? "script running\n" : "ready\n";
+    QByteArray out;
+    for (QDeadlineTimer deadline(60000); !out.contains(wanted) && !deadline.hasExpired();) {
+        if (run.state() != QProcess::Running)
+            break;
+        run.waitForReadyRead(200);
+        out += run.readAllStandardOutput();
+    }
+    QVERIFY2(out.contains(wanted), qPrintable(out + run.readAllStandardError()));
+    QElapsedTimer ended;
+    ended.start();
+    run.terminate();
+    const bool finished = run.waitForFinished(10000);
+    const qint64 took = ended.elapsed();
+    if (!finished) {
+        run.kill();
+        run.waitForFinished(10000);
+    }
+    const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+    QVERIFY2(finished, qPrintable(errors.right(4000)));
+    qInfo("ended %lld ms after SIGTERM", took);
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() == status, qPrintable(errors.right(4000)));
+    QCOMPARE(contents(project), saved);
+    const QList<QStringList> kept = recoveryRecords(home.path());
+    if (keptIn.isEmpty()) {
+        QVERIFY(kept.isEmpty());
+        QVERIFY2(errors.contains(QStringLiteral("the unsaved changes to %1 could not be kept").arg(project)),
+                 qPrintable(errors.right(4000)));
+        QCOMPARE(QDir(home.filePath("work")).entryList({ "*.rdvx" }, QDir::Files), QStringList{ "p.rdvx" });
+        return;
+    }
+    QCOMPARE(kept.size(), 1);
+    const QString copy = kept.first().at(2);
+    QCOMPARE(kept.first().at(1), untitled ? QString() : project);
+    const QHash<QString, QString> folders{ { "recovery folder", home.filePath("data/ZevrinSoftware/Recovery") },
+                                           { "beside the project", home.filePath("work") },
+                                           { "home folder", home.path() } };
+    QCOMPARE(QFileInfo(copy).absolutePath(), folders.value(keptIn));
+    QVERIFY(contents(copy).contains("<startcolumn>1</startcolumn>"));
+    QVERIFY(!saved.contains("<startcolumn>1</startcolumn>"));
+
+    // The next start finds it.
+    QProcess next;
+    next.setProcessEnvironment(env);
+    next.setWorkingDirectory(home.path());
+    next.start(QCoreApplication::applicationFilePath(), { "--pending" });
+    QVERIFY(next.waitForFinished(60000));
+    QCOMPARE(QString::fromLocal8Bit(next.readAllStandardOutput()).trimmed(), copy);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && (qstrcmp(argv[1], "--window") == 0 || qstrcmp(argv[1], "--pending") == 0))
+        return runWindow(argc, argv);
+    QCoreApplication application(argc, argv);
+    TestRundivoExit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_rundivoexit.moc"

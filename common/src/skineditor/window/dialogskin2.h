@@ -64,6 +64,13 @@ public:
     // Before the skin is replaced or closed: warnings review and the save question. True when
     // the caller may go on.
     bool checkModifiedSave();
+    // Edits that are not in the skin's file: an undo step since the save, a skin read from
+    // another file than its own (a recovered backup), or elements a read had to drop.
+    bool hasUnsavedWork() const;
+    // Keeps the unsaved work without asking (a quit signal, the session's end): a backup with its
+    // recovery record, written before this returns, even with backups off. With nothing unsaved
+    // the record goes. False when the backup could not be written.
+    bool keepUnsavedWork();
     // Puts a recovered backup into the window: its content under fileName (empty: untitled),
     // marked modified with an empty history, so that Save writes fileName. False when it
     // does not load.

@@ -350,9 +350,37 @@ void DialogSkin2::forgetOlderBackup()
     backup->removeRecord();
 }
 
+bool DialogSkin2::hasUnsavedWork() const
+{
+    return !undoStack->isClean() || fileName != model->fileName || model->elementsDropped;
+}
+
+bool DialogSkin2::keepUnsavedWork()
+{
+    const bool unsaved = hasUnsavedWork();
+    if (!backup) {
+        if (!unsaved)
+            return true;
+        // Backups switched off: this one is still better than losing the edits.
+        backup = new SkinAutoBackup(this);
+    }
+    backup->wait();
+    if (!unsaved) {
+        backup->removeRecord();
+        return true;
+    }
+    bool written = false;
+    const QMetaObject::Connection heard =
+        connect(backup, &SkinAutoBackup::finished, this, [&written](bool ok) { written = ok; });
+    if (backup->start(model.data(), fileName))
+        backup->wait();
+    disconnect(heard);
+    return written;
+}
+
 bool DialogSkin2::checkModifiedSave()
 {
-    if (undoStack->isClean() && fileName == model->fileName && !model->elementsDropped)
+    if (!hasUnsavedWork())
         return true;
     if (!model->elementWarnings.isEmpty() || !model->variableWarnings.isEmpty()) {
         const int answer = askBox(QMessageBox::Question, tr("Skin Warnings"),

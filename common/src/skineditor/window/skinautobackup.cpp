@@ -216,10 +216,7 @@ void SkinAutoBackup::handleFinished()
         settings.setValue(group + QStringLiteral("file"), m_fileName);
         settings.setValue(group + QStringLiteral("backup"), m_path);
         settings.setValue(group + QStringLiteral("time"), now());
-        settings.setValue(group + QStringLiteral("pid"), QCoreApplication::applicationPid());
-        settings.setValue(group + QStringLiteral("boot"), ZvProcessRun::bootId());
-        static const qint64 started = ZvProcessRun::startTicks(QCoreApplication::applicationPid());
-        settings.setValue(group + QStringLiteral("start"), started);
+        ZvProcessRun::writeStamp(settings, recordGroup + QLatin1Char('/') + recordKey);
         settings.setValue(QStringLiteral("general/autobackupskin"), QStringList{ m_fileName, m_path });
     } else {
         qCWarning(zvSkinEditorLog).noquote() << "Auto-backup: cannot write" << m_path << "- result" << m_result;
@@ -251,8 +248,7 @@ QList<SkinRecoveryRecord> SkinRecovery::pendingRecords()
         record.time = settings.value(group + QStringLiteral("time")).toDateTime();
         record.pid = settings.value(group + QStringLiteral("pid")).toLongLong();
         // The boot and start time tell a dead run from a live one whose id came round again.
-        if (ZvProcessRun::alive(record.pid, settings.value(group + QStringLiteral("boot")).toString(),
-                                settings.value(group + QStringLiteral("start")).toLongLong()))
+        if (ZvProcessRun::stampAlive(settings, recordGroup + QLatin1Char('/') + key))
             continue;
         if (!insideFolder(record.backup, folder) || !loadsAsSkin(record.backup)) {
             forget(key);

@@ -223,6 +223,8 @@ private slots:
     void noTimerWithoutInterval();
     void cancelledCloseKeepsBackups();
     void recoveredBackupSavesToOriginal();
+    void closeAndQuitAgreeOnUnsavedWork_data();
+    void closeAndQuitAgreeOnUnsavedWork();
 };
 
 void TestDialogSkin2::freshWindow()
@@ -1797,6 +1799,64 @@ void TestDialogSkin2::recoveredBackupSavesToOriginal()
     QVERIFY(check->load(original));
     QCOMPARE(check->root->children.first()->id, QStringLiteral("newer"));
     QCOMPARE(QDir(m_dir.filePath("backups")).entryList(QDir::Files).size(), 1);
+}
+
+// What the Close asks about is what a quit signal keeps without asking: each form of unsaved work
+// leaves a backup with its record, even with backups off, and a skin with none drops its record.
+void TestDialogSkin2::closeAndQuitAgreeOnUnsavedWork_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("unsaved");
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("an edit") << "edit" << true;
+    QTest::newRow("a recovered backup") << "recovered" << true;
+    QTest::newRow("elements the read dropped") << "dropped" << true;
+}
+
+void TestDialogSkin2::closeAndQuitAgreeOnUnsavedWork()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, unsaved);
+    QSettings().remove("skineditor/recovery");
+    QSettings().setValue("general/autobackupinterval", 0);
+    QSettings().setValue("general/autobackupfolder", m_dir.filePath("kept"));
+    const auto restore = qScopeGuard([] {
+        QSettings().remove("general/autobackupinterval");
+        QSettings().remove("general/autobackupfolder");
+        QSettings().remove("skineditor/recovery");
+    });
+    QVERIFY(QDir().mkpath(m_dir.filePath("kept")));
+    const QString skin = writeSkin(m_dir.filePath("agree.zvsk"), "a");
+    std::unique_ptr<DialogSkin2> w(window());
+    QVERIFY(!w->backup);
+    if (change == QLatin1String("recovered"))
+        QVERIFY(w->openRecoveredBackup(writeSkin(m_dir.filePath("agree-backup.zvsk"), "b"), skin));
+    else
+        QVERIFY(w->loadFile(skin, QString(), false));
+    if (change == QLatin1String("edit"))
+        w->undoStack->push(new QUndoCommand("edit"));
+    if (change == QLatin1String("dropped"))
+        w->model->elementsDropped = true;
+    QCOMPARE(w->hasUnsavedWork(), unsaved);
+    Seam seam;
+    seam.answers << Seam::button(QMessageBox::Cancel);
+    QCOMPARE(w->checkModifiedSave(), !unsaved);
+    QCOMPARE(seam.seen.size(), unsaved ? 1 : 0);
+
+    QVERIFY(w->keepUnsavedWork());
+    QSettings settings;
+    settings.beginGroup("skineditor/recovery");
+    const QStringList records = settings.childGroups();
+    settings.endGroup();
+    QCOMPARE(records.size(), unsaved ? 1 : 0);
+    if (unsaved) {
+        const QString backup = settings.value("skineditor/recovery/" + records.first() + "/backup").toString();
+        QCOMPARE(QFileInfo(backup).absolutePath(), m_dir.filePath("kept"));
+        QCOMPARE(settings.value("skineditor/recovery/" + records.first() + "/file").toString(), skin);
+        QSharedPointer<SkinModel2> check = newModel();
+        QVERIFY(check->load(backup));
+        QCOMPARE(check->root->children.first()->id, change == QLatin1String("recovered") ? "b" : "a");
+    }
 }
 
 int main(int argc, char **argv)

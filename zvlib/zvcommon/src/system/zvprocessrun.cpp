@@ -1,8 +1,10 @@
 #include "system/zvprocessrun.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
+#include <QSettings>
 
 #include <cerrno>
 #include <signal.h>
@@ -43,6 +45,24 @@ bool alive(qint64 pid, const QString &boot, qint64 start)
     if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
         return false;
     return start <= 0 || startTicks(pid) == start;
+}
+
+void writeStamp(QSettings &settings, const QString &group)
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    static const qint64 started = startTicks(pid);
+    settings.setValue(group + QStringLiteral("/pid"), pid);
+    settings.setValue(group + QStringLiteral("/boot"), bootId());
+    settings.setValue(group + QStringLiteral("/start"), started);
+}
+
+bool stampAlive(const QSettings &settings, const QString &group)
+{
+    const QString start = group + QStringLiteral("/start");
+    const QVariant ticks =
+        settings.contains(start) ? settings.value(start) : settings.value(group + QStringLiteral("/started"));
+    return alive(settings.value(group + QStringLiteral("/pid")).toLongLong(),
+                 settings.value(group + QStringLiteral("/boot")).toString(), ticks.toLongLong());
 }
 
 } // namespace ZvProcessRun
