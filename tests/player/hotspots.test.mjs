@@ -2,6 +2,8 @@
 // marker and label; polygons with their modes, colours and hover.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { touchInput } from '../browser/harness.mjs';
 import { makeFixture, configXml, playerPage, pixel, GRID } from './setup.mjs';
 
 let fx;
@@ -153,4 +155,75 @@ test('polygons: modes, colours, one shown or hidden, hover', async () => {
   assert.ok((await p.page.evaluate(() => window.events.filter((e) => e === 'polymodechanged').length)) >= 5);
   assert.deepEqual(p.errors.page, []);
   await p.close();
+});
+
+// A generated skin's hotspot template whose click opens the hotspot's link, as viewer skins make
+// them: each way of pressing it opens the link once, a drag that starts on it still turns the
+// object, and its keyboard focus shows.
+test('a generated template hotspot: click, tap, Enter and Space open its link once each; its focus shows', async () => {
+  execFileSync(process.env.ZV_WRITESKINSCRIPT, [fx.root, 'hotspot']);
+  const linked = [{ id: 'a', title: 'Alpha', url: 'http://127.0.0.1:9/a', target: '_blank', skinid: 'ht_url',
+    reuse: 2, locations: [{ column: 0, row: 0, state: 0, x: 0.5, y: 0.5 }] }];
+  fx.write({ 'tiled/linked.xml': configXml({ ...GRID, tiled: true, hotspots: linked }) });
+  const html = playerPage({
+    config: 'tiled/linked.xml',
+    extraHead: '<script>window.opened=[];window.open=function(u,t){opened.push([u,t]);};</script><script src="hotspot.js"></script>',
+    skin: "var skin = new rundivoSkin(obj, '');",
+  });
+  const opened = (p) => p.page.evaluate(() => window.opened.length);
+  const p = await fx.page(html);
+  await ready(p.page);
+  await frames(p.page);
+  const instance = () => p.page.evaluate(() => document.activeElement && document.activeElement.zvId === 'ht_url');
+  assert.deepEqual(await p.page.evaluate(() => {
+    const d = obj.getHotspotLayer().querySelector('.zvskin_hotspot');
+    return [d.getAttribute('role'), d.getAttribute('aria-label')];
+  }), ['link', 'Alpha'], 'named by its title: the title on it shows only under the pointer');
+
+  // Focus by keyboard rings what the template shows; without focus the page is as before.
+  const unfocused = await p.page.screenshot();
+  for (let i = 0; i < 4 && !(await instance()); i++) await p.page.keyboard.press('Tab');
+  assert.ok(await instance(), 'the hotspot is in the tab order');
+  await frames(p.page);
+  const focused = await p.page.screenshot();
+  assert.ok(!focused.equals(unfocused), 'focus shows');
+  const [ring, icon] = await p.page.evaluate(() => [document.querySelector('.zvplayer-focus-ring'),
+    document.activeElement.firstElementChild].map((e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; }));
+  assert.ok(ring[0] < icon[0] && ring[1] < icon[1] && ring[2] > icon[2] && ring[3] > icon[3], `ring ${ring} around ${icon}`);
+  await p.page.keyboard.press('Enter');
+  assert.equal(await opened(p), 1, 'Enter');
+  await p.page.keyboard.press(' ');
+  assert.equal(await opened(p), 2, 'Space');
+  await p.page.evaluate(() => document.activeElement.blur());
+  await frames(p.page);
+  assert.ok((await p.page.screenshot()).equals(unfocused), 'the ring goes with the focus');
+
+  await p.page.mouse.click(200, 150);
+  assert.equal(await opened(p), 3, 'a click');
+  assert.deepEqual(await p.page.evaluate(() => window.opened[2]), ['http://127.0.0.1:9/a', '_blank']);
+  await p.page.mouse.move(200, 150);
+  await p.page.mouse.down();
+  await p.page.mouse.up({ delay: 400 });
+  assert.equal(await opened(p), 4, 'a slow press');
+  // A drag from the hotspot turns the object and opens nothing.
+  await p.page.mouse.move(200, 150);
+  await p.page.mouse.down();
+  await p.page.mouse.move(320, 150, { steps: 8 });
+  await p.page.mouse.up();
+  assert.notEqual(await p.page.evaluate(() => obj.getX()), 0, 'the drag turned the object');
+  assert.equal(await opened(p), 4, 'the drag opened nothing');
+  p.errors.assertClean();
+  await p.close();
+
+  const t = await fx.page(html, { context: { hasTouch: true } });
+  await ready(t.page);
+  await frames(t.page);
+  const touch = await touchInput(t.page);
+  await touch.start([{ x: 200, y: 150 }]);
+  await touch.end();
+  await t.page.waitForFunction(() => window.opened.length > 0);
+  await frames(t.page);
+  assert.equal(await opened(t), 1, 'a tap');
+  t.errors.assertClean();
+  await t.close();
 });

@@ -967,7 +967,7 @@ QStringList JavaScriptSkin::scriptEnd(const Skin &skinRef) const
         lines << (handler == QLatin1String("onmousedown")
                       ? QStringLiteral("\tdocument.addEventListener('keydown', function(e) {")
                       : QStringLiteral("\tdocument.addEventListener('keyup', function(e) {"))
-              << QStringLiteral("\t\tif (e.key === 'Enter' || e.key === ' ') {")
+              << QStringLiteral("\t\tif ((e.key === 'Enter' || e.key === ' ') && !e.defaultPrevented) {")
               << QStringLiteral("\t\t\tlet activeElement = document.activeElement;")
               << QStringLiteral(
                      "\t\t\tif (activeElement.classList.contains('zvskin') && activeElement.%1) activeElement.%1();")
