@@ -473,13 +473,16 @@ void TstZvObjectExport::previewAlwaysAPicture_data()
     QTest::addColumn<int>("shown");       // the column whose picture the preview is
     QTest::newRow("the start view") << "<startcolumn>2</startcolumn>" << -1 << -1 << 2;
     QTest::newRow("an empty start cell") << "<startcolumn>1</startcolumn>" << 1 << -1 << 0;
+    // The player starts on row 0 of the start column.
     QTest::newRow("a start row outside the grid")
-        << "<startcolumn>2</startcolumn><startrow>5</startrow>" << -1 << -1 << 0;
-    QTest::newRow("a start picture gone") << "<startcolumn>1</startcolumn>" << -1 << 1 << 0;
+        << "<startcolumn>2</startcolumn><startrow>5</startrow>" << -1 << -1 << 2;
+    // The player shows the picture before it in its place.
+    QTest::newRow("a start picture gone") << "<startcolumn>2</startcolumn>" << -1 << 2 << 1;
+    QTest::newRow("the first picture gone") << "<startcolumn>0</startcolumn>" << -1 << 0 << 1;
 }
 
-// The page's preview is what every visitor sees first: the start view, else the first picture of
-// the grid; the same bytes on every run.
+// The page's preview is what every visitor sees first: the picture the player starts on, else the
+// first picture of the grid; the same bytes on every run.
 void TstZvObjectExport::previewAlwaysAPicture()
 {
     QFETCH(QString, control);
