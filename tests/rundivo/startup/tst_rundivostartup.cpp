@@ -552,9 +552,13 @@ void TestRundivoStartup::batchPreviewIsTheStartPicture_data()
     QTest::addColumn<QString>("control"); // the project's start view
     QTest::addColumn<int>("goneColumn");  // a picture gone from the disk, -1 none
     QTest::addColumn<int>("shown");       // the column the player starts on
-    QTest::newRow("the start picture") << "<startcolumn>2</startcolumn>" << -1 << 2;
-    QTest::newRow("a gone start picture, the last one repeated") << "<startcolumn>2</startcolumn>" << 2 << 1;
-    QTest::newRow("a start row outside the grid") << "<startcolumn>3</startcolumn><startrow>5</startrow>" << -1 << 3;
+    QTest::addColumn<bool>("tiled");
+    QTest::newRow("the start picture") << "<startcolumn>2</startcolumn>" << -1 << 2 << true;
+    QTest::newRow("a gone start picture, the last one repeated") << "<startcolumn>2</startcolumn>" << 2 << 1 << true;
+    // The views' encodings, a blank one for the gone picture, are made before the page.
+    QTest::newRow("a gone start picture, plain views") << "<startcolumn>2</startcolumn>" << 2 << 1 << false;
+    QTest::newRow("a start row outside the grid")
+        << "<startcolumn>3</startcolumn><startrow>5</startrow>" << -1 << 3 << true;
 }
 
 // The page's preview, what a visitor sees first, is the picture the player then starts on, and
@@ -564,10 +568,12 @@ void TestRundivoStartup::batchPreviewIsTheStartPicture()
     QFETCH(QString, control);
     QFETCH(int, goneColumn);
     QFETCH(int, shown);
+    QFETCH(bool, tiled);
     const QString project =
-        writeProject("start", "<htmlcss><filename>out/p.xml</filename><leveltilesize>128</leveltilesize>"
-                              "<repeatlastimage>1</repeatlastimage><html><filename>out/index.html</filename></html>"
-                              "</htmlcss>");
+        writeProject("start", QString("<htmlcss><filename>out/p.xml</filename><leveltileenabled>%1</leveltileenabled>"
+                                      "<leveltilesize>128</leveltilesize><repeatlastimage>1</repeatlastimage>"
+                                      "<html><filename>out/index.html</filename></html></htmlcss>")
+                                  .arg(tiled ? 1 : 0));
     QVERIFY(!project.isEmpty());
     QFile file(project);
     QVERIFY(file.open(QIODevice::ReadOnly));
