@@ -871,7 +871,8 @@ static QByteArray shortWav()
     return wav;
 }
 
-// A skin with an element of every kind, exported into "kinds/out" of the browser check's folder,
+// A skin with an element of every kind, exported into "kinds/out" of the browser check's folder
+// (a clip and a sound with the browser's controls among them),
 // and the same skin with a code element and a sound from a data: address, followed by the seek
 // bar, into "kindscode/out". Among the kinds: a scrolling text, external content with scroll
 // bars, a hotspot template showing the hotspot's title and description, a positive tab index,
@@ -953,6 +954,13 @@ void TstZvObjectExport::kindsBrowserFixture()
     place(clip);
     static_cast<SkinElementVideo *>(clip.data())->fileOrUrl = QStringLiteral("clips/clip.webm");
     static_cast<SkinElementVideo *>(clip.data())->autoplay = false;
+    static_cast<SkinElementVideo *>(clip.data())->videoControls = true;
+    // A sound with the browser's controls.
+    auto bell = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("bell"));
+    place(bell);
+    static_cast<SkinElementVideo *>(bell.data())->fileOrUrl = QStringLiteral("clips/bell.wav");
+    static_cast<SkinElementVideo *>(bell.data())->autoplay = false;
+    static_cast<SkinElementVideo *>(bell.data())->videoControls = true;
     auto seek = addNew<SkinElementSeekbar>(skin, skin->root, QStringLiteral("seek"));
     place(seek);
     auto doc = addNew<SkinElementPdf>(skin, skin->root, QStringLiteral("doc"));
@@ -994,6 +1002,10 @@ void TstZvObjectExport::kindsBrowserFixture()
         QPdfWriter writer(skins.filePath("docs/doc.pdf"));
         QPainter painter(&writer);
         painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter, QStringLiteral("Page 1"));
+    }
+    {
+        QFile bellFile(skins.filePath("clips/bell.wav"));
+        QVERIFY(bellFile.open(QIODevice::WriteOnly) && bellFile.write(shortWav()) > 0);
     }
     QVERIFY(QDir().mkpath(m_templates->filePath("3rdparty")));
     for (const QString &library : { QStringLiteral("pdfjs"), QStringLiteral("lottie") })
