@@ -8,11 +8,12 @@ import os from 'node:os';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { chromium } from 'playwright-core';
+import { chromium, firefox } from 'playwright-core';
 
 export { chromium };
 
 export const CHROMIUM = process.env.ZV_CHROMIUM || '/usr/bin/chromium';
+export const FIREFOX = process.env.ZV_FIREFOX || '/usr/bin/firefox-esr';
 
 // The network is closed; Chromium's own background traffic would only fail or stall.
 export const CHROMIUM_ARGS = [
@@ -129,6 +130,11 @@ export async function launchBrowser(extraArgs = []) {
     headless: true,
     args: [...CHROMIUM_ARGS, ...extraArgs],
   });
+}
+
+/** Launches Debian's Firefox ESR headless, driven over WebDriver BiDi, with a fresh profile. */
+export async function launchFirefox() {
+  return firefox.launch({ executablePath: FIREFOX, headless: true, channel: 'moz-firefox' });
 }
 
 // Pages of the machine itself (file:, data:, blob:) are not network requests.

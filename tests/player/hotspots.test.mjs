@@ -2,7 +2,9 @@
 // marker and label; polygons with their modes, colours and hover.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { makeFixture, configXml, playerPage, pixel, GRID } from './setup.mjs';
+import { execFileSync } from 'node:child_process';
+import { launchFirefox, newContext, touchInput, watchErrors } from '../browser/harness.mjs';
+import { makeFixture, configXml, playerPage, pixel, GRID, assertNoForeignRequests } from './setup.mjs';
 
 let fx;
 const hotspots = [
@@ -153,4 +155,106 @@ test('polygons: modes, colours, one shown or hidden, hover', async () => {
   assert.ok((await p.page.evaluate(() => window.events.filter((e) => e === 'polymodechanged').length)) >= 5);
   assert.deepEqual(p.errors.page, []);
   await p.close();
+});
+
+// A generated skin's hotspot template whose click opens the hotspot's link, as viewer skins make
+// them: each way of pressing it opens the link once, a drag that starts on it still turns the
+// object, and its keyboard focus shows.
+function linkedPage() {
+  execFileSync(process.env.ZV_WRITESKINSCRIPT, [fx.root, 'hotspot']);
+  const linked = [{ id: 'a', title: 'Alpha', url: 'http://127.0.0.1:9/a', target: '_blank', skinid: 'ht_url',
+    reuse: 2, locations: [{ column: 0, row: 0, state: 0, x: 0.5, y: 0.5 }] }];
+  fx.write({ 'tiled/linked.xml': configXml({ ...GRID, tiled: true, hotspots: linked }) });
+  return playerPage({
+    config: 'tiled/linked.xml',
+    extraHead: '<script>window.opened=[];window.open=function(u,t){opened.push([u,t]);};</script><script src="hotspot.js"></script>',
+    skin: "var skin = new rundivoSkin(obj, '');",
+  });
+}
+const opened = (page) => page.evaluate(() => window.opened.length);
+const onInstance = (page) => page.evaluate(() => !!document.activeElement && document.activeElement.zvId === 'ht_url');
+async function tabToInstance(page) {
+  for (let i = 0; i < 4 && !(await onInstance(page)); i++) await page.keyboard.press('Tab');
+  assert.ok(await onInstance(page), 'the hotspot is in the tab order');
+}
+
+// Enter, Space, a click, a slow press: the link opens once each; a drag from the hotspot turns.
+async function pressesOpenOnce(page) {
+  await tabToInstance(page);
+  await page.keyboard.press('Enter');
+  assert.equal(await opened(page), 1, 'Enter');
+  await page.keyboard.press(' ');
+  assert.equal(await opened(page), 2, 'Space');
+  await page.mouse.click(200, 150);
+  assert.equal(await opened(page), 3, 'a click');
+  assert.deepEqual(await page.evaluate(() => window.opened[2]), ['http://127.0.0.1:9/a', '_blank']);
+  await page.mouse.move(200, 150);
+  await page.mouse.down();
+  await new Promise((r) => setTimeout(r, 400));
+  await page.mouse.up();
+  assert.equal(await opened(page), 4, 'a slow press');
+  await page.mouse.move(200, 150);
+  await page.mouse.down();
+  await page.mouse.move(320, 150, { steps: 8 });
+  await page.mouse.up();
+  assert.notEqual(await page.evaluate(() => obj.getX()), 0, 'the drag turned the object');
+  assert.equal(await opened(page), 4, 'the drag opened nothing');
+}
+
+test('a generated template hotspot: Enter, Space, a click and a tap open its link once each; its focus shows', async () => {
+  const html = linkedPage();
+  const p = await fx.page(html);
+  await ready(p.page);
+  await frames(p.page);
+  assert.deepEqual(await p.page.evaluate(() => {
+    const d = obj.getHotspotLayer().querySelector('.zvskin_hotspot');
+    return [d.getAttribute('role'), d.getAttribute('aria-label')];
+  }), ['link', 'Alpha'], 'named by its title: the title on it shows only under the pointer');
+
+  // Focus by keyboard rings what the template shows; without focus the page is as before.
+  const unfocused = await p.page.screenshot();
+  await tabToInstance(p.page);
+  await frames(p.page);
+  assert.ok(!(await p.page.screenshot()).equals(unfocused), 'focus shows');
+  const [ring, icon] = await p.page.evaluate(() => [document.querySelector('.zvplayer-focus-ring'),
+    document.activeElement.firstElementChild].map((e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; }));
+  assert.ok(ring[0] < icon[0] && ring[1] < icon[1] && ring[2] > icon[2] && ring[3] > icon[3], `ring ${ring} around ${icon}`);
+  await p.page.evaluate(() => document.activeElement.blur());
+  await frames(p.page);
+  assert.ok((await p.page.screenshot()).equals(unfocused), 'the ring goes with the focus');
+
+  await pressesOpenOnce(p.page);
+  p.errors.assertClean();
+  await p.close();
+
+  const t = await fx.page(html, { context: { hasTouch: true } });
+  await ready(t.page);
+  await frames(t.page);
+  const touch = await touchInput(t.page);
+  await touch.start([{ x: 200, y: 150 }]);
+  await touch.end();
+  await t.page.waitForFunction(() => window.opened.length > 0);
+  await frames(t.page);
+  assert.equal(await opened(t.page), 1, 'a tap');
+  t.errors.assertClean();
+  await t.close();
+});
+
+test('in Firefox ESR too: Enter, Space and a click open the link once each, a drag turns', async () => {
+  const html = linkedPage();
+  fx.write({ 'linked.html': html });
+  const firefox = await launchFirefox();
+  try {
+    const context = await newContext(firefox);
+    const page = await context.newPage();
+    const errors = watchErrors(page);
+    await page.goto(fx.server.url('/linked.html'));
+    await ready(page);
+    await frames(page);
+    await pressesOpenOnce(page);
+    errors.assertClean();
+    assertNoForeignRequests(context);
+  } finally {
+    await firefox.close();
+  }
 });

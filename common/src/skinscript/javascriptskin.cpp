@@ -14,6 +14,7 @@
 #include "progress/zvprogress.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementhotspot.h"
+#include "skin/elements/skinelementlottie.h"
 #include "skin/elements/skinelementsvg.h"
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogiccondition.h"
@@ -444,6 +445,58 @@ QString JavaScriptSkin::mediaAddress(const QString &file)
     return QStringLiteral("media/") + percentEncode(QFileInfo(file).fileName());
 }
 
+// The animation library is fetched by the skin, not waited for by the page: a third of a megabyte
+// that held every script after it, the player's and the skin's, and with them the page's first
+// view. An animation made before it has arrived stands in for the real one: its calls wait, its
+// settings are kept. A page that has the library already (the editor's preview) gets it at once.
+QStringList JavaScriptSkin::lottieLoaderCode(const Skin &skin) const
+{
+    const auto isLottie = [](const SkinElement *e) { return dynamic_cast<const SkinElementLottie *>(e) != nullptr; };
+    if (!SkinScriptModel::hasElementOfKind(&skin, isLottie))
+        return {};
+    return {
+        QStringLiteral("this.zvLottieWaiting=[];"),
+        QStringLiteral("this.zvLottieAnimation=function(make) {"),
+        QStringLiteral("\tif (window.lottie) return make(window.lottie);"),
+        QStringLiteral("\tvar real=null, calls=[], values={};"),
+        QStringLiteral("\tvar methods=['play','pause','stop','togglePause','goToAndStop','goToAndPlay','setSpeed',"
+                       "'setDirection','addEventListener','removeEventListener','playSegments','setSubframe',"
+                       "'resize','destroy'];"),
+        QStringLiteral("\tvar standIn=new Proxy({}, {"),
+        QStringLiteral("\t\tget: function(target, name) {"),
+        QStringLiteral("\t\t\tif (real) { var v=real[name]; return typeof v==='function' ? v.bind(real) : v; }"),
+        QStringLiteral("\t\t\tif (methods.indexOf(name)>=0) return function() { calls.push([name, arguments]); };"),
+        QStringLiteral("\t\t\treturn values[name];"),
+        QStringLiteral("\t\t},"),
+        QStringLiteral("\t\tset: function(target, name, value) {"),
+        QStringLiteral("\t\t\tif (real) real[name]=value; else values[name]=value;"),
+        QStringLiteral("\t\t\treturn true;"),
+        QStringLiteral("\t\t}"),
+        QStringLiteral("\t});"),
+        QStringLiteral("\tme.zvLottieWaiting.push(function(lottie) {"),
+        QStringLiteral("\t\treal=make(lottie);"),
+        QStringLiteral("\t\tfor (var k in values) real[k]=values[k];"),
+        QStringLiteral("\t\tcalls.forEach(function(c) { real[c[0]].apply(real, c[1]); });"),
+        QStringLiteral("\t});"),
+        QStringLiteral("\tif (!me.zvLottieScript) {"),
+        QStringLiteral("\t\tvar script=me.zvLottieScript=document.createElement('script');"),
+        QStringLiteral("\t\tscript.src=basePath + '3rdparty/lottie/lottie.min.js';"),
+        QStringLiteral("\t\tscript.onload=function() {"),
+        QStringLiteral("\t\t\tvar waiting=me.zvLottieWaiting;"),
+        QStringLiteral("\t\t\tme.zvLottieWaiting=[];"),
+        QStringLiteral("\t\t\twaiting.forEach(function(f) { f(window.lottie); });"),
+        QStringLiteral("\t\t};"),
+        QStringLiteral("\t\tscript.onerror=function() {"),
+        QStringLiteral("\t\t\tif (window.console) console.warn('Rundivo skin: the animation library did not load');"),
+        QStringLiteral("\t\t};"),
+        QStringLiteral("\t\tdocument.head.appendChild(script);"),
+        QStringLiteral("\t}"),
+        QStringLiteral("\treturn standIn;"),
+        QStringLiteral("};"),
+        QString()
+    };
+}
+
 // The table of media addresses the output lacks, and the note an element shows in their place:
 // a named box rather than a request that fails or an empty frame.
 QStringList JavaScriptSkin::missingMediaCode() const
@@ -787,7 +840,7 @@ QStringList JavaScriptSkin::getCode()
          << QStringLiteral("\t\t\tfor(var i=0;i<e.childNodes.length;i++) {")
          << QStringLiteral("\t\t\t\tstack.push(e.childNodes[i]);") << QStringLiteral("\t\t\t}")
          << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("}");
-    body << missingMediaCode();
+    body << missingMediaCode() << lottieLoaderCode(*locked);
     body << QStringLiteral("player.addListener('sizechanged', function () { me.updateSize(me.divSkin);});")
          << QStringLiteral("player.addListener('languagechanged', this.languageChanged);") << QString();
     if (!preloadList.isEmpty()) {
@@ -967,7 +1020,7 @@ QStringList JavaScriptSkin::scriptEnd(const Skin &skinRef) const
         lines << (handler == QLatin1String("onmousedown")
                       ? QStringLiteral("\tdocument.addEventListener('keydown', function(e) {")
                       : QStringLiteral("\tdocument.addEventListener('keyup', function(e) {"))
-              << QStringLiteral("\t\tif (e.key === 'Enter' || e.key === ' ') {")
+              << QStringLiteral("\t\tif ((e.key === 'Enter' || e.key === ' ') && !e.defaultPrevented) {")
               << QStringLiteral("\t\t\tlet activeElement = document.activeElement;")
               << QStringLiteral(
                      "\t\t\tif (activeElement.classList.contains('zvskin') && activeElement.%1) activeElement.%1();")

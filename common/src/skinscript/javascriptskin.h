@@ -174,6 +174,7 @@ private:
     void appendKeyCases(QStringList &lines, const QMap<int, QStringList> &map, bool byText, int indent) const;
     QStringList scriptEnd(const Skin &skin) const;
     QStringList missingMediaCode() const;
+    QStringList lottieLoaderCode(const Skin &skin) const;
     void resolveDetails();
 
     // Element generators in breadth-first tree order, and by element for lookups.

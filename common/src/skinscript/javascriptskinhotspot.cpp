@@ -14,10 +14,12 @@
 namespace {
 
 // Whether an element below a template shows a text when the instance shows: one that neither it
-// nor an element between hides, from the eye or from assistive technology.
+// nor an element between hides, from the eye or from assistive technology, nor may hide by logic
+// (a title shown only while the pointer is over the hotspot names nothing for a keyboard).
 bool showsText(const SkinElement &element)
 {
-    if (!element.visible || element.alpha <= 0 || element.ariaHidden || element.notInHTML5())
+    if (!element.visible || element.alpha <= 0 || element.ariaHidden || element.notInHTML5() ||
+        element.getLogicBlockForProperty(LogicPropertyVisible) || element.getLogicBlockForProperty(LogicPropertyAlpha))
         return false;
     const auto *text = dynamic_cast<const SkinElementText *>(&element);
     if (text && !text->text.trimmed().isEmpty())

@@ -142,7 +142,15 @@ QString JsSkinElement::imagePath() const
 
 QString JsSkinElement::fallbackAltText() const
 {
-    return element && element->ariaLabel.isEmpty() ? encodeJson(element->id) : QString();
+    if (!element || element->findParentOfType<SkinElementHotspot>())
+        return QString();
+    // Within an element named by its label, or a hotspot (named by its title or its text), the
+    // picture adds nothing to that name: its id would be read out as a word of it.
+    for (QSharedPointer<SkinElement> e = element; e; e = e->parent.toStrongRef()) {
+        if (!e->ariaLabel.isEmpty())
+            return QString();
+    }
+    return encodeJson(element->id);
 }
 
 QString JsSkinElement::frameTitle() const

@@ -3,11 +3,13 @@ import { el, listen, resolveUrl, rgba, svgNS } from './util.js';
 /* Point hotspots and polygons. */
 export function installHotspots(P) {
   var { me, dom, page, view, paint, input } = P;
-  Object.assign(P, { buildPointHotspots, clearHotspots, buildPolygons, placeHotspots, stylePolygons });
+  Object.assign(P, { buildPointHotspots, clearHotspots, buildPolygons, placeHotspots, stylePolygons, isSkinHotspotTarget });
   /* ---------- hotspots ---------- */
   var hoverPoly = null;
   function clearHotspots() {
     input.tappedHotspot = null;
+    ringFor = null;
+    placeRing();
     for (var i = 0; i < page.pointHs.length; i++) if (page.pointHs[i].div.parentNode) page.pointHs[i].div.parentNode.removeChild(page.pointHs[i].div);
     page.pointHs = [];
     while (dom.polyLayer.firstChild) dom.polyLayer.removeChild(dom.polyLayer.firstChild);
@@ -25,6 +27,8 @@ export function installHotspots(P) {
     var i;
     for (i = 0; i < page.pointHs.length; i++) if (page.pointHs[i].div.parentNode) page.pointHs[i].div.parentNode.removeChild(page.pointHs[i].div);
     page.pointHs = [];
+    ringFor = null;
+    placeRing();
     if (!page.cfg) return;
     var useSkin = skinHotspotsWanted();
     for (i = 0; i < page.cfg.hotspots.length; i++) {
@@ -43,6 +47,7 @@ export function installHotspots(P) {
         rec.div = inst && inst.__div ? inst.__div : null;
         /* A skin's hotspot that did not make itself reachable by keyboard: a click on Enter or Space. */
         if (rec.div && !rec.div.hasAttribute('tabindex')) accessible(rec.div, hs, clickOf(rec.div));
+        if (rec.div) showsFocus(rec);
       }
       if (!rec.div) rec.div = ownMarker(hs, rec);
       rec.div.style.position = 'absolute';
@@ -83,12 +88,91 @@ export function installHotspots(P) {
     node.setAttribute('tabindex', '0');
     node.setAttribute('role', hs.url ? 'link' : 'button');
     node.setAttribute('aria-label', me._(hs.title) || hs.id || me._('Hotspot'));
+    var isKey = (e) => e.key === 'Enter' || e.key === ' ' || e.key === 'Spacebar';
     listen(node, 'keydown', (e) => {
-      if (e.key !== 'Enter' && e.key !== ' ' && e.key !== 'Spacebar') return;
+      if (!isKey(e)) return;
       e.preventDefault();
       e.stopPropagation();
       activate();
     });
+    /* The key has done its work: a page or skin handler of its release leaves it alone. */
+    listen(node, 'keyup', (e) => {
+      if (isKey(e)) e.preventDefault();
+    });
+  }
+  function isSkinHotspotTarget(node) {
+    for (var n = node; n && n !== dom.hotspotLayer; n = n.parentNode) {
+      if (skinHotspotDivs.has(n)) return true;
+    }
+    return false;
+  }
+  var skinHotspotDivs = new WeakSet();
+  /* A skin's template decides what a hotspot looks like, not how its focus shows: the player rings
+     what the template shows (its root is an empty box at the point), or the point itself. */
+  var ring = null;
+  var ringFor = null;
+  function showsFocus(rec) {
+    skinHotspotDivs.add(rec.div);
+    listen(rec.div, 'focus', () => {
+      ringFor = keyboardFocus(rec.div) ? rec : null;
+      placeRing();
+    });
+    listen(rec.div, 'blur', () => {
+      if (ringFor === rec) ringFor = null;
+      placeRing();
+    });
+  }
+  function keyboardFocus(node) {
+    try {
+      return node.matches(':focus-visible');
+    } catch (e) {
+      return true;
+    }
+  }
+  function shownBox(node, box) {
+    var cs = window.getComputedStyle(node);
+    if (cs.display === 'none') return;
+    var r = node.getBoundingClientRect();
+    if (cs.visibility === 'visible' && r.width > 0 && r.height > 0) {
+      box.left = Math.min(box.left, r.left);
+      box.top = Math.min(box.top, r.top);
+      box.right = Math.max(box.right, r.right);
+      box.bottom = Math.max(box.bottom, r.bottom);
+    }
+    for (var c = node.firstElementChild; c; c = c.nextElementSibling) shownBox(c, box);
+  }
+  function placeRing() {
+    var rec = ringFor;
+    if (!rec || !rec.visible || !rec.div.parentNode) {
+      if (ring) ring.style.visibility = 'hidden';
+      return;
+    }
+    if (!ring) {
+      ring = el('div', 'position:absolute;pointer-events:none;box-sizing:border-box;border:3px solid #1a73e8;' +
+        'box-shadow:0 0 0 1px #fff,inset 0 0 0 1px #fff');
+      ring.className = 'zvplayer-focus-ring';
+    }
+    /* Last in the layer: above every hotspot. */
+    if (ring !== dom.hotspotLayer.lastChild) dom.hotspotLayer.appendChild(ring);
+    var box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    shownBox(rec.div, box);
+    var layer = dom.hotspotLayer.getBoundingClientRect();
+    /* The ring's border and a gap of as much around what is shown. */
+    var out = 6, st = ring.style;
+    if (box.right > box.left && box.bottom > box.top) {
+      st.left = (box.left - layer.left - out) + 'px';
+      st.top = (box.top - layer.top - out) + 'px';
+      st.width = (box.right - box.left + 2 * out) + 'px';
+      st.height = (box.bottom - box.top + 2 * out) + 'px';
+      st.borderRadius = '4px';
+    } else {
+      /* Nothing shown: the player's own ring, as large as its marker. */
+      st.left = (parseFloat(rec.div.style.left) - 15) + 'px';
+      st.top = (parseFloat(rec.div.style.top) - 15) + 'px';
+      st.width = st.height = '30px';
+      st.borderRadius = '50%';
+    }
+    st.visibility = 'inherit';
   }
   function clickOf(node) {
     return () => { node.click(); };
@@ -200,6 +284,7 @@ export function installHotspots(P) {
         rec.div.style.visibility = show ? 'inherit' : 'hidden';
       }
     }
+    if (ringFor) placeRing();
     placePolygons();
   }
 

@@ -46,12 +46,19 @@ export function installInput(P) {
     me.mouse.x = p.x;
     me.mouse.y = p.y;
     activity();
-    P.fire('playerdown');
-    try { dom.viewDiv.focus({ preventScroll: true, focusVisible: false }); } catch (err) { /* focus is optional */ }
+    /* A press on a skin's hotspot is its click until it moves: the pointer is not captured (the
+       click would land on the player) and its mouse events are left to the template. */
+    var onHotspot = P.isSkinHotspotTarget(e.target);
+    if (!onHotspot) {
+      P.fire('playerdown');
+      try { dom.viewDiv.focus({ preventScroll: true, focusVisible: false }); } catch (err) { /* focus is optional */ }
+    }
     if (page.cfg.control.lockedmouse) return;
+    /* A pointer whose end went elsewhere (released outside the page) is not counted twice. */
+    if (pointers[e.pointerId]) pointerCount = Math.max(0, pointerCount - 1);
     pointers[e.pointerId] = { x: p.x, y: p.y };
     pointerCount++;
-    try { dom.container.setPointerCapture(e.pointerId); } catch (err2) { /* capture is optional */ }
+    if (!onHotspot) capture(e.pointerId);
     inertia = false;
     velocity.x = velocity.y = 0;
     if (pointerCount === 2) {
@@ -61,10 +68,33 @@ export function installInput(P) {
     }
     if (pointerCount > 2) return;
     input.dragging = true;
-    drag = { x: p.x, y: p.y, sx: p.x, sy: p.y, t: now(), moved: false, move: moveMode() };
+    drag = { x: p.x, y: p.y, sx: p.x, sy: p.y, t: now(), moved: false, move: moveMode(), pending: onHotspot, id: e.pointerId };
+    if (onHotspot) return;
     if (page.cfg.control.controller === 2) joystick = { x: p.x, y: p.y, dx: 0, dy: 0 };
     if (page.cfg.control.controller === 3) absolute(p);
     if (e.pointerType !== 'touch') e.preventDefault();
+  });
+  function capture(id) {
+    try { dom.container.setPointerCapture(id); } catch (err) { /* capture is optional */ }
+  }
+  /* The press on a hotspot moved past a click: from here on it is a drag that began where it was
+     pressed. */
+  function beginHotspotDrag(p) {
+    drag.pending = false;
+    drag.x = drag.sx;
+    drag.y = drag.sy;
+    drag.t = now();
+    capture(drag.id);
+    P.fire('playerdown');
+    if (page.cfg.control.controller === 2) joystick = { x: drag.sx, y: drag.sy, dx: 0, dy: 0 };
+    if (page.cfg.control.controller === 3) absolute(p);
+  }
+  /* While a drag runs, text and pictures of the hotspot it began on are neither selected nor
+     dragged away. */
+  ['selectstart', 'dragstart'].forEach((type) => {
+    listen(dom.container, type, (e) => {
+      if (drag && !drag.pending && !isSkinTarget(e.target)) e.preventDefault();
+    });
   });
   listen(dom.container, 'pointermove', (e) => {
     if (!page.cfg) return;
@@ -91,6 +121,10 @@ export function installInput(P) {
       return;
     }
     if (!drag) return;
+    if (drag.pending) {
+      if (Math.abs(p.x - drag.sx) + Math.abs(p.y - drag.sy) <= 3) return;
+      beginHotspotDrag(p);
+    }
     var dx = p.x - drag.x, dy = p.y - drag.y;
     var t = now();
     var dt = Math.max(1, t - drag.t);
@@ -171,7 +205,8 @@ export function installInput(P) {
     paint.scheduleNeeded = true;
     P.requestFrame();
     dom.viewDiv.style.touchAction = touchActionFor();
-    if (e.type === 'pointercancel') return;
+    /* A press on a hotspot that never moved was the hotspot's click, not the player's. */
+    if (e.type === 'pointercancel' || (wasDrag && wasDrag.pending)) return;
     P.fire('playerup');
     if (wasDrag && !wasDrag.moved) {
       P.fire('playerclick');

@@ -133,7 +133,10 @@ ZvResult<> ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item,
         progress->setLabel(trExport("HTML file"));
     if (paths.writesPage) {
         listedKnown = false;
-        if (const ZvResult<> page = exportHtmlFile(QStringLiteral("html5"), values, progress); !page)
+        strong->previewRepeatsLastImage = item->repeatLastImage();
+        const ZvResult<> page = exportHtmlFile(QStringLiteral("html5"), values, progress);
+        strong->previewRepeatsLastImage = false;
+        if (!page)
             errors << page.error();
     }
     if (progress)

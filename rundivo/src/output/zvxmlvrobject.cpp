@@ -475,10 +475,7 @@ QDomElement ZvXmlVrObject::addViewXml(QDomElement root)
     RdvConfigObjectControl *control = strong->config->control;
     QDomElement view = document.createElement(QStringLiteral("view"));
 
-    const auto inside = [](int value, int count) { return value >= count || value < 0 ? 0 : value; };
-    startColumn = inside(control->startColumn(), strong->columns);
-    startRow = inside(control->startRow(), strong->rows);
-    startState = inside(control->startState(), strong->states);
+    strong->outputStartCell(startColumn, startRow, startState);
     QDomElement start = document.createElement(QStringLiteral("start"));
     start.setAttribute(QStringLiteral("column"), startColumn);
     start.setAttribute(QStringLiteral("row"), startRow);

@@ -188,8 +188,9 @@ void TstZvXmlCommonConfig::webLibraries()
     m_writer->addApiElements({}, skinScript, needs);
     const QString youtubeApi = ZvOutsideAddresses::address(ZvOutsideAddresses::YoutubeIframeApi);
     const QString vimeoApi = ZvOutsideAddresses::address(ZvOutsideAddresses::VimeoPlayerApi);
-    QCOMPARE(m_writer->externalJsFiles, (QStringList{ "code/a.js", "https://cdn.example.invalid/skin.js", youtubeApi,
-                                                      vimeoApi, "3rdparty/lottie/lottie.min.js" }));
+    // The animation library is copied, not named among the page's scripts: the skin fetches it.
+    QCOMPARE(m_writer->externalJsFiles,
+             (QStringList{ "code/a.js", "https://cdn.example.invalid/skin.js", youtubeApi, vimeoApi }));
     QVERIFY(youtubeApi.startsWith("https://"));
     QVERIFY(youtubeApi.endsWith("/iframe_api"));
     QVERIFY(vimeoApi.startsWith("https://"));
@@ -209,7 +210,7 @@ void TstZvXmlCommonConfig::webLibraries()
     QCOMPARE(second.fileList.list("3rdparty"), (QStringList{ m_dir->filePath("out/3rdparty/lottie/lottie.min.js"),
                                                              m_dir->filePath("out/3rdparty/pdfjs/build/pdf.js"),
                                                              m_dir->filePath("out/3rdparty/pdfjs/web/viewer.html") }));
-    QCOMPARE(second.externalJsFiles, QStringList{ "3rdparty/lottie/lottie.min.js" });
+    QVERIFY(second.externalJsFiles.isEmpty());
 }
 
 void TstZvXmlCommonConfig::missingWebLibraryReported()

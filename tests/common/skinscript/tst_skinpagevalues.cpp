@@ -1,5 +1,6 @@
 // What the page gets of a skin's keyboard and assistive values, and of its media addresses: the
 // lines in the script and the warnings the export shows, naming the elements.
+#include "logic/logictestutil.h"
 #include "support/skinscriptfixtures.h"
 
 #include <QtTest>
@@ -137,6 +138,30 @@ void TestSkinPageValues::values_data()
     QTest::newRow("template whose text is hidden")
         << Build([](auto skin) { textTemplate(skin)->children.first()->visible = false; }) << QStringList() << named
         << QStringList();
+    // A tooltip: the title shows only while the pointer is over the hotspot.
+    QTest::newRow("template whose text logic hides") << Build([](auto skin) {
+        addBlock(textTemplate(skin)->children.first(), LogicPropertyVisible,
+                 { { QStringLiteral("false"),
+                     { Cond(LogicTriggerMouseOverParent, LogicComparisonEqual, QStringLiteral("false")) } } });
+    }) << QStringList() << named << QStringList();
+    QTest::newRow("template whose text logic fades") << Build([](auto skin) {
+        addBlock(textTemplate(skin)->children.first(), LogicPropertyAlpha,
+                 { { QStringLiteral("0"),
+                     { Cond(LogicTriggerMouseOverParent, LogicComparisonEqual, QStringLiteral("false")) } } });
+    }) << QStringList() << named << QStringList();
+    // A picture inside a control named otherwise adds no word to its name.
+    QTest::newRow("picture in a hotspot template")
+        << Build([](auto skin) { addNew<SkinElementImage>(skin, textTemplate(skin), QStringLiteral("ht_url_icon")); })
+        << QStringList{ "els.setAttribute('alt', '');" } << QStringList{ "'alt', 'ht_url_icon'" } << QStringList();
+    QTest::newRow("picture in a labelled button") << Build([](auto skin) {
+        auto button = top<SkinElementContainer>(skin, QStringLiteral("play"));
+        button->ariaLabel = QStringLiteral("Play");
+        addNew<SkinElementImage>(skin, button, QStringLiteral("play_icon"));
+    }) << QStringList{ "els.setAttribute('alt', '');" }
+                                                  << QStringList{ "'alt', 'play_icon'" } << QStringList();
+    QTest::newRow("picture alone") << Build([](auto skin) { top<SkinElementImage>(skin, QStringLiteral("logo")); })
+                                   << QStringList{ "els.setAttribute('alt', 'logo');" } << QStringList()
+                                   << QStringList();
     QTest::newRow("template with a tab index of its own")
         << Build([](auto skin) { textTemplate(skin)->tabIndex = 0; })
         << QStringList{ "el.setAttribute('tabindex', '0');" } << named << QStringList();

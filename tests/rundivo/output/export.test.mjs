@@ -211,6 +211,9 @@ test('under a strict content security policy the output with a skin of every kin
   assert.equal(await page.evaluate(() => getComputedStyle(skin._box).position), 'absolute');
   assert.match(await page.evaluate(() => getComputedStyle(skin._caption.firstChild || skin._caption).fontFamily),
     /sans-serif/);
+  // The animation library comes after the page's scripts, fetched by the skin: its animation plays.
+  assert.equal(await page.evaluate(() => document.body.querySelector('script[src*="lottie"]')), null);
+  await waitForValue(page, () => window.lottie && skin._spinner.querySelector('svg') && skin._spinner.zvLottie.totalFrames === 10);
   const before = await page.evaluate(() => obj.getX());
   await page.mouse.move(600, 300);
   await page.mouse.down();
@@ -319,7 +322,12 @@ for (const [name, viewport] of [['phone', { width: 412, height: 823 }], ['deskto
     await waitForValue(page, () => performance.getEntriesByName('rundivo-first-view').length > 0);
     assert.ok(await page.evaluate(() => performance.getEntriesByType('resource')
       .some((e) => /\/preview\.(webp|jpg)$/.test(e.name))), 'the page showed its preview');
-    // Two frames after the first view: its shifts are reported.
+    // The clip and the sound know their lengths: their controls are laid out.
+    await waitForValue(page, () => {
+      const media = [...document.querySelectorAll('video')];
+      return media.length === 2 && media.every((m) => m.readyState >= 1 && m.hasAttribute('controls'));
+    });
+    // Two frames after the first view and the media: their shifts are reported.
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     assert.equal(await page.evaluate(() => window.zvShift), 0);
     errors.assertClean();

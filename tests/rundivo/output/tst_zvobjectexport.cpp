@@ -526,13 +526,16 @@ void TstZvObjectExport::previewAlwaysAPicture_data()
     QTest::addColumn<int>("shown");       // the column whose picture the preview is
     QTest::newRow("the start view") << "<startcolumn>2</startcolumn>" << -1 << -1 << 2;
     QTest::newRow("an empty start cell") << "<startcolumn>1</startcolumn>" << 1 << -1 << 0;
+    // The player starts on row 0 of the start column.
     QTest::newRow("a start row outside the grid")
-        << "<startcolumn>2</startcolumn><startrow>5</startrow>" << -1 << -1 << 0;
-    QTest::newRow("a start picture gone") << "<startcolumn>1</startcolumn>" << -1 << 1 << 0;
+        << "<startcolumn>2</startcolumn><startrow>5</startrow>" << -1 << -1 << 2;
+    // The player shows the picture before it in its place.
+    QTest::newRow("a start picture gone") << "<startcolumn>2</startcolumn>" << -1 << 2 << 1;
+    QTest::newRow("the first picture gone") << "<startcolumn>0</startcolumn>" << -1 << 0 << 1;
 }
 
-// The page's preview is what every visitor sees first: the start view, else the first picture of
-// the grid; the same bytes on every run.
+// The page's preview is what every visitor sees first: the picture the player starts on, else the
+// first picture of the grid; the same bytes on every run.
 void TstZvObjectExport::previewAlwaysAPicture()
 {
     QFETCH(QString, control);
@@ -1057,7 +1060,8 @@ static QByteArray shortWav()
     return wav;
 }
 
-// A skin with an element of every kind, exported into "kinds/out" of the browser check's folder,
+// A skin with an element of every kind, exported into "kinds/out" of the browser check's folder
+// (a clip and a sound with the browser's controls among them),
 // and the same skin with a code element and a sound from a data: address, followed by the seek
 // bar, into "kindscode/out". Among the kinds: a scrolling text, external content with scroll
 // bars, a hotspot template showing the hotspot's title and description, a positive tab index,
@@ -1139,6 +1143,13 @@ void TstZvObjectExport::kindsBrowserFixture()
     place(clip);
     static_cast<SkinElementVideo *>(clip.data())->fileOrUrl = QStringLiteral("clips/clip.webm");
     static_cast<SkinElementVideo *>(clip.data())->autoplay = false;
+    static_cast<SkinElementVideo *>(clip.data())->videoControls = true;
+    // A sound with the browser's controls.
+    auto bell = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("bell"));
+    place(bell);
+    static_cast<SkinElementVideo *>(bell.data())->fileOrUrl = QStringLiteral("clips/bell.wav");
+    static_cast<SkinElementVideo *>(bell.data())->autoplay = false;
+    static_cast<SkinElementVideo *>(bell.data())->videoControls = true;
     auto seek = addNew<SkinElementSeekbar>(skin, skin->root, QStringLiteral("seek"));
     place(seek);
     auto doc = addNew<SkinElementPdf>(skin, skin->root, QStringLiteral("doc"));
@@ -1180,6 +1191,10 @@ void TstZvObjectExport::kindsBrowserFixture()
         QPdfWriter writer(skins.filePath("docs/doc.pdf"));
         QPainter painter(&writer);
         painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter, QStringLiteral("Page 1"));
+    }
+    {
+        QFile bellFile(skins.filePath("clips/bell.wav"));
+        QVERIFY(bellFile.open(QIODevice::WriteOnly) && bellFile.write(shortWav()) > 0);
     }
     QVERIFY(QDir().mkpath(m_templates->filePath("3rdparty")));
     for (const QString &library : { QStringLiteral("pdfjs"), QStringLiteral("lottie") })

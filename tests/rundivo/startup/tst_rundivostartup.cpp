@@ -39,6 +39,8 @@ private slots:
     void batchGenerates_data();
     void batchGenerates();
     void batchRerunRewritesNothing();
+    void batchPreviewIsTheStartPicture_data();
+    void batchPreviewIsTheStartPicture();
     void batchFullDiskKeepsOutput();
     void batchTerminationCancels();
     void batchKilledMidwayResumes();
@@ -561,6 +563,68 @@ void TestRundivoStartup::batchRerunRewritesNothing()
     for (auto f = before.cbegin(); f != before.cend(); ++f)
         QVERIFY2(after.value(f.key()) == f.value(),
                  qPrintable(f.key() + " changed:\n" + after.value(f.key()).left(600)));
+}
+
+void TestRundivoStartup::batchPreviewIsTheStartPicture_data()
+{
+    QTest::addColumn<QString>("control"); // the project's start view
+    QTest::addColumn<int>("goneColumn");  // a picture gone from the disk, -1 none
+    QTest::addColumn<int>("shown");       // the column the player starts on
+    QTest::addColumn<bool>("tiled");
+    QTest::newRow("the start picture") << "<startcolumn>2</startcolumn>" << -1 << 2 << true;
+    QTest::newRow("a gone start picture, the last one repeated") << "<startcolumn>2</startcolumn>" << 2 << 1 << true;
+    // The views' encodings, a blank one for the gone picture, are made before the page.
+    QTest::newRow("a gone start picture, plain views") << "<startcolumn>2</startcolumn>" << 2 << 1 << false;
+    QTest::newRow("a start row outside the grid")
+        << "<startcolumn>3</startcolumn><startrow>5</startrow>" << -1 << 3 << true;
+}
+
+// The page's preview, what a visitor sees first, is the picture the player then starts on, and
+// the same bytes on every run.
+void TestRundivoStartup::batchPreviewIsTheStartPicture()
+{
+    QFETCH(QString, control);
+    QFETCH(int, goneColumn);
+    QFETCH(int, shown);
+    QFETCH(bool, tiled);
+    const QString project =
+        writeProject("start", QString("<htmlcss><filename>out/p.xml</filename><leveltileenabled>%1</leveltileenabled>"
+                                      "<leveltilesize>128</leveltilesize><repeatlastimage>1</repeatlastimage>"
+                                      "<html><filename>out/index.html</filename></html></htmlcss>")
+                                  .arg(tiled ? 1 : 0));
+    QVERIFY(!project.isEmpty());
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(file.readAll());
+    file.close();
+    xml.replace("</input><output>", "</input><control>" + control + "</control><output>");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml.toUtf8());
+    file.close();
+    const QString folder = QFileInfo(project).absolutePath();
+    if (goneColumn >= 0)
+        QVERIFY(QFile::remove(folder + QString("/images/sample_0_%1.jpg").arg(goneColumn, 2, 10, QLatin1Char('0'))));
+    QList<QByteArray> runs;
+    for (int run = 0; run < 2; ++run) {
+        const Run r = this->run({ "-x", project });
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        for (const char *name : { "preview.jpg", "preview.webp" }) {
+            const QString path = folder + "/out/" + name;
+            if (!QFile::exists(path))
+                continue;
+            const QImage preview(path);
+            QVERIFY2(!preview.isNull(), name);
+            // The view code patch in the lower left corner: red = 20 + 6 * column.
+            const QColor patch = preview.pixelColor(preview.width() / 40, preview.height() * 39 / 40);
+            QVERIFY2(qAbs(patch.red() - (20 + 6 * shown)) <= 2 && patch.alpha() == 255,
+                     qPrintable(QString("%1: %2").arg(name, patch.name(QColor::HexArgb))));
+            QFile bytes(path);
+            QVERIFY(bytes.open(QIODevice::ReadOnly));
+            runs << bytes.readAll();
+        }
+    }
+    QVERIFY(!runs.isEmpty());
+    QCOMPARE(runs.mid(0, runs.size() / 2), runs.mid(runs.size() / 2));
 }
 
 void TestRundivoStartup::batchTerminationCancels()

@@ -354,10 +354,9 @@ void ZvXmlCommon::addApiElements(QSharedPointer<ZvProgress> progress, QString sk
     if (needs.vimeoApi)
         externalJsFiles.append(ZvOutsideAddresses::address(ZvOutsideAddresses::VimeoPlayerApi));
     QFileInfo script(skinScriptFile);
-    if (needs.lottie) {
-        externalJsFiles.append(QStringLiteral("3rdparty/lottie/lottie.min.js"));
+    // The skin fetches the animation library itself once it is built: the page does not wait for it.
+    if (needs.lottie)
         copy3rdPartyResource(script, QStringLiteral("lottie"));
-    }
     if (needs.pdf)
         copy3rdPartyResource(script, QStringLiteral("pdfjs"));
 }

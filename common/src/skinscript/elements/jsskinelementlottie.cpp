@@ -48,14 +48,15 @@ QStringList JsSkinElementLottie::getInitCreateCode()
     if (scope)
         scope->addImage(file, e->animationData, false);
     const bool autoplay = e->animationAutoPlay && e->animationHoverAction == ElementLottieHoverNone;
-    lines << QStringLiteral("el.zvLottie = lottie.loadAnimation({") << QStringLiteral("\tcontainer: el,")
+    lines << QStringLiteral("el.zvLottie = skin.zvLottieAnimation(function(lottie) { return lottie.loadAnimation({")
+          << QStringLiteral("\tcontainer: me._%1,").arg(e->uid)
           << QStringLiteral("\tpath: basePath + '") + encodeJson(file) + QStringLiteral("',")
           << QStringLiteral("\tautoplay: %1,").arg(autoplay ? QStringLiteral("true") : QStringLiteral("false"))
           << QStringLiteral("\tloop: %1,")
                  .arg(e->animationLoopCount == 0 ? QStringLiteral("true") : QString::number(e->animationLoopCount - 1))
           << QStringLiteral("\trendererSettings: {")
           << QStringLiteral("\t\tpreserveAspectRatio: '%1'").arg(aspectRatio(*e)) << QStringLiteral("\t}")
-          << QStringLiteral("});");
+          << QStringLiteral("}); });");
     if (e->animationSpeed != 1.0)
         lines << QStringLiteral("el.zvLottie.setSpeed(%1);").arg(scriptNumber(e->animationSpeed));
     if (e->animationBackwards) {

@@ -170,8 +170,6 @@ QStringList JsSkinElementVideo::html5NodeCode(const QString &poster)
           << QStringLiteral("\tme._%1__vid.oncontextmenu = function() { return false; };").arg(id);
     if (e->autoplay)
         lines << QStringLiteral("\tme._%1__vid.setAttribute('autoplay', '');").arg(id);
-    if (e->videoControls)
-        lines << QStringLiteral("\tme._%1__vid.setAttribute('controls', '');").arg(id);
     if (e->loop)
         lines << QStringLiteral("\tme._%1__vid.setAttribute('loop', '');").arg(id);
     if (e->muted)
@@ -181,6 +179,16 @@ QStringList JsSkinElementVideo::html5NodeCode(const QString &poster)
     if (!poster.isEmpty())
         lines << QStringLiteral("\tme._%1__vid.setAttribute('poster', '").arg(id) + encodeJson(poster) +
                      QStringLiteral("');");
+    // The controls join once the clip's length is known, or it fails, or after a few seconds
+    // without either (a browser that loads nothing before a press): laid out before the length
+    // arrives, their parts move, a shift of the page's layout.
+    if (e->videoControls)
+        lines << QStringLiteral("\tvar zvMedia = me._%1__vid;").arg(id)
+              << QStringLiteral("\tvar zvShowControls = function() { zvMedia.setAttribute('controls', ''); };")
+              << QStringLiteral("\tzvMedia.addEventListener('loadedmetadata', zvShowControls, { once: true });")
+              << QStringLiteral("\tzvMedia.addEventListener('error', zvShowControls, { once: true });")
+              << QStringLiteral("\tme._%1__source.addEventListener('error', zvShowControls, { once: true });").arg(id)
+              << QStringLiteral("\tsetTimeout(zvShowControls, 3000);");
     lines << QStringLiteral("\tme._%1__source.setAttribute('src', media);").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('playsinline', 'playsinline');").arg(id)
           << QStringLiteral("\tme._%1__vid.style.cssText = '").arg(id) + innerCSS() + QStringLiteral(";';")

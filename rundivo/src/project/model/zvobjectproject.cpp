@@ -1110,9 +1110,16 @@ QImage previewFromExport(const ZvObjectProcessing &settings, ZvObjectImage &star
 }
 
 // The preview made from one cell's picture; null when the cell has none or it cannot be read.
+// Whether the cell's picture is on the disk: the output carries no other (a gone one is left out or
+// repeated, and its export-size encoding is a blank).
+bool onDisk(const QSharedPointer<ZvObjectImage> &image)
+{
+    return image && !image->isEmpty() && QFileInfo::exists(image->expandFilename());
+}
+
 QImage previewOf(ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &start, int width, int height)
 {
-    if (!start || start->isEmpty())
+    if (!onDisk(start))
         return QImage();
     if (width > project.thumbnailSize || height > project.thumbnailSize) {
         const ZvObjectProcessing settings(project);
@@ -1459,15 +1466,38 @@ void ZvObjectProject::clearRawCache()
         image->dropCache();
 }
 
+void ZvObjectProject::outputStartCell(int &column, int &row, int &state) const
+{
+    const auto inside = [](int value, int count) { return value >= count || value < 0 ? 0 : value; };
+    const RdvConfigObjectControl *control = config ? config->control : nullptr;
+    column = control ? inside(control->startColumn(), columns) : 0;
+    row = control ? inside(control->startRow(), rows) : 0;
+    state = control ? inside(control->startState(), states) : 0;
+}
+
 QImage ZvObjectProject::getPreviewImage(int width, int height, QSharedPointer<ZvProgress>)
 {
     if (!config || width <= 0 || height <= 0)
         return QImage();
-    // The start view; when its cell is empty, lies outside the grid or cannot be read, the first
-    // picture of the grid that can. Without any the page makes a plain one of its background.
-    const RdvConfigObjectControl *control = config->control;
-    const QSharedPointer<ZvObjectImage> start =
-        image(control->startColumn(), control->startRow(), control->startState(), 0);
+    // The view the player starts on; when its picture is gone and the output repeats the last one
+    // in its place, that one (the last before it in the grid, as the output's aliases name it).
+    // Else the first picture of the grid that can be read; without any the page makes a plain one
+    // of its background.
+    int column = 0;
+    int row = 0;
+    int state = 0;
+    outputStartCell(column, row, state);
+    QSharedPointer<ZvObjectImage> start = image(column, row, state, 0);
+    if (!onDisk(start) && previewRepeatsLastImage) {
+        for (int flat = column + row * columns + state * columns * rows - 1; flat >= 0; --flat) {
+            const QSharedPointer<ZvObjectImage> before =
+                image(flat % columns, (flat / columns) % rows, flat / (columns * rows), 0);
+            if (onDisk(before)) {
+                start = before;
+                break;
+            }
+        }
+    }
     if (QImage picture = previewOf(*this, start, width, height); !picture.isNull())
         return picture;
     for (const QSharedPointer<ZvObjectImage> &other : std::as_const(images)) {

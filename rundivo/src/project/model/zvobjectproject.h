@@ -175,7 +175,15 @@ public:
                         const std::function<bool(const ZvObjectImage &)> &wanted = {},
                         const std::function<void(const QSharedPointer<ZvObjectImage> &)> &stored = {});
     void clearRawCache();
+    // The page's preview: the picture the output's player starts on (see outputStartCell and
+    // previewRepeatsLastImage), else the first picture of the grid on the disk.
     QImage getPreviewImage(int width, int height, QSharedPointer<ZvProgress> progress) override;
+    // The view an output's player starts on: the start view of the control settings, a value
+    // outside the grid read as 0.
+    void outputStartCell(int &column, int &row, int &state) const;
+    // Set by an export for its page step when its output shows the last picture before a gone
+    // one in its place: the preview then shows that picture too.
+    bool previewRepeatsLastImage = false;
     // Views rendered by updateRawCache since the project was made.
     int rawCacheRenderCount() const { return rawCacheRenders; }
 

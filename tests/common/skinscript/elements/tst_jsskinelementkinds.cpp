@@ -579,17 +579,18 @@ void TestJsSkinElementKinds::lottie()
     as<SkinElementLottie>(fill)->animationHoverAction = ElementLottieHoverPlayLoop;
     GeneratorRun run(skin);
     QCOMPARE(run.js(plain)->getInitCreateCode(),
-             QStringList({ "el=me._plain=document.createElement('div');", "el.zvLottie = lottie.loadAnimation({",
-                           "\tcontainer: el,", "\tpath: basePath + 'images\\/plain.json',", "\tautoplay: true,",
+             QStringList({ "el=me._plain=document.createElement('div');",
+                           "el.zvLottie = skin.zvLottieAnimation(function(lottie) { return lottie.loadAnimation({",
+                           "\tcontainer: me._plain,", "\tpath: basePath + 'images\\/plain.json',", "\tautoplay: true,",
                            "\tloop: 0,", "\trendererSettings: {", "\t\tpreserveAspectRatio: 'xMinYMin meet'", "\t}",
-                           "});" }));
+                           "}); });" }));
     QCOMPARE(run.generator->fileMap.value(QStringLiteral("images/plain.json")), QByteArray("{}"));
     QVERIFY(run.js(plain)->getLateInitCode().isEmpty());
     QCOMPARE(run.js(plain)->getCssProperties().value(QStringLiteral("background")), QStringLiteral("rgba(0,0,0,0)"));
     const QStringList c = run.js(hover)->getInitCreateCode();
     QCOMPARE(c.mid(4),
              QStringList({ "\tautoplay: false,", "\tloop: true,", "\trendererSettings: {",
-                           "\t\tpreserveAspectRatio: 'xMidYMid slice'", "\t}", "});", "el.zvLottie.setSpeed(0.5);",
+                           "\t\tpreserveAspectRatio: 'xMidYMid slice'", "\t}", "}); });", "el.zvLottie.setSpeed(0.5);",
                            "el.zvLottie.setDirection(-1);", "el.zvLottie.addEventListener('data_ready', function() {",
                            "\tme._hover.zvLottie.goToAndStop(me._hover.zvLottie.getDuration(true), true);", "});" }));
     QCOMPARE(run.js(hover)->getLateInitCode(),

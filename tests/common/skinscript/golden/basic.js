@@ -1282,19 +1282,19 @@ function rundivoSkin(player,base) {
 		document.head.appendChild(style);
 	}
 	document.addEventListener('keyup', function(e) {
-		if (e.key === 'Enter' || e.key === ' ') {
+		if ((e.key === 'Enter' || e.key === ' ') && !e.defaultPrevented) {
 			let activeElement = document.activeElement;
 			if (activeElement.classList.contains('zvskin') && activeElement.onclick) activeElement.onclick();
 		}
 	});
 	document.addEventListener('keydown', function(e) {
-		if (e.key === 'Enter' || e.key === ' ') {
+		if ((e.key === 'Enter' || e.key === ' ') && !e.defaultPrevented) {
 			let activeElement = document.activeElement;
 			if (activeElement.classList.contains('zvskin') && activeElement.onmousedown) activeElement.onmousedown();
 		}
 	});
 	document.addEventListener('keyup', function(e) {
-		if (e.key === 'Enter' || e.key === ' ') {
+		if ((e.key === 'Enter' || e.key === ' ') && !e.defaultPrevented) {
 			let activeElement = document.activeElement;
 			if (activeElement.classList.contains('zvskin') && activeElement.onmouseup) activeElement.onmouseup();
 		}

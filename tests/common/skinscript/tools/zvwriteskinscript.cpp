@@ -3,7 +3,11 @@
 //   zvwriteskinscript <folder> random N   random0.js ... random<N-1>.js
 //   zvwriteskinscript <folder> broken     code.js, video.js: skins with an element that cannot be built
 //   zvwriteskinscript <folder> large N    large.js: N boxes with a text each (the player bench's big skin)
+//   zvwriteskinscript <folder> hotspot    hotspot.js: a hotspot template that opens the hotspot's link
+#include "../logic/logictestutil.h"
 #include "support/skinscriptfixtures.h"
+
+#include "skin/actions/skinelementaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +68,38 @@ QSharedPointer<Skin> largeSkin(int count)
     return skin;
 }
 
+// The template "ht_url" as a viewer's skin makes it: a click opens the hotspot's link; it shows a
+// 32-pixel icon centred on the point, and the hotspot's title beside it, shown by a logic block
+// only while the pointer is over the hotspot.
+QSharedPointer<Skin> hotspotSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("hotspot.zvsk");
+    auto templ = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("ht_url"));
+    auto icon = addNew<SkinElementRectangle>(skin, templ, QStringLiteral("ht_url_icon"));
+    auto *box = static_cast<SkinElementRectangle *>(icon.data());
+    box->m_dx = -16;
+    box->m_dy = -16;
+    box->width = 32;
+    box->height = 32;
+    box->backgroundColor = QColor(200, 30, 30);
+    box->permeable = false;
+    QSharedPointer<SkinElementAction> open(new SkinElementAction(templ));
+    open->actionType = ActionTypeGotoUrl;
+    open->actionSource = ActionSourceClick;
+    open->actionValue = QStringLiteral("$(hu)");
+    open->actionValue2 = QStringLiteral("_blank");
+    templ->actions << open;
+    auto title = addNew<SkinElementText>(skin, templ, QStringLiteral("ht_url_title"));
+    static_cast<SkinElementText *>(title.data())->text = QStringLiteral("$(hs)");
+    title->m_dx = 20;
+    title->m_dy = -10;
+    addBlock(title, LogicPropertyVisible,
+             { { QStringLiteral("false"),
+                 { Cond(LogicTriggerMouseOverParent, LogicComparisonEqual, QStringLiteral("false")) } } });
+    return skin;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,6 +124,8 @@ int main(int argc, char **argv)
     }
     if (args.size() >= 4 && args.at(2) == QLatin1String("large"))
         return writeScript(largeSkin(args.at(3).toInt()), out.path(), QStringLiteral("large.js")) ? 0 : 1;
+    if (args.size() >= 3 && args.at(2) == QLatin1String("hotspot"))
+        return writeScript(hotspotSkin(), out.path(), QStringLiteral("hotspot.js")) ? 0 : 1;
     if (args.size() >= 3 && args.at(2) == QLatin1String("broken")) {
         for (const QString kind : { QStringLiteral("code"), QStringLiteral("video") }) {
             if (!writeScript(brokenSkin(kind), out.path(), kind + QStringLiteral(".js")))
