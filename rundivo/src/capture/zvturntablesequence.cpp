@@ -26,8 +26,13 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+
+#include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
@@ -121,6 +126,70 @@ bool jpegReachesEnd(const uchar *data, qint64 size)
     }
 }
 
+// The decoder goes on past damaged data with a warning: a file filled out of order, its zeros
+// taken for coded data, still reaches its end marker.
+struct JpegCheck
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegCheckFails(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegCheck *>(info->err)->jump, 1); }
+
+void jpegCheckWarns(j_common_ptr info, int level)
+{
+    if (level != -1)
+        return; // traces
+    switch (info->err->msg_code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_TOO_MUCH_DATA: jpegCheckFails(info);
+    default: break; // header remarks
+    }
+}
+
+// Decodes every coded block to the end marker, at an eighth of the size: the entropy decoding,
+// where damage shows, runs whole all the same.
+bool jpegDecodesWhole(const uchar *data, qint64 size)
+{
+    jpeg_decompress_struct info;
+    JpegCheck check;
+    info.err = jpeg_std_error(&check.pub);
+    check.pub.error_exit = jpegCheckFails;
+    check.pub.emit_message = jpegCheckWarns;
+    jpeg_create_decompress(&info);
+    volatile bool whole = false;
+    if (setjmp(check.jump) == 0) {
+        jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+        jpeg_read_header(&info, TRUE);
+        info.scale_num = 1;
+        info.scale_denom = 8;
+        info.dct_method = JDCT_IFAST;
+        info.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&info);
+        // From the decoder's own pool, which a jump out of it frees as well.
+        JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                    info.output_width * JDIMENSION(info.output_components), 1);
+        while (info.output_scanline < info.output_height)
+            jpeg_read_scanlines(&info, rows, 1);
+        jpeg_finish_decompress(&info);
+        whole = true;
+    }
+    jpeg_destroy_decompress(&info);
+    return whole;
+}
+
+bool jpegReadsWhole(const uchar *data, qint64 size)
+{
+    return jpegReachesEnd(data, size) && jpegDecodesWhole(data, size);
+}
+
 } // namespace
 
 bool ZvTurntableSequence::readsWhole(const QString &path)
@@ -132,9 +201,9 @@ bool ZvTurntableSequence::readsWhole(const QString &path)
     if (head == QByteArray("\xFF\xD8", 2)) {
         const qint64 size = file.size();
         if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
-            return jpegReachesEnd(mapped, size);
+            return jpegReadsWhole(mapped, size);
         const QByteArray bytes = file.readAll();
-        return jpegReachesEnd(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
+        return jpegReadsWhole(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
     }
     file.close();
     // Other kinds go through the reader the project uses, to their last pixel.

@@ -1728,6 +1728,10 @@ void TestZvTurntableSequence::readsWhole_data()
     QTest::newRow("jpeg half filled in") << "jpg"
                                          << jpeg.left(jpeg.size() / 2) + QByteArray(jpeg.size() - jpeg.size() / 2, '\0')
                                          << false;
+    // Filled out of order: its markers are all there, zeros stand for coded data.
+    QByteArray holed = jpeg;
+    holed.replace(jpeg.size() * 3 / 8, jpeg.size() / 4, QByteArray(jpeg.size() / 4, '\0'));
+    QTest::newRow("jpeg with a zero middle quarter and its end marker") << "jpg" << holed << false;
     QTest::newRow("png") << "png" << png << true;
     QTest::newRow("png cut") << "png" << png.left(png.size() / 2) << false;
     QTest::newRow("tiff") << "tif" << tiff << true;
