@@ -47,6 +47,7 @@ public:
         int trickleMs = 0;     // the body goes out 16 bytes at a time, one piece per interval
         qint64 fillBytes = 0;  // spaces after the body, made as the client reads them
         bool noLength = false; // no Content-Length: the body ends when the connection closes
+        bool chunked = false;  // sent in chunks, without a length
         int times = -1;        // how many requests it answers; -1 for ever
     };
 
@@ -147,6 +148,7 @@ public:
         int trickleMs = 0;
         qint64 fillBytes = 0;
         bool noLength = false;
+        bool chunked = false;
     };
     Outgoing handle(const Incoming &request);
 
