@@ -86,7 +86,7 @@ void TestZvCloudHostile::hostileAnswers_data()
     QTest::newRow("token answer of 50 MB")
         << true << 200 << QByteArray(R"({"token_type":"Bearer","access_token":")") << (qint64(50) << 20) << 0
         << QByteArray() << "larger than" << token << false << false;
-    // Refused at once, whatever the server goes on sending.
+    // A request with a body, refused at once: nothing more is read of it.
     QTest::newRow("chunked 1 GiB token answer")
         << true << 200 << QByteArray(R"({"token_type":"Bearer","access_token":")") << (qint64(1) << 30) << 0
         << QByteArray() << "larger than" << token << false << true;
@@ -147,6 +147,14 @@ void TestZvCloudHostile::hostileAnswers()
         QVERIFY2(clock.elapsed() < 4000, "the trickle would take 12.8 s"); // the deadline, not the body, ends it
     QVERIFY(!auth->isConnected(false));
     QVERIFY(ZvCloudReply::peakHeldBytes() <= maxHeld);
+    // Past the bound the connection is closed: what the server goes on sending is never read. (The
+    // rest of an error body is read and dropped, within the deadline.)
+    if (fillBytes > 0 && status < 400) {
+        const qint64 filled = fixture->simulator.filledBytes();
+        QTest::qWait(1000);
+        const qint64 more = fixture->simulator.filledBytes() - filled;
+        QVERIFY2(more < 16 << 20, qPrintable(QStringLiteral("%1 bytes sent after the refusal").arg(more)));
+    }
     if (peakBefore > 0)
         QVERIFY2(statusKiB("VmHWM") - peakBefore < 64 * 1024,
                  qPrintable(QStringLiteral("peak grew by %1 KiB").arg(statusKiB("VmHWM") - peakBefore)));

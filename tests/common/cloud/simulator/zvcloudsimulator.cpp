@@ -142,7 +142,8 @@ protected:
             const ZvCloudSimulator::Outgoing answer = m_simulator->handle(request);
             if (answer.stall)
                 return;
-            QTimer::singleShot(answer.delayMs, socket, [socket, answer, ended] {
+            ZvCloudSimulator *simulator = m_simulator;
+            QTimer::singleShot(answer.delayMs, socket, [socket, answer, ended, simulator] {
                 ended();
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " Simulated\r\n";
                 out += "Content-Type: " + answer.contentType + "\r\n";
@@ -161,11 +162,12 @@ protected:
                     // Made as the client takes it, so that a huge answer costs the simulator nothing.
                     socket->write(out + (answer.body.isEmpty() ? QByteArray() : chunk(answer.body)));
                     auto left = QSharedPointer<qint64>::create(answer.fillBytes);
-                    const auto feed = [socket, left, chunk, chunked] {
+                    const auto feed = [socket, left, chunk, chunked, simulator] {
                         static const QByteArray piece(256 * 1024, ' ');
                         while (*left > 0 && socket->bytesToWrite() < piece.size()) {
                             const qint64 n = qMin<qint64>(*left, piece.size());
                             socket->write(chunk(QByteArray::fromRawData(piece.constData(), n)));
+                            simulator->addFilled(n);
                             *left -= n;
                         }
                         if (*left == 0) {

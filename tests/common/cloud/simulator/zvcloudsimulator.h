@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <atomic>
 
 #include <functional>
 #include <utility>
@@ -151,6 +152,9 @@ public:
         bool chunked = false;
     };
     Outgoing handle(const Incoming &request);
+    // The fillBytes written to clients so far, for the tests that check a client stopped reading.
+    qint64 filledBytes() const { return m_filled.load(); }
+    void addFilled(qint64 bytes) { m_filled += bytes; }
 
 private:
     struct Token
@@ -172,6 +176,7 @@ private:
     Outgoing storeUpload(const QString &projectId, const QString &path, const Incoming &request);
 
     mutable QMutex m_mutex;
+    std::atomic<qint64> m_filled{ 0 };
     QThread *m_thread = nullptr;
     QObject *m_context = nullptr; // lives on m_thread
     ZvCloudSimulatorServer *m_server = nullptr;
