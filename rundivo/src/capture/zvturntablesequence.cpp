@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -518,6 +519,7 @@ void ZvTurntableSequence::start()
     reshootMode = false;
     singleStepRequested = false;
     imagePosition.setPos(0, 0, 0);
+    m_taken.clear(); // the files of an earlier run keep the cells they took
     if (m_host) {
         m_host->tablePosition.setPos(0, 0, 0);
         m_host->startSequence(m_host->tablePosition.columns(), m_host->tablePosition.rows());
@@ -1308,7 +1310,7 @@ void ZvTurntableSequence::watchClosedFiles()
     if (m_closeWatch >= 0)
         inotify_rm_watch(m_inotify, m_closeWatch);
     m_closeWatch = inotify_add_watch(m_inotify, QFile::encodeName(watchedFolder).constData(),
-                                     IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO);
+                                     IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_FROM | IN_MOVED_TO);
 #endif
 }
 
@@ -1319,6 +1321,7 @@ void ZvTurntableSequence::readClosedFiles()
     // A rename within the folder comes as two halves with one cookie.
     QList<std::pair<QString, QString>> events; // from and to; an empty from: closed or moved in
     QHash<quint32, QString> movedFrom;
+    QSet<QString> modified;
     alignas(struct inotify_event) char buffer[8192];
     for (;;) {
         const ssize_t got = ::read(m_inotify, buffer, sizeof buffer);
@@ -1330,7 +1333,9 @@ void ZvTurntableSequence::readClosedFiles()
             if (event->wd != m_closeWatch || event->len == 0 || (event->mask & IN_ISDIR))
                 continue;
             const QString name = QFile::decodeName(event->name);
-            if (event->mask & IN_MOVED_FROM)
+            if (event->mask & IN_MODIFY)
+                modified.insert(name); // only a taken file's writes matter here
+            else if (event->mask & IN_MOVED_FROM)
                 movedFrom.insert(event->cookie, name);
             else if ((event->mask & IN_MOVED_TO) && movedFrom.contains(event->cookie))
                 events.append({ movedFrom.take(event->cookie), name });
@@ -1339,6 +1344,12 @@ void ZvTurntableSequence::readClosedFiles()
         }
     }
     const QDir folder(watchedFolder);
+    // A writer that holds a taken file open and writes on: looked at again once it holds still.
+    for (const QString &name : std::as_const(modified)) {
+        const QString path = folder.filePath(name);
+        if (m_taken.contains(path))
+            retakeIfChanged(path);
+    }
     for (const auto &[from, to] : std::as_const(events)) {
         if (from.isEmpty())
             fileClosed(to);
