@@ -39,7 +39,13 @@ ZvCloudReply::ZvCloudReply(QNetworkReply *reply, qint64 limit)
 ZvCloudReply *ZvCloudReply::watch(QNetworkReply *reply, qint64 limit, int deadlineMs, bool afterUpload)
 {
     auto *watcher = new ZvCloudReply(reply, limit);
+    // The bound on Qt's own buffer reaches the network thread only once the request has started,
+    // which a request with a body does from the event loop: without it the network thread reads
+    // all the server sends, and goes on reading past our refusal while the server sends.
     reply->setReadBufferSize(replyBufferBytes);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(replyBufferBytes); }, Qt::QueuedConnection);
+    connect(reply, &QNetworkReply::requestSent, watcher, [reply] { reply->setReadBufferSize(replyBufferBytes); });
     watcher->m_reason = reply->request().attribute(refusedAttribute).toString();
     connect(reply, &QNetworkReply::readyRead, watcher, &ZvCloudReply::drain);
     connect(reply, &QNetworkReply::metaDataChanged, watcher, [watcher] {

@@ -9,8 +9,8 @@
 #include <QJSEngine>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -19,6 +19,12 @@ const int heartbeatMs = 100;
 const int tickMs = 20;
 // Shorter stretches keep the application responsive, however often they come.
 const int countedStretchMs = 40;
+
+QEvent::Type passEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 } // namespace
 
 ZvScriptWatchdog *ZvScriptWatchdog::instance()
@@ -86,8 +92,11 @@ qint64 ZvScriptWatchdog::residentBytes()
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
+    // Resident less shared: the libraries and fonts a view loads are files, not the script's.
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+    if (fields.size() < 3)
+        return 0;
+    return qMax<qint64>(0, fields.at(1).toLongLong() - fields.at(2).toLongLong()) * sysconf(_SC_PAGESIZE);
 }
 
 ZvScriptWatchdog::Watched *ZvScriptWatchdog::find(QJSEngine *engine)
@@ -106,9 +115,12 @@ const ZvScriptWatchdog::Watched *ZvScriptWatchdog::find(QJSEngine *engine) const
 
 void ZvScriptWatchdog::watch(QJSEngine *engine)
 {
+    const qint64 bytes = residentBytes();
     QMutexLocker lock(&m_mutex);
-    if (!find(engine))
+    if (!find(engine)) {
         m_watched.append(Watched(engine));
+        m_watched.last().loadedBytes = bytes;
+    }
     if (m_quitting)
         engine->setInterrupted(true);
 }
@@ -122,11 +134,8 @@ void ZvScriptWatchdog::unwatch(QJSEngine *engine)
 void ZvScriptWatchdog::enter(QJSEngine *engine)
 {
     const qint64 heap = zvScriptHeapBytes(engine);
+    const qint64 t = now();
     QMutexLocker lock(&m_mutex);
-    const bool outermost =
-        std::none_of(m_watched.cbegin(), m_watched.cend(), [](const Watched &w) { return w.depth > 0; });
-    if (outermost)
-        m_lastBeat = now(); // the stretch starts with the outermost call
     Watched *watched = find(engine);
     if (!watched) {
         m_watched.append(Watched(engine));
@@ -135,6 +144,11 @@ void ZvScriptWatchdog::enter(QJSEngine *engine)
     if (watched->depth == 0) {
         watched->heapBytes = heap;
         ++watched->heapCheck;
+        watched->called = true;
+        // Calls of one pass are one stretch; time between them that is not the script's is not.
+        if (watched->leftInPass != m_passes)
+            watched->heldInPass = 0;
+        watched->callStart = t - watched->heldInPass;
     }
     ++watched->depth;
 }
@@ -147,8 +161,14 @@ void ZvScriptWatchdog::leave(QJSEngine *engine)
         if (Watched *watched = find(engine)) {
             watched->depth = qMax(0, watched->depth - 1);
             left = watched->depth == 0;
+            if (left) {
+                watched->heldInPass = now() - watched->callStart;
+                watched->leftInPass = m_passes;
+            }
         }
     }
+    if (left)
+        postPass();
     // What a call kept counts before the next call, however short each call is.
     if (left)
         checkMemory(engine);
@@ -160,27 +180,48 @@ QString ZvScriptWatchdog::memoryReason() const
     return QStringLiteral("it used more than %1 MiB of memory").arg(m_memoryLimit >> 20);
 }
 
-void ZvScriptWatchdog::checkMemory(QJSEngine *engine)
+void ZvScriptWatchdog::checkMemory(QJSEngine *engine, qint64 resident)
 {
     if (fired(engine))
         return; // a stopped script runs no more
+    qint64 loaded = -1;
+    {
+        QMutexLocker lock(&m_mutex);
+        const Watched *watched = find(engine);
+        if (!watched)
+            return;
+        // An engine that never ran a call holds no script: the process's growth is not its own.
+        if (watched->called)
+            loaded = watched->loadedBytes; // -1 for an engine met only in a call
+    }
+    if (loaded >= 0 && resident < 0)
+        resident = residentBytes();
     qint64 heap = zvScriptHeapBytes(engine);
+    // What lives outside the engine's heap (typed arrays' storage, a view's objects) shows only
+    // in the process's growth since the script came.
+    const auto held = [&] { return qMax(heap, loaded >= 0 ? resident - loaded : 0); };
     // Garbage counts only until it is collected.
-    if (heap >= m_memoryLimit)
+    if (held() >= m_memoryLimit) {
         heap = zvScriptHeapBytes(engine, true);
+        if (loaded >= 0) {
+            malloc_trim(0);
+            resident = residentBytes();
+        }
+    }
     QMutexLocker lock(&m_mutex);
     Watched *watched = find(engine);
     if (!watched)
         return;
     watched->heapBytes = heap;
     ++watched->heapCheck;
-    if (heap >= m_memoryLimit && watched->reason.isEmpty())
+    if (held() >= m_memoryLimit && watched->reason.isEmpty())
         fire(*watched, memoryReason(), true);
 }
 
 void ZvScriptWatchdog::heartbeat()
 {
-    beat();
+    // Timers fire in a batch: this one may sit between two script calls of a pass.
+    postPass();
     // Memory that script code keeps between its calls, views' code too.
     QList<QJSEngine *> engines;
     {
@@ -188,9 +229,26 @@ void ZvScriptWatchdog::heartbeat()
         for (const Watched &watched : qAsConst(m_watched))
             engines << watched.engine;
     }
+    const qint64 resident = engines.isEmpty() ? 0 : residentBytes();
     for (QJSEngine *engine : qAsConst(engines))
-        checkMemory(engine);
+        checkMemory(engine, resident);
     release();
+}
+
+void ZvScriptWatchdog::postPass()
+{
+    if (m_passPosted)
+        return;
+    m_passPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(passEvent()));
+}
+
+void ZvScriptWatchdog::customEvent(QEvent *event)
+{
+    if (event->type() != passEvent())
+        return;
+    m_passPosted = false;
+    beat();
 }
 
 bool ZvScriptWatchdog::active(QJSEngine *engine) const
@@ -229,8 +287,26 @@ void ZvScriptWatchdog::interruptAll()
 
 void ZvScriptWatchdog::beat()
 {
-    m_lastBeat = now();
+    const qint64 t = now();
+    m_lastBeat = t;
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_passes;
+        // Events passed inside a call: its stretch starts again.
+        for (Watched &watched : m_watched) {
+            if (watched.depth > 0) {
+                watched.callStart = t;
+                watched.heldInPass = 0;
+            }
+        }
+    }
     release();
+}
+
+qint64 ZvScriptWatchdog::stretchStart(const Watched &watched) const
+{
+    // Code it did not enter through a call (a view's, a deferred job) counts from the last pass.
+    return watched.depth > 0 ? watched.callStart : m_lastBeat.load();
 }
 
 void ZvScriptWatchdog::release()
@@ -266,20 +342,17 @@ void ZvScriptWatchdog::release()
 
 int ZvScriptWatchdog::remaining() const
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        bool running = false;
-        for (const Watched &watched : m_watched) {
-            if (watched.depth > 0 || zvScriptRunning(watched.engine)) {
-                if (!watched.reason.isEmpty())
-                    return 0;
-                running = true;
-            }
+    const qint64 t = now();
+    qint64 left = m_limit;
+    QMutexLocker lock(&m_mutex);
+    for (const Watched &watched : m_watched) {
+        if (watched.depth > 0 || zvScriptRunning(watched.engine)) {
+            if (!watched.reason.isEmpty())
+                return 0;
+            left = qMin(left, m_limit - (t - stretchStart(watched)));
         }
-        if (!running)
-            return m_limit;
     }
-    return int(qMax<qint64>(0, m_limit - (now() - m_lastBeat)));
+    return int(qMax<qint64>(0, left));
 }
 
 void ZvScriptWatchdog::sleep(int ms) { zvSleep(qMin(ms, remaining())); }
@@ -305,7 +378,6 @@ void ZvScriptWatchdog::run()
         const qint64 tickBusy = qMax<qint64>(0, busy - lastBusy) / 1000;
         lastBusy = busy;
         QMutexLocker lock(&m_mutex);
-        const qint64 stretch = t - m_lastBeat;
         const int limit = m_limit;
         const qint64 window = 3 * qint64(limit);
         // A stretch that waits holds the thread as well, without its processor: past the grace,
@@ -324,6 +396,7 @@ void ZvScriptWatchdog::run()
                 bytes = residentBytes();
             if (watched.since < 0)
                 watched.since = t;
+            const qint64 stretch = t - stretchStart(watched);
             // The process grows on from the heap's last check: the growth since is the script's.
             if (watched.baseCheck != watched.heapCheck) {
                 watched.baseCheck = watched.heapCheck;
@@ -351,7 +424,8 @@ void ZvScriptWatchdog::run()
                                   .arg(window / 1000.0));
             else if (t - watched.since >= m_waitLimit)
                 fire(watched, QStringLiteral("it ran for more than %1 s without returning").arg(m_waitLimit / 1000.0));
-            else if (watched.heapBytes + qMax<qint64>(0, bytes - watched.baseBytes) >= m_memoryLimit)
+            else if (watched.heapBytes + qMax<qint64>(0, bytes - watched.baseBytes) >= m_memoryLimit ||
+                     (watched.called && watched.loadedBytes >= 0 && bytes - watched.loadedBytes >= m_memoryLimit))
                 fire(watched, memoryReason(), true);
         }
     }

@@ -20,9 +20,13 @@ class QTimer;
 //    stretch of a few tens of ms or more the time the GUI thread runs or waits for a processor
 //    counts, and so does the time past a short grace of a stretch that waits for its devices,
 //  - keeps running, events passed or not, for the wait limit (a loop that only processes events),
-//  - or holds the memory limit: its engine's heap, checked on the GUI thread between calls, and
-//    that heap with the process's growth while it runs.
-// A heartbeat timer on the GUI thread marks every pass of the event loop. The engine stays
+//  - or holds the memory limit: its engine's heap, or what the process grew by since the script
+//    was loaded (storage of typed arrays, objects its views made), checked on the GUI thread
+//    between calls and on the watchdog's thread while it runs.
+// A stretch is what the script holds of one pass of the event loop: calls that come one after the
+// other in a pass (timers due together) add up, however short each is. A marker event posted to
+// the watchdog tells that the loop came round again; a heartbeat posts one every 100 ms. The
+// engine stays
 // interrupted until its code has left the stack; then stopped() tells its host why, and whether
 // the script must go so that its memory is freed. A quit of the application interrupts every
 // engine, so that no script holds the quit up.
@@ -69,19 +73,24 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void customEvent(QEvent *event) override;
 
 private:
     ZvScriptWatchdog();
     ~ZvScriptWatchdog() override;
     static qint64 now();
+    // The process's anonymous resident memory: what it allocated, without mapped files.
     static qint64 residentBytes();
     // The GUI thread's time running or ready to run, in microseconds.
     qint64 guiBusyUs() const;
     void run();
     void release();
     void heartbeat();
-    // On the GUI thread: the engine's heap against the memory limit.
-    void checkMemory(QJSEngine *engine);
+    // A marker that arrives once the event loop came round again.
+    void postPass();
+    // On the GUI thread: what the engine holds against the memory limit; resident is the
+    // process's size when already read.
+    void checkMemory(QJSEngine *engine, qint64 resident = -1);
 
     struct Watched
     {
@@ -96,6 +105,11 @@ private:
         int heapCheck = 0;                 // counts the checks
         int baseCheck = -1;                // the check that baseBytes follows
         qint64 baseBytes = 0;              // process size just after that check
+        qint64 loadedBytes = -1;           // process size when it was watched
+        bool called = false;               // a guarded call ran: a script is loaded
+        qint64 callStart = 0;              // its stretch's start, moved on by what it held earlier in the pass
+        qint64 heldInPass = 0;             // what its calls held of the pass so far
+        quint64 leftInPass = 0;            // the pass its last call ended in
         QList<QPair<qint64, qint64>> held; // ticks held in the window: end and length, newest last
         QString reason;                    // set once fired
         bool unload = false;               // fired for its memory
@@ -103,11 +117,16 @@ private:
     Watched *find(QJSEngine *engine);
     const Watched *find(QJSEngine *engine) const;
     void fire(Watched &watched, const QString &reason, bool unload = false);
+    // Where the engine's stretch starts: its calls of this pass count from there.
+    qint64 stretchStart(const Watched &watched) const;
     QString memoryReason() const;
 
     mutable QMutex m_mutex;
     QList<Watched> m_watched;
     std::atomic<qint64> m_lastBeat{ 0 };
+    // Passes of the event loop seen (markers and beats), on the GUI thread, under the mutex.
+    quint64 m_passes = 1;
+    bool m_passPosted = false;
     QString m_guiSchedStat; // the GUI thread's scheduler figures, empty where the system has none
     clockid_t m_guiClock = 0;
     bool m_hasGuiClock = false;

@@ -23,15 +23,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+
+#include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -121,6 +129,79 @@ bool jpegReachesEnd(const uchar *data, qint64 size)
     }
 }
 
+// The decoder goes on past damaged data with a warning: a file filled out of order, its zeros
+// taken for coded data, still reaches its end marker.
+struct JpegCheck
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegCheckFails(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegCheck *>(info->err)->jump, 1); }
+
+void jpegCheckWarns(j_common_ptr info, int level)
+{
+    if (level != -1)
+        return; // traces
+    switch (info->err->msg_code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_TOO_MUCH_DATA: jpegCheckFails(info);
+    default: break; // header remarks
+    }
+}
+
+// Decodes every coded block to the end marker, at an eighth of the size: the entropy decoding,
+// where damage shows, runs whole all the same.
+bool jpegDecodesWhole(const uchar *data, qint64 size)
+{
+    jpeg_decompress_struct info;
+    JpegCheck check;
+    info.err = jpeg_std_error(&check.pub);
+    check.pub.error_exit = jpegCheckFails;
+    check.pub.emit_message = jpegCheckWarns;
+    jpeg_create_decompress(&info);
+    volatile bool whole = false;
+    if (setjmp(check.jump) == 0) {
+        jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+        jpeg_read_header(&info, TRUE);
+        info.scale_num = 1;
+        info.scale_denom = 8;
+        info.dct_method = JDCT_IFAST;
+        info.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&info);
+        // From the decoder's own pool, which a jump out of it frees as well.
+        JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                    info.output_width * JDIMENSION(info.output_components), 1);
+        while (info.output_scanline < info.output_height)
+            jpeg_read_scanlines(&info, rows, 1);
+        jpeg_finish_decompress(&info);
+        whole = true;
+    }
+    jpeg_destroy_decompress(&info);
+    return whole;
+}
+
+bool jpegReadsWhole(const uchar *data, qint64 size)
+{
+    return jpegReachesEnd(data, size) && jpegDecodesWhole(data, size);
+}
+
+// The name a file held open has now: its writer may rename it before its store runs.
+QString heldFileName(const std::shared_ptr<QFile> &held, const QString &path)
+{
+    if (!held || !held->isOpen())
+        return path;
+    const QString now = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(held->handle())).symLinkTarget();
+    return !now.isEmpty() && QFileInfo::exists(now) ? now : path;
+}
+
 } // namespace
 
 bool ZvTurntableSequence::readsWhole(const QString &path)
@@ -132,9 +213,9 @@ bool ZvTurntableSequence::readsWhole(const QString &path)
     if (head == QByteArray("\xFF\xD8", 2)) {
         const qint64 size = file.size();
         if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
-            return jpegReachesEnd(mapped, size);
+            return jpegReadsWhole(mapped, size);
         const QByteArray bytes = file.readAll();
-        return jpegReachesEnd(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
+        return jpegReadsWhole(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
     }
     file.close();
     // Other kinds go through the reader the project uses, to their last pixel.
@@ -195,6 +276,9 @@ struct ZvTurntableSequence::PendingStore
     ZvCaptureRecovery::Entry record;
     bool nameInGrid = true; // an image sequence's cell names its file already
     bool advances = true;   // a reshoot's picture stays at its cell
+    bool retake = false;    // a watched file again, changed since it went to its cell
+    // A watched file, held open from the moment it was taken so that a rename cannot lose it.
+    std::shared_ptr<QFile> source;
     // A camera download, repeated to signalNewImage once stored.
     bool download = false;
     QByteArray data;
@@ -435,6 +519,7 @@ void ZvTurntableSequence::start()
     reshootMode = false;
     singleStepRequested = false;
     imagePosition.setPos(0, 0, 0);
+    m_taken.clear(); // the files of an earlier run keep the cells they took
     if (m_host) {
         m_host->tablePosition.setPos(0, 0, 0);
         m_host->startSequence(m_host->tablePosition.columns(), m_host->tablePosition.rows());
@@ -920,6 +1005,9 @@ void ZvTurntableSequence::storeDone(const QString &failure)
         else
             failRun(failure);
     } else if (const ZvObjectProjectSPtr p = project()) {
+        // A linked file renamed on its way: the cell names it as it is called now.
+        if (folderMode == 0 && store->source)
+            store->file = heldFileName(store->source, store->file);
         if (store->nameInGrid) {
             if (const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef())
                 controller->slotReplaceInputImage(store->image, store->file);
@@ -928,7 +1016,7 @@ void ZvTurntableSequence::storeDone(const QString &failure)
             return;
         loadThumbnailLater(p, store->image);
         p->emitImagesUpdated();
-        if (self && !abortRequested)
+        if (self && !abortRequested && !store->retake)
             afterImageStored();
     }
     if (self && store->download) {
@@ -1062,8 +1150,24 @@ void ZvTurntableSequence::directoryChanged(const QString &)
                 queueWatchedFile(path, false);
             continue;
         }
-        if (knownFiles.contains(name))
+        if (m_taken.contains(path)) {
+            retakeIfChanged(path);
             continue;
+        }
+        if (knownFiles.contains(name) || pendingFiles.contains(path))
+            continue;
+        // A taken file under a new name (its move's halves not told, or told apart) is the
+        // same picture.
+        if (!m_taken.isEmpty()) {
+            const FileIdentity identity = identityOf(path);
+            const auto same = std::find_if(m_taken.cbegin(), m_taken.cend(),
+                                           [&identity](const TakenFile &taken) { return taken.identity == identity; });
+            if (identity.size >= 0 && same != m_taken.cend()) {
+                const QString from = same.key(); // the entry moves to the new name
+                fileRenamed(from, path);
+                continue;
+            }
+        }
         // Sidecars, the raw half of a raw and JPEG pair and other files stay where they are
         // and take no cell.
         if (!isPictureFile(path, QString())) {
@@ -1162,18 +1266,27 @@ void ZvTurntableSequence::fileCheckDone(const QStringList &checked, const QList<
         if (file.whole && still) {
             pendingFiles.removeAll(path);
             m_watched.remove(path);
-            newImageFile(path);
+            takeWatchedFile(path, file.retake);
             if (!self)
                 return;
             knownFiles.append(info.fileName());
             continue;
         }
-        if (!file.checked || !still || now - file.changed < fileGiveUpTime)
-            break; // the pictures take their cells in the order they came
+        if (!file.checked || !still || now - file.changed < fileGiveUpTime) {
+            if (file.retake)
+                continue; // its cell is chosen: the new pictures do not wait for it
+            break;        // the pictures take their cells in the order they came
+        }
         pendingFiles.removeAll(path);
         m_watched.remove(path);
-        m_rejected.insert(path, file.stamp);
         knownFiles.append(info.fileName());
+        if (file.retake) {
+            // Its cell keeps the picture it took; what the file became is named.
+            if (TakenFile *taken = m_taken.contains(path) ? &m_taken[path] : nullptr)
+                taken->stamp = file.stamp;
+        } else {
+            m_rejected.insert(path, file.stamp);
+        }
         if (abortRequested)
             continue;
         emit errorLog(QStringLiteral("%1 is incomplete or not a picture").arg(info.fileName()));
@@ -1196,8 +1309,8 @@ void ZvTurntableSequence::watchClosedFiles()
     }
     if (m_closeWatch >= 0)
         inotify_rm_watch(m_inotify, m_closeWatch);
-    m_closeWatch =
-        inotify_add_watch(m_inotify, QFile::encodeName(watchedFolder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    m_closeWatch = inotify_add_watch(m_inotify, QFile::encodeName(watchedFolder).constData(),
+                                     IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_FROM | IN_MOVED_TO);
 #endif
 }
 
@@ -1205,7 +1318,10 @@ void ZvTurntableSequence::readClosedFiles()
 {
 #ifdef Q_OS_LINUX
     QPointer<ZvTurntableSequence> self(this);
-    QStringList names;
+    // A rename within the folder comes as two halves with one cookie.
+    QList<std::pair<QString, QString>> events; // from and to; an empty from: closed or moved in
+    QHash<quint32, QString> movedFrom;
+    QSet<QString> modified;
     alignas(struct inotify_event) char buffer[8192];
     for (;;) {
         const ssize_t got = ::read(m_inotify, buffer, sizeof buffer);
@@ -1213,13 +1329,32 @@ void ZvTurntableSequence::readClosedFiles()
             break;
         for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= got;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-            if (event->wd == m_closeWatch && event->len > 0 && !(event->mask & IN_ISDIR))
-                names << QFile::decodeName(event->name);
             at += ssize_t(sizeof(inotify_event)) + ssize_t(event->len);
+            if (event->wd != m_closeWatch || event->len == 0 || (event->mask & IN_ISDIR))
+                continue;
+            const QString name = QFile::decodeName(event->name);
+            if (event->mask & IN_MODIFY)
+                modified.insert(name); // only a taken file's writes matter here
+            else if (event->mask & IN_MOVED_FROM)
+                movedFrom.insert(event->cookie, name);
+            else if ((event->mask & IN_MOVED_TO) && movedFrom.contains(event->cookie))
+                events.append({ movedFrom.take(event->cookie), name });
+            else
+                events.append({ QString(), name });
         }
     }
-    for (const QString &name : std::as_const(names)) {
-        fileClosed(name);
+    const QDir folder(watchedFolder);
+    // A writer that holds a taken file open and writes on: looked at again once it holds still.
+    for (const QString &name : std::as_const(modified)) {
+        const QString path = folder.filePath(name);
+        if (m_taken.contains(path))
+            retakeIfChanged(path);
+    }
+    for (const auto &[from, to] : std::as_const(events)) {
+        if (from.isEmpty())
+            fileClosed(to);
+        else
+            fileRenamed(folder.filePath(from), folder.filePath(to));
         if (!self)
             return;
     }
@@ -1237,7 +1372,85 @@ void ZvTurntableSequence::fileClosed(const QString &name)
     if (pendingFiles.contains(path) || m_rejected.contains(path)) {
         queueWatchedFile(path, true);
         QTimer::singleShot(0, this, &ZvTurntableSequence::slotFileTimer);
+    } else if (m_taken.contains(path)) {
+        // Taken while its writer held it open, or written to again since.
+        retakeIfChanged(path);
+        if (pendingFiles.contains(path)) {
+            m_watched[path].closed = true;
+            QTimer::singleShot(0, this, &ZvTurntableSequence::slotFileTimer);
+        }
     }
+}
+
+ZvTurntableSequence::FileIdentity ZvTurntableSequence::identityOf(const QString &path)
+{
+    FileIdentity identity;
+#ifdef Q_OS_LINUX
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return identity;
+    identity.device = quint64(info.st_dev);
+    identity.inode = quint64(info.st_ino);
+    identity.size = qint64(info.st_size);
+    identity.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+#else
+    Q_UNUSED(path);
+#endif
+    return identity;
+}
+
+void ZvTurntableSequence::fileRenamed(const QString &from, const QString &to)
+{
+    if (abortRequested || from == to)
+        return;
+    const QString toName = QFileInfo(to).fileName();
+    // On its way still: the new name keeps its place in the order.
+    if (const qsizetype at = pendingFiles.indexOf(from); at >= 0) {
+        if (pendingFiles.contains(to)) {
+            pendingFiles.removeAt(at);
+            m_watched.remove(from);
+        } else {
+            pendingFiles[at] = to;
+            m_watched.insert(to, m_watched.take(from));
+        }
+        knownFiles.removeAll(toName);
+        return;
+    }
+    if (!m_taken.contains(from)) {
+        directoryChanged(watchedFolder);
+        return;
+    }
+    // Taken already: the same picture, which takes no second cell.
+    TakenFile taken = m_taken.take(from);
+    knownFiles.removeAll(QFileInfo(from).fileName());
+    if (!knownFiles.contains(toName))
+        knownFiles.append(toName);
+    m_rejected.remove(to);
+    qCDebug(zvCaptureLog).noquote() << "Renamed after it was taken:" << from << "to" << to;
+    // A linked cell follows the file; a copy or a move keeps what it took.
+    if (folderMode == 0 && taken.image && taken.stored == from) {
+        taken.stored = to;
+        if (taken.image->fileName == from) {
+            if (const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef())
+                controller->slotReplaceInputImage(taken.image, to);
+        }
+    }
+    m_taken.insert(to, taken);
+    retakeIfChanged(to);
+}
+
+void ZvTurntableSequence::retakeIfChanged(const QString &path)
+{
+    const auto taken = m_taken.constFind(path);
+    if (taken == m_taken.constEnd() || pendingFiles.contains(path) || abortRequested)
+        return;
+    const QFileInfo info(path);
+    if (!info.exists() || taken->stamp == FileStamp{ info.size(), info.lastModified() })
+        return;
+    qCDebug(zvCaptureLog).noquote() << "Changed after it was taken:" << path;
+    knownFiles.removeAll(info.fileName());
+    queueWatchedFile(path, false);
+    m_watched[path].retake = true;
 }
 
 bool ZvTurntableSequence::isPictureFile(const QString &path, const QString &storedName) const
@@ -1252,22 +1465,48 @@ bool ZvTurntableSequence::isPictureFile(const QString &path, const QString &stor
            ZvImage::imageFileFormatName(suffix);
 }
 
-void ZvTurntableSequence::newImageFile(const QString &path)
+void ZvTurntableSequence::newImageFile(const QString &path) { takeWatchedFile(path, false); }
+
+void ZvTurntableSequence::takeWatchedFile(const QString &path, bool retake)
 {
     if (abortRequested || downloadMode != 1)
         return;
-    if (imagePosition.asIndex() < 0)
+    const TakenFile before = m_taken.value(path);
+    if (retake && (!before.image || folderMode == 2))
+        return;
+    if (!retake && imagePosition.asIndex() < 0)
         return;
     const ZvObjectProjectSPtr p = project();
-    const ZvObjectImageSPtr image = currentGridImage(p);
+    const ZvObjectImageSPtr image = retake ? before.image : currentGridImage(p);
     if (!image) {
         emit errorLog(QStringLiteral("No current image!"));
         return;
     }
     auto store = std::make_shared<PendingStore>();
     store->image = image;
-    store->advances = !reshootMode;
-    if (folderMode == 1 || folderMode == 2) {
+    store->advances = !reshootMode && !retake;
+    store->retake = retake;
+    store->source = std::make_shared<QFile>(path);
+    if (!store->source->open(QIODevice::ReadOnly))
+        store->source.reset();
+    const std::shared_ptr<QFile> source = store->source;
+    TakenFile taken;
+    taken.identity = identityOf(path);
+    const QFileInfo info(path);
+    taken.stamp = FileStamp{ info.size(), info.lastModified() };
+    taken.image = image;
+    if (retake && folderMode == 1) {
+        // Copied again over what its cell took before.
+        const QString target = before.stored;
+        store->job = [path, source, target]() -> QString {
+            const QString from = heldFileName(source, path);
+            const ZvResult<> copied = ZvCheckedFile::copyFile(from, target);
+            return copied ? QString()
+                          : QStringLiteral("Error copying file '%1' to '%2'").arg(from, target) + QStringLiteral(": ") +
+                                copied.error();
+        };
+        store->file = target;
+    } else if (folderMode == 1 || folderMode == 2) {
         const QString name = renameFiles ? patternFileName(p, image) : QFileInfo(path).fileName();
         if (name.isEmpty())
             return;
@@ -1282,7 +1521,8 @@ void ZvTurntableSequence::newImageFile(const QString &path)
         if (!renameFiles)
             target = unusedTarget(target, image);
         if (folderMode == 2) {
-            store->job = [path, target]() -> QString {
+            store->job = [source, original = path, target]() -> QString {
+                const QString path = heldFileName(source, original);
                 const QString failed = QStringLiteral("Error moving file '%1' to '%2'").arg(path, target);
                 if (!QDir().mkpath(QFileInfo(target).absolutePath()))
                     return failed;
@@ -1299,7 +1539,8 @@ void ZvTurntableSequence::newImageFile(const QString &path)
                 return QFile::remove(path) ? QString() : failed;
             };
         } else {
-            store->job = [path, target]() -> QString {
+            store->job = [source, original = path, target]() -> QString {
+                const QString path = heldFileName(source, original);
                 const QString failed = QStringLiteral("Error copying file '%1' to '%2'").arg(path, target);
                 if (!QDir().mkpath(QFileInfo(target).absolutePath()))
                     return failed;
@@ -1309,11 +1550,17 @@ void ZvTurntableSequence::newImageFile(const QString &path)
         }
         store->file = target;
     } else {
-        store->job = [path]() -> QString {
-            const ZvResult<> synced = ZvCheckedFile::syncFile(path);
+        store->job = [source, path]() -> QString {
+            const ZvResult<> synced = ZvCheckedFile::syncFile(heldFileName(source, path));
             return synced ? QString() : synced.error();
         };
         store->file = path;
     }
+    // Its cell names the file already: naming it again would be a second undo step.
+    if (retake)
+        store->nameInGrid = false;
+    taken.stored = store->file;
+    if (folderMode != 2)
+        m_taken.insert(path, taken);
     queueStore(store);
 }

@@ -175,6 +175,31 @@ private:
         bool closed = false;  // its writer closed it since it was last found incomplete
         bool checked = false; // found incomplete at this stamp
         bool whole = false;   // found complete at this stamp
+        bool retake = false;  // taken already and changed since: it goes to its cell again
+    };
+
+    // The file itself, whatever its name: a rename keeps all of it.
+    struct FileIdentity
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const FileIdentity &other) const
+        {
+            return device == other.device && inode == other.inode && size == other.size &&
+                   modifiedNs == other.modifiedNs;
+        }
+    };
+    static FileIdentity identityOf(const QString &path);
+
+    // A watched-folder file taken into a cell, watched on for renames and later writes.
+    struct TakenFile
+    {
+        FileIdentity identity;
+        FileStamp stamp;
+        ZvObjectImageSPtr image;
+        QString stored; // the file its cell names
     };
 
     ZvObjectProjectSPtr project() const;
@@ -219,6 +244,12 @@ private:
     void watchClosedFiles();
     void readClosedFiles();
     void fileClosed(const QString &name);
+    // A file of the watched folder got another name: the picture it is keeps its place or cell.
+    void fileRenamed(const QString &from, const QString &to);
+    // A taken file written to again: looked at again, to go to its cell once whole.
+    void retakeIfChanged(const QString &path);
+    // Takes a watched file into a cell: a new one, or with retake the cell it went to before.
+    void takeWatchedFile(const QString &path, bool retake);
 
     QWeakPointer<ZvObjectProjectEditing> m_controller;
     QList<QPointer<ZvCameraControl>> m_cameras;
@@ -228,6 +259,8 @@ private:
     QHash<QString, WatchedFile> m_watched;
     // Files reported incomplete, by path, with the stamp they had then.
     QHash<QString, FileStamp> m_rejected;
+    // Files taken, by their path in the watched folder.
+    QHash<QString, TakenFile> m_taken;
     bool m_checkingFiles = false;
     int m_inotify = -1;
     int m_closeWatch = -1;

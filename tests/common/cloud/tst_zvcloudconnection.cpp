@@ -7,6 +7,8 @@
 #include "support/testsettings.h"
 
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +31,8 @@ private slots:
     void logoutEmptiesStoreWhateverTheRevocation();
     void lateSignInAnswersAfterLogout_data();
     void lateSignInAnswersAfterLogout();
+    void slowServiceShowsItsWait_data();
+    void slowServiceShowsItsWait();
 
 private:
     QScopedPointer<CloudFixture> fixture;
@@ -313,6 +317,55 @@ void TestZvCloudConnection::cleanupTestCase()
     }
     QVERIFY(!settingsText.contains("refresh_token"));
     QVERIFY(!log.contains(QLatin1String("zvsim-")));
+}
+
+// Before the sign-in the service is asked for any answer: a slow one shows that the window waits
+// for it, and the wait can be cancelled; then nothing more happens.
+void TestZvCloudConnection::slowServiceShowsItsWait_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("ran");
+    QTest::newRow("quick answer") << 0 << false << QStringList{ "then" };
+    QTest::newRow("slow answer: waited for") << 1500 << false << QStringList{ "then" };
+    QTest::newRow("slow answer: cancelled") << 3000 << true << QStringList();
+}
+
+void TestZvCloudConnection::slowServiceShowsItsWait()
+{
+    QFETCH(int, delayMs);
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, ran);
+    ZvCloudSimulator::Script script;
+    script.delayMs = delayMs;
+    fixture->simulator.script(QStringLiteral("/api/user/me"), script);
+    int boxes = 0;
+    ZvModalSeam::setHandler([&boxes](QDialog *) {
+        ++boxes;
+        return int(QDialog::Rejected);
+    });
+    QWidget window;
+    window.show();
+    QStringList calls;
+    ZvCloudConnection::whenReachable(
+        &window, [&calls] { calls << QStringLiteral("then"); }, false,
+        [&calls] { calls << QStringLiteral("otherwise"); });
+    const auto waiting = [&window] { return window.findChild<QProgressDialog *>(QStringLiteral("cloudWaiting")); };
+    if (delayMs > 0) {
+        QTRY_VERIFY(waiting() && waiting()->isVisible());
+        QVERIFY(calls.isEmpty());
+        if (cancel) {
+            auto *button = waiting()->findChild<QPushButton *>();
+            QVERIFY(button);
+            button->click();
+            QTest::qWait(delayMs + 500);
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(calls, ran, 10000);
+    QTRY_VERIFY(!waiting());
+    QTest::qWait(100);
+    QCOMPARE(calls, ran);
+    QCOMPARE(boxes, 0);
 }
 
 int main(int argc, char **argv)

@@ -61,39 +61,44 @@ void TestZvCloudHostile::hostileAnswers_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<qint64>("maxHeld");
     QTest::addColumn<bool>("noLength");
+    QTest::addColumn<bool>("chunked");
 
     const qint64 json = ZvCloudReply::JsonAnswerBytes;
     const qint64 token = ZvCloudReply::TokenAnswerBytes;
     QTest::newRow("3 GiB answer") << false << 200 << QByteArray("{") << (qint64(3) << 30) << 0 << QByteArray()
-                                  << "larger than" << json << false;
+                                  << "larger than" << json << false << false;
     // Counted as it is read: no length to judge it by beforehand.
-    QTest::newRow("3 GiB answer without a length")
-        << false << 200 << QByteArray("{") << (qint64(3) << 30) << 0 << QByteArray() << "larger than" << json << true;
+    QTest::newRow("3 GiB answer without a length") << false << 200 << QByteArray("{") << (qint64(3) << 30) << 0
+                                                   << QByteArray() << "larger than" << json << true << false;
     QTest::newRow("100 MB error body") << false << 500 << QByteArray(R"({"error":")") << (qint64(100) << 20) << 0
-                                       << QByteArray() << "Simulated" << ZvCloudReply::ErrorBodyBytes << false;
+                                       << QByteArray() << "Simulated" << ZvCloudReply::ErrorBodyBytes << false << false;
     QTest::newRow("trickle past the deadline") << false << 200 << QByteArray(4096, ' ') << qint64(0) << 50
-                                               << QByteArray() << "whole answer within" << json << false;
+                                               << QByteArray() << "whole answer within" << json << false << false;
     QTest::newRow("redirect to another host")
         << false << 302 << QByteArray() << qint64(0) << 0 << QByteArray("https://elsewhere.example.test/api/user/me")
-        << "elsewhere.example.test" << json << false;
+        << "elsewhere.example.test" << json << false << false;
     // Only https is followed, even within the origin.
     QTest::newRow("redirect within the origin over http")
         << false << 307 << QByteArray() << qint64(0) << 0 << QByteArray("/api/elsewhere") << "not followed" << json
-        << false;
-    QTest::newRow("3xx without an address")
-        << false << 300 << QByteArray("{}") << qint64(0) << 0 << QByteArray() << "redirect (300)" << json << false;
+        << false << false;
+    QTest::newRow("3xx without an address") << false << 300 << QByteArray("{}") << qint64(0) << 0 << QByteArray()
+                                            << "redirect (300)" << json << false << false;
     QTest::newRow("token answer of 50 MB")
         << true << 200 << QByteArray(R"({"token_type":"Bearer","access_token":")") << (qint64(50) << 20) << 0
-        << QByteArray() << "larger than" << token << false;
+        << QByteArray() << "larger than" << token << false << false;
+    // A request with a body, refused at once: nothing more is read of it.
+    QTest::newRow("chunked 1 GiB token answer")
+        << true << 200 << QByteArray(R"({"token_type":"Bearer","access_token":")") << (qint64(1) << 30) << 0
+        << QByteArray() << "larger than" << token << false << true;
     QTest::newRow("token with CR LF")
         << true << 200
         << QByteArray(R"({"token_type":"Bearer","access_token":"zvsim-sa-x\r\nX-Injected: 1","expires_in":60})")
-        << qint64(0) << 0 << QByteArray() << "no usable token" << token << false;
+        << qint64(0) << 0 << QByteArray() << "no usable token" << token << false << false;
     QTest::newRow("token past its length")
         << true << 200
         << QByteArray(R"({"token_type":"Bearer","access_token":")") +
                QByteArray(ZvCloudReply::MaxTokenLength + 1, 'a') + R"(","expires_in":60})"
-        << qint64(0) << 0 << QByteArray() << "no usable token" << token << false;
+        << qint64(0) << 0 << QByteArray() << "no usable token" << token << false << false;
 }
 
 void TestZvCloudHostile::hostileAnswers()
@@ -107,6 +112,7 @@ void TestZvCloudHostile::hostileAnswers()
     QFETCH(QString, message);
     QFETCH(qint64, maxHeld);
     QFETCH(bool, noLength);
+    QFETCH(bool, chunked);
 
     ZvloudAuth::setTransferTimeoutForTesting(trickleMs ? 500 : 20000);
     ZvCloudSimulator::Script script;
@@ -115,6 +121,7 @@ void TestZvCloudHostile::hostileAnswers()
     script.fillBytes = fillBytes;
     script.trickleMs = trickleMs;
     script.noLength = noLength;
+    script.chunked = chunked;
     if (!location.isEmpty())
         script.headers = { { "Location", location } };
     const QString path = login ? QStringLiteral("/oauth/token") : QStringLiteral("/api/user/me");
@@ -140,6 +147,14 @@ void TestZvCloudHostile::hostileAnswers()
         QVERIFY2(clock.elapsed() < 4000, "the trickle would take 12.8 s"); // the deadline, not the body, ends it
     QVERIFY(!auth->isConnected(false));
     QVERIFY(ZvCloudReply::peakHeldBytes() <= maxHeld);
+    // Past the bound the connection is closed: what the server goes on sending is never read. (The
+    // rest of an error body is read and dropped, within the deadline.)
+    if (fillBytes > 0 && status < 400) {
+        const qint64 filled = fixture->simulator.filledBytes();
+        QTest::qWait(1000);
+        const qint64 more = fixture->simulator.filledBytes() - filled;
+        QVERIFY2(more < 16 << 20, qPrintable(QStringLiteral("%1 bytes sent after the refusal").arg(more)));
+    }
     if (peakBefore > 0)
         QVERIFY2(statusKiB("VmHWM") - peakBefore < 64 * 1024,
                  qPrintable(QStringLiteral("peak grew by %1 KiB").arg(statusKiB("VmHWM") - peakBefore)));

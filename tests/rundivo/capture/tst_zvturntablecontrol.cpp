@@ -6,6 +6,7 @@
 
 #include "app/core/zvlanguage.h"
 #include "capturetesting.h"
+#include "scriptpaneldock.h"
 #include "support/loopbackstandin.h"
 #include "support/testsettings.h"
 #include "support/widgetstesting.h"
@@ -712,12 +713,28 @@ void TestZvTurntableControl::watchdogStopsScheduledCode_data()
         << QByteArray("var t = createTimer(200); t.onTimeout = function () { var s = Date.now();"
                       " while (Date.now() - s < 150) {} }; t.start();")
         << QStringLiteral("Script stopped: it held the application for more than 1 s within 3 s");
+    // Qt runs every due timer in one pass: calls of 30 ms each, far below what one stretch counts
+    // from, hold the window as one.
+    QTest::newRow("twenty short timers due together")
+        << QByteArray("var timers = []; for (var i = 0; i < 20; ++i) { var t = createTimer(100);"
+                      " t.onTimeout = function () { var s = Date.now(); while (Date.now() - s < 30) {} };"
+                      " t.start(); timers.push(t); }")
+        << QStringLiteral("Script stopped: it held the application for more than 1 s within 3 s");
     QTest::newRow("string doubling") << QByteArray("var s = 'x'; while (true) { s = s + s; s.indexOf('y'); }")
                                      << QStringLiteral("Script stopped: it used more than 256 MiB of memory");
     // Each call keeps 8 MB more, far below the bound, and returns at once.
     QTest::newRow("host timer keeping memory across calls")
         << QByteArray("var kept = []; var t = createTimer(50);"
                       " t.onTimeout = function () { kept.push('x'.repeat(4 << 20)); }; t.start();")
+        << QStringLiteral("Script stopped: it used more than 256 MiB of memory");
+    // Storage of typed arrays and the objects of a view live outside the engine's heap.
+    QTest::newRow("host timer keeping typed arrays across calls")
+        << QByteArray("var kept = []; var t = createTimer(50); t.onTimeout = function () {"
+                      " var a = new Uint8Array(8 << 20); a.fill(7); kept.push(a, new Float64Array(a.buffer, 0, 16)); };"
+                      " t.start();")
+        << QStringLiteral("Script stopped: it used more than 256 MiB of memory");
+    QTest::newRow("view keeping the objects it makes")
+        << QByteArray("setup.addQuick('%FOLDER%/keeper.qml');")
         << QStringLiteral("Script stopped: it used more than 256 MiB of memory");
 }
 
@@ -732,9 +749,18 @@ void TestZvTurntableControl::watchdogStopsScheduledCode()
     watchdog->setLimit(memoryRow ? 20000 : 1000);
     watchdog->setWaitLimit(memoryRow ? 20000 : 2000);
     watchdog->setMemoryLimit(qint64(256) << 20);
-    ZvTurntableControl host;
+    // A view that makes 2,000 rectangles every 50 ms and keeps them.
+    m_folder->write("keeper.qml", "import QtQuick\n"
+                                  "Item {\n"
+                                  "    id: root\n"
+                                  "    Component { id: box; Rectangle { width: 4; height: 4; color: 'red' } }\n"
+                                  "    Timer { interval: 50; repeat: true; running: true\n"
+                                  "        onTriggered: { for (var i = 0; i < 2000; ++i) box.createObject(root) } }\n"
+                                  "}\n");
+    ScriptPanelDock dock;
+    ZvTurntableControl &host = dock.host;
     QSignalSpy errors(&host, &ZvTurntableControl::errorLog);
-    host.loadScript(m_folder->write("s.qs", script));
+    host.loadScript(m_folder->write("s.qs", script.replace("%FOLDER%", m_folder->path().toUtf8())));
     const QPointer<QJSEngine> engine = host.scriptEngine();
     QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 30000);
     // A loop that never returns may meet the share of a window before its own stretch reaches

@@ -259,6 +259,8 @@ private slots:
     void watchedFolder_data();
     void watchedFolder();
     void watchedFileReadiness();
+    void onePicturePerCell_data();
+    void onePicturePerCell();
     void readsWhole_data();
     void readsWhole();
     void partlyWrittenFile_data();
@@ -1712,6 +1714,75 @@ void TestZvTurntableSequence::watchedFileReadiness()
     s->abort();
 }
 
+// A picture is one picture whatever its names: a transfer that renames its file after the check
+// takes no second cell (a linked cell follows the name), and one that writes the file again after
+// it was taken, its writer holding it open all along, has its cell take the complete file.
+void TestZvTurntableSequence::onePicturePerCell_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("grid"); // relative to the run's folder
+    QTest::addColumn<int>("undoSteps");
+    QTest::newRow("renamed after the check, linked") << 0 << "rename"
+                                                     << "watched/DSC_0001.JPG" << 2;
+    QTest::newRow("renamed after the check, copied") << 1 << "rename"
+                                                     << "capture/tmp_1.jpg" << 1;
+    QTest::newRow("written again after it was taken, linked") << 0 << "rewrite"
+                                                              << "watched/tmp_1.jpg" << 1;
+    QTest::newRow("written again after it was taken, copied") << 1 << "rewrite"
+                                                              << "capture/tmp_1.jpg" << 1;
+}
+
+void TestZvTurntableSequence::onePicturePerCell()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, after);
+    QFETCH(QString, grid);
+    QFETCH(int, undoSteps);
+    Rig rig({ "step" });
+    const QDir watched = rig.watchedFolder();
+    ZvTurntableSequence *s = rig.make();
+    s->downloadMode = 1;
+    s->triggerMode = 2;
+    s->folderMode = folderMode;
+    s->postTriggerDelay = 60000;
+    s->fileTimer.setInterval(50);
+    s->fileQuietTime = 300;
+    s->setWatchedFolder(watched.path());
+    s->start();
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+
+    const bool rename = after == QLatin1String("rename");
+    const QByteArray first = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
+    const QByteArray second = ZvPtpVirtualCamera::drawJpeg(2, 640, 480);
+    QFile out(watched.filePath(QStringLiteral("tmp_1.jpg")));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(first), first.size());
+    QVERIFY(out.flush());
+    if (rename)
+        out.close(); // else taken after the quiet time, its writer holding it open
+    QTRY_COMPARE(s->imagePosition.column(), 1);
+    QTRY_COMPARE(s->pendingStores(), 0);
+    if (rename) {
+        QVERIFY(QFile::rename(out.fileName(), watched.filePath(QStringLiteral("DSC_0001.JPG"))));
+    } else {
+        QVERIFY(out.resize(0));
+        QCOMPARE(out.write(second), second.size());
+        out.close();
+    }
+    QTRY_COMPARE(rig.gridFile(0), rig.dir.filePath(grid));
+    QTRY_COMPARE(readTestFile(rig.gridFile(0)), rename ? first : second);
+    // Past the quiet time: nothing more is taken.
+    QTest::qWait(700);
+    QCOMPARE(s->pendingStores(), 0);
+    QCOMPARE(s->imagePosition.column(), 1);
+    QVERIFY(rig.gridFile(1).isEmpty());
+    QCOMPARE(readTestFile(rig.gridFile(0)), rename ? first : second);
+    QCOMPARE(rig.controller->undoStack()->count(), undoSteps);
+    QVERIFY2(rig.errors.isEmpty(), qPrintable(rig.errors.join(QLatin1Char('\n'))));
+    s->abort();
+}
+
 void TestZvTurntableSequence::readsWhole_data()
 {
     QTest::addColumn<QString>("suffix");
@@ -1736,6 +1807,10 @@ void TestZvTurntableSequence::readsWhole_data()
     QTest::newRow("jpeg half filled in") << "jpg"
                                          << jpeg.left(jpeg.size() / 2) + QByteArray(jpeg.size() - jpeg.size() / 2, '\0')
                                          << false;
+    // Filled out of order: its markers are all there, zeros stand for coded data.
+    QByteArray holed = jpeg;
+    holed.replace(jpeg.size() * 3 / 8, jpeg.size() / 4, QByteArray(jpeg.size() / 4, '\0'));
+    QTest::newRow("jpeg with a zero middle quarter and its end marker") << "jpg" << holed << false;
     QTest::newRow("png") << "png" << png << true;
     QTest::newRow("png cut") << "png" << png.left(png.size() / 2) << false;
     QTest::newRow("tiff") << "tif" << tiff << true;

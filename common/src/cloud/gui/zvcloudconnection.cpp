@@ -16,6 +16,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 
 namespace ZvCloudConnection {
 namespace {
@@ -251,15 +253,43 @@ void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnr
     QNetworkReply *reply = manager->get(request);
     // Only the status matters; a long body is cut off, a slow one ends at the deadline.
     ZvCloudReply::watch(reply, ZvCloudReply::ErrorBodyBytes, ZvloudAuth::transferTimeout());
-    QObject::connect(reply, &QNetworkReply::finished, manager, [manager, reply, address, then, fail] {
+    // A slow service: the user sees that the window waits for it, and may stop waiting.
+    auto *waiting = new QProgressDialog(QObject::tr("Waiting for the cloud service at %1…").arg(address),
+                                        QObject::tr("Cancel"), 0, 0, guard);
+    waiting->setObjectName(QStringLiteral("cloudWaiting"));
+    waiting->setWindowTitle(QObject::tr("Cloud"));
+    waiting->setWindowModality(Qt::WindowModal);
+    waiting->setAutoReset(false);
+    waiting->setAutoClose(false);
+    waiting->setMinimumDuration(0);
+    waiting->reset(); // no showing of its own: the timer below decides
+    waiting->hide();
+    QTimer::singleShot(500, waiting, [waiting] { waiting->show(); });
+    const auto done = [manager, waiting](QNetworkReply *answered) {
+        QObject::disconnect(answered, nullptr, manager, nullptr);
+        if (answered->isRunning())
+            answered->abort();
         manager->deleteLater();
-        // Any answer of the service will do; only no answer at all means it cannot be reached.
-        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 0;
-        if (answered)
+        waiting->deleteLater();
+    };
+    QObject::connect(waiting, &QProgressDialog::canceled, manager, [reply, done] {
+        qCDebug(zvCloudLog) << "the wait for the cloud service was cancelled";
+        done(reply);
+    });
+    // Any answer of the service will do, once its status has come; only no answer at all means it
+    // cannot be reached.
+    const auto answered = [reply, address, then, fail, done](bool ended) {
+        const bool status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 0;
+        if (!status && !ended)
+            return;
+        done(reply);
+        if (status)
             then();
         else
             fail(address);
-    });
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, manager, [answered] { answered(false); });
+    QObject::connect(reply, &QNetworkReply::finished, manager, [answered] { answered(true); });
 }
 
 } // namespace ZvCloudConnection

@@ -142,28 +142,38 @@ protected:
             const ZvCloudSimulator::Outgoing answer = m_simulator->handle(request);
             if (answer.stall)
                 return;
-            QTimer::singleShot(answer.delayMs, socket, [socket, answer, ended] {
+            ZvCloudSimulator *simulator = m_simulator;
+            QTimer::singleShot(answer.delayMs, socket, [socket, answer, ended, simulator] {
                 ended();
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " Simulated\r\n";
                 out += "Content-Type: " + answer.contentType + "\r\n";
                 for (const auto &[name, value] : answer.headers)
                     out += name + ": " + value + "\r\n";
-                if (!answer.noLength)
+                const bool chunked = answer.chunked;
+                if (chunked)
+                    out += "Transfer-Encoding: chunked\r\n";
+                else if (!answer.noLength)
                     out += "Content-Length: " + QByteArray::number(answer.body.size() + answer.fillBytes) + "\r\n";
                 out += "Connection: close\r\n\r\n";
+                const auto chunk = [chunked](const QByteArray &bytes) {
+                    return chunked ? QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n" : bytes;
+                };
                 if (answer.fillBytes > 0) {
                     // Made as the client takes it, so that a huge answer costs the simulator nothing.
-                    socket->write(out + answer.body);
+                    socket->write(out + (answer.body.isEmpty() ? QByteArray() : chunk(answer.body)));
                     auto left = QSharedPointer<qint64>::create(answer.fillBytes);
-                    const auto feed = [socket, left] {
+                    const auto feed = [socket, left, chunk, chunked, simulator] {
                         static const QByteArray piece(256 * 1024, ' ');
                         while (*left > 0 && socket->bytesToWrite() < piece.size()) {
                             const qint64 n = qMin<qint64>(*left, piece.size());
-                            socket->write(piece.constData(), n);
+                            socket->write(chunk(QByteArray::fromRawData(piece.constData(), n)));
+                            simulator->addFilled(n);
                             *left -= n;
                         }
                         if (*left == 0) {
                             *left = -1;
+                            if (chunked)
+                                socket->write("0\r\n\r\n");
                             socket->disconnectFromHost();
                         }
                     };
@@ -557,6 +567,7 @@ ZvCloudSimulator::Outgoing ZvCloudSimulator::handle(const Incoming &request)
             out.trickleMs = chosen.trickleMs;
             out.fillBytes = chosen.fillBytes;
             out.noLength = chosen.noLength;
+            out.chunked = chosen.chunked;
             return out;
         }
         delay = chosen.delayMs;

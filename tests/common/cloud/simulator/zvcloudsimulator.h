@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <atomic>
 
 #include <functional>
 #include <utility>
@@ -47,6 +48,7 @@ public:
         int trickleMs = 0;     // the body goes out 16 bytes at a time, one piece per interval
         qint64 fillBytes = 0;  // spaces after the body, made as the client reads them
         bool noLength = false; // no Content-Length: the body ends when the connection closes
+        bool chunked = false;  // sent in chunks, without a length
         int times = -1;        // how many requests it answers; -1 for ever
     };
 
@@ -147,8 +149,12 @@ public:
         int trickleMs = 0;
         qint64 fillBytes = 0;
         bool noLength = false;
+        bool chunked = false;
     };
     Outgoing handle(const Incoming &request);
+    // The fillBytes written to clients so far, for the tests that check a client stopped reading.
+    qint64 filledBytes() const { return m_filled.load(); }
+    void addFilled(qint64 bytes) { m_filled += bytes; }
 
 private:
     struct Token
@@ -170,6 +176,7 @@ private:
     Outgoing storeUpload(const QString &projectId, const QString &path, const Incoming &request);
 
     mutable QMutex m_mutex;
+    std::atomic<qint64> m_filled{ 0 };
     QThread *m_thread = nullptr;
     QObject *m_context = nullptr; // lives on m_thread
     ZvCloudSimulatorServer *m_server = nullptr;
