@@ -267,13 +267,9 @@ bool ZvScriptWatchdog::fired(QJSEngine *engine) const
 
 bool ZvScriptWatchdog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Quit && watched == qApp && !m_quitting) {
-        // Script code still on the stack would keep the event loops from ending.
-        m_quitting = true;
-        QMutexLocker lock(&m_mutex);
-        for (Watched &w : m_watched)
-            w.engine->setInterrupted(true);
-    }
+    // Script code still on the stack would keep the event loops from ending.
+    if (event->type() == QEvent::Quit && watched == qApp && !m_quitting)
+        interruptAll();
     return false;
 }
 
