@@ -264,6 +264,7 @@ void Skin::clear()
     deleteRecords();
     keptTop = SkinKeptXml();
     keptProlog.clear();
+    keptEpilog.clear();
     keptMembers.clear();
     embeddedStylesheet = defaultStylesheet();
 }
@@ -335,26 +336,46 @@ double roundPrec2(double x)
 
 namespace {
 
-// The comments and processing instructions before the document element, one a line as the
-// writer puts them; the reader stops at that element.
-QString prologOf(const QString &text)
+// The comments and processing instructions the reader meets, one a line as the writer puts
+// them, up to the first element.
+QString asidesOf(QXmlStreamReader &reader)
 {
-    QString prolog;
-    QXmlStreamReader reader(text);
+    QString asides;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::Comment:
-            prolog += QStringLiteral("<!--") + reader.text().toString() + QStringLiteral("-->\n");
+            asides += QStringLiteral("<!--") + reader.text().toString() + QStringLiteral("-->\n");
             break;
         case QXmlStreamReader::ProcessingInstruction:
-            prolog += QStringLiteral("<?") + reader.processingInstructionTarget().toString() + QLatin1Char(' ') +
+            asides += QStringLiteral("<?") + reader.processingInstructionTarget().toString() + QLatin1Char(' ') +
                       reader.processingInstructionData().toString() + QStringLiteral("?>\n");
             break;
-        case QXmlStreamReader::StartElement: return prolog;
+        case QXmlStreamReader::StartElement: return asides;
         default: break;
         }
     }
-    return prolog;
+    return asides;
+}
+
+// Those before the document element.
+QString prologOf(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    return asidesOf(reader);
+}
+
+// Those after it (text already read whole, with that document element).
+QString epilogOf(const QString &text, const QString &rootTag)
+{
+    const QString end = QStringLiteral("</") + rootTag;
+    const qsizetype at = text.lastIndexOf(end);
+    const qsizetype close = at < 0 ? -1 : text.indexOf(QLatin1Char('>'), at);
+    if (close < 0 || QStringView(text).mid(close + 1).trimmed().isEmpty())
+        return QString();
+    QXmlStreamReader reader(QStringLiteral("<a>") + text.mid(close + 1) + QStringLiteral("</a>"));
+    reader.readNext();
+    reader.readNext();
+    return asidesOf(reader);
 }
 
 } // namespace
@@ -407,8 +428,8 @@ QByteArray Skin::xmlString(ZipFile *archive)
                 color->save(node.addNewExternalizedColor());
         }
         keptTop.restoreInto(&node);
-        text =
-            QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + keptProlog.toUtf8() + tree.toByteArray(2);
+        text = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + keptProlog.toUtf8() +
+               tree.toByteArray(2) + keptEpilog.toUtf8();
     }
     return text;
 }
@@ -440,6 +461,7 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     }
 
     keptProlog = prologOf(text);
+    keptEpilog = epilogOf(text, dom ? doc.documentElement().tagName() : tree.root()->name());
     const std::unique_ptr<KlvConfigSkin> top(dom ? new KlvConfigSkin(doc.documentElement())
                                                  : new KlvConfigSkin(tree.root()));
     KlvConfigSkin &node = *top;
@@ -764,6 +786,7 @@ void Skin::adopt(Skin &other)
     copySettings(other);
     keptTop = std::move(other.keptTop);
     keptProlog = std::exchange(other.keptProlog, {});
+    keptEpilog = std::exchange(other.keptEpilog, {});
     keptMembers = std::exchange(other.keptMembers, {});
     fileName = other.fileName;
     version = other.version;
@@ -802,6 +825,7 @@ void Skin::clone(Skin *other)
     setWindowSize(other->windowWidth(), other->windowHeight());
     keptTop = other->keptTop;
     keptProlog = other->keptProlog;
+    keptEpilog = other->keptEpilog;
     keptMembers = other->keptMembers;
     // The copy is in the current form whatever the original was read from.
     version = 5;

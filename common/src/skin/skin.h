@@ -161,8 +161,9 @@ public:
     QString skinNotes;
     // Top-level keys, records and attributes this reader does not know, written back where they were.
     SkinKeptXml keptTop;
-    // Comments and processing instructions before the document element, as written back.
+    // Comments and processing instructions before and after the document element, as written back.
     QString keptProlog;
+    QString keptEpilog;
     // Archive members that nothing read, as stored, written back unless the writer wrote that name.
     QList<ZipFileEntry> keptMembers;
     // While a file is read: elements keep what the reader does not know (pasted and inserted

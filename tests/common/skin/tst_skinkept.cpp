@@ -50,7 +50,7 @@ QDomElement recordOf(const QDomDocument &doc, const QString &id)
 // children down to the record ("t/logicblock/expression"). A fragment "@name=value" is an
 // attribute instead: on the record's first key tagged before, or on the record itself; "=text"
 // is the new text of the record's first key tagged before. Comments and instructions ("<!--",
-// "<?") go in as they are; "document" puts them before the document element, and "tag#n" is the
+// "<?") go in as they are; "document" puts them before the document element ("end": after it), "tag#n" is the
 // n-th child of that tag. The result is in the writer's form.
 // The record that parent names (see inject).
 QDomElement recordAt(const QDomDocument &doc, const QString &parent)
@@ -76,7 +76,7 @@ QByteArray inject(const QByteArray &xml, const QString &parent, const QString &b
         QDomDocument part;
         part.setContent(QStringLiteral("<a>") + fragment + QStringLiteral("</a>"));
         QDomNode into = doc;
-        QDomNode at = doc.documentElement();
+        QDomNode at = before == QLatin1String("end") ? QDomNode() : doc.documentElement();
         if (parent != QLatin1String("document")) {
             into = recordAt(doc, parent);
             const QStringList nth = before.split(QLatin1Char('#'));
@@ -510,6 +510,10 @@ void TestSkinKept::unknownKeptThroughEdit_data()
                                                          << ""
                                                          << "<!-- made by hand -->"
                                                          << "";
+    QTest::newRow("comment and instruction after the document element") << "document"
+                                                                        << "end"
+                                                                        << "<!-- the end --><?zv-tail done?>"
+                                                                        << "";
     QTest::newRow("comment at top level") << "skin"
                                           << "elements"
                                           << "<!-- the elements follow -->"
