@@ -1,7 +1,8 @@
 // Load and save of a large skin against the floor of its parts (archive, DOM, picture decoding),
 // and the editor document's walks that every undo step runs (warnings, unique ids). Open and save
 // of many small elements (5,000, 20,000, 100,000; 300 nested groups) against a bare parse and a
-// bare write of the same XML.
+// bare write of the same XML. Open and save of one element that holds what the reader does not
+// know: 200,000 keys (of one tag, and each of its own) or 100,000 attributes.
 #include "support/benchlargeskin.h"
 
 #include "config/zvconfigmaps.h"
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -453,6 +455,81 @@ void BM_OpenLongText(benchmark::State &state)
     state.counters["peak_growth_MiB"] = double(peakKiB() - base) / 1024.0;
 }
 
+// One text element with count unknown keys of one tag (kind 0) or each of its own tag (1), or
+// count unknown attributes (2); the path of the archive, empty when it could not be written.
+const QString &unknownContentSkin(int kind, int count)
+{
+    static QTemporaryDir dir;
+    static std::map<std::pair<int, int>, QString> made;
+    const auto key = std::make_pair(kind, count);
+    if (const auto it = made.find(key); it != made.end())
+        return it->second;
+    QSharedPointer<SkinModel2> model = newModel();
+    add(model, new SkinElementText(model), model->root, QStringLiteral("t"));
+    QByteArray xml = model->xmlString(nullptr);
+    QByteArray unknown;
+    // In the writer's form (keys indented at the element's depth, attributes sorted), so that a
+    // save gives the same bytes.
+    if (kind == 2) {
+        QList<QByteArray> names;
+        for (int i = 0; i < count; ++i)
+            names << "a" + QByteArray::number(i);
+        std::sort(names.begin(), names.end());
+        for (const QByteArray &name : std::as_const(names))
+            unknown += " " + name + "=\"1\"";
+        xml.replace("<element>", "<element" + unknown + ">");
+    } else {
+        for (int i = 0; i < count; ++i)
+            unknown += kind == 0 ? QByteArray("      <q/>\n") : "      <q" + QByteArray::number(i) + "/>\n";
+        xml.replace("    </element>", unknown + "    </element>");
+    }
+    ZipFile archive;
+    archive.addFile(xml, QStringLiteral("skin.xml"));
+    const QString path = dir.filePath(QStringLiteral("unknown-%1-%2.zvsk").arg(kind).arg(count));
+    return made.emplace(key, archive.save(path) == 0 ? path : QString()).first->second;
+}
+
+// Open and Save of a skin whose one element holds much that the reader does not know.
+void BM_OpenSaveUnknownContent(benchmark::State &state)
+{
+    const QString &path = unknownContentSkin(int(state.range(0)), int(state.range(1)));
+    if (path.isEmpty()) {
+        state.SkipWithError("the skin could not be written");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.zvsk"));
+    for (auto _ : state) {
+        QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
+        if (!model->load(path) || !model->save(out, false)) {
+            state.SkipWithError("the skin does not open or save");
+            break;
+        }
+    }
+    ZipFile before;
+    ZipFile after;
+    before.load(path);
+    after.load(out);
+    const QByteArray xml = before.getFileData(QStringLiteral("skin.xml"));
+    state.counters["xml_KiB"] = double(xml.size()) / 1024.0;
+    // 1 when the saved skin.xml is the one opened, byte for byte.
+    state.counters["same"] = xml == after.getFileData(QStringLiteral("skin.xml")) ? 1 : 0;
+}
+
+// The floor of that open: the same XML read token by token.
+void BM_BareParseUnknownContent(benchmark::State &state)
+{
+    ZipFile archive;
+    archive.load(unknownContentSkin(int(state.range(0)), int(state.range(1))));
+    const QByteArray xml = archive.getFileData(QStringLiteral("skin.xml"));
+    for (auto _ : state) {
+        QXmlStreamReader reader(xml);
+        while (!reader.atEnd())
+            reader.readNext();
+        benchmark::DoNotOptimize(reader.hasError());
+    }
+}
+
 void generatedSizes(benchmark::internal::Benchmark *bench)
 {
     bench->Arg(5000)->Arg(20000)->Arg(-300)->Unit(benchmark::kMillisecond);
@@ -474,6 +551,19 @@ BENCHMARK(BM_DeflateLevel)
 BENCHMARK(BM_SaveCopyGenerated)->Apply(generatedSizes);
 BENCHMARK(BM_OpenAdoptGenerated)->Apply(generatedSizes);
 BENCHMARK(BM_OpenLongText)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenSaveUnknownContent)
+    ->Args({ 0, 200000 })
+    ->Args({ 1, 200000 })
+    ->Args({ 2, 100000 })
+    ->ArgNames({ "kind", "count" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_BareParseUnknownContent)
+    ->Args({ 1, 200000 })
+    ->Args({ 2, 100000 })
+    ->ArgNames({ "kind", "count" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_FloorZipDomPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSkin)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -295,7 +296,15 @@ int ZvConfigNode::readValueInteger(const ZvConfigKey &key, int def) const
 {
     QString scratch;
     const QStringView text = keyView(key, &scratch);
-    return text.isEmpty() ? def : text.toInt(nullptr, 10);
+    if (text.isEmpty())
+        return def;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    // While keys are noted, a text that is no number is noted as read as 0 (one that spells an
+    // infinite number is read as an absurd number, not kept).
+    if (!ok && m_readKeys && std::isfinite(text.toDouble()))
+        noteUnknownValue(key, text.toString(), QString::number(value));
+    return value;
 }
 
 unsigned int ZvConfigNode::readValueUInteger(const ZvConfigKey &key, unsigned int def) const
@@ -309,7 +318,13 @@ double ZvConfigNode::readValueFloat(const ZvConfigKey &key, double def) const
 {
     QString scratch;
     const QStringView text = keyView(key, &scratch);
-    return text.isEmpty() ? def : text.toDouble();
+    if (text.isEmpty())
+        return def;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok && m_readKeys && std::isfinite(value))
+        noteUnknownValue(key, text.toString(), QString::number(value, 'g', 6));
+    return value;
 }
 
 QColor ZvConfigNode::readValueColor(const ZvConfigKey &key, const QColor &def) const

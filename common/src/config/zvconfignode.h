@@ -115,7 +115,8 @@ public:
     // While set, the reader notes every key it reads: what it knows of the record. Over a DOM
     // the keys go into keys; in a tree the key elements read are marked (ZvXmlNode::keyRead).
     void setReadKeys(QSet<QByteArray> *keys);
-    // While keys are noted, so are keyword keys whose text is none of the reader's keywords.
+    // While keys are noted, so are keyword keys whose text is none of the reader's keywords, and
+    // number keys whose text is no number (shown as the 0 they read as).
     const QList<ZvUnknownValue> &unknownValues() const { return m_unknownValues; }
     // A reader that shows such a key otherwise than its fallback says so.
     void setUnknownValueShown(const QString &key, const QString &shown);

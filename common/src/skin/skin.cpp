@@ -45,6 +45,7 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QQueue>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <memory>
@@ -262,6 +263,8 @@ void Skin::clear()
     root->self = root;
     deleteRecords();
     keptTop = SkinKeptXml();
+    keptProlog.clear();
+    keptEpilog.clear();
     keptMembers.clear();
     embeddedStylesheet = defaultStylesheet();
 }
@@ -331,6 +334,52 @@ double roundPrec2(double x)
     return std::trunc(x * 100.0 + (x > 0 ? 0.5 : -0.5)) / 100.0 + 0.0;
 }
 
+namespace {
+
+// The comments and processing instructions the reader meets, one a line as the writer puts
+// them, up to the first element.
+QString asidesOf(QXmlStreamReader &reader)
+{
+    QString asides;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::Comment:
+            asides += QStringLiteral("<!--") + reader.text().toString() + QStringLiteral("-->\n");
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            asides += QStringLiteral("<?") + reader.processingInstructionTarget().toString() + QLatin1Char(' ') +
+                      reader.processingInstructionData().toString() + QStringLiteral("?>\n");
+            break;
+        case QXmlStreamReader::StartElement: return asides;
+        default: break;
+        }
+    }
+    return asides;
+}
+
+// Those before the document element.
+QString prologOf(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    return asidesOf(reader);
+}
+
+// Those after it (text already read whole, with that document element).
+QString epilogOf(const QString &text, const QString &rootTag)
+{
+    const QString end = QStringLiteral("</") + rootTag;
+    const qsizetype at = text.lastIndexOf(end);
+    const qsizetype close = at < 0 ? -1 : text.indexOf(QLatin1Char('>'), at);
+    if (close < 0 || QStringView(text).mid(close + 1).trimmed().isEmpty())
+        return QString();
+    QXmlStreamReader reader(QStringLiteral("<a>") + text.mid(close + 1) + QStringLiteral("</a>"));
+    reader.readNext();
+    reader.readNext();
+    return asidesOf(reader);
+}
+
+} // namespace
+
 QByteArray Skin::xmlString(ZipFile *archive)
 {
     assignUid();
@@ -379,7 +428,8 @@ QByteArray Skin::xmlString(ZipFile *archive)
                 color->save(node.addNewExternalizedColor());
         }
         keptTop.restoreInto(&node);
-        text = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + tree.toByteArray(2);
+        text = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + keptProlog.toUtf8() +
+               tree.toByteArray(2) + keptEpilog.toUtf8();
     }
     return text;
 }
@@ -410,6 +460,8 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
         return -2;
     }
 
+    keptProlog = prologOf(text);
+    keptEpilog = epilogOf(text, dom ? doc.documentElement().tagName() : tree.root()->name());
     const std::unique_ptr<KlvConfigSkin> top(dom ? new KlvConfigSkin(doc.documentElement())
                                                  : new KlvConfigSkin(tree.root()));
     KlvConfigSkin &node = *top;
@@ -431,6 +483,8 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
                                            QStringLiteral("variable"),  QStringLiteral("externalfile"),
                                            QStringLiteral("localfile"), QStringLiteral("externalizedcolor") };
     keptTop.takeUnknown(&node, read, structural);
+    m_unreadValues.clear();
+    noteUnreadValues(QCoreApplication::translate("Skin", "the skin's settings"), keptTop.values);
 
     QSharedPointer<Skin> me = selfRef.toStrongRef();
     root.reset(new SkinElement(me));
@@ -482,6 +536,17 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     }
 
     assignUid();
+    if (!m_unreadValues.isEmpty()) {
+        constexpr int shown = 20;
+        QStringList lines = m_unreadValues.mid(0, shown);
+        if (m_unreadValues.size() > shown)
+            lines << QCoreApplication::translate("Skin", "... and %n more", nullptr,
+                                                 int(m_unreadValues.size() - shown));
+        warn(QCoreApplication::translate("Skin", "Some values could not be read; they are kept as written while their "
+                                                 "fields are not edited:\n%1")
+                 .arg(lines.join(QLatin1Char('\n'))));
+        m_unreadValues.clear();
+    }
 
     if (version <= 2) {
         QQueue<QSharedPointer<SkinElement>> queue;
@@ -495,6 +560,12 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
         }
     }
     return 0;
+}
+
+void Skin::noteUnreadValues(const QString &record, const QList<SkinKeptXml::Value> &values)
+{
+    for (const SkinKeptXml::Value &value : values)
+        m_unreadValues << QCoreApplication::translate("Skin", "%1: %2 \"%3\"").arg(record, value.tag, value.text);
 }
 
 namespace {
@@ -544,6 +615,19 @@ void Skin::setArchiveLimitsForTesting(const ArchiveLimits *limits)
 
 QString Skin::cancelledText() { return QCoreApplication::translate("Skin", "Cancelled"); }
 
+bool Skin::isSafeMemberName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
+        return false;
+    for (const QStringView part : QStringView(name).split(QLatin1Char('/'))) {
+        if (part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
 ZvResult<> Skin::save(const QString &path, bool takeName, SkinFileProgress *progress)
 {
     ZipFile archive;
@@ -568,6 +652,9 @@ ZvResult<> Skin::save(const QString &path, bool takeName, SkinFileProgress *prog
         SkinFileProgress::reach(70);
     }
     for (const ZipFileEntry &member : qAsConst(keptMembers)) {
+        // Open drops the others; a name that escapes the archive is never written.
+        if (!isSafeMemberName(member.fileName))
+            continue;
         if (member.fileName != QLatin1String("skin.xml") && archive.findFile(member.fileName) < 0)
             archive.addStoredMember(member, member.fileName);
     }
@@ -649,14 +736,25 @@ ZvResult<SkinOpened> Skin::load(const QString &path, SkinFileProgress *progress)
         return ZvError(QCoreApplication::translate("Skin", "Cannot load the skin '%1': %2")
                            .arg(QDir::toNativeSeparators(path), m_loadError));
     keptMembers.clear();
+    QStringList unsafe;
     for (const ZipFileEntry &entry : archive.entries()) {
         // A member of a newer or another writer goes back as it came. Folders come back with
-        // the members in them.
-        if (entry.pending && entry.fileName != xmlName && !entry.fileName.endsWith(QLatin1Char('/'))) {
+        // the members in them. A name that would unpack outside the archive's folder does not
+        // go back at all: the next program to unpack the skin may trust it.
+        if (!entry.pending || entry.fileName == xmlName)
+            continue;
+        if (!isSafeMemberName(entry.fileName))
+            unsafe.append(entry.fileName);
+        else if (!entry.fileName.endsWith(QLatin1Char('/'))) {
             keptMembers.append(entry);
             keptMembers.last().asStored = true;
         }
     }
+    if (!unsafe.isEmpty())
+        warn(QCoreApplication::translate("Skin",
+                                         "The skin holds files whose names point outside the skin; they are left out "
+                                         "and will not be saved with it:\n%1")
+                 .arg(unsafe.join(QLatin1Char('\n'))));
     // A file that failed to read keeps the old name, so Save cannot overwrite it.
     fileName = path;
     if (progress)
@@ -687,6 +785,8 @@ void Skin::adopt(Skin &other)
     m_windowHeight = other.m_windowHeight;
     copySettings(other);
     keptTop = std::move(other.keptTop);
+    keptProlog = std::exchange(other.keptProlog, {});
+    keptEpilog = std::exchange(other.keptEpilog, {});
     keptMembers = std::exchange(other.keptMembers, {});
     fileName = other.fileName;
     version = other.version;
@@ -724,6 +824,8 @@ void Skin::clone(Skin *other)
     copySettings(*other);
     setWindowSize(other->windowWidth(), other->windowHeight());
     keptTop = other->keptTop;
+    keptProlog = other->keptProlog;
+    keptEpilog = other->keptEpilog;
     keptMembers = other->keptMembers;
     // The copy is in the current form whatever the original was read from.
     version = 5;

@@ -51,6 +51,9 @@ public:
     // fails with cancelledText() and leaves this skin read in part: load into a fresh one.
     virtual ZvResult<SkinOpened> load(const QString &path, SkinFileProgress *progress = nullptr);
     static QString cancelledText();
+    // A member name that stays inside the archive wherever it is unpacked: relative, with "/"
+    // only, no drive letter and no ".." part. Kept members of other names are dropped at open.
+    static bool isSafeMemberName(const QString &name);
     // Makes this skin a copy of other, through its file form.
     virtual void clone(Skin *other);
 
@@ -65,6 +68,9 @@ public:
     // A part of the file that the reader could not read or leaves out, for the user.
     void warn(const QString &text) { m_warnings.append(text); }
     QStringList takeWarnings() { return std::exchange(m_warnings, QStringList()); }
+    // Values of a record read from the file that the reader could not read (kept as written);
+    // the read names them in one warning.
+    void noteUnreadValues(const QString &record, const QList<SkinKeptXml::Value> &values);
     // Makes this skin what other holds and leaves other empty (a skin read on a worker, taken
     // over on the thread that shows it). Fast: nothing is copied.
     void adopt(Skin &other);
@@ -140,6 +146,7 @@ private:
     QString m_loadError;
     QString m_saveError;
     QStringList m_warnings;
+    QStringList m_unreadValues;
     SkinFileProgress *m_progress = nullptr; // of the load under way
     int m_windowWidth = 640;
     int m_windowHeight = 480;
@@ -154,6 +161,9 @@ public:
     QString skinNotes;
     // Top-level keys, records and attributes this reader does not know, written back where they were.
     SkinKeptXml keptTop;
+    // Comments and processing instructions before and after the document element, as written back.
+    QString keptProlog;
+    QString keptEpilog;
     // Archive members that nothing read, as stored, written back unless the writer wrote that name.
     QList<ZipFileEntry> keptMembers;
     // While a file is read: elements keep what the reader does not know (pasted and inserted

@@ -755,8 +755,11 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
                                            QStringLiteral("innerwidth"),    QStringLiteral("innerheight"),
                                            QStringLiteral("innersizeauto"), QStringLiteral("paddingtb"),
                                            QStringLiteral("paddinglr") };
-    if (owner->keepingUnknown)
+    if (owner->keepingUnknown) {
         element->kept.takeUnknown(record, read, structural);
+        owner->noteUnreadValues(QCoreApplication::translate("Skin", "Element '%1'").arg(element->id),
+                                element->kept.values);
+    }
     addElement(element);
     return element;
 }

@@ -85,30 +85,41 @@ void restoreItems(QDomNode record, const QString &tag, const QList<SkinKeptXml::
 
 // The same rules over a tree read without a DOM.
 
-ZvXmlNode *nextElement(const ZvXmlNode *e)
-{
-    const ZvXmlNode::Children &siblings = e->parent->children;
-    for (qsizetype i = e->parent->indexOf(e) + 1; i < siblings.size(); ++i) {
-        if (siblings[i]->isElement())
-            return siblings[i];
-    }
-    return nullptr;
-}
-
-ZvXmlNode *nthChild(const ZvXmlNode *record, const QString &tag, int occurrence)
-{
-    for (ZvXmlNode *e : record->children) {
-        if (e->isElement() && e->name() == tag && occurrence-- == 0)
-            return e;
-    }
-    return nullptr;
-}
-
 QString xmlText(const ZvXmlNode *node)
 {
+    // On one line the neighbours change nothing, so the node is written as if alone: finding
+    // its place among its siblings would cost a pass over them for every key kept.
+    auto *alone = const_cast<ZvXmlNode *>(node);
+    ZvXmlNode *parent = std::exchange(alone->parent, nullptr);
     QString xml;
     ZvXmlTree::write(node, &xml, 0, -1);
+    alone->parent = parent;
     return xml;
+}
+
+// Makes order the record's children: nodes of the tree, each once.
+void setChildren(ZvXmlNode *record, const std::vector<ZvXmlNode *> &order)
+{
+    if (record->holdsText) {
+        // A sole text becomes a node of its own first, as any insertion makes it.
+        ZvXmlNode *probe = record->tree->create(ZvXmlNode::Text, QString());
+        record->append(probe);
+        record->children.removeLast();
+        std::vector<ZvXmlNode *> all(record->children.cbegin(), record->children.cend());
+        all.insert(all.end(), order.begin(), order.end());
+        record->children.clear();
+        for (ZvXmlNode *node : all) {
+            node->parent = record;
+            record->children.append(node);
+        }
+        return;
+    }
+    record->children.clear();
+    record->children.reserve(qsizetype(order.size()));
+    for (ZvXmlNode *node : order) {
+        node->parent = record;
+        record->children.append(node);
+    }
 }
 
 void restoreItems(ZvXmlNode *record, const QString &tag, const QList<SkinKeptXml::Item> &items)
@@ -146,32 +157,139 @@ void restoreItems(ZvXmlNode *record, const QString &tag, const QList<SkinKeptXml
 
 void restoreKeys(ZvXmlNode *record, const QList<SkinKeptXml::Key> &keys)
 {
-    QSet<QString> written;
-    for (const ZvXmlNode *e : record->children) {
-        if (e->isElement())
-            written.insert(e->name());
+    if (keys.isEmpty())
+        return;
+    // The children as a linked list, so that each key goes in at no cost of its own however
+    // many there are: after the first run of the tag it followed, first when it came first,
+    // else at the end of the plain keys. A key the writer wrote itself stays as written.
+    std::vector<ZvXmlNode *> nodes(record->children.cbegin(), record->children.cend());
+    const int written = int(nodes.size());
+    std::vector<int> next(nodes.size());
+    std::vector<int> prev(nodes.size());
+    for (int i = 0; i < written; ++i) {
+        next[i] = i + 1 < written ? i + 1 : -1;
+        prev[i] = i - 1;
     }
+    int head = written > 0 ? 0 : -1;
+    int tail = written - 1;
+    QSet<const ZvXmlTag *> writtenTags;
+    QHash<const ZvXmlTag *, int> first;
+    int firstItem = -1;
+    for (int i = 0; i < written; ++i) {
+        const ZvXmlNode *e = nodes[i];
+        if (!e->isElement())
+            continue;
+        writtenTags.insert(e->tag);
+        if (!first.contains(e->tag))
+            first.insert(e->tag, i);
+        if (firstItem < 0 && isItemTag(e->name()))
+            firstItem = i;
+    }
+    // The last element of each tag's first run found so far: runs grow only at their end.
+    QHash<const ZvXmlTag *, int> runEnd;
+    const auto nextElement = [&](int i) {
+        for (i = next[i]; i >= 0 && !nodes[i]->isElement(); i = next[i]) {
+        }
+        return i;
+    };
+    const auto link = [&](int node, int before, int after) {
+        prev[node] = after;
+        next[node] = before;
+        if (after >= 0)
+            next[after] = node;
+        else
+            head = node;
+        if (before >= 0)
+            prev[before] = node;
+        else
+            tail = node;
+    };
     for (const SkinKeptXml::Key &key : keys) {
         ZvXmlNode *node = record->tree->parseFragment(key.xml);
-        if (!node || written.contains(node->name()))
+        if (!node || writtenTags.contains(node->tag))
             continue;
-        ZvXmlNode *anchor = key.after.isEmpty() ? nullptr : nthChild(record, key.after, 0);
-        // A list key is a run of its tag: the key goes after the whole run.
-        for (ZvXmlNode *next = anchor ? nextElement(anchor) : nullptr; next && next->name() == key.after;
-             next = nextElement(next))
-            anchor = next;
-        if (anchor) {
-            record->insert(record->indexOf(anchor) + 1, node);
-            continue;
+        const int index = int(nodes.size());
+        nodes.push_back(node);
+        next.push_back(-1);
+        prev.push_back(-1);
+        const ZvXmlTag *after = key.after.isEmpty() ? nullptr : record->tree->findTag(key.after);
+        const auto found = after ? first.constFind(after) : first.cend();
+        if (found != first.cend()) {
+            int anchor = runEnd.value(after, *found);
+            for (int more = nextElement(anchor); more >= 0 && nodes[more]->tag == after; more = nextElement(more))
+                anchor = more;
+            runEnd.insert(after, anchor);
+            link(index, next[anchor], anchor);
+        } else if (key.after.isEmpty()) {
+            link(index, head, -1);
+        } else if (firstItem >= 0) {
+            link(index, firstItem, prev[firstItem]);
+        } else {
+            link(index, -1, tail);
         }
-        int before = 0;
-        if (!key.after.isEmpty()) {
-            while (before < int(record->children.size()) &&
-                   !(record->children[before]->isElement() && isItemTag(record->children[before]->name())))
-                ++before;
-        }
-        record->insert(before, node);
+        if (!first.contains(node->tag))
+            first.insert(node->tag, index);
     }
+    std::vector<ZvXmlNode *> order;
+    order.reserve(nodes.size());
+    for (int i = head; i >= 0; i = next[i])
+        order.push_back(nodes[i]);
+    setChildren(record, order);
+}
+
+// A comment or instruction read back into the record's tree; null when the text holds none.
+ZvXmlNode *asideNode(ZvXmlTree *tree, const QString &xml)
+{
+    ZvXmlNode *wrapper = tree->parseFragment(QStringLiteral("<a>") + xml + QStringLiteral("</a>"));
+    if (!wrapper)
+        return nullptr;
+    for (ZvXmlNode *child : wrapper->children) {
+        if (child->kind == ZvXmlNode::Comment || child->kind == ZvXmlNode::Instruction) {
+            wrapper->children.clear();
+            child->parent = nullptr;
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void restoreAsides(ZvXmlNode *record, const QList<SkinKeptXml::Aside> &asides)
+{
+    if (asides.isEmpty())
+        return;
+    std::vector<ZvXmlNode *> leading;
+    QHash<QPair<QString, int>, std::vector<ZvXmlNode *>> after;
+    for (const SkinKeptXml::Aside &aside : asides) {
+        ZvXmlNode *node = asideNode(record->tree, aside.xml);
+        if (!node)
+            continue;
+        if (aside.tag.isEmpty())
+            leading.push_back(node);
+        else
+            after[qMakePair(aside.tag, aside.occurrence)].push_back(node);
+    }
+    std::vector<ZvXmlNode *> order = leading;
+    order.reserve(record->children.size() + asides.size());
+    QHash<const ZvXmlTag *, int> seen;
+    for (ZvXmlNode *child : record->children) {
+        order.push_back(child);
+        if (!child->isElement() || after.isEmpty())
+            continue;
+        const auto found = after.find(qMakePair(child->name(), seen[child->tag]++));
+        if (found == after.end())
+            continue;
+        order.insert(order.end(), found->begin(), found->end());
+        after.erase(found);
+    }
+    // Their element is gone: they stay, at the end, in their order.
+    for (const SkinKeptXml::Aside &aside : asides) {
+        const auto left = after.find(qMakePair(aside.tag, aside.occurrence));
+        if (left == after.end())
+            continue;
+        order.insert(order.end(), left->begin(), left->end());
+        after.erase(left);
+    }
+    setChildren(record, order);
 }
 
 } // namespace
@@ -216,19 +334,23 @@ void SkinKeptXml::takeUnknown(const ZvConfigNode *record, const QSet<QByteArray>
     attributes.clear();
     for (const auto &a : e->attributes)
         attributes.append({ QString(), 0, a.first, a.second });
+    asides.clear();
+    QHash<const ZvXmlTag *, int> occurrences;
+    const ZvXmlNode *previous = nullptr;
+    int previousOccurrence = 0;
     for (const ZvXmlNode *child : e->children) {
-        // Unknown keys carry their attributes in their text; records keep their own.
-        if (!child->isElement() || !child->hasAttributes())
+        if (child->kind == ZvXmlNode::Comment || child->kind == ZvXmlNode::Instruction) {
+            asides.append({ previous ? previous->name() : QString(), previousOccurrence, xmlText(child) });
             continue;
-        if (isStructural(child) || !isRead(child))
-            continue;
-        int occurrence = 0;
-        for (const ZvXmlNode *before : e->children) {
-            if (before == child)
-                break;
-            if (before->isElement() && before->tag == child->tag)
-                ++occurrence;
         }
+        if (!child->isElement())
+            continue;
+        const int occurrence = occurrences[child->tag]++;
+        previous = child;
+        previousOccurrence = occurrence;
+        // Unknown keys carry their attributes in their text; records keep their own.
+        if (!child->hasAttributes() || isStructural(child) || !isRead(child))
+            continue;
         for (const auto &a : child->attributes)
             attributes.append({ child->name(), occurrence, a.first, a.second });
     }
@@ -247,16 +369,46 @@ void SkinKeptXml::restoreInto(ZvConfigNode *record) const
     }
     ZvXmlNode *e = record->xml;
     ::restoreKeys(e, keys);
-    for (const Attribute &attribute : attributes) {
-        // An attribute of a key that was not written again goes with it.
-        ZvXmlNode *on = attribute.tag.isEmpty() ? e : nthChild(e, attribute.tag, attribute.occurrence);
-        if (on && !on->hasAttribute(attribute.name))
-            on->setAttribute(attribute.name, attribute.value);
+    if (!attributes.isEmpty()) {
+        // The keys that carry attributes found in one pass, and the names each has, so that
+        // many attributes cost no look-up among the others.
+        QHash<QPair<QString, int>, ZvXmlNode *> carriers;
+        for (const Attribute &attribute : attributes) {
+            if (!attribute.tag.isEmpty())
+                carriers.insert(qMakePair(attribute.tag, attribute.occurrence), nullptr);
+        }
+        QHash<const ZvXmlTag *, int> occurrences;
+        for (ZvXmlNode *child : e->children) {
+            if (child->isElement() && !carriers.isEmpty()) {
+                const auto found = carriers.find(qMakePair(child->name(), occurrences[child->tag]++));
+                if (found != carriers.end())
+                    *found = child;
+            }
+        }
+        QHash<ZvXmlNode *, QSet<QString>> names;
+        for (const Attribute &attribute : attributes) {
+            // An attribute of a key that was not written again goes with it.
+            ZvXmlNode *on =
+                attribute.tag.isEmpty() ? e : carriers.value(qMakePair(attribute.tag, attribute.occurrence));
+            if (!on)
+                continue;
+            auto known = names.find(on);
+            if (known == names.end()) {
+                known = names.insert(on, {});
+                for (const auto &a : on->attributes)
+                    known->insert(a.first);
+            }
+            if (!known->contains(attribute.name)) {
+                known->insert(attribute.name);
+                on->attributes.append({ attribute.name, attribute.value });
+            }
+        }
     }
     restoreItems(e, QStringLiteral("action"), actions);
     restoreItems(e, QStringLiteral("modifier"), modifiers);
     restoreItems(e, QStringLiteral("logicblock"), logicBlocks);
     restoreItems(e, QStringLiteral("element"), children);
+    restoreAsides(e, asides);
 }
 
 QString SkinKeptXml::text(const QDomNode &node)
@@ -293,6 +445,16 @@ void SkinKeptXml::takeUnknown(const QDomNode &record, const QSet<QByteArray> &re
         }
     };
     take(record.toElement(), QString(), 0);
+    asides.clear();
+    QHash<QString, int> occurrences;
+    QString previous;
+    int previousOccurrence = 0;
+    for (QDomNode child = record.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isComment() || child.isProcessingInstruction())
+            asides.append({ previous, previousOccurrence, text(child) });
+        else if (child.isElement())
+            previousOccurrence = occurrences[previous = child.nodeName()]++;
+    }
     for (QDomElement e = record.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         // Unknown keys carry their attributes in their text; records keep their own.
         if (!e.hasAttributes())
@@ -351,6 +513,19 @@ void SkinKeptXml::restoreInto(QDomNode record) const
     restoreItems(record, QStringLiteral("modifier"), modifiers);
     restoreItems(record, QStringLiteral("logicblock"), logicBlocks);
     restoreItems(record, QStringLiteral("element"), children);
+    for (const Aside &aside : asides) {
+        QDomDocument parsed;
+        if (!parsed.setContent(QStringLiteral("<a>") + aside.xml + QStringLiteral("</a>")))
+            continue;
+        const QDomNode node = record.ownerDocument().importNode(parsed.documentElement().firstChild(), true);
+        const QDomElement anchor = aside.tag.isEmpty() ? QDomElement() : nthChild(record, aside.tag, aside.occurrence);
+        if (!anchor.isNull())
+            record.insertAfter(node, anchor);
+        else if (aside.tag.isEmpty())
+            record.insertBefore(node, record.firstChild());
+        else
+            record.appendChild(node);
+    }
 }
 
 SkinKeptXml::Reading::Reading(ZvConfigNode *node, bool keep)
@@ -373,6 +548,7 @@ void SkinKeptXml::Reading::keepInto(SkinKeptXml *kept, const QSet<QString> &stru
         kept->keys.clear();
         kept->attributes.clear();
         kept->values.clear();
+        kept->asides.clear();
         return;
     }
     kept->takeUnknown(m_node, m_read, structural);

@@ -38,8 +38,17 @@ struct SkinKeptXml
         QString text;
         QString shown;
     };
+    // A comment or processing instruction among the record's children, after the occurrence-th
+    // child element of tag (first when tag is empty).
+    struct Aside
+    {
+        QString tag;
+        int occurrence = 0;
+        QString xml;
+    };
     QList<Key> keys;
     QList<Attribute> attributes;
+    QList<Aside> asides;
     QList<Value> values;
     QList<Item> actions;     // "action"
     QList<Item> modifiers;   // "modifier"
@@ -57,8 +66,8 @@ struct SkinKeptXml
 
     bool isEmpty() const
     {
-        return keys.isEmpty() && attributes.isEmpty() && values.isEmpty() && actions.isEmpty() && modifiers.isEmpty() &&
-               logicBlocks.isEmpty() && children.isEmpty();
+        return keys.isEmpty() && attributes.isEmpty() && values.isEmpty() && asides.isEmpty() && actions.isEmpty() &&
+               modifiers.isEmpty() && logicBlocks.isEmpty() && children.isEmpty();
     }
 
     // The direct children of record whose tags are neither read nor in structural.

@@ -49,11 +49,12 @@ QDomElement recordOf(const QDomDocument &doc, const QString &id)
 // "skin", a top-level tag ("elements", "sound", ...) or an element's id, then the tags of first
 // children down to the record ("t/logicblock/expression"). A fragment "@name=value" is an
 // attribute instead: on the record's first key tagged before, or on the record itself; "=text"
-// is the new text of the record's first key tagged before. The result is in the writer's form.
-QByteArray inject(const QByteArray &xml, const QString &parent, const QString &before, const QString &fragment)
+// is the new text of the record's first key tagged before. Comments and instructions ("<!--",
+// "<?") go in as they are; "document" puts them before the document element ("end": after it), "tag#n" is the
+// n-th child of that tag. The result is in the writer's form.
+// The record that parent names (see inject).
+QDomElement recordAt(const QDomDocument &doc, const QString &parent)
 {
-    QDomDocument doc;
-    doc.setContent(xml);
     QStringList path = parent.split(QLatin1Char('/'));
     const QString top = path.takeFirst();
     QDomElement into = doc.documentElement();
@@ -64,6 +65,38 @@ QByteArray inject(const QByteArray &xml, const QString &parent, const QString &b
     }
     for (const QString &tag : std::as_const(path))
         into = into.firstChildElement(tag);
+    return into;
+}
+
+QByteArray inject(const QByteArray &xml, const QString &parent, const QString &before, const QString &fragment)
+{
+    QDomDocument doc;
+    doc.setContent(xml);
+    if (fragment.startsWith(QLatin1String("<!--")) || fragment.startsWith(QLatin1String("<?"))) {
+        QDomDocument part;
+        part.setContent(QStringLiteral("<a>") + fragment + QStringLiteral("</a>"));
+        QDomNode into = doc;
+        QDomNode at = before == QLatin1String("end") ? QDomNode() : doc.documentElement();
+        if (parent != QLatin1String("document")) {
+            into = recordAt(doc, parent);
+            const QStringList nth = before.split(QLatin1Char('#'));
+            QDomElement e = before.isEmpty() ? QDomElement() : into.firstChildElement(nth.first());
+            for (int i = nth.value(1).toInt(); i > 0 && !e.isNull(); --i)
+                e = e.nextSiblingElement(nth.first());
+            at = e;
+        }
+        if (into.isNull())
+            return QByteArrayLiteral("no ") + parent.toUtf8();
+        for (QDomNode n = part.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
+            const QDomNode node = doc.importNode(n, true);
+            if (at.isNull())
+                into.appendChild(node);
+            else
+                into.insertBefore(node, at);
+        }
+        return zvSortXmlAttributes(doc.toByteArray(2));
+    }
+    QDomElement into = recordAt(doc, parent);
     if (into.isNull())
         return QByteArrayLiteral("no ") + parent.toUtf8();
     if (fragment.startsWith(QLatin1Char('@'))) {
@@ -312,6 +345,10 @@ private slots:
     void unknownValueGivesWayToEdit_data();
     void unknownValueGivesWayToEdit();
     void unreferencedMembersKept();
+    void unreadableValuesNamedAtOpen_data();
+    void unreadableValuesNamedAtOpen();
+    void membersOutsideTheArchiveDropped_data();
+    void membersOutsideTheArchiveDropped();
 };
 
 void TestSkinKept::unknownKeptThroughEdit_data()
@@ -468,6 +505,36 @@ void TestSkinKept::unknownKeptThroughEdit_data()
            "</logicblock>"
         << "block";
 
+    // Comments and processing instructions stay where they stood.
+    QTest::newRow("comment before the document element") << "document"
+                                                         << ""
+                                                         << "<!-- made by hand -->"
+                                                         << "";
+    QTest::newRow("comment and instruction after the document element") << "document"
+                                                                        << "end"
+                                                                        << "<!-- the end --><?zv-tail done?>"
+                                                                        << "";
+    QTest::newRow("comment at top level") << "skin"
+                                          << "elements"
+                                          << "<!-- the elements follow -->"
+                                          << "";
+    QTest::newRow("comment in the element list") << "elements"
+                                                 << "element#1"
+                                                 << "<!-- the code element -->"
+                                                 << "";
+    QTest::newRow("comment in an action") << "t/action"
+                                          << "actiontarget"
+                                          << "<!-- where it goes -->"
+                                          << "action";
+    QTest::newRow("comment in a variable") << "variable"
+                                           << "logicblock"
+                                           << "<!-- set on pan -->"
+                                           << "variable";
+    QTest::newRow("comments and an instruction in an element") << "t"
+                                                               << "y"
+                                                               << "<!--a--><?zv-note keep this?><!-- b -->"
+                                                               << "";
+
     // Unknown values of known keys, kept as written while the field is not edited.
     QTest::newRow("unknown cursor") << "t"
                                     << "cursor"
@@ -489,6 +556,18 @@ void TestSkinKept::unknownKeptThroughEdit_data()
                                                        << "logiccomparison"
                                                        << "=near"
                                                        << "condition";
+    QTest::newRow("flag that is no number") << "t"
+                                            << "visible"
+                                            << "=maybe"
+                                            << "";
+    QTest::newRow("size with a unit") << "t"
+                                      << "width"
+                                      << "=140px"
+                                      << "";
+    QTest::newRow("top-level number with a unit") << "skin"
+                                                  << "grid"
+                                                  << "=2px"
+                                                  << "";
 }
 
 void TestSkinKept::unknownKeptThroughEdit()
@@ -682,6 +761,9 @@ void TestSkinKept::unknownValueGivesWayToEdit_data()
     QTest::newRow("unit") << "xunit"
                           << "futureunit"
                           << "percent";
+    QTest::newRow("flag") << "visible"
+                          << "maybe"
+                          << "1";
 }
 
 // An edit of the field writes what the user chose in place of the kept text.
@@ -696,6 +778,8 @@ void TestSkinKept::unknownValueGivesWayToEdit()
     SkinElement *text = skin->root->children.first()->children.first().data();
     if (key == QLatin1String("cursor"))
         text->cursor = zvMapValue(elementCursorMap, edited, ElementCursorNone);
+    else if (key == QLatin1String("visible"))
+        text->visible = true;
     else
         text->setXUnit(zvMapValue(elementUnitMap, edited, ElementUnitPixels));
     QDomDocument doc;
@@ -748,6 +832,132 @@ void TestSkinKept::unreferencedMembersKept()
             QCOMPARE(saved.getFileData(it.key()), it.value());
         }
     }
+}
+
+void TestSkinKept::unreadableValuesNamedAtOpen_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named"); // the record, as the warning names it
+    QTest::newRow("flag") << "t"
+                          << "visible"
+                          << "maybe"
+                          << "Element 't'";
+    QTest::newRow("size") << "t"
+                          << "width"
+                          << "140px"
+                          << "Element 't'";
+    QTest::newRow("top-level") << "skin"
+                               << "grid"
+                               << "2px"
+                               << "the skin's settings";
+}
+
+// A value that is no number reads as before (0, as the player has it) and the open says which
+// record and key it could not read.
+void TestSkinKept::unreadableValuesNamedAtOpen()
+{
+    QFETCH(QString, parent);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("values.zvsk"));
+    const QByteArray base = loaded(fixture()->xmlString(nullptr))->xmlString(nullptr);
+    {
+        ZipFile zip;
+        zip.addFile(inject(base, parent, key, QLatin1Char('=') + text), QStringLiteral("skin.xml"));
+        QCOMPARE(zip.save(path), 0);
+    }
+    QSharedPointer<Skin> skin = newSkin();
+    const ZvResult<SkinOpened> opened = skin->load(path);
+    QVERIFY(opened);
+    const QString warnings = opened->warnings.join(QLatin1Char('\n'));
+    QVERIFY2(warnings.contains(QStringLiteral("%1: %2 \"%3\"").arg(named, key, text)), qPrintable(warnings));
+    const SkinElement *element = skin->root->children.first()->children.first().data();
+    if (key == QLatin1String("visible"))
+        QCOMPARE(element->visible, false);
+    else if (key == QLatin1String("width"))
+        QCOMPARE(element->w(), 0.f);
+    else
+        QCOMPARE(skin->grid, 0);
+    // A clean file opens without a word about values.
+    QSharedPointer<Skin> clean = newSkin();
+    QVERIFY(clean->save(path, false));
+    const ZvResult<SkinOpened> again = clean->load(path);
+    QVERIFY(again);
+    QVERIFY2(again->warnings.isEmpty(), qPrintable(again->warnings.join(QLatin1Char('\n'))));
+}
+
+void TestSkinKept::membersOutsideTheArchiveDropped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << "../evil.txt";
+    QTest::newRow("parents deep") << "../../../../tmp/evil.txt";
+    QTest::newRow("parent inside") << "media/../../evil.txt";
+    QTest::newRow("absolute") << "/etc/evil.txt";
+    QTest::newRow("drive letter") << "C:/Windows/evil.txt";
+    QTest::newRow("drive letter, relative") << "C:evil.txt";
+    QTest::newRow("backslash parent") << "..\\evil.txt";
+    QTest::newRow("backslash share") << "\\\\server\\share\\evil.txt";
+    QTest::newRow("backslash in a name") << "media\\evil.txt";
+}
+
+// A member whose name would unpack outside the skin's folder is left out at open, with its name
+// in the open's warning, and never written back: no such member, no folder entry above the root.
+void TestSkinKept::membersOutsideTheArchiveDropped()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString hostile = dir.filePath(QStringLiteral("hostile.zvsk"));
+    const QString saved = dir.filePath(QStringLiteral("saved.zvsk"));
+    QVERIFY(fixture()->save(hostile, false));
+    ZipFile clean;
+    QCOMPARE(clean.load(hostile), 0);
+    const int cleanCount = clean.entryCount();
+    {
+        // The archive writer takes no such name: a placeholder of its length is put in its place.
+        const QByteArray placeholder(name.toUtf8().size(), 'Q');
+        ZipFile zip;
+        QCOMPARE(zip.load(hostile), 0);
+        zip.addFile(QByteArray("not for you"), QString::fromLatin1(placeholder));
+        zip.addFile(QByteArray("kept"), QStringLiteral("future/kept.txt"));
+        QCOMPARE(zip.save(hostile), 0);
+        QFile file(hostile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        QCOMPARE(bytes.count(placeholder), 2);
+        bytes.replace(placeholder, name.toUtf8());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    ZipFile check;
+    QCOMPARE(check.load(hostile), 0);
+    QVERIFY(check.findFile(name) >= 0);
+
+    QSharedPointer<Skin> skin = newSkin();
+    const ZvResult<SkinOpened> opened = skin->load(hostile);
+    QVERIFY(opened);
+    const QString warnings = opened->warnings.join(QLatin1Char('\n'));
+    QVERIFY2(warnings.contains(name), qPrintable(warnings));
+    QVERIFY(skin->save(saved, false));
+    ZipFile written;
+    QCOMPARE(written.load(saved), 0);
+    QStringList names;
+    for (const ZipFileEntry &entry : written.entries())
+        names << entry.fileName;
+    QVERIFY2(names.contains(QStringLiteral("future/kept.txt")), qPrintable(names.join(QLatin1Char(' '))));
+    QCOMPARE(written.entryCount(), cleanCount + 2); // the kept member and its folder
+    for (const QString &member : std::as_const(names)) {
+        QVERIFY2(!member.startsWith(QLatin1Char('/')) && !member.contains(QLatin1Char('\\')) &&
+                     !member.contains(QLatin1Char(':')) &&
+                     !member.split(QLatin1Char('/')).contains(QStringLiteral("..")),
+                 qPrintable(member));
+    }
+    for (int i = 0; i < written.entryCount(); ++i)
+        QVERIFY(written.fileData(i) != "not for you");
 }
 
 QTEST_GUILESS_MAIN(TestSkinKept)

@@ -1,7 +1,7 @@
 #include "skineditor/preview/skinpreview.h"
 
 #include "app/core/zvproject.h"
-#include "commonwidgets/zvprogressdialog.h"
+#include "commonwidgets/zvprogresswidget.h"
 #include "progress/zvlockedprogress.h"
 #include "progress/zvprogress.h"
 #include "skin/model/skinmodel2.h"
@@ -45,9 +45,6 @@ SkinPreview::SkinPreview(QString titleName, QSharedPointer<SkinModel2> model, bo
     // The worker reports to it while this thread shows and cancels it.
     workerProgress = QSharedPointer<ZvProgress>(new ZvLockedProgress());
     setAttribute(Qt::WA_DeleteOnClose);
-    progressDialog = new ZvProgressDialog(this);
-    dialogProgress = progressDialog->getProgress();
-    progressDialog->hide();
 
     setContentsMargins(0, 0, 0, 0);
     auto *layout = new QVBoxLayout(this);
@@ -64,10 +61,19 @@ SkinPreview::SkinPreview(QString titleName, QSharedPointer<SkinModel2> model, bo
     webPage = new ZvWebPage(profile);
     webPage->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     webPage->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    webPage->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     webView->setPage(webPage);
     if (model)
         webView->resize(model->windowWidth(), model->windowHeight());
     layout->addWidget(webView);
+
+    // Outside the layout, so that showing it leaves the page's size alone; never a focus target.
+    progressPanel = new ZvProgressWidget(this, true);
+    progressPanel->setAutoFillBackground(true);
+    for (QWidget *part : progressPanel->findChildren<QWidget *>())
+        part->setFocusPolicy(Qt::NoFocus);
+    progressPanel->setFocusPolicy(Qt::NoFocus);
+    dialogProgress = progressPanel->getProgress();
 
     qCDebug(zvSkinPreviewLog).noquote() << QStringLiteral("Preview path: ") + folder.path();
     // zv-thread: The worker takes the editor's updates as queued signals: it needs an event loop of its own.
@@ -140,7 +146,15 @@ void SkinPreview::updateTitle()
 void SkinPreview::resizeEvent(QResizeEvent *event)
 {
     ZvDialog::resizeEvent(event);
+    placeProgressPanel();
     updateTitle();
+}
+
+void SkinPreview::placeProgressPanel()
+{
+    const int height = qMin(progressPanel->sizeHint().height(), this->height());
+    progressPanel->setGeometry(0, this->height() - height, width(), height);
+    progressPanel->raise();
 }
 
 void SkinPreview::slotTimer()
@@ -165,8 +179,10 @@ void SkinPreview::slotTimer()
             zvTsanQueuedCall(worker, [target = worker, copy] { target->generatePreviewFiles(copy); });
         }
     }
-    if (progressDialog->isVisible() != workerProgress->isVisible())
-        progressDialog->setVisible(workerProgress->isVisible());
+    if (progressPanel->isVisible() != workerProgress->isVisible()) {
+        placeProgressPanel();
+        progressPanel->setVisible(workerProgress->isVisible());
+    }
     if (workerProgress->isVisible())
         dialogProgress->copyStatus(workerProgress);
     workerProgress->setCanceled(dialogProgress->canceled());
@@ -176,8 +192,8 @@ void SkinPreview::slotTimer()
 void SkinPreview::filesUpdated(bool written, bool lottie)
 {
     workerBusy = false;
-    if (progressDialog->isVisible())
-        progressDialog->hide();
+    if (progressPanel->isVisible())
+        progressPanel->hide();
     if (dialogProgress->canceled()) {
         // Cancel ends this run only; the next change starts anew.
         dialogProgress->setCanceled(false);

@@ -17,7 +17,7 @@ class SkinModel2;
 class SkinPreviewScheme;
 class UpdatePreviewWorker;
 class ZvProgress;
-class ZvProgressDialog;
+class ZvProgressWidget;
 class ZvProject;
 class ZvWebPage;
 
@@ -61,7 +61,9 @@ public:
     QWebEngineView *webView = nullptr;
     QTimer *timer = nullptr;
     QSharedPointer<ZvProgress> workerProgress;
-    ZvProgressDialog *progressDialog = nullptr;
+    // The generation's progress and Cancel, over the bottom of the page: a window of its own
+    // would take the keyboard from the editor (and hide under this one, which stays on top).
+    ZvProgressWidget *progressPanel = nullptr;
     QSharedPointer<ZvProgress> dialogProgress;
     bool filesDirty = true;
     bool timerBusy = false;
@@ -86,6 +88,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeProgressPanel();
+
     QWeakPointer<ZvProject> project;
     QString titleName;
     QWeakPointer<SkinModel2> document;

@@ -13,12 +13,40 @@
 #include "widgets/zvwarningicon.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
+
+// Tab leaves a text box of the panel as it leaves every other field, so that the keyboard can
+// go on; Ctrl+Tab puts a tab into the text (claimed before any shortcut of the window).
+class TabLeavesTextBoxes : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::ControlModifier)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(watched); plain && !plain->isReadOnly())
+            plain->insertPlainText(QStringLiteral("\t"));
+        else if (auto *rich = qobject_cast<QTextEdit *>(watched); rich && !rich->isReadOnly())
+            rich->insertPlainText(QStringLiteral("\t"));
+        return true;
+    }
+};
 
 enum LayoutKind { Grid, Grid80, VBox };
 
@@ -225,6 +253,16 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     readSettings();
     for (Group g : { GroupExternalFiles, GroupVariables, GroupSkinNotes })
         headers[g]->setVisible(true);
+
+    auto *tabs = new TabLeavesTextBoxes(this);
+    for (QPlainTextEdit *box : findChildren<QPlainTextEdit *>()) {
+        box->setTabChangesFocus(true);
+        box->installEventFilter(tabs);
+    }
+    for (QTextEdit *box : findChildren<QTextEdit *>()) {
+        box->setTabChangesFocus(true);
+        box->installEventFilter(tabs);
+    }
 }
 
 SkinProperties::~SkinProperties()

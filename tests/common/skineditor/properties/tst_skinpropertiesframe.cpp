@@ -28,15 +28,19 @@
 #include "widgets/zvcollapseheader.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvdoublespinbox.h"
+#include "widgets/zvmarkdownhtmllineedit.h"
+#include "widgets/zvtextedit.h"
 #include "widgets/zvwarningicon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -119,6 +123,48 @@ private slots:
         f.build();
         f.panel->lastGroupMask = quint64(1) << 35;
         QCOMPARE(f.panel->lastGroupMask >> 35, quint64(1));
+    }
+
+    void tabLeavesTextBoxes_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::newRow("text") << int(G::GroupText);
+        QTest::newRow("notes") << int(G::GroupNotes);
+    }
+
+    // Tab moves on from a text box as from every other field; Ctrl+Tab types a tab into it.
+    void tabLeavesTextBoxes()
+    {
+        QFETCH(int, group);
+        PanelFixture f;
+        f.build();
+        const QSharedPointer<SkinElement> text = add<SkinElementText>(f.model, f.model->root, "t");
+        f.select({ text });
+        f.panel->groupHeader(G::Group(group))->setIsOpen(true, true);
+        f.panel->setGeometry(0, 0, 400, 2000);
+        f.window.resize(400, 2000);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QWidget *box = group == G::GroupText ? static_cast<QWidget *>(f.panel->textEdit->plainTextEdit)
+                                             : static_cast<QWidget *>(f.panel->notesEdit);
+        const auto boxText = [box] {
+            if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+                return plain->toPlainText();
+            return static_cast<QTextEdit *>(box)->toPlainText();
+        };
+        QVERIFY(box->isVisible());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClicks(box, "ab");
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(!box->hasFocus());
+        QVERIFY(QApplication::focusWidget());
+        QVERIFY2(!boxText().contains(QLatin1Char('\t')), qPrintable(boxText()));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(box->hasFocus());
+        QVERIFY2(boxText().contains(QLatin1Char('\t')), qPrintable(boxText()));
     }
 
     // A selection shows what its elements share; the groups change only with the mask.

@@ -4,7 +4,7 @@
 
 #include "support/seamtesting.h"
 
-#include "commonwidgets/zvprogressdialog.h"
+#include "commonwidgets/zvprogresswidget.h"
 #include "output/zvplayerscript.h"
 #include "progress/zvprogress.h"
 #include "skin/elements/skinelementcode.h"
@@ -174,6 +174,7 @@ private slots:
     void folders();
     void editorOpensPreview();
     void editorSizesAndMobile();
+    void keysReachEditorWhileRegenerating();
     void speed();
 };
 
@@ -485,13 +486,13 @@ void TestSkinPreview::cancel()
     p->slotTimer();
     QTRY_VERIFY(p->workerProgress->isVisible());
     p->slotTimer();
-    QVERIFY(p->progressDialog->isVisible());
+    QVERIFY(p->progressPanel->isVisible());
     p->dialogProgress->setCanceled(true);
     p->slotTimer();
     QTRY_VERIFY_WITH_TIMEOUT(!p->workerBusy, 10000);
     QVERIFY(!QFile::exists(p->previewFolder() + "/skin.js"));
     QCOMPARE(loaded.count(), 0);
-    QVERIFY(!p->progressDialog->isVisible());
+    QVERIFY(!p->progressPanel->isVisible());
 
     UpdatePreviewWorker::setDelayForTesting(0);
     p->slotTimer();
@@ -572,6 +573,68 @@ void TestSkinPreview::editorSizesAndMobile()
     QVERIFY(!w->livePreview->isMobile);
     w->livePreview->close();
     QTRY_VERIFY(!w->livePreview);
+}
+
+// A large skin opened with the preview on: keys sent to the editor while the preview regenerates
+// all arrive, the progress shows inside the preview, and no other window takes the focus.
+void TestSkinPreview::keysReachEditorWhileRegenerating()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.zvsk");
+    {
+        QSharedPointer<SkinModel2> large = newModel();
+        for (int i = 0; i < 2000; ++i)
+            redBox(large, QStringLiteral("r%1").arg(i), (i % 50) * 20, (i / 50) * 20);
+        QVERIFY(large->save(path, false));
+    }
+    std::unique_ptr<DialogSkin2> w(editorWindow());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->livePreviewAction->trigger();
+    const QPointer<SkinPreview> p = w->livePreview;
+    QVERIFY(p);
+    {
+        // The open's own progress window is served until the file is read.
+        Seam seam;
+        seam.answers << [](QDialog *dialog) {
+            QDeadlineTimer deadline(120000);
+            while (dialog->result() != QDialog::Accepted && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(w->loadFile(path, QString(), false));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(p->generation() >= 1 && !p->workerBusy, 60000);
+    const ElementPtr tile = w->model->root->children.at(7);
+    selectElements(w.get(), { tile });
+    const float startX = tile->x();
+
+    w->activateWindow();
+    w->canvas->setFocus();
+    QTRY_VERIFY(w->isActiveWindow());
+    QWidget *const focus = QApplication::focusWidget();
+    QCOMPARE(focus, w->canvas);
+    QList<QWindow *> focusWindows;
+    const QObject watching;
+    connect(qApp, &QGuiApplication::focusWindowChanged, &watching, [&](QWindow *window) { focusWindows << window; });
+    // Long enough that all five keys meet one generation under way.
+    UpdatePreviewWorker::setDelayForTesting(8000);
+    w->updateLivePreview();
+    QTRY_VERIFY(p->progressPanel->isVisible());
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY2(p->workerBusy && p->progressPanel->isVisible(), "the key did not meet a regeneration");
+        QTest::keyClick(w->windowHandle(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::qWait(300);
+    }
+    QCOMPARE(tile->x() - startX, 50.f);
+    QVERIFY(p->progressPanel->isVisible());
+    QCOMPARE(QApplication::activeWindow(), w.get());
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QVERIFY2(focusWindows.isEmpty(), "another window took the focus");
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(top == w.get() || top == p || !top->isVisible() || !top->isModal(), qPrintable(top->windowTitle()));
+    p->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!p, 20000);
 }
 
 // The GUI thread's share of a request, and its longest stall while a 500-element skin generates.
