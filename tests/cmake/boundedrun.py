@@ -10,10 +10,11 @@ import time
 
 root, scratch = sys.argv[1], sys.argv[2]
 
-# A program with a second thread, both asleep, and a child process that sleeps too.
+# A program with a second thread, both asleep, and a child process that sleeps too, under a shell
+# of its own (a grandchild, which would hold CTest's pipe open if it stayed).
 HANGS = ("import subprocess, threading, time\n"
-         "child = subprocess.Popen(['sleep', '300'])\n"
-         "open('child.pid', 'w').write(str(child.pid))\n"
+         "child = subprocess.Popen(['sh', '-c', 'sleep 300 & echo $! > child.pid; wait'])\n"
+         "time.sleep(0.5)\n"
          "threading.Thread(target=time.sleep, args=(300,), name='sleeper').start()\n"
          "print('started', flush=True)\n"
          "time.sleep(300)\n")
@@ -21,7 +22,7 @@ HANGS = ("import subprocess, threading, time\n"
 # name | bound (s) | program | CTest passes it | texts the log holds
 CASES = [
     ("hangs", 3, HANGS, False,
-     ["started", "bounded-run: ", "still runs after 3 s", "child process", "sleep 300",
+     ["started", "bounded-run: ", "still runs after 3 s", "child process", "sh -c sleep 300",
       "waiting in", "Thread 2", "#0 "]),
     ("ends", 30, "print('all done')\n", True, ["all done"]),
     ("fails", 30, "import sys\nprint('half done')\nsys.exit(3)\n", False, ["half done"]),
@@ -59,7 +60,7 @@ for name, bound, _, passes, texts in CASES:
     if name == "hangs":
         child = int(open(os.path.join(build, "child.pid")).read())
         if os.path.exists(f"/proc/{child}") and "Z" not in open(f"/proc/{child}/stat").read().split(")")[1][:3]:
-            failures.append("hangs: its child process still runs")
+            failures.append("hangs: the process below its child still runs")
             os.kill(child, 9)
     if any(f.startswith(name + ":") for f in failures):
         print(f"--- {name} ---\n{log}")
