@@ -48,11 +48,37 @@ function(zv_link_simulators target)
   endforeach()
 endfunction()
 
-# zv_add_tests(LIBS <lib>... [SIMULATORS <lib>...])
+# Every test program runs under cmake/bounded-run: past its bound it prints its threads' stacks and
+# fails, rather than being killed blind or sitting in CI. The bound is the test's TIMEOUT as the
+# folder leaves it (a set_tests_properties after the registration counts); CTest's own TIMEOUT is
+# raised above it by the time the report takes.
+set(ZV_BOUNDED_RUN ${CMAKE_CURRENT_LIST_DIR}/bounded-run)
+set(ZV_BOUND_REPORT_SECONDS 150)
+
+function(_zv_bound_test name)
+  get_test_property(${name} TIMEOUT bound)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ZV_RUN_BOUND=${bound}")
+  math(EXPR ctest_timeout "${bound} + ${ZV_BOUND_REPORT_SECONDS}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ctest_timeout})
+endfunction()
+
+# zv_add_bounded_test(<name> <timeout> <command>...): a test of <command> under the bound.
+function(zv_add_bounded_test name timeout)
+  add_test(NAME ${name} COMMAND ${ZV_BOUNDED_RUN} ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
+  # Deferred to the folder's end, the name taken now (a deferred call reads variables when it runs).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _zv_bound_test [[${name}]])")
+endfunction()
+
+# zv_add_tests(LIBS <lib>... [SIMULATORS <lib>...] [TIMEOUT <seconds>])
 # One Qt Test executable per tst_*.cpp under the calling folder, registered with CTest. Tests reach
 # no camera of the machine: no real camera source and no network discovery unless a test opts in.
+# TIMEOUT bounds each program's run (300 s unless given).
 function(zv_add_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS;SIMULATORS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;SIMULATORS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   set(libs)
   foreach(lib IN LISTS ARG_LIBS)
@@ -69,22 +95,27 @@ function(zv_add_tests)
     target_compile_definitions(${name} PRIVATE
       ZV_TEST_SOURCE_DIR="${srcdir}"
       ZV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-    add_test(NAME ${name} COMMAND ${name})
+    zv_add_bounded_test(${name} ${ARG_TIMEOUT} $<TARGET_FILE:${name}>)
     # A home of its own, with the documents folder a desktop has: test-mode data and settings
     # live below it, so programs running side by side never share a file.
     set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
     file(MAKE_DIRECTORY ${home}/Documents)
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;RUNDIVO_CAMERA_DEVICES=;RUNDIVO_CAMERA_DISCOVERY=off;HOME=${home}"
-      TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;RUNDIVO_CAMERA_DEVICES=;RUNDIVO_CAMERA_DISCOVERY=off;HOME=${home}")
   endforeach()
 endfunction()
 
-# zv_add_benchmarks(LIBS <lib>...): one Google Benchmark program per bench_*.cpp under the calling folder.
-# Each also runs once as a test (label "bench"), every benchmark at the shortest time, so a bench
-# that no longer runs fails the test run rather than the next person who measures.
+# zv_add_benchmarks(LIBS <lib>... [SIMULATORS <lib>...] [TIMEOUT <seconds>])
+# One Google Benchmark program per bench_*.cpp under the calling folder. Each also runs once as a
+# test (label "bench"), a smoke run: every benchmark at the shortest time, and ZV_BENCH_SMOKE=1 in
+# its environment, for which a bench's own setup shrinks its inputs to a few seconds' work. A bench
+# that no longer runs fails the test run rather than the next person who measures. TIMEOUT bounds
+# the smoke run (60 s unless given).
 function(zv_add_benchmarks)
-  cmake_parse_arguments(ARG "" "" "LIBS;SIMULATORS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;SIMULATORS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 60)
+  endif()
   find_package(benchmark REQUIRED)
   file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
   foreach(src IN LISTS benches)
@@ -94,10 +125,9 @@ function(zv_add_benchmarks)
     zv_link_simulators(${name} ${ARG_SIMULATORS})
     set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
     file(MAKE_DIRECTORY ${home}/Documents)
-    add_test(NAME ${name}_runs COMMAND ${name} --benchmark_min_time=0.0001)
+    zv_add_bounded_test(${name}_runs ${ARG_TIMEOUT} $<TARGET_FILE:${name}> --benchmark_min_time=0.0001)
     set_tests_properties(${name}_runs PROPERTIES LABELS bench
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;RUNDIVO_CAMERA_DEVICES=;RUNDIVO_CAMERA_DISCOVERY=off;HOME=${home}"
-      TIMEOUT 900)
+      ENVIRONMENT "ZV_BENCH_SMOKE=1;QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;RUNDIVO_CAMERA_DEVICES=;RUNDIVO_CAMERA_DISCOVERY=off;HOME=${home}")
   endforeach()
 endfunction()
 
@@ -147,11 +177,10 @@ function(zv_add_node_tests)
     get_filename_component(name ${src} NAME)
     string(REGEX REPLACE "\\.test\\.mjs$" "" name ${name})
     set(test_name browser_${folder}_${name})
-    add_test(NAME ${test_name} COMMAND ${ZV_NODE} --test --test-reporter=spec ${src}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    zv_add_bounded_test(${test_name} 300 ${ZV_NODE} --test --test-reporter=spec ${src})
     set_tests_properties(${test_name} PROPERTIES
       LABELS browser
-      ENVIRONMENT "ZV_BUILD_DIR=${PROJECT_BINARY_DIR};ZV_SOURCE_ROOT=${PROJECT_SOURCE_DIR};${ARG_ENVIRONMENT}"
-      TIMEOUT 300)
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      ENVIRONMENT "ZV_BUILD_DIR=${PROJECT_BINARY_DIR};ZV_SOURCE_ROOT=${PROJECT_SOURCE_DIR};${ARG_ENVIRONMENT}")
   endforeach()
 endfunction()

@@ -11,6 +11,7 @@
 #include "../benchpicture.h"
 #include "core/zvimage.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
+#include "support/benchsmoke.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void BM_JpegDecode24MP(benchmark::State &state)
     }
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
-BENCHMARK(BM_JpegDecode24MP)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_JpegDecode24MP)->Unit(benchmark::kMillisecond)->MinTime(benchSize(3.0, 0.0001));
 
 // Into an image that already has its memory: the reader's own cost, without
 // the first touch of 96 MB of fresh pages.
@@ -92,7 +93,7 @@ void BM_JpegDecodePrepared24MP(benchmark::State &state)
         benchmark::DoNotOptimize(img.data(0, 0, false));
     }
 }
-BENCHMARK(BM_JpegDecodePrepared24MP)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_JpegDecodePrepared24MP)->Unit(benchmark::kMillisecond)->MinTime(benchSize(3.0, 0.0001));
 
 void BM_JpegEncode24MP(benchmark::State &state)
 {
@@ -109,7 +110,7 @@ void BM_JpegEncode24MP(benchmark::State &state)
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_JpegEncode24MP)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_JpegEncode24MP)->Unit(benchmark::kMillisecond)->MinTime(benchSize(3.0, 0.0001));
 
 } // namespace
 

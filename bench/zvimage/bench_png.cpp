@@ -7,6 +7,7 @@
 
 #include "core/zvimage.h"
 #include "formats/png/zvimagereaderwriterpng.h"
+#include "support/benchsmoke.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ void pngEncode(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(pngEncode)->Name("png_encode/8bit_24MP")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(pngEncode)
+    ->Name("png_encode/8bit_24MP")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(benchCount(2));
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "progress/zvprogress.h"
+#include "support/benchsmoke.h"
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledimagemanager.h"
 
@@ -122,10 +123,10 @@ void bookkeeping(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(pyramid, 8bit, ZvImageFormat8)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(pyramid, 16bit, ZvImageFormat16)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(pyramid, float, ZvImageFormatFloat)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(cacheUnderPressure)->Arg(16384)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(pyramid, 8bit, ZvImageFormat8)->Unit(benchmark::kMillisecond)->Iterations(benchCount(3));
+BENCHMARK_CAPTURE(pyramid, 16bit, ZvImageFormat16)->Unit(benchmark::kMillisecond)->Iterations(benchCount(3));
+BENCHMARK_CAPTURE(pyramid, float, ZvImageFormatFloat)->Unit(benchmark::kMillisecond)->Iterations(benchCount(2));
+BENCHMARK(cacheUnderPressure)->Arg(16384)->Unit(benchmark::kMillisecond)->Iterations(benchCount(1));
 BENCHMARK(bookkeeping)->Arg(8192)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

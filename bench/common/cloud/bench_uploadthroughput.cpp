@@ -7,6 +7,7 @@
 #include "cloud/zvloudapi.h"
 #include "cloud/zvlouduploadpass.h"
 #include "simulator/cloudtesting.h"
+#include "support/benchsmoke.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -84,12 +85,12 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QDir out(dir.filePath(QStringLiteral("out")));
     QMap<QString, QMap<QString, QStringList>> sets; // "small" and "large", each one group
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < benchSize(1000, 100); ++i)
         sets[QStringLiteral("small")][QStringLiteral("page")]
             << writeFile(out, QStringLiteral("page/f%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 20000, i);
     for (int i = 0; i < 3; ++i)
         sets[QStringLiteral("large")][QStringLiteral("media")]
-            << writeFile(out, QStringLiteral("media/m%1.bin").arg(i), 100 * 1000 * 1000, i);
+            << writeFile(out, QStringLiteral("media/m%1.bin").arg(i), benchSize(100, 10) * 1000 * 1000, i);
 
     // curl's arguments, one upload a line; the digests are worked out before the clock starts.
     const auto curlArgs = [&](const QStringList &files, const QString &projectId) {

@@ -4,6 +4,7 @@
 // bare write of the same XML. Open and save of one element that holds what the reader does not
 // know: 200,000 keys (of one tag, and each of its own) or 100,000 attributes.
 #include "support/benchlargeskin.h"
+#include "support/benchsmoke.h"
 
 #include "config/zvconfigmaps.h"
 #include "media/zip/zipfile.h"
@@ -532,20 +533,23 @@ void BM_BareParseUnknownContent(benchmark::State &state)
 
 void generatedSizes(benchmark::internal::Benchmark *bench)
 {
-    bench->Arg(5000)->Arg(20000)->Arg(-300)->Unit(benchmark::kMillisecond);
+    bench->Arg(benchSize(5000, 500))
+        ->Arg(benchSize(20000, 2000))
+        ->Arg(benchSize(-300, -30))
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
 BENCHMARK(BM_OpenGenerated)->Apply(generatedSizes);
-BENCHMARK(BM_OpenGenerated)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BareStreamParse)->Apply(generatedSizes)->Arg(100000);
-BENCHMARK(BM_BareDomParse)->Apply(generatedSizes)->Arg(100000);
+BENCHMARK(BM_OpenGenerated)->Arg(benchSize(100000, 5000))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BareStreamParse)->Apply(generatedSizes)->Arg(benchSize(100000, 5000));
+BENCHMARK(BM_BareDomParse)->Apply(generatedSizes)->Arg(benchSize(100000, 5000));
 BENCHMARK(BM_SaveGenerated)->Apply(generatedSizes);
 BENCHMARK(BM_BareWrite)->Apply(generatedSizes);
 BENCHMARK(BM_BareStreamWrite)->Apply(generatedSizes);
 BENCHMARK(BM_DeflateLevel)
-    ->ArgsProduct({ { 5000, 20000 }, { 1, 6, 9 } })
+    ->ArgsProduct({ { benchSize(5000, 500), benchSize(20000, 2000) }, { 1, 6, 9 } })
     ->ArgNames({ "elements", "level" })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCopyGenerated)->Apply(generatedSizes);

@@ -39,6 +39,7 @@
 #include "skineditor/canvas/editorscrollarea.h"
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "support/benchsmoke.h"
 #include "support/benchwait.h"
 #include "support/benchwidgets.h"
 
@@ -281,7 +282,7 @@ void BM_CanvasDrag(benchmark::State &state)
 }
 BENCHMARK(BM_CanvasDrag)
     ->ArgsProduct({ { DragMove, DragResize, DragBand }, { 100, 400 }, { 1, 0 } })
-    ->Iterations(100)
+    ->Iterations(benchCount(100))
     ->Unit(benchmark::kMillisecond);
 
 // The guide search over the 500 elements for one dragged point.
@@ -369,7 +370,7 @@ void BM_DropPhotos(benchmark::State &state)
     std::sort(guiCpu.begin(), guiCpu.end());
     state.counters["gui_cpu_ms"] = guiCpu[guiCpu.size() / 2];
 }
-BENCHMARK(BM_DropPhotos)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropPhotos)->Arg(1)->Arg(0)->Iterations(benchCount(3))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

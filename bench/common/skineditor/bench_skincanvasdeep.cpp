@@ -7,6 +7,7 @@
 // --control fifo:<path> -D -1), perf records only the timed steps.
 #include "benchskineditorapp.h"
 #include "support/benchlargeskin.h"
+#include "support/benchsmoke.h"
 
 #include "commonwidgets/zvmodalseam.h"
 #include "skin/elements/skinelementtext.h"
@@ -238,7 +239,7 @@ void BM_DeepCanvasGesture(benchmark::State &state)
 BENCHMARK(BM_DeepCanvasGesture)
     ->ArgName("gesture")
     ->DenseRange(GestureMove, GestureRelease)
-    ->Iterations(30)
+    ->Iterations(benchCount(30))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

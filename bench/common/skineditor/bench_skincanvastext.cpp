@@ -8,6 +8,7 @@
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "support/benchlargeskin.h"
+#include "support/benchsmoke.h"
 #include "support/benchwidgets.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ BENCHMARK(BM_CanvasHugeText)
     ->Args({ 4, 0 })
     ->Args({ 16, 0 })
     ->Args({ 64, 0 })
-    ->Iterations(1)
+    ->Iterations(benchCount(1))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

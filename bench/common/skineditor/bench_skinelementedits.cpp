@@ -8,6 +8,7 @@
 #include "benchsearchskin.h"
 #include "benchskineditorapp.h"
 #include "support/benchlargeskin.h"
+#include "support/benchsmoke.h"
 
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/window/dialogskin2.h"
@@ -298,17 +299,17 @@ void BM_WindowEditStep(benchmark::State &state)
 void editSteps(benchmark::internal::Benchmark *bench)
 {
     bench->ArgNames({ "size", "step" });
-    for (int size : { 5000, -300 }) {
+    for (int size : { benchSize(5000, 500), benchSize(-300, -30) }) {
         for (int kind = StepMove; kind <= StepRedo; ++kind)
             bench->Args({ size, kind });
     }
-    bench->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+    bench->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(benchCount(9))->ReportAggregatesOnly(true);
 }
 
 } // namespace
 
 BENCHMARK(BM_WindowEditStep)->Apply(editSteps);
-BENCHMARK(BM_ImageImportProbeGap)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImageImportProbeGap)->Arg(benchSize(20, 2))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SliderDragPush)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopySelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteUndoRedo)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 // processor time meanwhile (under load a gap is mostly the thread waiting for a core).
 // Runs offscreen.
 #include "benchcanvasskin.h"
+#include "support/benchsmoke.h"
 #include "support/skinscripttestutil.h"
 
 #include "config/zvconfigmaps.h"
@@ -91,7 +92,7 @@ void BM_PreviewCopy(benchmark::State &state)
     state.counters["other_way_cpu_ms"] = median(cpu[1 - way]);
     state.counters["elements"] = double(model->count() - 1);
 }
-BENCHMARK(BM_PreviewCopy)->Arg(1)->Arg(0)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewCopy)->Arg(1)->Arg(0)->Iterations(benchCount(15))->Unit(benchmark::kMillisecond);
 
 void BM_PreviewRequest(benchmark::State &state)
 {
@@ -149,7 +150,7 @@ void BM_PreviewRequest(benchmark::State &state)
     // The GUI thread's processor time while the worker ran, the probe timer's own included.
     state.counters["gui_cpu_during_ms"] = median(guiCpu);
 }
-BENCHMARK(BM_PreviewRequest)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewRequest)->Iterations(benchCount(5))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

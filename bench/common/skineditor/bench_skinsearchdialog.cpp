@@ -2,6 +2,7 @@
 // list, and Replace of 2,000 id hits with its undo and redo, against one macro of 2,000 commands
 // that change nothing.
 #include "benchsearchskin.h"
+#include "support/benchsmoke.h"
 #include "support/benchwidgets.h"
 
 #include "skineditor/controller/zvskincontroller.h"
@@ -78,7 +79,7 @@ void BM_DialogRefresh(benchmark::State &state)
     state.counters["rows"] = double(bench.dialog->resultWidgets.size());
     reportTimes(state, times);
 }
-BENCHMARK(BM_DialogRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_DialogRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(benchCount(7));
 
 // Typing a five-letter term at ten keys a second: the worst lateness of a 5 ms timer.
 void BM_DialogTyping(benchmark::State &state)
@@ -110,7 +111,7 @@ void BM_DialogTyping(benchmark::State &state)
         state.counters["worst_lateness_ms"] = double(worst);
     }
 }
-BENCHMARK(BM_DialogTyping)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DialogTyping)->Unit(benchmark::kMillisecond)->Iterations(benchCount(1));
 
 // Argument 1: Replace of every id hit, undo and redo; 0: one macro of as many commands that
 // change nothing, undo and redo.
@@ -159,7 +160,7 @@ void BM_Replace(benchmark::State &state)
     state.counters["engine_runs"] = double(runs);
     reportTimes(state, times);
 }
-BENCHMARK(BM_Replace)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Replace)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(benchCount(1));
 
 } // namespace
 

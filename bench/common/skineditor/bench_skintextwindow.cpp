@@ -14,6 +14,7 @@
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/window/dialogskin2.h"
 #include "support/benchlargeskin.h"
+#include "support/benchsmoke.h"
 #include "widgets/zvmarkdownhtmllineedit.h"
 
 #include <QCoreApplication>
@@ -188,7 +189,7 @@ void BM_WindowHugeText(benchmark::State &state)
 BENCHMARK(BM_WindowHugeText)
     ->ArgNames({ "mb", "markdown" })
     ->ArgsProduct({ { 4, 16, 64 }, { 0, 1 } })
-    ->Iterations(1)
+    ->Iterations(benchCount(1))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

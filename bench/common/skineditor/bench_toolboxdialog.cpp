@@ -8,6 +8,7 @@
 // the shown icons' pictures rendered on the GUI thread. The toolbox opens twice: by itself in a
 // process that has painted nothing yet, and from a shown editor window, as the user opens it.
 #include "benchskineditorapp.h"
+#include "support/benchsmoke.h"
 
 #include "app/gui/zvapplication.h"
 #include "config/zvconfigmaps.h"
@@ -291,7 +292,7 @@ void BM_OpenToolbox(benchmark::State &state)
     stats.report(state);
     state.counters["peak_resident_MiB"] = double(residentKiB()) / 1024.0;
 }
-BENCHMARK(BM_OpenToolbox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenToolbox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(3));
 
 // The user's path: the editor window is shown and painted, then its toolbox command runs.
 void BM_OpenToolboxFromEditor(benchmark::State &state)
@@ -316,7 +317,7 @@ void BM_OpenToolboxFromEditor(benchmark::State &state)
     }
     stats.report(state);
 }
-BENCHMARK(BM_OpenToolboxFromEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenToolboxFromEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(3));
 
 // The baseline of the open, the literal path: the library is scanned on the GUI thread before the
 // window shows (each package read and its full preview decoded, each icon's state files looked
@@ -357,7 +358,7 @@ void BM_OpenBaselineSynchronousScan(benchmark::State &state)
     first.report(state, "first_frame");
     state.counters["worst_stall_ms"] = stall.at(1.0);
 }
-BENCHMARK(BM_OpenBaselineSynchronousScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenBaselineSynchronousScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(3));
 
 // The Icons tab shown for the first time: through the picture queue, and, as the baseline, with
 // the shown tiles' pictures rendered on the GUI thread as they show.
@@ -391,7 +392,7 @@ void BM_IconsFirstShown(benchmark::State &state)
     queued.report(state, "tab_switch_queued");
     onGuiThread.report(state, "baseline_pictures_on_gui_thread");
 }
-BENCHMARK(BM_IconsFirstShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_IconsFirstShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(3));
 
 // Scrolls a view row by row, then page by page, and paints the viewport after each step. Each
 // step's wall time, and the GUI thread's processor time for it (a loaded machine inflates the
@@ -457,7 +458,7 @@ void BM_Scroll(benchmark::State &state)
     state.counters["worst_stall_ms"] = double(worst) / 1e6;
     state.counters["worst_busy_ms"] = double(worstBusy) / 1e6;
 }
-BENCHMARK(BM_Scroll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Scroll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(2));
 
 // The baseline: the shown rows painted with every preview rescaled at paint time.
 void BM_ScrollBaselineRescaleAtPaint(benchmark::State &state)
@@ -491,7 +492,7 @@ void BM_ScrollBaselineRescaleAtPaint(benchmark::State &state)
     }
     rows.report(state, "components_row");
 }
-BENCHMARK(BM_ScrollBaselineRescaleAtPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ScrollBaselineRescaleAtPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(2));
 
 void BM_SliderSweepAndTabSwitch(benchmark::State &state)
 {
@@ -522,7 +523,7 @@ void BM_SliderSweepAndTabSwitch(benchmark::State &state)
     state.counters["worst_stall_ms"] = double(worst) / 1e6;
     state.counters["worst_busy_ms"] = double(worstBusy) / 1e6;
 }
-BENCHMARK(BM_SliderSweepAndTabSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_SliderSweepAndTabSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(2));
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
+#include "support/benchsmoke.h"
 
 #include <QList>
 #include <QSharedPointer>
@@ -28,8 +29,9 @@
 
 namespace benchsearch {
 
-constexpr int elementCount = 2000;
-constexpr int variableCount = 200;
+// A smoke run's skin has a tenth of them.
+const int elementCount = benchSize(2000, 200);
+const int variableCount = benchSize(200, 20);
 constexpr int maxDepth = 6;
 
 // Deterministic pseudo-random numbers, the same skin on every run.

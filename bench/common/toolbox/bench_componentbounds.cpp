@@ -4,6 +4,7 @@
 // zeros, scanned to its end signal. Reports the refusal's time, the process's peak during the scan
 // and its resident memory after the scan and after 50 full previews shown.
 #include "media/zip/zipfile.h"
+#include "support/benchsmoke.h"
 #include "system/zvgeneralsettings.h"
 #include "toolbox/library/componentlibrary.h"
 #include "toolbox/package/componentpackage.h"
@@ -107,7 +108,7 @@ void BM_HostilePackageRefused(benchmark::State &state)
     if (!named)
         state.SkipWithError("the package was not refused with its name");
 }
-BENCHMARK(BM_HostilePackageRefused)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_HostilePackageRefused)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(5));
 
 void BM_HostileLibraryScan(benchmark::State &state)
 {
@@ -136,7 +137,7 @@ void BM_HostileLibraryScan(benchmark::State &state)
     state.counters["rss_MB_after_previews"] = double(afterPreviews) / 1024;
     state.counters["peak_MB"] = double(statusKiB("VmHWM")) / 1024;
 }
-BENCHMARK(BM_HostileLibraryScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_HostileLibraryScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(2));
 
 } // namespace
 

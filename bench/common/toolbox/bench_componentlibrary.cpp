@@ -4,6 +4,7 @@
 // against the same reads on the calling thread (every package read whole, the preview decoded,
 // the XML parsed); the worst lateness of a 5 ms GUI-thread timer while it runs; resident memory
 // after the scan and after 200 icon pictures; pictures per second for the toolbox's tiles.
+#include "support/benchsmoke.h"
 #include "system/zvgeneralsettings.h"
 #include "toolbox/library/componentlibrary.h"
 #include "toolbox/package/componentpackage.h"
@@ -159,7 +160,7 @@ void BM_Scan(benchmark::State &state)
     state.counters["worst_busy_ms"] = double(worstBusy) / 1e6;
     state.counters["rss_MB_after"] = double(resident) / 1024;
 }
-BENCHMARK(BM_Scan)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Scan)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(3));
 
 // Every read on the calling thread, keeping every parsed XML and full preview as records once did.
 void BM_ScanOnCallingThread(benchmark::State &state)
@@ -185,7 +186,7 @@ void BM_ScanOnCallingThread(benchmark::State &state)
     }
     state.counters["rss_MB_after"] = double(resident) / 1024;
 }
-BENCHMARK(BM_ScanOnCallingThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ScanOnCallingThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(3));
 
 // A page of 60 icon tiles at 120 px (three state pictures each), through the queue, and then
 // 200 icons' pictures kept as tiles keep them.
@@ -230,7 +231,7 @@ void BM_IconTilePage(benchmark::State &state)
     state.counters["pictures_per_s"] = benchmark::Counter(pictures, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["rss_MB_after_200_icons"] = double(residentKiB()) / 1024;
 }
-BENCHMARK(BM_IconTilePage)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_IconTilePage)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(3));
 
 void BM_FittedPreviews(benchmark::State &state)
 {
@@ -260,7 +261,7 @@ void BM_FittedPreviews(benchmark::State &state)
     state.counters["pictures_per_s"] =
         benchmark::Counter(double(library.widgets().size()), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FittedPreviews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FittedPreviews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(3));
 
 } // namespace
 

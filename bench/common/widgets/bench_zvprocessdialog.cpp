@@ -3,6 +3,7 @@
 // Reports the total time and the longest single chunk (the longest GUI-thread stall). The
 // whole-text rewrite the pane replaces is measured on 1 and 4 MB: its time grows with the square of the size.
 // Runs offscreen.
+#include "support/benchsmoke.h"
 #include "support/benchwidgets.h"
 #include "text/zvtexttools.h"
 #include "widgets/zvprocessdialog.h"
@@ -64,7 +65,10 @@ void BM_ProcessDialogPane(benchmark::State &state)
     }
     report(state, longest, data.size());
 }
-BENCHMARK(BM_ProcessDialogPane)->Arg(20 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProcessDialogPane)
+    ->Arg(benchSize(20 << 20, 1 << 20))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchCount(1));
 
 // The same output already resolved into lines, each appended as a paragraph.
 void BM_AppendPlainText(benchmark::State &state)
@@ -91,7 +95,10 @@ void BM_AppendPlainText(benchmark::State &state)
     }
     report(state, longest, data.size());
 }
-BENCHMARK(BM_AppendPlainText)->Arg(20 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AppendPlainText)
+    ->Arg(benchSize(20 << 20, 1 << 20))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchCount(1));
 
 // The pane's whole text replaced by zvParseCR of it and each chunk.
 void BM_WholeTextRewrite(benchmark::State &state)
@@ -111,7 +118,11 @@ void BM_WholeTextRewrite(benchmark::State &state)
     }
     report(state, longest, data.size());
 }
-BENCHMARK(BM_WholeTextRewrite)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeTextRewrite)
+    ->Arg(benchSize(1 << 20, 1 << 18))
+    ->Arg(benchSize(4 << 20, 1 << 19))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchCount(1));
 
 } // namespace
 

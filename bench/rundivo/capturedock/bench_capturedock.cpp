@@ -13,6 +13,7 @@
 #include "support/benchapplication.h"
 #include "support/benchcamera.h"
 #include "support/benchshots.h"
+#include "support/benchsmoke.h"
 #include "support/windowtesting.h"
 #include "system/zvgeneralsettings.h"
 
@@ -138,7 +139,7 @@ BENCHMARK(BM_DockCapture)
     ->ArgName("shown")
     ->Arg(1)
     ->Arg(0)
-    ->Iterations(3)
+    ->Iterations(benchCount(3))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -10,6 +10,7 @@
 #include "lighttable/imagesthumbnailview.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "support/benchsmoke.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -331,13 +332,13 @@ void BM_SortReversed(benchmark::State &state)
     state.counters["redo_ms"] = redoMs;
 }
 
-BENCHMARK(BM_LightTableScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeerScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LightTableCellSize)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeerCellSize)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorCellSize)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortReversed)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LightTableScroll)->Iterations(benchCount(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerScroll)->Iterations(benchCount(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorScroll)->Iterations(benchCount(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LightTableCellSize)->Iterations(benchCount(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerCellSize)->Iterations(benchCount(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorCellSize)->Iterations(benchCount(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortReversed)->Iterations(benchCount(3))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "project/model/zvobjectproject.h"
 #include "support/benchapplication.h"
 #include "support/benchshots.h"
+#include "support/benchsmoke.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,7 +67,7 @@ void BM_Import(benchmark::State &state)
     state.counters["longest_stall_cpu_ms"] = stallCpu;
     state.counters["last_thumbnail_ms"] = lastThumbnail;
 }
-BENCHMARK(BM_Import)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Import)->Arg(benchSize(500, 50))->Iterations(benchCount(3))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EmptyCommandsFloor(benchmark::State &state)
 {
@@ -80,7 +81,7 @@ void BM_EmptyCommandsFloor(benchmark::State &state)
         benchmark::DoNotOptimize(controller.undoStack()->count());
     }
 }
-BENCHMARK(BM_EmptyCommandsFloor)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyCommandsFloor)->Arg(benchSize(500, 50))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Opening a 72 x 10 project with 1,000 point hotspots (each placed in every column of its row):
 // a new window, the project loaded into it, until the window has painted.
@@ -132,7 +133,7 @@ void BM_OpenHotspotProject(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_OpenHotspotProject)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenHotspotProject)->Iterations(benchCount(3))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One tick of an idle window on an open 72 x 10 project.
 void BM_IdleTick(benchmark::State &state)

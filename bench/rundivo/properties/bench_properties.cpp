@@ -11,6 +11,7 @@
 #include "properties/projectpropertieswidget.h"
 #include "properties/sequencepreview.h"
 #include "properties/sequencepreviewrunner.h"
+#include "support/benchsmoke.h"
 #include "support/benchwait.h"
 #include "tiled/zvtiledimage.h"
 
@@ -103,7 +104,7 @@ void BM_SetImageStall(benchmark::State &state)
 #define IMAGE_ARGS ArgName("kind")->Arg(Plain8)->Arg(Plain16)->Arg(Tiled8)->Arg(Tiled16)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_GetHistogram)->IMAGE_ARGS;
 BENCHMARK(BM_SetImageWorker)->IMAGE_ARGS->UseRealTime();
-BENCHMARK(BM_SetImageStall)->IMAGE_ARGS->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SetImageStall)->IMAGE_ARGS->UseRealTime()->Iterations(benchCount(3));
 
 const QString pattern = QStringLiteral("'img_' + state + '_' + row + '_' + column + '.jpg'");
 
@@ -171,8 +172,8 @@ void BM_PreviewRequest(benchmark::State &state)
 }
 
 BENCHMARK(BM_PatternTest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreviewInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_PreviewRequest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PreviewInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(5));
+BENCHMARK(BM_PreviewRequest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchCount(5));
 BENCHMARK(BM_FileExistsLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/model/zvobjectproject.h"
+#include "support/benchsmoke.h"
 #include "tiled/zvimagepainter.h"
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledimagemanager.h"
@@ -90,11 +91,14 @@ QString fixtureDir()
 
 QString bigTiff()
 {
-    const QString path = fixtureDir() + QStringLiteral("/big_20000x10000.tif");
+    // A smoke run's is a tenth of the size in pixels.
+    const int width = benchSize(20000, 6000), height = benchSize(10000, 3000);
+    const QString name = QStringLiteral("/big_%1x%2").arg(width).arg(height);
+    const QString path = fixtureDir() + name + QStringLiteral(".tif");
     if (QFileInfo::exists(path))
         return path;
     ZvTiledImage image;
-    image.init(20000, 10000, ZvImageFormat8, ZvColor(0, 0, 0, 1));
+    image.init(width, height, ZvImageFormat8, ZvColor(0, 0, 0, 1));
     for (int y = 0; y < image.height(); ++y) {
         if ((y & 511) == 0)
             image.lockRow(y);
@@ -107,7 +111,7 @@ QString bigTiff()
     }
     image.buildPyramid({});
     image.m_options.insert("compress", "deflate");
-    const QString part = fixtureDir() + QStringLiteral("/big_20000x10000.part.tif");
+    const QString part = fixtureDir() + name + QStringLiteral(".part.tif");
     if (!image.save(part, {}))
         qFatal("cannot write %s", qPrintable(part));
     QFile::rename(part, path);
@@ -516,7 +520,7 @@ void registerAll()
 {
     benchmark::RegisterBenchmark("sharpen/1600x1000", sharpenView)
         ->UseManualTime()
-        ->Iterations(30)
+        ->Iterations(benchCount(30))
         ->Unit(benchmark::kMillisecond);
     for (const Fixture &f : fixtures) {
         for (bool processing : { false, true }) {
@@ -527,42 +531,42 @@ void registerAll()
             for (const auto &z : zooms)
                 benchmark::RegisterBenchmark(("pan/" + tag + "/" + z.first).c_str(), pan, f, processing, z.second)
                     ->UseManualTime()
-                    ->Iterations(40)
+                    ->Iterations(benchCount(40))
                     ->Unit(benchmark::kMillisecond);
             if (processing)
                 benchmark::RegisterBenchmark(("edit/" + tag + "/fit").c_str(), edit, f)
                     ->UseManualTime()
-                    ->Iterations(40)
+                    ->Iterations(benchCount(40))
                     ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("zoom/" + tag).c_str(), zoomLadder, f, processing)
                 ->UseManualTime()
-                ->Iterations(1)
+                ->Iterations(benchCount(1))
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("repaint/" + tag).c_str(), repaint, f, processing)
                 ->UseManualTime()
-                ->Iterations(40)
+                ->Iterations(benchCount(40))
                 ->Unit(benchmark::kMillisecond);
             if (f.tiled && f.name.startsWith(QLatin1String("200MP")))
                 benchmark::RegisterBenchmark(("cold/" + tag).c_str(), cold, f, processing)
                     ->UseManualTime()
-                    ->Iterations(2)
+                    ->Iterations(benchCount(2))
                     ->Unit(benchmark::kMillisecond);
             if (f.name != QLatin1String("24MP-tiled"))
                 benchmark::RegisterBenchmark(("literal/" + tag + "/0.25").c_str(), literal, f, processing, 0.25f)
                     ->UseManualTime()
-                    ->Iterations(f.tiled ? 5 : 20)
+                    ->Iterations(benchCount(f.tiled ? 5 : 20))
                     ->Unit(benchmark::kMillisecond);
         }
         benchmark::RegisterBenchmark(("wheel/" + f.name.toStdString()).c_str(), wheel, f)
             ->UseManualTime()
-            ->Iterations(50)
+            ->Iterations(benchCount(50))
             ->Unit(benchmark::kMillisecond);
         if (f.tiled)
             for (float z : { 0.0f, 0.25f })
                 benchmark::RegisterBenchmark(("floor/" + f.name.toStdString() + (z > 0 ? "/0.25" : "/fit")).c_str(),
                                              floorPainter, f, z)
                     ->UseManualTime()
-                    ->Iterations(40)
+                    ->Iterations(benchCount(40))
                     ->Unit(benchmark::kMillisecond);
     }
 }

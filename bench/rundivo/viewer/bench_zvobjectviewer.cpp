@@ -18,6 +18,7 @@
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "support/benchsmoke.h"
 #include "support/benchwait.h"
 #include "viewer/panel/zvobjectviewer.h"
 
@@ -222,9 +223,9 @@ void BM_CalculateAutoCrop(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_StepHeld)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StepSyncBaseline)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HelperImagesDewobble)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepHeld)->Iterations(benchCount(3))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepSyncBaseline)->Iterations(benchCount(10))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelperImagesDewobble)->Iterations(benchCount(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateAutoCrop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

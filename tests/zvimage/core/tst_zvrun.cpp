@@ -5,8 +5,10 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -305,6 +307,100 @@ private slots:
             arrived.release(2);
         });
         QCOMPARE(onThePool.load(), 1);
+    }
+
+    void blockingMapEndsWhenItsPoolIsCleared_data()
+    {
+        QTest::addColumn<bool>("startedLate");
+        QTest::newRow("helpers dropped by the clear") << false;
+        QTest::newRow("helpers started after the map") << true;
+    }
+
+    // A job maps over its own pool, which is cleared and waited for while the map runs. The map's
+    // helpers are held as a pool holds what it has taken but not started yet, so none begins
+    // before the clear: the wait ends, every item ran once, on the job's thread, and a helper
+    // started after the map has returned does nothing.
+    void blockingMapEndsWhenItsPoolIsCleared()
+    {
+        QFETCH(bool, startedLate);
+        std::mutex heldMutex;
+        QList<QRunnable *> held;
+        zvHoldBlockingHelpers([&](QThreadPool *, QRunnable *helper) {
+            const std::lock_guard<std::mutex> locker(heldMutex);
+            held << helper;
+        });
+        const auto release = qScopeGuard([] { zvHoldBlockingHelpers({}); });
+        for (int round = 0; round < 200; ++round) {
+            // Left behind if the map hangs: its thread would never end.
+            auto *pool = new QThreadPool;
+            pool->setMaxThreadCount(4);
+            QSemaphore mapRunning, cleared;
+            std::vector<int> items(16, 0);
+            std::atomic<int> elsewhere{ 0 };
+            (void)zvRun(pool, [&] {
+                QThread *const caller = QThread::currentThread();
+                zvRunMapBlocking(pool, items, [&](int &item) {
+                    if (QThread::currentThread() != caller)
+                        ++elsewhere;
+                    if (&item == &items.front()) {
+                        mapRunning.release();
+                        cleared.acquire();
+                    }
+                    ++item;
+                });
+            });
+            QVERIFY(mapRunning.tryAcquire(1, 10000));
+            pool->clear();
+            QList<QRunnable *> helpers;
+            {
+                const std::lock_guard<std::mutex> locker(heldMutex);
+                helpers.swap(held);
+            }
+            QCOMPARE(helpers.size(), 3);
+            if (!startedLate)
+                qDeleteAll(helpers);
+            cleared.release();
+            if (!pool->waitForDone(10000))
+                QFAIL(qPrintable(QStringLiteral("round %1: the map waits for a helper that never began").arg(round)));
+            if (startedLate) {
+                for (QRunnable *helper : std::as_const(helpers)) {
+                    helper->run();
+                    delete helper;
+                }
+            }
+            zvTsanPooledFinished();
+            delete pool;
+            QCOMPARE(elsewhere.load(), 0);
+            QCOMPARE(std::count(items.begin(), items.end(), 1), qsizetype(items.size()));
+        }
+    }
+
+    // A job dropped unrun by a clear of its pool has a cancelled, finished future: a wait on it
+    // ends, and its continuation is not called.
+    void droppedJobFinishesCancelled()
+    {
+        QThreadPool owned;
+        owned.setMaxThreadCount(1);
+        QSemaphore started, release;
+        QObject context;
+        bool called = false;
+        std::atomic<int> runs{ 0 };
+        const QFuture<void> first = zvRun(&owned, [&] {
+            started.release();
+            release.acquire();
+        });
+        QFuture<int> dropped = zvRun(&owned, [&runs] { return ++runs; });
+        zvOnFinished(dropped, &context, [&called](int) { called = true; });
+        started.acquire();
+        owned.clear();
+        release.release();
+        dropped.waitForFinished();
+        owned.waitForDone();
+        QVERIFY(dropped.isCanceled());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!called);
+        QCOMPARE(runs.load(), 0);
     }
 };
 

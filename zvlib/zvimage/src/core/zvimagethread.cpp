@@ -3,6 +3,7 @@
 #include "core/zvimage.h"
 #include "core/zvimagelog.h"
 #include "core/zvimagethreadpool.h"
+#include "core/zvrun.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
@@ -44,7 +45,7 @@ void ZvImageThread::start()
         done->release();
     });
     zvTsanRelease(&tsanHandOff);
-    zvImageThreadPool->start(job, 2);
+    zvrun_detail::startJob(zvImageThreadPool, job, 2, false);
 }
 
 bool ZvImageThread::waitFinished(int timeoutMs)

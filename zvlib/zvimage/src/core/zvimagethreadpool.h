@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/zvrun.h"
 #include "system/zvtsan.h"
 
 #include <QSemaphore>
@@ -58,12 +59,12 @@ template <typename F> void zvImageForBlocks(int count, int minBlock, const F &f)
     for (int i = 1; i < n; ++i) {
         const int first = int(qint64(count) * i / n);
         const int end = int(qint64(count) * (i + 1) / n);
-        zvImageThreadPool->start(zvTsanPoolJob([&f, &done, first, end] {
-                                     f(first, end);
-                                     zvTsanRelease(&done);
-                                     done.release();
-                                 }),
-                                 2);
+        zvrun_detail::startJob(zvImageThreadPool, zvTsanPoolJob([&f, &done, first, end] {
+                                   f(first, end);
+                                   zvTsanRelease(&done);
+                                   done.release();
+                               }),
+                               2, false);
     }
     f(0, int(qint64(count) / n));
     done.acquire(n - 1);

@@ -3,16 +3,17 @@
 #include "system/zvtsan.h"
 
 #include <QFuture>
+#include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/qtconcurrentmap.h>
-#include <QtConcurrent/qtconcurrenttask.h>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <iterator>
 #include <tuple>
 #include <type_traits>
@@ -48,6 +49,12 @@ QThreadPool *zvJobPool(ZvJobKind kind);
 // to still exists; without it the pools are ended as the application object goes.
 void zvEndWindowJobs();
 
+// For tests: while hold is set, a blocking map hands each helper to hold instead of to its pool,
+// as a pool does that has taken a helper but not started it yet: hold may start it later (on the
+// pool or anywhere) or delete it, as a clear of the pool would. An empty hold ends this. Set only
+// while no blocking map runs.
+void zvHoldBlockingHelpers(std::function<void(QThreadPool *, QRunnable *)> hold);
+
 // Where a job runs: the pool of a kind, or one its caller owns for its lifetime (and waits for
 // when it goes), and its place in the pool's queue (a higher priority starts first).
 struct ZvJobPlace
@@ -66,21 +73,94 @@ struct ZvJobPlace
     int priority;
 };
 
+namespace zvrun_detail {
+// Starts job on pool at priority; with ifFree, only on a thread free now (false when none is, and
+// the caller still owns job). The one place that hands work to a pool: zvRun, the maps and the
+// image pool's blocks (zvImageForBlocks) come here, so their callers hold no start of their own.
+bool startJob(QThreadPool *pool, QRunnable *job, int priority, bool ifFree);
+
+// Starts task, whose results go to promise, on place: the future then waits for it, and a wait on
+// it runs the task on the waiting thread while the pool has not started it yet.
+void startTask(ZvJobPlace place, QRunnable *task, QFutureInterfaceBase &promise);
+
+// Starts QtConcurrent's engine of a map, reporting to future (which the engine deletes when done).
+void startEngine(QtConcurrent::ThreadEngineBase *engine, QFutureInterfaceBase *future);
+
+// Runs take() on the calling thread and on up to helpers threads of pool free now, and returns
+// once every take() begun has returned. A helper the pool has not started by the time the caller's
+// own take() returns is taken back: started later, or dropped by a clear of the pool, it never
+// calls take.
+void runBlocking(QThreadPool *pool, int helpers, const std::function<void()> &take);
+
+// One job of zvRun: a task that never ran (cancelled first, or dropped by a clear of its pool)
+// finishes cancelled, so nothing waits for it for ever.
+template <typename T, typename Call> class Task final : public QRunnable
+{
+public:
+    explicit Task(Call call)
+        : m_call(std::move(call))
+    {
+    }
+    ~Task() override
+    {
+        if (!m_promise.isFinished()) {
+            m_promise.reportCanceled();
+            m_promise.reportFinished();
+        }
+    }
+    QFutureInterface<T> &promise() { return m_promise; }
+    void run() override
+    {
+        zvTsanAcquire(zvTsanPoolSync());
+        if (!m_promise.isCanceled()) {
+            if constexpr (std::is_void_v<T>)
+                m_call();
+            else
+                m_promise.reportAndMoveResult(m_call());
+        }
+        m_promise.reportFinished();
+    }
+
+private:
+    Call m_call;
+    QFutureInterface<T> m_promise;
+};
+
+// The engine of a map as QtConcurrent makes it, started through startEngine.
+template <typename T> QFuture<T> startMapEngine(QtConcurrent::ThreadEngineStarter<T> starter)
+{
+    struct Opened : QtConcurrent::ThreadEngineStarter<T>
+    {
+        explicit Opened(const QtConcurrent::ThreadEngineStarter<T> &s)
+            : QtConcurrent::ThreadEngineStarter<T>(s)
+        {
+        }
+        QtConcurrent::ThreadEngine<T> *engine() const { return this->threadEngine; }
+    };
+    auto *future = new QFutureInterface<T>();
+    QFuture<T> result(future);
+    startEngine(Opened(starter).engine(), future);
+    return result;
+}
+} // namespace zvrun_detail
+
 // Runs function(args...) on the pool of place; everything written before the call is seen by the
 // function. The function does not throw. For a job nobody waits for, drop the future
-// ((void)zvRun(...)).
+// ((void)zvRun(...)). A job dropped unrun (its future cancelled first, or its pool cleared) has a
+// cancelled, finished future.
 template <typename Function, typename... Args> auto zvRun(ZvJobPlace place, Function &&function, Args &&...args)
 {
-    // The arguments travel inside the marked function: stored beside it in Qt's task, they would be
-    // written after the mark.
-    auto call = [function = std::forward<Function>(function),
-                 arguments = std::make_tuple(std::forward<Args>(args)...)]() mutable -> decltype(auto) {
+    // The arguments travel inside the marked function: stored beside it, they would be written
+    // after the mark.
+    auto call = zvTsanPooled([function = std::forward<Function>(function),
+                              arguments = std::make_tuple(std::forward<Args>(args)...)]() mutable -> decltype(auto) {
         return std::apply(function, std::move(arguments));
-    };
-    return QtConcurrent::task(zvTsanPooled(std::move(call)))
-        .onThreadPool(*place.pool)
-        .withPriority(place.priority)
-        .spawn();
+    });
+    using Result = std::decay_t<decltype(call())>;
+    auto *task = new zvrun_detail::Task<Result, decltype(call)>(std::move(call));
+    QFuture<Result> future = task->promise().future();
+    zvrun_detail::startTask(place, task, task->promise());
+    return future;
 }
 
 namespace zvrun_detail {
@@ -99,19 +179,26 @@ using MapResult = std::invoke_result_t<Function &, decltype(*std::begin(std::dec
 // its own pool could wait for ever behind itself: it uses zvRunMapBlocking.
 template <typename Sequence, typename Function> auto zvRunMap(ZvJobPlace place, Sequence &&sequence, Function function)
 {
+    // QtConcurrent's own engines, as its map and mapped make them, started through startEngine.
+    auto pooled = zvTsanPooled(std::move(function));
     if constexpr (std::is_void_v<zvrun_detail::MapResult<Sequence, Function>>) {
         static_assert(std::is_lvalue_reference_v<Sequence>, "the items of a map that returns nothing must outlive it");
-        return QtConcurrent::map(place.pool, sequence, zvTsanPooled(std::move(function)));
+        return zvrun_detail::startMapEngine(
+            QtConcurrent::startMap(place.pool, sequence.begin(), sequence.end(), std::move(pooled)));
     } else {
-        return QtConcurrent::mapped(place.pool, std::forward<Sequence>(sequence), zvTsanPooled(std::move(function)));
+        using Mapped = QtPrivate::MapResultType<Sequence, decltype(pooled)>;
+        return zvrun_detail::startMapEngine(
+            QtConcurrent::startMapped<Mapped>(place.pool, std::forward<Sequence>(sequence), std::move(pooled)));
     }
 }
 
 // Runs function(item) for every item of sequence (an array-like container), on the calling thread
 // and on the threads of place's pool that are free, and returns once all are done; the items may
 // be changed. For code already on a worker, also one of the same pool: the calling thread takes
-// items itself, so the map ends even when no pool thread is free. Everything written before the
-// call is seen by the items, and what they wrote is seen after it. The function does not throw.
+// items itself, so the map ends even when no pool thread is free, and it never waits for a helper
+// the pool has not started (one the pool still holds when a clear or an exit drains it). Everything
+// written before the call is seen by the items, and what they wrote is seen after it. The function
+// does not throw.
 template <typename Sequence, typename Function>
 void zvRunMapBlocking(ZvJobPlace place, Sequence &sequence, const Function &function)
 {
@@ -119,29 +206,12 @@ void zvRunMapBlocking(ZvJobPlace place, Sequence &sequence, const Function &func
     const auto first = std::begin(sequence);
     const qsizetype count = qsizetype(std::distance(first, std::end(sequence)));
     std::atomic<qsizetype> next{ 0 };
-    const auto take = [&] {
+    const std::function<void()> take = [&] {
         for (qsizetype i = next++; i < count; i = next++)
             function(first[i]);
     };
-    // Helpers start only on threads free now: one queued behind busy ones would make this wait for
-    // work that never needed it.
-    QSemaphore ended;
-    int helpers = 0;
-    const int wanted = int(std::min<qsizetype>(count, qMax(1, place.pool->maxThreadCount()))) - 1;
-    for (; helpers < wanted; ++helpers) {
-        QRunnable *job = zvTsanPoolJob([&take, &ended] {
-            take();
-            zvTsanRelease(&ended);
-            ended.release();
-        });
-        if (!place.pool->tryStart(job)) {
-            delete job;
-            break;
-        }
-    }
-    take();
-    ended.acquire(helpers);
-    zvTsanAcquire(&ended);
+    const int helpers = int(std::min<qsizetype>(count, qMax(1, place.pool->maxThreadCount()))) - 1;
+    zvrun_detail::runBlocking(place.pool, helpers, take);
 }
 
 // Calls function(result) (function() for QFuture<void>) on context's thread once future has
