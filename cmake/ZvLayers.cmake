@@ -439,6 +439,39 @@ function(zv_check_layers)
     endwhile()
   endforeach()
 
+  # The test programs of no-widget libraries: those whose own libraries are all marked NO_WIDGETS.
+  # Such a program must run without a display, so it needs no widget library either: the list
+  # (zv-nowidget-tests.txt) lets scripts/symbol-check read each built program's needs with readelf,
+  # which sees a widget library however it was linked (by target, by a bare name, through another).
+  set(nowidget_tests)
+  _zv_layers_targets(test_targets ${PROJECT_SOURCE_DIR}/tests)
+  foreach(test IN LISTS test_targets)
+    get_target_property(type ${test} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE" OR NOT test MATCHES "^tst_")
+      continue()
+    endif()
+    _zv_layers_closure(closure ${test})
+    set(own)
+    set(all_quiet TRUE)
+    foreach(dep IN LISTS closure)
+      if(dep IN_LIST libraries)
+        list(APPEND own ${dep})
+        get_target_property(quiet ${dep} ZV_NO_WIDGETS)
+        if(NOT quiet)
+          set(all_quiet FALSE)
+        endif()
+      endif()
+    endforeach()
+    # A test that shows a widget on purpose (a web view of the player) says why in ZV_WIDGETS_WHY.
+    get_target_property(why ${test} ZV_WIDGETS_WHY)
+    if(NOT own OR NOT all_quiet OR why)
+      continue()
+    endif()
+    list(APPEND nowidget_tests "$<TARGET_FILE:${test}>")
+  endforeach()
+  list(JOIN nowidget_tests "\n" nowidget_text)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/zv-nowidget-tests.txt CONTENT "${nowidget_text}\n")
+
   # The floors as built, for scripts/layers-table: folder, library, NO_WIDGETS, our libraries it
   # links directly; one line per library in the order they are defined.
   set(table "")
