@@ -11,9 +11,11 @@
 # A header belongs to the zv_add_library() target whose sources hold it; an include is resolved as
 # the compiler does: a quoted one beside the including file first, then under each library's
 # include root; an angle-bracket one under the roots only. "../" in a path is resolved first.
-# - a NO_WIDGETS library includes no header of Qt's widget modules, however it is spelled: quoted
-#   or angled, by module path or by class name; a widget module is QtWidgets, any Qt*Widgets,
-#   QtPrintSupport, or a module whose <Module>Depends header names one of these. An include the
+# - a NO_WIDGETS library includes no header of Qt's widget modules in any directive this check can
+#   read: quoted or angled, by module path or by class name (scripts/clang-check also compiles its
+#   sources against Qt's include root without those modules, which catches the other spellings);
+#   a widget module is QtWidgets, any Qt*Widgets, QtPrintSupport, or a module whose
+#   <Module>Depends header names one of these. An include the
 #   check cannot read (a macro, a comment before the name, a continued line) is refused there
 #   unless its line carries "// zv-layers: <why>".
 
