@@ -446,7 +446,11 @@ function(zv_check_layers)
   # (zv-nowidget-tests.txt) lets scripts/symbol-check read each built program's needs with readelf,
   # which sees a widget library however it was linked (by target, by a bare name, through another).
   set(nowidget_tests)
-  _zv_layers_targets(test_targets ${PROJECT_SOURCE_DIR}/tests)
+  set(test_targets)
+  get_property(top_dirs DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  if("${PROJECT_SOURCE_DIR}/tests" IN_LIST top_dirs)
+    _zv_layers_targets(test_targets ${PROJECT_SOURCE_DIR}/tests)
+  endif()
   foreach(test IN LISTS test_targets)
     get_target_property(type ${test} TYPE)
     if(NOT type STREQUAL "EXECUTABLE" OR NOT test MATCHES "^tst_")
