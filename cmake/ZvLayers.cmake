@@ -11,9 +11,11 @@
 # A header belongs to the zv_add_library() target whose sources hold it; an include is resolved as
 # the compiler does: a quoted one beside the including file first, then under each library's
 # include root; an angle-bracket one under the roots only. "../" in a path is resolved first.
-# - a NO_WIDGETS library includes no header of Qt's widget modules, however it is spelled: quoted
-#   or angled, by module path or by class name; a widget module is QtWidgets, any Qt*Widgets,
-#   QtPrintSupport, or a module whose <Module>Depends header names one of these. An include the
+# - a NO_WIDGETS library includes no header of Qt's widget modules in any directive this check can
+#   read: quoted or angled, by module path or by class name (scripts/clang-check also compiles its
+#   sources against Qt's include root without those modules, which catches the other spellings);
+#   a widget module is QtWidgets, any Qt*Widgets, QtPrintSupport, or a module whose
+#   <Module>Depends header names one of these. An include the
 #   check cannot read (a macro, a comment before the name, a continued line) is refused there
 #   unless its line carries "// zv-layers: <why>".
 
@@ -438,6 +440,43 @@ function(zv_check_layers)
       endforeach()
     endwhile()
   endforeach()
+
+  # The test programs of no-widget libraries: those whose own libraries are all marked NO_WIDGETS.
+  # Such a program must run without a display, so it needs no widget library either: the list
+  # (zv-nowidget-tests.txt) lets scripts/symbol-check read each built program's needs with readelf,
+  # which sees a widget library however it was linked (by target, by a bare name, through another).
+  set(nowidget_tests)
+  set(test_targets)
+  get_property(top_dirs DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  if("${PROJECT_SOURCE_DIR}/tests" IN_LIST top_dirs)
+    _zv_layers_targets(test_targets ${PROJECT_SOURCE_DIR}/tests)
+  endif()
+  foreach(test IN LISTS test_targets)
+    get_target_property(type ${test} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE" OR NOT test MATCHES "^tst_")
+      continue()
+    endif()
+    _zv_layers_closure(closure ${test})
+    set(own)
+    set(all_quiet TRUE)
+    foreach(dep IN LISTS closure)
+      if(dep IN_LIST libraries)
+        list(APPEND own ${dep})
+        get_target_property(quiet ${dep} ZV_NO_WIDGETS)
+        if(NOT quiet)
+          set(all_quiet FALSE)
+        endif()
+      endif()
+    endforeach()
+    # A test that shows a widget on purpose (a web view of the player) says why in ZV_WIDGETS_WHY.
+    get_target_property(why ${test} ZV_WIDGETS_WHY)
+    if(NOT own OR NOT all_quiet OR why)
+      continue()
+    endif()
+    list(APPEND nowidget_tests "$<TARGET_FILE:${test}>")
+  endforeach()
+  list(JOIN nowidget_tests "\n" nowidget_text)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/zv-nowidget-tests.txt CONTENT "${nowidget_text}\n")
 
   # The floors as built, for scripts/layers-table: folder, library, NO_WIDGETS, our libraries it
   # links directly; one line per library in the order they are defined.

@@ -10,6 +10,7 @@ check, scratch = sys.argv[1], sys.argv[2]
 # The allow-list rows name a function as the check's own list would, with the lines it may have.
 ALLOW = dict(os.environ, ZV_LENGTH_ALLOWED="common/src/skineditor/properties/skinpropertieskindsdata.cpp "
              "SkinProperties::sendKindField: 400")
+OVERLOADS = dict(os.environ, ZV_LENGTH_ALLOWED="common/src/skineditor/area/twice.cpp Twice::load: 200,160")
 
 
 def body(lines, inside=""):
@@ -31,7 +32,17 @@ WORDS = "\n".join([
 LAMBDA = "\n".join(["void Holder::run()", "{", "    auto step = [](int a) {"]
                    + [f"        a += {i};" for i in range(150)] + ["        return a;", "    };", "}"]) + "\n"
 
-# name | file | source | expected "name has N lines" items
+NAMESPACE_LAMBDA = "\n".join(["namespace {", "const auto step = [](int a) {"]
+                             + [f"    a += {i};" for i in range(150)] + ["    return a;", "};", "}"]) + "\n"
+CLASS_LAMBDA = "\n".join(["struct Table", "{", "    std::function<int()> row = [] {"]
+                         + [f"        x += {i};" for i in range(150)] + ["        return x;", "    };", "};"]) + "\n"
+
+
+def overload(lines, argument):
+    return body(lines, "Twice::load").replace("()", f"({argument})", 1)
+
+
+# name | file | source | expected "name has N lines" items | environment
 CASES = [
     ("150 lines pass, 151 do not", "common/src/skineditor/area/a.cpp",
      body(150, "Area::exactly") + body(151, "Area::over"), ["Area::over has 151 lines"]),
@@ -51,38 +62,64 @@ CASES = [
      body(151, "X::read"), ["X::read has 151 lines"]),
     ("in the program", "rundivo/src/output/y.cpp", body(200, "Y::write"), ["Y::write has 200 lines"]),
     ("outside the libraries and the program", "tests/other/long.cpp", body(300, "Other::longOne"), []),
+    ("a lambda outside every function counts on its own", "common/src/skineditor/area/free.cpp",
+     NAMESPACE_LAMBDA, ["step has 153 lines"]),
+    ("a lambda initialising a member counts on its own", "common/src/skineditor/area/table.h",
+     CLASS_LAMBDA, ["Table::row has 153 lines"]),
+    ("in an included body (.inl)", "zvlib/zvimage/src/core/x.inl", body(151, "X::inlined"), ["X::inlined has 151 lines"]),
+    ("in a .ipp and a .tpp", "zvlib/zvimage/src/core/x.ipp", body(155, "X::ipp"), ["X::ipp has 155 lines"]),
+    ("an allowed name counts its functions", "common/src/skineditor/area/twice.cpp",
+     overload(200, "int") + overload(160, "char") + overload(155, "bool"),
+     ["Twice::load has 155 lines (the allow-list has 2 of that name)"], OVERLOADS),
+    ("overloads each within their entry", "common/src/skineditor/area/twice.cpp",
+     overload(160, "int") + overload(200, "char"), [], OVERLOADS),
+    ("an allowed function shorter than its entry", "common/src/skineditor/properties/skinpropertieskindsdata.cpp",
+     body(300, "SkinProperties::sendKindField"), ["SkinProperties::sendKindField has 300 lines now: lower its entry from 400"]),
+    ("an allowed function within the limit now", "common/src/skineditor/properties/skinpropertieskindsdata.cpp",
+     body(20, "SkinProperties::sendKindField"), ["SkinProperties::sendKindField is within the limit now: take it off the allow-list (or lower its count)"]),
 ]
 
 failures = []
-for index, (name, file, source, expected) in enumerate(CASES):
+for index, (name, file, source, expected, *env) in enumerate(CASES):
     root = os.path.join(scratch, str(index))
     shutil.rmtree(root, ignore_errors=True)
     os.makedirs(os.path.dirname(os.path.join(root, file)))
     with open(os.path.join(root, file), "w") as f:
         f.write(source)
-    run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True, env=ALLOW)
+    run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True,
+                         env=env[0] if env else ALLOW)
     listed = [line.split(": ", 1)[1] for line in run.stdout.split("\n") if line.startswith(file + ":")]
     if listed != expected or run.returncode != (1 if expected else 0):
         failures.append(f"{name}: listed {listed} (exit {run.returncode}), expected {expected}\n{run.stdout}{run.stderr}")
 
-# An allowed function that is short again is named, without failing the check.
-root = os.path.join(scratch, "shortened")
+# An entry raised above the committed one is listed: allowed lengths only go down.
+repo = os.path.join(scratch, "history")
+shutil.rmtree(repo, ignore_errors=True)
+os.makedirs(os.path.join(repo, "scripts"))
+copy = os.path.join(repo, "scripts", "length-check")
+shutil.copy(check, copy)
+git = ["git", "-C", repo, "-c", "user.name=t", "-c", "user.email=t@t"]
+subprocess.run(git + ["init", "-q"], check=True)
+subprocess.run(git + ["add", "."], check=True)
+subprocess.run(git + ["commit", "-qm", "base"], check=True)
+with open(copy, encoding="utf-8") as f:
+    text = f.read()
+with open(copy, "w", encoding="utf-8") as f:
+    f.write(text.replace("ZipFile::loadData\": [182]", "ZipFile::loadData\": [183]", 1))
 file = "common/src/skineditor/properties/skinpropertieskindsdata.cpp"
-shutil.rmtree(root, ignore_errors=True)
-os.makedirs(os.path.dirname(os.path.join(root, file)))
+run = subprocess.run([sys.executable, copy, repo], input="", capture_output=True, text=True)
+if run.returncode != 1 or "ZipFile::loadData: [183] is above [182] in the last commit" not in run.stdout:
+    failures.append(f"raised entry: exit {run.returncode}, {run.stdout}{run.stderr}")
+# Committed, the raise is still listed against the commit before.
+subprocess.run(git + ["commit", "-qam", "raise"], check=True)
+run = subprocess.run([sys.executable, copy, repo], input="", capture_output=True, text=True)
+if run.returncode != 1 or "is above [182] in the commit before" not in run.stdout:
+    failures.append(f"raised entry, committed: exit {run.returncode}, {run.stdout}{run.stderr}")
+
+root = os.path.join(scratch, "no-ctags")
+os.makedirs(os.path.dirname(os.path.join(root, file)), exist_ok=True)
 with open(os.path.join(root, file), "w") as f:
     f.write(body(20, "SkinProperties::sendKindField"))
-run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True, env=ALLOW)
-if run.returncode != 0 or "SkinProperties::sendKindField is short now" not in run.stderr:
-    failures.append(f"shortened allowed function: exit {run.returncode}, {run.stderr}")
-
-# One shorter than it may be, still over the limit, is named so its entry comes down.
-with open(os.path.join(root, file), "w") as f:
-    f.write(body(300, "SkinProperties::sendKindField"))
-run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True, env=ALLOW)
-if run.returncode != 0 or "has 300 lines now: lower its entry from 400" not in run.stderr:
-    failures.append(f"shrunk allowed function: exit {run.returncode}, {run.stderr}")
-
 # Without ctags the check fails instead of passing everything.
 env = dict(os.environ, ZV_CTAGS=os.path.join(scratch, "no-such-ctags"))
 run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True, env=env)
