@@ -14,7 +14,7 @@ check, scratch = sys.argv[1], sys.argv[2]
 shutil.rmtree(scratch, ignore_errors=True)
 build = os.path.join(scratch, "build")
 os.makedirs(build)
-flags = subprocess.run(["pkg-config", "--cflags", "Qt6Core", "Qt6Test"], capture_output=True, text=True,
+flags = subprocess.run(["pkg-config", "--cflags", "Qt6Core", "Qt6Test", "Qt6Concurrent"], capture_output=True, text=True,
                        check=True).stdout.split()
 
 LIBRARIES = {
@@ -22,7 +22,7 @@ LIBRARIES = {
                    "  SOURCE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/src)\n",
     "zvlib/loud": "zv_add_library(loud INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR}/src SOURCE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/src)\n",
 }
-QT = "#include <QtCore>\n#include <QtTest/QTest>\n#include <pthread.h>\n#include <thread>\n"
+QT = "#include <QtCore>\n#include <QtTest/QTest>\n#include <QtConcurrent>\n#include <pthread.h>\n#include <thread>\n"
 RUNNABLE = "struct Job : QRunnable { void run() override {} };\n"
 
 # name | source path | text | what the check must list for it ("" for nothing)
@@ -45,6 +45,10 @@ CASES = [
     ("a pool start through a kind's pool", "zvlib/quiet/src/kind.cpp",
      QT + RUNNABLE + "QThreadPool *zvJobPool(int);\nbool go() { return zvJobPool(2)->tryStart(new Job); }\n",
      "QThreadPool::tryStart"),
+    ("QtConcurrent's task on a pool", "zvlib/loud/src/task.cpp",
+     QT + "QFuture<void> go(QThreadPool *p) { return QtConcurrent::run(p, [] {}); }\n", "QThreadPool::start"),
+    ("QtConcurrent's blocking map", "zvlib/loud/src/blocking.cpp",
+     QT + "void go(QList<int> &v) { QtConcurrent::blockingMap(v, [](int &i) { ++i; }); }\n", "QThreadPool::start"),
     ("the entry's own start", "zvlib/zvimage/src/core/zvrun.cpp",
      QT + RUNNABLE + "void go(QThreadPool *p) { p->start(new Job); }\n", ""),
     ("pthread_create", "zvlib/loud/src/posix.cpp",
