@@ -556,15 +556,15 @@ BENCHMARK(BM_SaveCopyGenerated)->Apply(generatedSizes);
 BENCHMARK(BM_OpenAdoptGenerated)->Apply(generatedSizes);
 BENCHMARK(BM_OpenLongText)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenSaveUnknownContent)
-    ->Args({ 0, 200000 })
-    ->Args({ 1, 200000 })
-    ->Args({ 2, 100000 })
+    ->Args({ 0, benchSize(200000, 2000) })
+    ->Args({ 1, benchSize(200000, 2000) })
+    ->Args({ 2, benchSize(100000, 1000) })
     ->ArgNames({ "kind", "count" })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_BareParseUnknownContent)
-    ->Args({ 1, 200000 })
-    ->Args({ 2, 100000 })
+    ->Args({ 1, benchSize(200000, 2000) })
+    ->Args({ 2, benchSize(100000, 1000) })
     ->ArgNames({ "kind", "count" })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
