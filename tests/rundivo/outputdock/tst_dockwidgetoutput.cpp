@@ -3,11 +3,11 @@
 // generating, packaging, opening and the cloud status. Every box, chooser and menu is answered
 // through the modal seam; addresses and reveals are recorded.
 
+#include "support/launchertesting.h"
 #include "support/projecttesting.h"
 #include "support/threadtimes.h"
 #include "support/windowtesting.h"
 
-#include "app/gui/zvurllauncher.h"
 #include "commonwidgets/zvprogressdialog.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimagethreadpool.h"
@@ -111,31 +111,6 @@ public:
         for (const char *scheme : { "http", "https", "file" })
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
-};
-
-// A desktop whose launcher cannot show anything: first on PATH, an xdg-open that finds no method
-// for the address, as it does without a browser.
-class FailingLauncher
-{
-public:
-    FailingLauncher()
-        : m_path(qgetenv("PATH"))
-    {
-        const QString launcher = m_bin.filePath(QStringLiteral("xdg-open"));
-        QFile file(launcher);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n") < 0)
-            qFatal("cannot write %s", qPrintable(launcher));
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + m_path);
-        ZvUrlLauncher::install();
-    }
-    ~FailingLauncher() { qputenv("PATH", m_path); }
-
-private:
-    QTemporaryDir m_bin;
-    QByteArray m_path;
 };
 
 // A publishing flow that records what it was asked.
