@@ -1,6 +1,8 @@
 # Installs the desktop entry with Exec naming the program of this prefix by its full path, found
-# at install time (cmake --install --prefix, or the package's /usr).
-# Set before: ZV_DESKTOP_SOURCE, ZV_DESKTOP_STAGE, ZV_BINDIR, ZV_APPLICATIONS_DIR.
+# at install time (cmake --install --prefix, or the package's /usr). The entry is written straight
+# into the prefix (under DESTDIR, as file(INSTALL) does): the install only reads the build folder,
+# which the installing user may not be able to write.
+# Set before: ZV_DESKTOP_SOURCE, ZV_BINDIR, ZV_APPLICATIONS_DIR.
 foreach(dir ZV_BINDIR ZV_APPLICATIONS_DIR)
   if(NOT IS_ABSOLUTE "${${dir}}")
     set(${dir} "${CMAKE_INSTALL_PREFIX}/${${dir}}")
@@ -23,5 +25,10 @@ string(REPLACE "%" "%%" program "${program}")
 file(READ "${ZV_DESKTOP_SOURCE}" entry)
 string(REPLACE "\nExec=rundivo " "\nExec=${program} " entry "${entry}")
 get_filename_component(name "${ZV_DESKTOP_SOURCE}" NAME)
-file(WRITE "${ZV_DESKTOP_STAGE}/${name}" "${entry}")
-file(INSTALL DESTINATION "${ZV_APPLICATIONS_DIR}" TYPE FILE FILES "${ZV_DESKTOP_STAGE}/${name}")
+set(installed "${ZV_APPLICATIONS_DIR}/${name}")
+set(target "$ENV{DESTDIR}${installed}")
+message(STATUS "Installing: ${target}")
+file(MAKE_DIRECTORY "$ENV{DESTDIR}${ZV_APPLICATIONS_DIR}")
+file(WRITE "${target}" "${entry}")
+file(CHMOD "${target}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${target}")

@@ -17,8 +17,30 @@ fail() {
   exit 1
 }
 
+# The install only reads the build folder, so a user who may write the prefix but not the build
+# installs everything. Run as root (as CI runs), the install runs as nobody, who owns the prefix
+# and cannot write the build; run by a user who can write the build, nothing may be made in its
+# packaging folder.
 rm -rf "$prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+if [ "$(id -u)" = 0 ]; then
+  as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin HOME="$work" "$@"; }
+  as_nobody test -r "$build/cmake_install.cmake" ||
+    fail "nobody cannot read the build folder $build (each folder above it must be open to all)"
+  ! as_nobody test -w "$build" || fail "nobody can write the build folder $build: the check would prove nothing"
+  mkdir -p "$prefix"
+  chown nobody:nogroup "$prefix"
+  as_nobody cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    fail "the install by a user who cannot write the build failed: $(cat "$work/install.log")"
+  grep -q 'Not written: .*install_manifest.txt' "$work/install.log" ||
+    fail "the install did not say that it left out the list of installed files: $(cat "$work/install.log")"
+else
+  stamp=$work/install-stamp
+  touch "$stamp"
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+  made=$(find "$build/packaging" -newer "$stamp" -print)
+  [ -z "$made" ] || fail "the install wrote into the build folder: $made"
+  echo "check-install: run as $(id -un), who can write the build; as root it installs as a user who cannot"
+fi
 
 for f in bin/rundivo bin/rundivo-webserve libexec/rundivo/rundivo-template-run; do
   [ -x "$prefix/$f" ] || fail "$f was not installed"

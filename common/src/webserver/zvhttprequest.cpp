@@ -171,8 +171,27 @@ void ZvHttpRequest::parseHeaderLine(const QByteArray &line)
             return;
         }
     }
-    const QByteArray value = line.mid(colon + 1).trimmed();
+    QByteArray raw = line.mid(colon + 1);
+    if (raw.endsWith('\n'))
+        raw.chop(1);
+    if (raw.endsWith('\r'))
+        raw.chop(1);
+    // A NUL, a bare carriage return or another control character in a value is read one way
+    // here and another way by whatever the value is handed to.
+    for (char c : std::as_const(raw)) {
+        if ((uchar(c) < 0x20 && c != '\t') || c == 0x7f) {
+            reject();
+            return;
+        }
+    }
+    const QByteArray value = raw.trimmed();
     if (isName(name, "range")) {
+        // Two ranges could each be taken for the one meant.
+        if (m_hasRange) {
+            reject();
+            return;
+        }
+        m_hasRange = true;
         // The unit is case-insensitive too.
         if (value.size() >= 6 && qstrnicmp(value.constData(), "bytes=", 6) == 0)
             m_range = ZvHttpRange::parse(value.mid(6));
@@ -214,6 +233,14 @@ void ZvHttpRequest::parseHeaderLine(const QByteArray &line)
             m_connectionKeepAlive = m_connectionKeepAlive || isName(option, "keep-alive");
         }
     } else if (isName(name, "transfer-encoding")) {
+        // Only the chunked coding is known; a body in another one cannot even be skipped.
+        for (const QByteArray &item : value.split(',')) {
+            const QByteArray coding = item.trimmed();
+            if (!isName(coding, "chunked")) {
+                reject(coding.isEmpty() ? 400 : 501);
+                return;
+            }
+        }
         m_transferCoding = true;
     } else if (isName(name, "if-none-match")) {
         m_ifNoneMatch += (m_ifNoneMatch.isEmpty() ? "" : ", ") + value;

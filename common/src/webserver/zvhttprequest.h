@@ -19,8 +19,9 @@ public:
     enum State { Reading, Complete, Rejected };
 
     // One line with its line end. Rejected: too long, a head too large, a malformed request or
-    // header line, a method other than GET, HEAD and POST (exact case), a path holding a control
-    // character, or a body length that is no number or too large; status() tells the answer.
+    // header line, a method other than GET, HEAD and POST (exact case), a path or header value
+    // holding a control character, a second Range line, a transfer coding other than chunked, or
+    // a body length that is no number or too large; status() tells the answer.
     State addLine(const QByteArray &line);
     // Feeds every line of text (the fuzzer and tests); the state after the last line.
     State addLines(const QByteArray &text);
@@ -30,7 +31,7 @@ public:
     bool hasStarted() const { return m_headLength > 0; }
     // The status of a rejected head: 400 malformed, 405 a method this server does not allow,
     // 413 a body too large, 414 a request line too long, 431 a header line or head too large,
-    // 501 a method it does not know.
+    // 501 a method or transfer coding it does not know.
     int status() const { return m_status; }
     // The reason phrase of a status this server sends.
     static const char *reason(int status);
@@ -76,6 +77,7 @@ private:
     QString m_path;
     QString m_query; // encoded
     ZvHttpRange m_range;
+    bool m_hasRange = false;
     qint64 m_contentLength = 0;
     bool m_hasLength = false;
     QByteArray m_origin;

@@ -101,12 +101,8 @@ private:
         m_stream.avail_out = uInt(qMin<qint64>(maxSize, 1 << 30));
         const uInt wanted = m_stream.avail_out;
         while (m_stream.avail_out == wanted) {
-            if (m_stream.avail_in == 0) {
-                const qint64 left = m_index->m_compressedSize - m_inPosition;
-                if (left <= 0) {
-                    m_failed = true; // the deflate stream ends before its last block
-                    return -1;
-                }
+            const qint64 left = m_index->m_compressedSize - m_inPosition;
+            if (m_stream.avail_in == 0 && left > 0) {
                 const ssize_t got = ::pread(m_fd, m_input.data(), size_t(qMin<qint64>(left, InputChunk)),
                                             m_index->m_dataOffset + m_inPosition);
                 if (got <= 0) {
@@ -126,7 +122,12 @@ private:
                 m_ended = true;
                 break;
             }
-            if (result != Z_OK && result != Z_BUF_ERROR) {
+            // With all input read the decompressor may still hold the member's last bytes (a
+            // copy cut by the end of the output space); the stream is cut only when it moves no
+            // further, not even to the end of a block.
+            const bool stuck = result == Z_BUF_ERROR && produced == 0 && m_stream.avail_in == 0 &&
+                               m_inPosition >= m_index->m_compressedSize && !(m_stream.data_type & 128);
+            if ((result != Z_OK && result != Z_BUF_ERROR) || stuck) {
                 m_failed = true;
                 return -1;
             }

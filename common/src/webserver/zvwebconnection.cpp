@@ -539,6 +539,12 @@ void ZvWebConnection::handlePost()
 {
     if (offerToHandlers())
         return;
+    if (namesServedFile(m_request.path())) {
+        // A file is read, never posted to: the answer a method the server does not allow gets.
+        log(QStringLiteral(" - POST ") + m_request.path() + QStringLiteral(" not allowed"));
+        sendStatus(405);
+        return;
+    }
     log(QStringLiteral(" - POST ") + m_request.path() + QStringLiteral(" not found"));
     m_keepAlive = false;
     // Plain text: the path cannot become markup here.
@@ -546,6 +552,28 @@ void ZvWebConnection::handlePost()
                "X-Content-Type-Options: nosniff\r\n\r\nFile not found: " +
                    m_request.path().toUtf8() + "\n",
                true);
+}
+
+bool ZvWebConnection::namesServedFile(const QString &path) const
+{
+    const int second = path.indexOf(QLatin1Char('/'), 1);
+    if (!path.startsWith(QLatin1Char('/')) || second < 0)
+        return false;
+    QString prefix = path.mid(1, second - 1);
+    const int tilde = prefix.indexOf(QLatin1Char('~'));
+    if (tilde >= 0)
+        prefix.truncate(tilde);
+    const QString rest = path.mid(second + 1);
+    const QString package = m_loop->tables().packages.value(prefix);
+    if (!package.isEmpty()) {
+        QuaZip zip(package);
+        return rest.isEmpty() || (zip.open(QuaZip::mdUnzip) && zip.setCurrentFile(rest, QuaZip::csSensitive));
+    }
+    const QString base = m_loop->tables().prefixes.value(prefix);
+    if (base.isEmpty() || rest.startsWith(QLatin1Char('/')) || rest.startsWith(QLatin1Char(':')))
+        return false;
+    const QString filePath = QDir::cleanPath(base + QLatin1Char('/') + rest);
+    return isInside(filePath, base) && QFileInfo::exists(filePath);
 }
 
 QByteArray ZvWebConnection::defaultHttpHeader(bool cacheable) const

@@ -68,6 +68,8 @@ private:
     // The request handlers' turn; true when one took the request.
     bool offerToHandlers();
     void handlePost();
+    // Whether the path names a file or folder the server would give a GET (under a prefix).
+    bool namesServedFile(const QString &path) const;
     void sendFile(const QString &path, bool isGet, const ZvHttpRange &range);
     void sendTopLevel(const QString &path, bool isGet);
     void sendFolderFile(const QString &path, const QString &prefix, const QString &rest, bool isGet,

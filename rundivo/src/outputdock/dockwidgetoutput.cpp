@@ -780,7 +780,7 @@ bool DockWidgetOutput::generateCurrentOutput(QString packageFile, bool openAfter
     if (packageFile.isEmpty() && readSetting("output/confirmoverwrite", true) && QFileInfo::exists(outputFile)) {
         if (ask(QMessageBox::Question, tr("Create Output"),
                 tr("This will recreate and overwrite the file '%1'! Do you want to continue?")
-                    .arg(QDir::toNativeSeparators(QFileInfo(outputFile).absoluteFilePath())),
+                    .arg(QFileInfo(outputFile).fileName()),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
             return false;
     }

@@ -47,7 +47,8 @@ QString RundivoGettingStarted::pageHtml()
                        .arg(tr("Your first object movie"),
                             tr("Photograph the object on a turntable, one picture per step around it "
                                "(for example 36 pictures, 10 degrees apart). Then:"));
-    // Every place is in bold as the window names it, a path with " > " from a menu or dock.
+    // Every place is in bold as the window names it: a path with " > " through a menu or the tabs
+    // of a dock, a button by its own name.
     html += step(1, QStringLiteral(":/images/filenew.png"), tr("New Project"),
                  tr("<b>File &gt; New Project</b> (Ctrl+N), or <b>New Project</b> on the welcome screen."));
     html += step(2, QStringLiteral(":/images/Toolbar_Input.png"), tr("Add Images"),
@@ -57,15 +58,15 @@ QString RundivoGettingStarted::pageHtml()
                     "nothing. Then press <b>Add Images</b> (the first button after \"Input:\" in the tool bar) and "
                     "choose the pictures in the order they were taken."));
     html += step(3, QStringLiteral(":/images/actions/add.png"), tr("Add Output"),
-                 tr("In the <b>Output</b> dock press + (<b>Output &gt; Add Output</b>) and choose <b>Web</b>. The "
+                 tr("In the <b>Output</b> dock press the <b>Add Output</b> button (+) and choose <b>Web</b>. The "
                     "output gets the built-in skin \"Standard\": buttons to turn, zoom, play and show the object "
                     "full screen."));
     html += step(4, QStringLiteral(":/images/actions/gears.png"), tr("Generate Output"),
-                 tr("Press <b>Output &gt; Generate Output</b> (the gears button; a new project is saved first). The "
-                    "output folder (\"output\" beside the project file) holds the page index.html with the "
-                    "pictures and scripts it needs."));
+                 tr("In the same dock press the <b>Generate Output</b> button (the gears; a new project is saved "
+                    "first). The output folder (\"output\" beside the project file) holds the page index.html "
+                    "with the pictures and scripts it needs."));
     html += step(5, QStringLiteral(":/images/actions/display.png"), tr("Open Output"),
-                 tr("<b>Output &gt; Open Output</b> shows the page in your web browser through the built-in "
+                 tr("The <b>Open Output</b> button beside it shows the page in your web browser through the built-in "
                     "preview server. To publish it, copy the whole output folder to your web site. A page opened "
                     "straight from the disk cannot load its pictures: it must be served by a web server."));
     html += QStringLiteral("</table><p>%1</p><ul><li><a href=\"online:tutorial\">%2</a></li>"

@@ -4,6 +4,7 @@
 
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +49,7 @@ private slots:
     void propertyWrites();
     void scriptErrorNamesLine();
     void endlessScriptInterrupted();
+    void missingRunner();
     void boundsStopTheScript_data();
     void boundsStopTheScript();
     void memoryStopHoldsAtItsBound_data();
@@ -222,6 +224,22 @@ void TstHtmlTemplateRun::scriptErrorNamesLine()
     QVERIFY2(ran.error().startsWith(QStringLiteral("Template script:\nException: ")), qPrintable(ran.error()));
     QVERIFY2(ran.error().contains("noSuchFunction"), qPrintable(ran.error()));
     QVERIFY2(ran.error().endsWith(QStringLiteral("\n@\nnoSuchFunction(ok);")), qPrintable(ran.error()));
+}
+
+// Without its runner a template does not run, and the message says why once.
+void TstHtmlTemplateRun::missingRunner()
+{
+    HtmlTemplateProcess::setRunnerPathForTesting(m_dir->filePath(QStringLiteral("no/rundivo-template-run")));
+    auto restore = qScopeGuard([] { HtmlTemplateProcess::setRunnerPathForTesting(QString()); });
+    const Run ran = run(QStringLiteral("<?zvs document.write('x'); ?>"));
+    QVERIFY(!ran);
+    QCOMPARE(ran.error(), QStringLiteral("Template script:\nException: The template could not run: the program that "
+                                         "runs page templates (rundivo-template-run) is missing."));
+    HtmlTemplateProcess::setRunnerPathForTesting(QString());
+    restore.dismiss();
+    const Run again = run(QStringLiteral("<?zvs document.write('ok'); ?>"));
+    QVERIFY2(again, qPrintable(again.error()));
+    QCOMPARE((*again)->text, QStringLiteral("ok"));
 }
 
 void TstHtmlTemplateRun::endlessScriptInterrupted()

@@ -69,17 +69,23 @@ void TestZvHttpRequest::requestLine()
 void TestZvHttpRequest::headerLines()
 {
     ZvHttpRequest request;
-    request.addLines("GET /x?a=1&b=%41&a=2 HTTP/1.1\r\nrange: bytes=5-\r\nOrigin: http://localhost:8080\r\n"
-                     "Range: bytes=10-19\r\ncontent-length: 12\r\n\r\n");
+    request.addLines("GET /x?a=1&b=%41&a=2 HTTP/1.1\r\nrange: bytes=10-19\r\nOrigin: http://localhost:8080\r\n"
+                     "content-length: 12\r\n\r\n");
     QCOMPARE(request.state(), ZvHttpRequest::Complete);
     const QMap<QString, QString> query = request.query();
     QCOMPARE(query.value("a"), QString("2")); // a repeated name keeps its last value
     QCOMPARE(query.value("b"), QString("A"));
     QCOMPARE(query.size(), 2);
-    QCOMPARE(request.range().first(), 10); // the later line wins, whatever the case of its name
+    QCOMPARE(request.range().first(), 10); // whatever the case of its name
     QCOMPARE(request.range().last(), 19);
     QCOMPARE(request.origin(), QByteArray("http://localhost:8080"));
     QCOMPARE(request.contentLength(), 12);
+
+    // Two Range lines, in any case and even when equal: which one is meant cannot be told.
+    ZvHttpRequest twice;
+    twice.addLines("GET /x HTTP/1.1\r\nrange: bytes=5-\r\nRange: bytes=5-\r\n\r\n");
+    QCOMPARE(twice.state(), ZvHttpRequest::Rejected);
+    QCOMPARE(twice.status(), 400);
 }
 
 void TestZvHttpRequest::fieldNamesIgnoreCase_data()

@@ -11,6 +11,9 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <zlib.h>
+
+#include <utility>
 
 // File, folder and package serving over loopback, checked with curl.
 class TestZvHttpServer : public QObject
@@ -40,6 +43,8 @@ private slots:
     void packages();
     void packageStartPages();
     void packageRanges();
+    void packageRangeEnds_data();
+    void packageRangeEnds();
     void documentationFolder();
     void crossOrigin();
     void hosts_data();
@@ -48,6 +53,10 @@ private slots:
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString makePackage(const QString &name, const QStringList &members);
+    QString deflatedEnds();
+
+    QByteArray m_smallMember;
+    QByteArray m_largeMember;
 
     QTemporaryDir m_dir;
     QString m_base;
@@ -495,6 +504,10 @@ void TestZvHttpServer::packages()
     QCOMPARE(tail.body, QByteArray("END"));
     QCOMPARE(tail.header("content-range"), QByteArray("bytes 200000-200002/200003"));
 
+    // A member is read, never posted to.
+    const HttpReply posted = curl({ "-d", "a=1" }, QString("http://127.0.0.1:%1/PKG/skin.js").arg(m_port));
+    QCOMPARE(posted.status, 405);
+
     const HttpReply missing = curlGet(m_port, "/PKG/no%3Cpe%3E.js");
     QCOMPARE(missing.status, 404);
     QVERIFY(missing.body.contains("File not found in package out.zvpkg: no&lt;pe&gt;.js"));
@@ -566,6 +579,138 @@ void TestZvHttpServer::packageRanges()
         const HttpReply reply = range("clip.mp4", from, stored.size() - 1);
         QCOMPARE(reply.status, 206);
         QCOMPARE(reply.body, stored.mid(from));
+    }
+}
+
+namespace {
+
+// Deflated as zlib does with its fixed codes: the rows below need streams that end in a copy whose
+// last bytes the decompressor still holds when no compressed input is left.
+QByteArray fixedDeflate(const QByteArray &data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_FIXED);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+void put16(QByteArray &bytes, quint32 value) { bytes.append(char(value & 0xff)).append(char((value >> 8) & 0xff)); }
+
+void put32(QByteArray &bytes, quint32 value)
+{
+    put16(bytes, value & 0xffff);
+    put16(bytes, value >> 16);
+}
+
+// A ZIP archive of deflated members: local headers, data, central directory and its end.
+QByteArray zipOf(const QList<std::pair<QByteArray, QByteArray>> &members)
+{
+    QByteArray zip;
+    QByteArray central;
+    for (const auto &[name, content] : members) {
+        const QByteArray packed = fixedDeflate(content);
+        const quint32 offset = quint32(zip.size());
+        // Version needed, flags, method, time, date, CRC, sizes, name and extra lengths.
+        QByteArray fields;
+        for (const quint32 value : { 20u, 0u, 8u, 0u, 0x21u })
+            put16(fields, value);
+        put32(fields, quint32(crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size()))));
+        put32(fields, quint32(packed.size()));
+        put32(fields, quint32(content.size()));
+        put16(fields, quint32(name.size()));
+        put16(fields, 0);
+        put32(zip, 0x04034b50);
+        zip += fields + name + packed;
+        put32(central, 0x02014b50);
+        put16(central, 20);
+        central += fields;
+        for (int i = 0; i < 3; ++i)
+            put16(central, 0); // comment length, disk, internal attributes
+        put32(central, 0);
+        put32(central, offset);
+        central += name;
+    }
+    const quint32 at = quint32(zip.size());
+    zip += central;
+    put32(zip, 0x06054b50);
+    for (const quint32 value : { 0u, 0u, quint32(members.size()), quint32(members.size()) })
+        put16(zip, value);
+    put32(zip, quint32(central.size()));
+    put32(zip, at);
+    put16(zip, 0);
+    return zip;
+}
+
+} // namespace
+
+// A small and a large member, both deflated, in one package made once; both end in a copy.
+QString TestZvHttpServer::deflatedEnds()
+{
+    const QString archive = path("ends.zvpkg");
+    if (QFileInfo::exists(archive))
+        return archive;
+    m_smallMember = "xxxhello xxxhel";
+    for (qint64 i = 0; m_largeMember.size() < 3 * 1024 * 1024; ++i)
+        m_largeMember += "row " + QByteArray::number(i * 7919 % 1000003) + " of " + QByteArray::number(i % 997) + '\n';
+    m_largeMember += "xxxxabc xxxxabc";
+    writeFile(archive, zipOf({ { "small.txt", m_smallMember }, { "large.txt", m_largeMember } }));
+    return archive;
+}
+
+// The last bytes of a deflated member, however the range names them, carry what the headers say.
+void TestZvHttpServer::packageRangeEnds_data()
+{
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<qint64>("from"); // below 0: the last -from bytes
+    QTest::addColumn<qint64>("to");   // counted from the member's end when from is too
+    deflatedEnds();
+    for (const char *member : { "small", "large" }) {
+        for (qint64 last = 1; last <= 5; ++last)
+            QTest::addRow("%s, last %lld", member, last) << QByteArray(member) << -last << qint64(0);
+        // The small member's 13-14, 14-14 and 10-13; the same places from the large one's end.
+        for (const auto &[from, to] : { std::pair<qint64, qint64>{ 2, 1 }, { 1, 1 }, { 5, 2 } })
+            QTest::addRow("%s, %lld to %lld before the end", member, from, to) << QByteArray(member) << from << to;
+    }
+}
+
+void TestZvHttpServer::packageRangeEnds()
+{
+    QFETCH(QByteArray, member);
+    QFETCH(qint64, from);
+    QFETCH(qint64, to);
+    m_server->setPackage("END", deflatedEnds());
+    const QByteArray &content = member == "small" ? m_smallMember : m_largeMember;
+    const qint64 size = content.size();
+    QByteArray spec;
+    qint64 first = 0;
+    qint64 last = size - 1;
+    if (from < 0) {
+        spec = QByteArray::number(from);
+        first = size + from;
+    } else {
+        first = size - from;
+        last = size - to;
+        spec = QByteArray::number(first) + '-' + QByteArray::number(last);
+    }
+    // Twice: the second reader starts from what the first one recorded.
+    for (int round = 0; round < 2; ++round) {
+        bool closed = false;
+        const HttpReply reply = parseRaw(rawRequest(
+            m_port,
+            { "GET /END/" + member + ".txt HTTP/1.1\r\n" + hostLine(m_port) + "Range: bytes=" + spec + "\r\n\r\n" }, 0,
+            10000, &closed));
+        QCOMPARE(reply.status, 206);
+        QCOMPARE(reply.header("content-range"), "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) +
+                                                    '/' + QByteArray::number(size));
+        QCOMPARE(reply.header("content-length"), QByteArray::number(last - first + 1));
+        QCOMPARE(reply.body, content.mid(first, last - first + 1));
     }
 }
 
@@ -657,7 +802,8 @@ void TestZvHttpServer::hosts_data()
     QTest::newRow("name field in upper case") << QByteArray("HOST: localhost:PORT") << 200;
     QTest::newRow("rebound name") << QByteArray("attacker.example:PORT") << 421;
     QTest::newRow("look-alike name") << QByteArray("127.0.0.1.attacker.example:PORT") << 421;
-    QTest::newRow("loopback name and more after a NUL") << QByteArray("localhost\0.attacker.example:PORT", 32) << 421;
+    // A NUL in the value is malformed before the name is even looked at.
+    QTest::newRow("loopback name and more after a NUL") << QByteArray("localhost\0.attacker.example:PORT", 32) << 400;
     QTest::newRow("other port") << QByteArray("127.0.0.1:1") << 421;
     QTest::newRow("no port") << QByteArray("localhost") << 421;
     QTest::newRow("bare ::1") << QByteArray("::1") << 421;

@@ -106,6 +106,24 @@ void TestZvHttpServerLimits::refusedRequests_data()
     QTest::newRow("line feed") << QByteArray("GET /P/note.txt%0A HTTP/1.1\r\nHOST\r\n") << 400;
     QTest::newRow("delete character") << QByteArray("GET /P/note%7F.txt HTTP/1.1\r\nHOST\r\n") << 400;
     QTest::newRow("control in the query is fine") << QByteArray("GET /P/note.txt?a=%00 HTTP/1.1\r\nHOST\r\n") << 200;
+    // Header values: a control byte would end or bend the value for whatever reads it next.
+    const QByteArray get = "GET /P/note.txt HTTP/1.1\r\nHOST";
+    QTest::newRow("NUL in a value") << get + "X-Note: a" + QByteArray(1, '\0') + "b\r\n" << 400;
+    QTest::newRow("carriage return in a value") << get + "X-Note: a\rb\r\n" << 400;
+    QTest::newRow("escape in a value") << get + "User-Agent: a\x1b[2Jb\r\n" << 400;
+    QTest::newRow("delete in a value") << get + "X-Note: a\x7f\r\n" << 400;
+    QTest::newRow("tab and UTF-8 in a value are fine") << get + "X-Note: a\tb \xc3\xa4\r\n" << 200;
+    QTest::newRow("two ranges") << get + "Range: bytes=0-1\r\nRange: bytes=5-9\r\n" << 400;
+    QTest::newRow("two equal ranges") << get + "Range: bytes=0-1\r\nrange: bytes=0-1\r\n" << 400;
+    QTest::newRow("unknown transfer coding")
+        << QByteArray("POST /cb HTTP/1.1\r\nHOSTTransfer-Encoding: gzip\r\n\r\nabc") << 501;
+    QTest::newRow("unknown coding before chunked")
+        << QByteArray("POST /cb HTTP/1.1\r\nHOSTTransfer-Encoding: br, chunked\r\n\r\nabc") << 501;
+    QTest::newRow("post to a file") << QByteArray("POST /P/note.txt HTTP/1.1\r\nHOSTContent-Length: 3\r\n\r\nabc")
+                                    << 405;
+    QTest::newRow("post to a folder") << QByteArray("POST /P/ HTTP/1.1\r\nHOSTContent-Length: 3\r\n\r\nabc") << 405;
+    QTest::newRow("post to no file") << QByteArray("POST /P/gone.txt HTTP/1.1\r\nHOSTContent-Length: 3\r\n\r\nabc")
+                                     << 404;
 }
 
 void TestZvHttpServerLimits::refusedRequests()

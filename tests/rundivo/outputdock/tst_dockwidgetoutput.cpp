@@ -3,6 +3,7 @@
 // generating, packaging, opening and the cloud status. Every box, chooser and menu is answered
 // through the modal seam; addresses and reveals are recorded.
 
+#include "support/launchertesting.h"
 #include "support/projecttesting.h"
 #include "support/threadtimes.h"
 #include "support/windowtesting.h"
@@ -699,8 +700,8 @@ void TestDockWidgetOutput::generateOverwrite()
     QVERIFY(!m_dock->generateCurrentOutput());
     QCOMPARE(m_seam->seen.size(), 1);
     QCOMPARE(m_seam->seen.at(0),
-             QStringLiteral("Create Output|This will recreate and overwrite the file '%1'! Do you want to continue?")
-                 .arg(QDir::toNativeSeparators(QDir(projectFolder()).absoluteFilePath("out/object.xml"))));
+             QStringLiteral("Create Output|This will recreate and overwrite the file 'object.xml'! Do you want to "
+                            "continue?"));
     QCOMPARE(readTestFile(QDir(projectFolder()).filePath("out/object.xml")), QByteArray("old"));
 }
 
@@ -1042,17 +1043,21 @@ void TestDockWidgetOutput::openWithoutServer()
 void TestDockWidgetOutput::openNotShown_data()
 {
     QTest::addColumn<bool>("serve");
-    QTest::addColumn<bool>("inHome"); // the project is the home folder itself
+    QTest::addColumn<bool>("inHome");   // the project is the home folder itself
+    QTest::addColumn<bool>("launcher"); // the desktop's launcher fails, else nothing takes the address
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("address"); // "http": the server's address, "file": the page's
-    QTest::newRow("no browser for the served page")
-        << true << false << "No web browser could be started to show this page:\n"
+    QTest::newRow("launcher finds no browser for the served page")
+        << true << false << true << "No web browser could be started to show this page:\n"
         << "http";
-    QTest::newRow("no browser for the page file")
-        << false << false << "No web browser could be started to show this page:\n"
+    QTest::newRow("launcher finds no browser for the page file")
+        << false << false << true << "No web browser could be started to show this page:\n"
         << "file";
+    QTest::newRow("nothing takes the served page")
+        << true << false << false << "No web browser could be started to show this page:\n"
+        << "http";
     QTest::newRow("the server would serve the home folder")
-        << true << true << "This page cannot be shown: the local web server would have to serve "
+        << true << true << false << "This page cannot be shown: the local web server would have to serve "
         << "file";
 }
 
@@ -1060,6 +1065,7 @@ void TestDockWidgetOutput::openNotShown()
 {
     QFETCH(bool, serve);
     QFETCH(bool, inHome);
+    QFETCH(bool, launcher);
     QFETCH(QString, said);
     QFETCH(QString, address);
     const QByteArray home = qgetenv("HOME");
@@ -1076,26 +1082,42 @@ void TestDockWidgetOutput::openNotShown()
         ZvModalSeam::setMenuHandler({});
     }
     const QString page = ZvOutputPaths::pageFile(*m_controller->project(), *item(0));
-    auto refusing = std::make_unique<RefusingDesktop>();
-    // Generate and Open each try the desktop, unless there is nothing it could be given.
-    for (int open = 0; open < (inHome ? 0 : 2); ++open)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No such method .*refuse")));
+    std::unique_ptr<RefusingDesktop> refusing;
+    std::unique_ptr<FailingLauncher> failing;
+    if (launcher) {
+        failing = std::make_unique<FailingLauncher>();
+    } else {
+        refusing = std::make_unique<RefusingDesktop>();
+        // Generate and Open each try the desktop, unless there is nothing it could be given.
+        for (int open = 0; open < (inHome ? 0 : 2); ++open)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No such method .*refuse")));
+    }
     QTest::mouseClick(m_dock->generateButton, Qt::LeftButton);
     QVERIFY2(QFileInfo::exists(page), qPrintable(page));
-    QCOMPARE(m_seam->seen.size(), 1);
+    // A launcher is heard of when it has ended.
+    QTRY_COMPARE(m_seam->seen.size(), 1);
     const QString text = m_seam->seen.first();
     QVERIFY2(text.startsWith(QStringLiteral("Web Browser|") + said), qPrintable(text));
+    QString shown;
     if (address == QLatin1String("file")) {
-        QVERIFY2(text.contains(QUrl::fromLocalFile(page).toDisplayString()), qPrintable(text));
+        shown = QUrl::fromLocalFile(page).toDisplayString();
     } else {
         const QRegularExpression served(QStringLiteral("http://127\\.0\\.0\\.1:\\d+/[^/]+/index\\.html"));
-        QVERIFY2(served.match(text).hasMatch(), qPrintable(text));
+        shown = served.match(text).captured();
     }
+    QVERIFY2(!shown.isEmpty() && text.contains(shown), qPrintable(text));
+    if (launcher)
+        QVERIFY2(text.contains(QStringLiteral("xdg-open could not show it (exit code 3): xdg-open: no method available "
+                                              "for opening '%1'")
+                                   .arg(shown)),
+                 qPrintable(text));
 
     // Open Output says it again, each time.
     QTest::mouseClick(m_dock->openButton, Qt::LeftButton);
-    QCOMPARE(m_seam->seen.size(), 2);
+    QTRY_COMPARE(m_seam->seen.size(), 2);
     QCOMPARE(m_seam->seen.at(1), text);
+    QTRY_COMPARE(ZvUrlLauncher::runningCount(), 0);
+    failing.reset();
     refusing.reset();
     QVERIFY(m_desktop->opened.isEmpty());
 }

@@ -313,7 +313,9 @@ void TestDialogObjectWelcome::firstStartAsksBeforeGoingOnline()
     QVERIFY(news && updates);
     QVERIFY(news->isVisible() && updates->isVisible());
     QVERIFY(news->isChecked() && updates->isChecked());
-    QTRY_VERIFY(dialog->newsBrowser()->toPlainText().contains(QLatin1String("next start")));
+    QTRY_VERIFY(dialog->newsBrowser()->toPlainText().contains(
+        QLatin1String("News from Zevrin is loaded from the Internet. It appears here from the next start on, as "
+                      "long as \"Show news\" below is ticked.")));
     QTest::qWait(300);
     QVERIFY(m_standIn->heads.isEmpty());
     QCOMPARE(application->automaticChecks, 0);

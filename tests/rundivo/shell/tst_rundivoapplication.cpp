@@ -4,6 +4,7 @@
 
 #include "shelltesting.h"
 
+#include "support/launchertesting.h"
 #include "support/widgetstesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
@@ -868,11 +869,16 @@ void TestRundivoApplication::gettingStarted()
     }
     QCOMPARE(pictures, 5);
 
-    // The offscreen platform starts no browser: the user is told, with the address.
-    page->followLink(QUrl(QStringLiteral("online:tutorial")));
-    QCOMPARE(m_seam->seen.size(), 1);
+    // A launcher that finds no browser: the user is told, with the address, once it has ended.
+    {
+        FailingLauncher launcher;
+        page->followLink(QUrl(QStringLiteral("online:tutorial")));
+        QTRY_COMPARE(m_seam->seen.size(), 1);
+        QTRY_COMPARE(ZvUrlLauncher::runningCount(), 0);
+    }
     QVERIFY2(m_seam->seen.first().startsWith(QStringLiteral("Web Browser|")), qPrintable(m_seam->seen.first()));
     QVERIFY(m_seam->seen.first().contains(QStringLiteral("/tutorial/4/")));
+    QVERIFY2(m_seam->seen.first().contains(QStringLiteral("no method available")), qPrintable(m_seam->seen.first()));
     {
         DesktopRecorder desktop;
         page->followLink(QUrl(QStringLiteral("online:tutorial")));

@@ -193,9 +193,14 @@ void TestRundivoGettingStarted::thingsWhereThePageSays_data()
         QTest::newRow(field) << dimensions << false << dimensions + QStringLiteral(" > ") + QLatin1String(field);
     QTest::newRow("add images") << "Add Images (the first button after \"Input:\" in the tool bar)" << false
                                 << "Main Tool Bar > Add Images";
-    QTest::newRow("add output") << "Output > Add Output) and choose Web" << false << "Output > Web";
-    QTest::newRow("generate") << "Output > Generate Output (the gears button" << false << "Output > Generate Output";
-    QTest::newRow("open") << "Output > Open Output shows" << false << "Output > Open Output";
+    // The Output dock's buttons, named as buttons of the dock (it has no menu).
+    QTest::newRow("add output") << "In the Output dock press the Add Output button (+) and choose Web" << false
+                                << "Output > Add Output";
+    QTest::newRow("web") << "In the Output dock press the Add Output button (+) and choose Web" << false
+                         << "Output > Web";
+    QTest::newRow("generate") << "In the same dock press the Generate Output button (the gears" << false
+                              << "Output > Generate Output";
+    QTest::newRow("open") << "The Open Output button beside it shows" << false << "Output > Open Output";
 }
 
 void TestRundivoGettingStarted::thingsWhereThePageSays()

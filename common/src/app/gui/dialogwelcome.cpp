@@ -82,9 +82,9 @@ void DialogWelcome::showNewsOff()
     if (!m_newsDocument)
         return;
     const bool firstStart = !zvGeneralSetting(QStringLiteral("newsfeed")).isValid();
-    const QString text = firstStart ? tr("News from Zevrin load from the internet: they show here from the next start "
-                                         "while \"Show news\" below stays ticked.")
-                                    : tr("The news are off. Tick \"Show news\" below to show them.");
+    const QString text = firstStart ? tr("News from Zevrin is loaded from the Internet. It appears here from the next "
+                                         "start on, as long as \"Show news\" below is ticked.")
+                                    : tr("News is turned off. Tick \"Show news\" below to see it.");
     QStringList lines = m_newsLines;
     lines << QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p></body></html>");
     m_newsDocument->setHtml(lines.join(QString()));

@@ -3,6 +3,7 @@
 #include "app/core/zvbuildinfo.h"
 #include "app/gui/zvapplog.h"
 #include "app/gui/zvcustomstyle.h"
+#include "app/gui/zvurllauncher.h"
 #include "commonwidgets/zvfiledialogoptions.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigmaps.h"
@@ -63,6 +64,7 @@ ZvApplication::ZvApplication(int &argc, char **argv, int flags)
     : QApplication(argc, argv, flags)
 {
     connect(this, &QCoreApplication::aboutToQuit, this, &ZvApplication::shutdown);
+    ZvUrlLauncher::install();
 }
 
 ZvApplication::~ZvApplication()
@@ -167,17 +169,12 @@ void ZvApplication::openGettingStarted() { openHelp(QString(), QString()); }
 
 bool ZvApplication::openUrlInBrowser(const QUrl &url, QWidget *parent)
 {
-    if (QDesktopServices::openUrl(url))
-        return true;
-    qCWarning(zvAppLog).noquote() << "no web browser could be started for" << url.toString();
-    QMessageBox box(QMessageBox::Warning, tr("Web Browser"),
-                    tr("No web browser could be started to show this page:\n%1\n\nOpen the address in a web "
-                       "browser yourself, or set a default web browser for your desktop.")
-                        .arg(url.toDisplayString()),
-                    QMessageBox::Ok, parent);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ZvModalSeam::exec(&box);
-    return false;
+    ZvUrlLauncher::setNextParent(parent);
+    const bool handed = QDesktopServices::openUrl(url);
+    ZvUrlLauncher::setNextParent(nullptr);
+    if (!handed)
+        ZvUrlLauncher::tellNotShown(url, QString(), parent);
+    return handed;
 }
 
 ZvWebServer *ZvApplication::webServer() const { return m_webServer; }

@@ -37,8 +37,9 @@ public:
     virtual void openHelp(QString page, QString anchor = QString());
     // The first steps: the product's own page where it has one, the online documentation else.
     virtual void openGettingStarted();
-    // Hands the address to the desktop's web browser. When none could be started the user is
-    // told so, with the address to open by hand, and the answer is false.
+    // Hands the address to the desktop's web browser (through ZvUrlLauncher). When it cannot be
+    // shown the user is told so over parent, with the address to open by hand: at once, with the
+    // answer false, when nothing took it; once the launcher has ended when that fails.
     static bool openUrlInBrowser(const QUrl &url, QWidget *parent = nullptr);
     virtual QString zvCommitString();
     virtual QString zvBuildRevision();

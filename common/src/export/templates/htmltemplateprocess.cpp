@@ -33,6 +33,7 @@ extern char **environ;
 namespace {
 
 std::atomic<qint64> lastGrowth{ 0 };
+QString runnerForTesting;
 
 // The public methods and slots the object's own classes declare: what a script may call.
 // QObject's own (deleteLater, destroyed, ...) stay out of reach.
@@ -295,10 +296,13 @@ qint64 HtmlTemplateProcess::lastRunGrowthBytes() { return lastGrowth; }
 QString HtmlTemplateProcess::runnerPath()
 {
     QStringList candidates;
-    if (QCoreApplication::instance())
+    if (!runnerForTesting.isEmpty())
+        candidates << runnerForTesting;
+    else if (QCoreApplication::instance())
         candidates
             << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ZV_TEMPLATE_RUNNER_RELATIVE));
-    candidates << QStringLiteral(ZV_TEMPLATE_RUNNER_BUILD);
+    if (runnerForTesting.isEmpty())
+        candidates << QStringLiteral(ZV_TEMPLATE_RUNNER_BUILD);
     for (const QString &candidate : candidates) {
         const QFileInfo info(candidate);
         if (info.isFile() && info.isExecutable())
@@ -307,12 +311,19 @@ QString HtmlTemplateProcess::runnerPath()
     return QString();
 }
 
+void HtmlTemplateProcess::setRunnerPathForTesting(const QString &path) { runnerForTesting = path; }
+
 ZvResult<> HtmlTemplateProcess::run(const Script &script)
 {
     using namespace HtmlTemplateProtocol;
     const ZvResult<Child> spawned = spawnRunner();
-    if (!spawned)
-        return HtmlTemplate::stopError(script.templateName, QStringLiteral("could not run: ") + spawned.error());
+    if (!spawned) {
+        // It never ran, so nothing was stopped: the reason it could not start, once.
+        const QString name =
+            script.templateName.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(script.templateName);
+        return ZvError(QStringLiteral("Template script:\nException: The template%1 could not run: %2.")
+                           .arg(name, spawned.error()));
+    }
     const Child child = *spawned;
     HtmlTemplateChannel channel(child.fd);
     HtmlTemplateObjects handles(script.objects);

@@ -46,6 +46,8 @@ public:
     static ZvResult<> run(const Script &script);
     // The runner program: beside the installed application, else the one of this build.
     static QString runnerPath();
+    // Tests: the runner is looked for at path alone; empty for the usual places.
+    static void setRunnerPathForTesting(const QString &path);
     // How far the last run's process grew past its size before the script; -1 when unknown (tests).
     static qint64 lastRunGrowthBytes();
 };

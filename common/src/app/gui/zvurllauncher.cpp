@@ -1,0 +1,181 @@
+#include "app/gui/zvurllauncher.h"
+
+#include "app/gui/zvapplog.h"
+#include "commonwidgets/zvmodalseam.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char *const schemes[] = { "http", "https", "mailto", "file" };
+
+QPointer<QWidget> nextParent;
+
+// Launchers still running. A browser that the launcher runs in the foreground must outlive the
+// application, so a process is never deleted while it runs; at the end the list just stays.
+struct Running
+{
+    QProcess *process = nullptr;
+    std::unique_ptr<QTemporaryFile> errors; // its standard error: a file, so no pipe can break
+};
+std::vector<Running> *running()
+{
+    static auto *list = new std::vector<Running>;
+    return list;
+}
+
+// The last line the launcher wrote, as it would read on a terminal.
+QString lastLine(QTemporaryFile *file)
+{
+    if (!file)
+        return QString();
+    file->seek(qMax<qint64>(0, file->size() - 2048));
+    const QList<QByteArray> lines = file->readAll().trimmed().split('\n');
+    const QString line = QString::fromLocal8Bit(lines.last().trimmed());
+    return line.size() > 300 ? line.left(300) + QStringLiteral("…") : line;
+}
+
+} // namespace
+
+ZvUrlLauncher::ZvUrlLauncher(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ZvUrlLauncher::~ZvUrlLauncher()
+{
+    // Gone with the application: the platform's own opening takes over what comes after.
+    for (const char *scheme : schemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void ZvUrlLauncher::install()
+{
+    static QPointer<ZvUrlLauncher> launcher;
+    if (!launcher) {
+        launcher = new ZvUrlLauncher(qApp);
+        connect(qApp, &QCoreApplication::aboutToQuit, launcher, [] {
+            // What still runs goes on without us; only its error file goes.
+            for (Running &entry : *running())
+                entry.errors.reset();
+        });
+    }
+    for (const char *scheme : schemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), launcher, "open");
+}
+
+void ZvUrlLauncher::setNextParent(QWidget *parent) { nextParent = parent; }
+
+int ZvUrlLauncher::runningCount() { return int(running()->size()); }
+
+QStringList ZvUrlLauncher::command(const QUrl &url)
+{
+    const QString address = url.toString(QUrl::FullyEncoded);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty())
+        return { opener, address };
+    if (url.scheme() == QLatin1String("mailto"))
+        return {};
+    // As the platform would look for a browser: each variable names programs, never a command line.
+    QStringList names;
+    for (const char *variable : { "DEFAULT_BROWSER", "BROWSER" })
+        names << qEnvironmentVariable(variable).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    names << QStringLiteral("google-chrome") << QStringLiteral("firefox") << QStringLiteral("mozilla")
+          << QStringLiteral("opera");
+    for (const QString &name : std::as_const(names)) {
+        const QString program = QStandardPaths::findExecutable(name.trimmed());
+        if (!program.isEmpty())
+            return { program, address };
+    }
+    return {};
+}
+
+void ZvUrlLauncher::tellNotShown(const QUrl &url, const QString &reason, QWidget *parent)
+{
+    qCWarning(zvAppLog).noquote() << "could not be shown:" << url.toString() << reason;
+    QString what;
+    if (url.scheme() == QLatin1String("mailto"))
+        what = tr("No e-mail program could be started for this address:\n%1");
+    else if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())
+        what = tr("No file manager could be started to show this folder:\n%1");
+    else
+        what = tr("No web browser could be started to show this page:\n%1");
+    QString text = what.arg(url.toDisplayString());
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    text += QStringLiteral("\n\n") +
+            tr("Open the address in a web browser yourself, or set a default web browser for your desktop.");
+    QMessageBox box(QMessageBox::Warning, tr("Web Browser"), text, QMessageBox::Ok,
+                    parent ? parent : QApplication::activeWindow());
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ZvModalSeam::exec(&box);
+}
+
+void ZvUrlLauncher::open(const QUrl &url)
+{
+    const QPointer<QWidget> parent = nextParent;
+    nextParent = nullptr;
+    const QStringList command = ZvUrlLauncher::command(url);
+    if (command.isEmpty()) {
+        tellNotShown(url,
+                     tr("There is no program on this computer that opens addresses: xdg-open (from xdg-utils) is "
+                        "not installed and no web browser was found."),
+                     parent);
+        return;
+    }
+    const QString name = QFileInfo(command.first()).fileName();
+    auto errors = std::make_unique<QTemporaryFile>();
+    auto *process = new QProcess;
+    process->setProgram(command.first());
+    process->setArguments(command.mid(1));
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    if (errors->open())
+        process->setStandardErrorFile(errors->fileName());
+    else
+        process->setStandardErrorFile(QProcess::nullDevice());
+    running()->push_back({ process, std::move(errors) });
+
+    // Once, however it ended: the process goes and the user hears of a failure.
+    const auto ended = [process, url, parent, name](const QString &reason) {
+        auto &list = *running();
+        std::unique_ptr<QTemporaryFile> file;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->process == process) {
+                file = std::move(it->errors);
+                list.erase(it);
+                break;
+            }
+        }
+        process->disconnect();
+        process->deleteLater();
+        if (reason.isNull())
+            return;
+        const QString said = lastLine(file.get());
+        tellNotShown(url, said.isEmpty() ? reason + QLatin1Char('.') : reason + QStringLiteral(": ") + said, parent);
+    };
+    connect(process, &QProcess::errorOccurred, process, [process, ended, name](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            ended(tr("%1 could not be started: %2").arg(name, process->errorString()));
+    });
+    connect(process, &QProcess::finished, process, [ended, name](int code, QProcess::ExitStatus status) {
+        if (status == QProcess::CrashExit)
+            ended(tr("%1 ended abnormally").arg(name));
+        else if (code != 0)
+            ended(tr("%1 could not show it (exit code %2)").arg(name).arg(code));
+        else
+            ended(QString());
+    });
+    process->start();
+}
