@@ -164,6 +164,11 @@ QString ZvObjectExport::getHtmlFile()
     return outputItem && outputItem->html ? outputItem->html->filename() : QStringLiteral("output/index.html");
 }
 
+QString ZvObjectExport::pagePath(const ZvProject &project)
+{
+    return paths.page.isEmpty() ? ZvExport::pagePath(project) : paths.page;
+}
+
 void ZvObjectExport::appendToFileList(QString path)
 {
     if (!outputItem)

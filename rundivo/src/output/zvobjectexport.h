@@ -34,6 +34,7 @@ public:
     ZvConfigNode *getOutputConfig() override;
     QString getHtmlTemplateFile() override;
     QString getHtmlFile() override;
+    QString pagePath(const ZvProject &project) override;
     void appendToFileList(QString path) override;
     void addTemplateValues(QMap<QString, QVariant> &values) override;
     // The page's folder and the configuration's: an old project keeps them apart.

@@ -99,6 +99,8 @@ void ZvExport::reportFailure(QStringList &failures, const QSharedPointer<ZvProgr
 
 QStringList ZvExport::outputFolders(const QString &pagePath) { return { QFileInfo(pagePath).absolutePath() }; }
 
+QString ZvExport::pagePath(const ZvProject &project) { return project.expandFilename(getHtmlFile(), true); }
+
 QString ZvExport::chooseTemplateFile(const QString &type)
 {
     const QDir templateDir = HtmlTemplate::defaultDirectory(type);
@@ -150,7 +152,7 @@ ZvResult<> ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values
         return failed();
     }
     addTemplateValues(values);
-    const QString pagePath = strong->expandFilename(getHtmlFile(), true);
+    const QString pagePath = this->pagePath(*strong);
 
     ZvResult<std::unique_ptr<HtmlTemplateDocument>> ran =
         htmlTemplate.eval(values, strong, getInputConfig(), getOutputConfig(), pagePath);

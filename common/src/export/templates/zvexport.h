@@ -32,6 +32,8 @@ public:
                                       QSharedPointer<ZvProgress> progress);
     virtual QString getHtmlTemplateFile() = 0;
     virtual QString getHtmlFile() = 0;
+    // The page's path, variables expanded; an export that resolved its paths already gives its own.
+    virtual QString pagePath(const ZvProject &project);
     virtual void appendToFileList(QString path) = 0;
     virtual void addTemplateValues(QMap<QString, QVariant> &values) = 0;
 
