@@ -134,6 +134,7 @@ QJSValue HtmlTemplateBridge::wrap(int handle, const QVariantMap &description)
         variant.returns = method.value(QStringLiteral("returns")).toBool();
         variant.local = local && method.value(QStringLiteral("local")).toBool() ? local : nullptr;
         variant.waits = method.value(QStringLiteral("waits")).toBool();
+        variant.cuts = method.value(QStringLiteral("cuts")).toBool();
         const QString name = method.value(QStringLiteral("name")).toString();
         if (!names.contains(name)) {
             names.insert(name, int(m_names.size()));
@@ -173,7 +174,7 @@ const HtmlTemplateBridge::Variant *HtmlTemplateBridge::choose(int name, int coun
     return widest && count > widest->params.size() ? widest : nullptr;
 }
 
-QVariant HtmlTemplateBridge::convert(const QJSValue &value, Param type, qint64 *oversized) const
+QVariant HtmlTemplateBridge::convert(const QJSValue &value, Param type, qint64 *oversized, Bound bound) const
 {
     switch (type) {
     case Param::Bool: return value.toBool();
@@ -190,10 +191,16 @@ QVariant HtmlTemplateBridge::convert(const QJSValue &value, Param type, qint64 *
     case Param::Bytes: break;
     }
     // A text too large for this process's memory ends it at its bound.
-    const QString text = value.toString();
-    if (2 * qint64(text.size()) > m_maxArgumentBytes) {
-        *oversized = 2 * qint64(text.size());
-        return QVariant();
+    QString text = value.toString();
+    const qint64 bytes = 2 * qint64(text.size());
+    const bool plain = type != Param::ScriptValue && bound != Bound::Output;
+    if (bytes > m_maxArgumentBytes || (plain && text.size() > HtmlTemplateProtocol::maxPlainChars)) {
+        if (!plain || bound != Bound::PlainCut) {
+            *oversized += bytes;
+            return QVariant();
+        }
+        *oversized += bytes - 2 * qint64(HtmlTemplateProtocol::maxPlainChars);
+        text.truncate(HtmlTemplateProtocol::maxPlainChars);
     }
     if (type == Param::Bytes)
         return text.toUtf8();
@@ -253,7 +260,10 @@ template <typename Arg> QJSValue HtmlTemplateBridge::dispatch(int name, int coun
     };
     entry.args.reserve(variant->params.size());
     for (int i = 0; i < variant->params.size(); ++i)
-        entry.args << convert(arg(i), variant->params.at(i), &entry.oversized);
+        entry.args << convert(arg(i), variant->params.at(i), &entry.oversized,
+                              variant->local  ? Bound::Output
+                              : variant->cuts ? Bound::PlainCut
+                                              : Bound::Plain);
     // What needs nothing of the object's state runs here, without a trip to the application.
     QVariant result;
     if (variant->local && entry.oversized == 0 && invokeMethod(variant->local, variant->index, entry.args, &result))
@@ -291,7 +301,7 @@ void HtmlTemplateBridge::set(int handle, int property, const QJSValue &value)
     if (value.isArray() || (value.isObject() && !value.isCallable() && !value.isQObject()))
         entry.args << value.toVariant();
     else if (value.isString() || value.isObject())
-        entry.args << convert(value, Param::Text, &entry.oversized);
+        entry.args << convert(value, Param::Text, &entry.oversized, Bound::Plain);
     else
         entry.args << value.toVariant();
     if (entry.oversized > 0)
