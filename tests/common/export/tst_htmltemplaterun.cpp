@@ -34,6 +34,15 @@ public:
     ZvConfigNode inner{ QDomNode() };
 };
 
+// An object of the application with a list property, as a script sees it.
+class ListHolder : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList names MEMBER names)
+public:
+    QStringList names;
+};
+
 class TstHtmlTemplateRun : public QObject
 {
     Q_OBJECT
@@ -58,6 +67,8 @@ private slots:
     void longTexts();
     void plainTextsAreBounded_data();
     void plainTextsAreBounded();
+    void plainListsAreBounded_data();
+    void plainListsAreBounded();
 
 private:
     using Run = ZvResult<std::unique_ptr<HtmlTemplateDocument>>;
@@ -480,6 +491,55 @@ void TstHtmlTemplateRun::plainTextsAreBounded()
     QString refusal;
     QCOMPARE(objects.perform(entry, &reply, &refusal), performed);
     QCOMPARE(document.alerts.size() + document.files.size(), performed ? 1 : 0);
+}
+
+void TstHtmlTemplateRun::plainListsAreBounded_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("short list") << "holder.names = ['a', 'b']; if (holder.names.length !== 2) throw 'lost';"
+                                << QString();
+    QTest::newRow("list past the bound")
+        << "var big = 'n'.repeat(20 << 20); var list = []; for (var i = 0; i < 5; ++i) list.push(big + i);"
+           " holder.names = list;"
+        << "too long";
+}
+
+// A list a script writes is no content: past the plain bound it never reaches the application.
+void TstHtmlTemplateRun::plainListsAreBounded()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, error);
+    ListHolder holder;
+    HtmlTemplateProcess::Script run;
+    run.source = script;
+    run.objects = { { QStringLiteral("holder"), &holder } };
+    run.maxArgumentBytes = qint64(256) << 20;
+    run.maxSentBytes = qint64(256) << 20;
+    run.oversizedReason = QStringLiteral("sent a text too long");
+    malloc_trim(0);
+    const qint64 start = resetPeak();
+    QVERIFY(start > 0);
+    const ZvResult<> ran = HtmlTemplateProcess::run(run);
+    const qint64 grew = statusKiB("VmHWM") * 1024 - start;
+    if (error.isEmpty())
+        QVERIFY2(ran, qPrintable(ran.error()));
+    else
+        QVERIFY2(!ran && ran.error().contains(error), qPrintable(ran ? QStringLiteral("ran") : ran.error()));
+    QVERIFY2(grew < (qint64(48) << 20), qPrintable(QStringLiteral("application grew %1 MB").arg(grew >> 20)));
+    // The object itself never changes.
+    QVERIFY(holder.names.isEmpty());
+    // Nor does the application take such a list from a runner that sends it anyway.
+    const QString item = error.isEmpty() ? QStringLiteral("a") : QString(HtmlTemplateProtocol::maxPlainChars, 'n');
+    HtmlTemplateObjects objects(run.objects);
+    const HtmlTemplateProtocol::Entry entry{ HtmlTemplateProtocol::Operation::WriteProperty,
+                                             0,
+                                             holder.metaObject()->indexOfProperty("names"),
+                                             0,
+                                             { QVariant(QVariantList{ item, item }) } };
+    HtmlTemplateProtocol::Reply reply;
+    QString refusal;
+    QCOMPARE(objects.perform(entry, &reply, &refusal), error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstHtmlTemplateRun)

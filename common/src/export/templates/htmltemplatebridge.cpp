@@ -44,6 +44,16 @@ const char *const bridgeScript = R"(
 
 [[noreturn]] void applicationGone() { std::_Exit(1); }
 
+// A list or map that is not content goes only while its texts stay within the plain bound.
+QVariant plainValue(const QVariant &value, qint64 *oversized)
+{
+    const qint64 bytes = HtmlTemplateProtocol::carriedBytes(value);
+    if (bytes <= 2 * qint64(HtmlTemplateProtocol::maxPlainChars))
+        return value;
+    *oversized += bytes;
+    return QVariant();
+}
+
 QJSValue scriptArgument(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -180,7 +190,7 @@ QVariant HtmlTemplateBridge::convert(const QJSValue &value, Param type, qint64 *
     case Param::Bool: return value.toBool();
     case Param::Int: return value.toInt();
     case Param::Double: return value.toNumber();
-    case Param::Variant: return value.toVariant();
+    case Param::Variant: return bound == Bound::Output ? value.toVariant() : plainValue(value.toVariant(), oversized);
     case Param::ScriptValue:
         if (value.isBool() || value.isNumber())
             return value.toVariant();
@@ -299,7 +309,7 @@ void HtmlTemplateBridge::set(int handle, int property, const QJSValue &value)
     HtmlTemplateProtocol::Entry entry{ HtmlTemplateProtocol::Operation::WriteProperty, handle, property, 0, {} };
     // Lists and maps go as they are, for the application to check against the property.
     if (value.isArray() || (value.isObject() && !value.isCallable() && !value.isQObject()))
-        entry.args << value.toVariant();
+        entry.args << plainValue(value.toVariant(), &entry.oversized);
     else if (value.isString() || value.isObject())
         entry.args << convert(value, Param::Text, &entry.oversized, Bound::Plain);
     else

@@ -107,12 +107,17 @@ QVariantMap describe(const QObject *object)
              { QStringLiteral("properties"), properties } };
 }
 
-// Whether a text or bytes value stays within the bound of what is not content.
+// Whether a text, bytes, list or map stays within the bound of what is not content.
 bool isPlain(const QVariant &value)
 {
-    const int kind = value.typeId();
-    return (kind != QMetaType::QString || value.toString().size() <= HtmlTemplateProtocol::maxPlainChars) &&
-           (kind != QMetaType::QByteArray || value.toByteArray().size() <= HtmlTemplateProtocol::maxPlainChars);
+    switch (value.typeId()) {
+    case QMetaType::QString: return value.toString().size() <= HtmlTemplateProtocol::maxPlainChars;
+    case QMetaType::QByteArray: return value.toByteArray().size() <= HtmlTemplateProtocol::maxPlainChars;
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+        return HtmlTemplateProtocol::carriedBytes(value) <= 2 * qint64(HtmlTemplateProtocol::maxPlainChars);
+    default: return true;
+    }
 }
 
 // The value as the property holds it; a null variant, with why in refusal, when it cannot take it.

@@ -22,7 +22,8 @@ constexpr int outOfMemoryExit = 3;
 // The deepest lists and maps may nest.
 constexpr int maxDepth = 16;
 // The most characters a text argument carries when it is not file or page content (a name, an
-// alert, a path, a property's value): only content may be as long as the output bound.
+// alert, a path, a property's value; a list or map as many in all): only content may be as long as
+// the output bound.
 constexpr qsizetype maxPlainChars = qsizetype(1) << 20;
 
 enum class Kind : quint8 {
