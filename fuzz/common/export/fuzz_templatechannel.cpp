@@ -42,11 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Entry entry;
             if (!entry.take(in))
                 break;
-            qint64 sent = 0;
+            qint64 sent = entry.oversized;
             for (const QVariant &arg : qAsConst(entry.args))
                 sent += carriedBytes(arg);
-            // A run stops there: no argument past the output bound reaches the objects.
-            if (entry.oversized > 0 || sent > HtmlTemplateDocument::maxOutputBytes())
+            // A run stops there: no argument past the output bound reaches the objects, and only
+            // a method that takes the start of a long name or alert gets a cut one.
+            if ((entry.oversized > 0 && !objects.takesCutTexts(entry)) || sent > HtmlTemplateDocument::maxOutputBytes())
                 break;
             Reply reply;
             QString refusal;

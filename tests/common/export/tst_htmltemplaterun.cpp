@@ -35,6 +35,15 @@ public:
     ZvConfigNode inner{ QDomNode() };
 };
 
+// An object of the application with a list property, as a script sees it.
+class ListHolder : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList names MEMBER names)
+public:
+    QStringList names;
+};
+
 class TstHtmlTemplateRun : public QObject
 {
     Q_OBJECT
@@ -56,6 +65,12 @@ private slots:
     void memoryStopHoldsAtItsBound();
     void applicationKeepsItsBound_data();
     void applicationKeepsItsBound();
+    void longTexts_data();
+    void longTexts();
+    void plainTextsAreBounded_data();
+    void plainTextsAreBounded();
+    void plainListsAreBounded_data();
+    void plainListsAreBounded();
 
 private:
     using Run = ZvResult<std::unique_ptr<HtmlTemplateDocument>>;
@@ -346,21 +361,43 @@ void TstHtmlTemplateRun::applicationKeepsItsBound_data()
     QTest::addColumn<QString>("script");
     // The start of the run's error, or none for a run that gives its page.
     QTest::addColumn<QString>("error");
+    // The output bound of the run, and how far the application may grow past its size before it.
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<qint64>("growth");
+    const qint64 small = qint64(32) << 20;
+    const qint64 smallGrowth = small + (qint64(64) << 20);
     QTest::newRow("huge preview") << "var s = document.addPreviewImage('p.jpg', 40000, 30000, 90);"
                                      " document.write(s.width + 'x' + s.height);"
-                                  << QString();
+                                  << QString() << small << smallGrowth;
     const QString big = QStringLiteral("var big = 'n'.repeat(4 << 20); for (var i = 0; i < 400; ++i) ");
     QTest::newRow("flooding alerts") << big + "document.alert(big + i);"
-                                     << "wrote more than 32 MB";
+                                     << "wrote more than 32 MB" << small << smallGrowth;
     QTest::newRow("huge copied names") << big + "document.addfile(big + i, 'f' + i);"
-                                       << "gave a file name of more than 4096 characters";
+                                       << "gave a file name of more than 4096 characters" << small << smallGrowth;
     QTest::newRow("huge created names") << big + "document.createfile(big + i, 'x');"
-                                        << "gave a file name of more than 4096 characters";
+                                        << "gave a file name of more than 4096 characters" << small << smallGrowth;
     const QString names = QStringLiteral("var name = 'n'.repeat(4000); for (var i = 0; i < 100000; ++i) ");
     QTest::newRow("many long names") << names + "document.addfile(name + i);"
-                                     << "wrote more than 32 MB";
+                                     << "wrote more than 32 MB" << small << smallGrowth;
     QTest::newRow("huge arguments") << big + "document.expandOutputFilename(big + i);"
-                                    << "wrote more than 32 MB";
+                                    << "wrote more than 32 MB" << small << smallGrowth;
+    // At the default bound only file contents may be held whole: whatever else the script sends
+    // costs the application a few tens of MB at most.
+    const qint64 full = qint64(256) << 20;
+    const qint64 fullGrowth = qint64(48) << 20;
+    const QString huge = QStringLiteral("var big = 'n'.repeat(20 << 20); for (var i = 0; i < 400; ++i) ");
+    QTest::newRow("flooding alerts, default bound") << huge + "document.alert(big + i);"
+                                                    << "wrote more than 256 MB" << full << fullGrowth;
+    QTest::newRow("huge copied names, default bound")
+        << huge + "document.addfile(big + i, 'f' + i);"
+        << "gave a file name of more than 4096 characters" << full << fullGrowth;
+    QTest::newRow("huge created names, default bound")
+        << huge + "document.createfile(big + i, 'x');"
+        << "gave a file name of more than 4096 characters" << full << fullGrowth;
+    QTest::newRow("huge argument, default bound") << "document.expandOutputFilename('n'.repeat(100 << 20));"
+                                                  << "wrote more than 256 MB" << full << fullGrowth;
+    QTest::newRow("huge arguments, default bound") << huge + "document.expandOutputFilename(big + i);"
+                                                   << "wrote more than 256 MB" << full << fullGrowth;
 }
 
 // Whatever the script sends or asks for, the application keeps no more than the output bound and
@@ -369,7 +406,8 @@ void TstHtmlTemplateRun::applicationKeepsItsBound()
 {
     QFETCH(QString, script);
     QFETCH(QString, error);
-    const qint64 bound = qint64(32) << 20;
+    QFETCH(qint64, bound);
+    QFETCH(qint64, growth);
     HtmlTemplateDocument::setMaxOutputBytes(bound);
     m_project->previewSize = QSize(400, 300);
     // What earlier runs freed goes back, so what this run takes shows.
@@ -399,9 +437,127 @@ void TstHtmlTemplateRun::applicationKeepsItsBound()
     const qint64 grew = statusKiB("VmHWM") * 1024 - start;
     qInfo("application grew %lld MB", grew >> 20);
     QVERIFY(kept <= bound);
-    QVERIFY2(grew < bound + (qint64(64) << 20), qPrintable(QStringLiteral("application grew %1 MB").arg(grew >> 20)));
+    QVERIFY2(grew < growth, qPrintable(QStringLiteral("application grew %1 MB").arg(grew >> 20)));
     if (error.isEmpty())
         QVERIFY2(warnings.value(0).contains(QStringLiteral("40000 x 30000")), qPrintable(warnings.join('|')));
+}
+
+void TstHtmlTemplateRun::longTexts_data()
+{
+    QTest::addColumn<QString>("script");
+    // The first alert as kept and shown, the page text, the size of the first file (-1: none).
+    QTest::addColumn<QString>("alert");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("fileBytes");
+    const QString start = QString(HtmlTemplateDocument::maxAlertChars, 'a') + "...";
+    QTest::newRow("readable alert") << "document.alert('a'.repeat(9000) + 'b');" << QString(9000, 'a') + 'b'
+                                    << QString() << qint64(-1);
+    QTest::newRow("long alert") << "document.alert('a'.repeat(20000)); document.write('ok');" << start << "ok"
+                                << qint64(-1);
+    QTest::newRow("alert longer than any argument")
+        << "document.alert('a'.repeat(3 << 20)); document.write('ok');" << start << "ok" << qint64(-1);
+    // Content and the helpers that run beside the script keep the output bound.
+    QTest::newRow("long file") << "document.createfile('c.txt', 'x'.repeat(3 << 20));" << QString() << QString()
+                               << qint64(3) * (1 << 20);
+    QTest::newRow("long page") << "document.write('x'.repeat(3 << 20).length);" << QString() << "3145728" << qint64(-1);
+    QTest::newRow("long encoded text") << "document.write(document.encode('<'.repeat(2 << 20)).length);" << QString()
+                                       << "8388608" << qint64(-1);
+}
+
+// A text nobody could read is cut to its start; file and page content is kept whole.
+void TstHtmlTemplateRun::longTexts()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, alert);
+    QFETCH(QString, text);
+    QFETCH(qint64, fileBytes);
+    const Run ran = run("<?zvs " + script + " ?>");
+    QVERIFY2(ran, qPrintable(ran.error()));
+    const HtmlTemplateDocument *d = ran->get();
+    QCOMPARE(d->alerts.value(0), alert);
+    QCOMPARE(d->text, text);
+    QCOMPARE(d->files.isEmpty() ? -1 : qint64(d->files.first().data.size()), fileBytes);
+}
+
+void TstHtmlTemplateRun::plainTextsAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<bool>("performed");
+    const QString most(HtmlTemplateProtocol::maxPlainChars, 'a');
+    const QString more = most + 'a';
+    QTest::newRow("alert at the bound") << QByteArray("alert(QString)") << QVariantList{ most } << true;
+    QTest::newRow("alert past the bound") << QByteArray("alert(QString)") << QVariantList{ more } << false;
+    QTest::newRow("path past the bound") << QByteArray("expandOutputFilename(QString)") << QVariantList{ more }
+                                         << false;
+    QTest::newRow("content past the bound")
+        << QByteArray("createfile(QString,QJSValue)") << QVariantList{ "c.txt", more } << true;
+}
+
+// What a runner sends past the bound of what is not content is refused, whatever it claims.
+void TstHtmlTemplateRun::plainTextsAreBounded()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QVariantList, args);
+    QFETCH(bool, performed);
+    HtmlTemplateDocument document(m_project, m_dir->filePath("p/output/index.html"));
+    HtmlTemplateObjects objects({ { QStringLiteral("document"), &document } });
+    HtmlTemplateProtocol::Entry entry{ HtmlTemplateProtocol::Operation::CallMethod, 0,
+                                       document.metaObject()->indexOfMethod(method), 0, args };
+    QVERIFY(entry.index >= 0);
+    HtmlTemplateProtocol::Reply reply;
+    QString refusal;
+    QCOMPARE(objects.perform(entry, &reply, &refusal), performed);
+    QCOMPARE(document.alerts.size() + document.files.size(), performed ? 1 : 0);
+}
+
+void TstHtmlTemplateRun::plainListsAreBounded_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("short list") << "holder.names = ['a', 'b']; if (holder.names.length !== 2) throw 'lost';"
+                                << QString();
+    QTest::newRow("list past the bound")
+        << "var big = 'n'.repeat(20 << 20); var list = []; for (var i = 0; i < 5; ++i) list.push(big + i);"
+           " holder.names = list;"
+        << "too long";
+}
+
+// A list a script writes is no content: past the plain bound it never reaches the application.
+void TstHtmlTemplateRun::plainListsAreBounded()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, error);
+    ListHolder holder;
+    HtmlTemplateProcess::Script run;
+    run.source = script;
+    run.objects = { { QStringLiteral("holder"), &holder } };
+    run.maxArgumentBytes = qint64(256) << 20;
+    run.maxSentBytes = qint64(256) << 20;
+    run.oversizedReason = QStringLiteral("sent a text too long");
+    malloc_trim(0);
+    const qint64 start = resetPeak();
+    QVERIFY(start > 0);
+    const ZvResult<> ran = HtmlTemplateProcess::run(run);
+    const qint64 grew = statusKiB("VmHWM") * 1024 - start;
+    if (error.isEmpty())
+        QVERIFY2(ran, qPrintable(ran.error()));
+    else
+        QVERIFY2(!ran && ran.error().contains(error), qPrintable(ran ? QStringLiteral("ran") : ran.error()));
+    QVERIFY2(grew < (qint64(48) << 20), qPrintable(QStringLiteral("application grew %1 MB").arg(grew >> 20)));
+    // The object itself never changes.
+    QVERIFY(holder.names.isEmpty());
+    // Nor does the application take such a list from a runner that sends it anyway.
+    const QString item = error.isEmpty() ? QStringLiteral("a") : QString(HtmlTemplateProtocol::maxPlainChars, 'n');
+    HtmlTemplateObjects objects(run.objects);
+    const HtmlTemplateProtocol::Entry entry{ HtmlTemplateProtocol::Operation::WriteProperty,
+                                             0,
+                                             holder.metaObject()->indexOfProperty("names"),
+                                             0,
+                                             { QVariant(QVariantList{ item, item }) } };
+    HtmlTemplateProtocol::Reply reply;
+    QString refusal;
+    QCOMPARE(objects.perform(entry, &reply, &refusal), error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstHtmlTemplateRun)

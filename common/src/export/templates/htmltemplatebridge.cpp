@@ -44,6 +44,16 @@ const char *const bridgeScript = R"(
 
 [[noreturn]] void applicationGone() { std::_Exit(1); }
 
+// A list or map that is not content goes only while its texts stay within the plain bound.
+QVariant plainValue(const QVariant &value, qint64 *oversized)
+{
+    const qint64 bytes = HtmlTemplateProtocol::carriedBytes(value);
+    if (bytes <= 2 * qint64(HtmlTemplateProtocol::maxPlainChars))
+        return value;
+    *oversized += bytes;
+    return QVariant();
+}
+
 QJSValue scriptArgument(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -134,6 +144,7 @@ QJSValue HtmlTemplateBridge::wrap(int handle, const QVariantMap &description)
         variant.returns = method.value(QStringLiteral("returns")).toBool();
         variant.local = local && method.value(QStringLiteral("local")).toBool() ? local : nullptr;
         variant.waits = method.value(QStringLiteral("waits")).toBool();
+        variant.cuts = method.value(QStringLiteral("cuts")).toBool();
         const QString name = method.value(QStringLiteral("name")).toString();
         if (!names.contains(name)) {
             names.insert(name, int(m_names.size()));
@@ -173,13 +184,13 @@ const HtmlTemplateBridge::Variant *HtmlTemplateBridge::choose(int name, int coun
     return widest && count > widest->params.size() ? widest : nullptr;
 }
 
-QVariant HtmlTemplateBridge::convert(const QJSValue &value, Param type, qint64 *oversized) const
+QVariant HtmlTemplateBridge::convert(const QJSValue &value, Param type, qint64 *oversized, Bound bound) const
 {
     switch (type) {
     case Param::Bool: return value.toBool();
     case Param::Int: return value.toInt();
     case Param::Double: return value.toNumber();
-    case Param::Variant: return value.toVariant();
+    case Param::Variant: return bound == Bound::Output ? value.toVariant() : plainValue(value.toVariant(), oversized);
     case Param::ScriptValue:
         if (value.isBool() || value.isNumber())
             return value.toVariant();
@@ -190,10 +201,16 @@ QVariant HtmlTemplateBridge::convert(const QJSValue &value, Param type, qint64 *
     case Param::Bytes: break;
     }
     // A text too large for this process's memory ends it at its bound.
-    const QString text = value.toString();
-    if (2 * qint64(text.size()) > m_maxArgumentBytes) {
-        *oversized = 2 * qint64(text.size());
-        return QVariant();
+    QString text = value.toString();
+    const qint64 bytes = 2 * qint64(text.size());
+    const bool plain = type != Param::ScriptValue && bound != Bound::Output;
+    if (bytes > m_maxArgumentBytes || (plain && text.size() > HtmlTemplateProtocol::maxPlainChars)) {
+        if (!plain || bound != Bound::PlainCut) {
+            *oversized += bytes;
+            return QVariant();
+        }
+        *oversized += bytes - 2 * qint64(HtmlTemplateProtocol::maxPlainChars);
+        text.truncate(HtmlTemplateProtocol::maxPlainChars);
     }
     if (type == Param::Bytes)
         return text.toUtf8();
@@ -253,7 +270,10 @@ template <typename Arg> QJSValue HtmlTemplateBridge::dispatch(int name, int coun
     };
     entry.args.reserve(variant->params.size());
     for (int i = 0; i < variant->params.size(); ++i)
-        entry.args << convert(arg(i), variant->params.at(i), &entry.oversized);
+        entry.args << convert(arg(i), variant->params.at(i), &entry.oversized,
+                              variant->local  ? Bound::Output
+                              : variant->cuts ? Bound::PlainCut
+                                              : Bound::Plain);
     // What needs nothing of the object's state runs here, without a trip to the application.
     QVariant result;
     if (variant->local && entry.oversized == 0 && invokeMethod(variant->local, variant->index, entry.args, &result))
@@ -289,9 +309,9 @@ void HtmlTemplateBridge::set(int handle, int property, const QJSValue &value)
     HtmlTemplateProtocol::Entry entry{ HtmlTemplateProtocol::Operation::WriteProperty, handle, property, 0, {} };
     // Lists and maps go as they are, for the application to check against the property.
     if (value.isArray() || (value.isObject() && !value.isCallable() && !value.isQObject()))
-        entry.args << value.toVariant();
+        entry.args << plainValue(value.toVariant(), &entry.oversized);
     else if (value.isString() || value.isObject())
-        entry.args << convert(value, Param::Text, &entry.oversized);
+        entry.args << convert(value, Param::Text, &entry.oversized, Bound::Plain);
     else
         entry.args << value.toVariant();
     if (entry.oversized > 0)

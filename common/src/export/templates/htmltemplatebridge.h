@@ -55,6 +55,8 @@ private:
         bool returns = false;
         // It waits for a person (an alert box): always answered, and that time is not script time.
         bool waits = false;
+        // A text past the plain bound is sent cut (the application's method refuses or shortens it).
+        bool cuts = false;
         QObject *local = nullptr;
     };
     // The script object of a described object.
@@ -63,8 +65,11 @@ private:
     // else the widest when there are more arguments than parameters; null when there are too few.
     const Variant *choose(int name, int count) const;
     template <typename Arg> QJSValue dispatch(int name, int count, Arg arg);
-    // The value as the parameter wants it; a text past the bound is not sent (its size in oversized).
-    QVariant convert(const QJSValue &value, Param type, qint64 *oversized) const;
+    // How far a text argument may go: to the output bound (content, and whatever runs here), or
+    // to the plain bound, past which it is not sent or, for a method that cuts, only its start.
+    enum class Bound { Output, Plain, PlainCut };
+    // The value as the parameter wants it; the size of a text past its bound goes into oversized.
+    QVariant convert(const QJSValue &value, Param type, qint64 *oversized, Bound bound) const;
     void post(const HtmlTemplateProtocol::Entry &entry);
     QJSValue answer(const HtmlTemplateProtocol::Entry &entry, bool waitsForAPerson = false);
 

@@ -278,13 +278,15 @@ void HtmlTemplateDocument::alert(const QString &message)
 {
     if (!fits(textBytes(message)))
         return;
-    alerts << message;
-    // In batch runs the alerts go with the run's warnings in full; the log gets their start.
+    // Nobody reads further: what is kept and shown is the start.
+    const QString shown =
+        message.size() <= maxAlertChars ? message : message.left(maxAlertChars) + QStringLiteral("...");
+    alerts << shown;
+    // In batch runs the alerts go with the run's warnings; the log gets their start.
     constexpr qsizetype logged = 1000;
-    ZvExportMessages::show(ZvExportMessages::Kind::Information, QStringLiteral("HTML"),
-                           ZvExportMessages::hasHandler() || message.size() <= logged
-                               ? message
-                               : message.left(logged) + QStringLiteral("..."));
+    ZvExportMessages::show(
+        ZvExportMessages::Kind::Information, QStringLiteral("HTML"),
+        ZvExportMessages::hasHandler() || shown.size() <= logged ? shown : shown.left(logged) + QStringLiteral("..."));
 }
 
 QString HtmlTemplateDocument::expandFilename(const QString &fn) const

@@ -29,6 +29,8 @@ class HtmlTemplateDocument : public QObject
     Q_CLASSINFO("zvTemplateLocal", "encode,encodeUrl,encodeUrlUtf8,removeTags")
     // The box waits for the user, and that time is not the script's.
     Q_CLASSINFO("zvTemplateWaits", "alert")
+    // A text too long for any name or box arrives cut: the name is refused, the box shows its start.
+    Q_CLASSINFO("zvTemplateCuts", "alert,addfile,createfile,createutf8file,removefile,zipoutput,addPreviewImage")
 public:
     HtmlTemplateDocument(QSharedPointer<ZvProject> project, const QString &htmlFile);
 
@@ -57,7 +59,9 @@ public:
     // The preview picture's bytes as addPreviewImage writes them (format as Qt names it, "JPG").
     static QByteArray encodePreview(const QImage &image, const QByteArray &format, int quality);
     Q_INVOKABLE void zipoutput(const QString &documentName);
+    // The box and the collected alerts hold at most maxAlertChars characters of the text.
     Q_INVOKABLE void alert(const QString &text);
+    static constexpr qsizetype maxAlertChars = 10000;
     Q_INVOKABLE QString expandFilename(const QString &fn) const;
     Q_INVOKABLE QString relativeFilename(const QString &fn) const;
     Q_INVOKABLE QString expandOutputFilename(const QString &fn) const;

@@ -55,7 +55,8 @@ QList<QMetaMethod> callableMethods(const QObject *object)
 }
 
 // Methods a class names in a class info: "zvTemplateLocal" for those that need nothing of the
-// object's state (the runner runs them itself), "zvTemplateWaits" for those that wait for a person.
+// object's state (the runner runs them itself), "zvTemplateWaits" for those that wait for a person,
+// "zvTemplateCuts" for those that take the start of a text too long to send.
 QStringList namedMethods(const QMetaObject *meta, const char *name)
 {
     const int info = meta->indexOfClassInfo(name);
@@ -84,6 +85,7 @@ QVariantMap describe(const QObject *object)
     QVariantList methods;
     const QStringList local = namedMethods(object->metaObject(), "zvTemplateLocal");
     const QStringList waits = namedMethods(object->metaObject(), "zvTemplateWaits");
+    const QStringList cuts = namedMethods(object->metaObject(), "zvTemplateCuts");
     for (const QMetaMethod &method : callableMethods(object)) {
         QStringList params;
         for (int p = 0; p < method.parameterCount(); ++p)
@@ -93,7 +95,8 @@ QVariantMap describe(const QObject *object)
                                 { QStringLiteral("params"), params },
                                 { QStringLiteral("returns"), method.returnType() != QMetaType::Void },
                                 { QStringLiteral("local"), local.contains(QString::fromLatin1(method.name())) },
-                                { QStringLiteral("waits"), waits.contains(QString::fromLatin1(method.name())) } };
+                                { QStringLiteral("waits"), waits.contains(QString::fromLatin1(method.name())) },
+                                { QStringLiteral("cuts"), cuts.contains(QString::fromLatin1(method.name())) } };
     }
     QVariantList properties;
     for (const QMetaProperty &property : scriptProperties(object))
@@ -103,6 +106,19 @@ QVariantMap describe(const QObject *object)
     return { { QStringLiteral("class"), QString::fromLatin1(object->metaObject()->className()) },
              { QStringLiteral("methods"), methods },
              { QStringLiteral("properties"), properties } };
+}
+
+// Whether a text, bytes, list or map stays within the bound of what is not content.
+bool isPlain(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: return value.toString().size() <= HtmlTemplateProtocol::maxPlainChars;
+    case QMetaType::QByteArray: return value.toByteArray().size() <= HtmlTemplateProtocol::maxPlainChars;
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+        return HtmlTemplateProtocol::carriedBytes(value) <= 2 * qint64(HtmlTemplateProtocol::maxPlainChars);
+    default: return true;
+    }
 }
 
 // The value as the property holds it; a null variant, with why in refusal, when it cannot take it.
@@ -170,12 +186,22 @@ QObject *HtmlTemplateObjects::object(int handle) const
     return handle >= 0 && handle < m_objects.size() ? m_objects.at(handle) : nullptr;
 }
 
-bool HtmlTemplateObjects::waitsForAPerson(const HtmlTemplateProtocol::Entry &entry) const
+bool HtmlTemplateObjects::named(const HtmlTemplateProtocol::Entry &entry, const char *info) const
 {
     const QObject *target = object(entry.handle);
     return entry.operation == HtmlTemplateProtocol::Operation::CallMethod && target &&
-           namedMethods(target->metaObject(), "zvTemplateWaits")
+           namedMethods(target->metaObject(), info)
                .contains(QString::fromLatin1(target->metaObject()->method(entry.index).name()));
+}
+
+bool HtmlTemplateObjects::waitsForAPerson(const HtmlTemplateProtocol::Entry &entry) const
+{
+    return named(entry, "zvTemplateWaits");
+}
+
+bool HtmlTemplateObjects::takesCutTexts(const HtmlTemplateProtocol::Entry &entry) const
+{
+    return named(entry, "zvTemplateCuts");
 }
 
 void HtmlTemplateObjects::reply(QObject *object, HtmlTemplateProtocol::Reply *reply)
@@ -211,11 +237,18 @@ bool HtmlTemplateObjects::perform(const HtmlTemplateProtocol::Entry &entry, Html
         return false;
     QVariant value;
     switch (entry.operation) {
-    case Operation::CallMethod:
-        if (!isCallable(object->metaObject()->method(index)) ||
-            !HtmlTemplateBridge::invokeMethod(object, index, args, &value))
+    case Operation::CallMethod: {
+        const QMetaMethod method = object->metaObject()->method(index);
+        if (!isCallable(method))
+            return false;
+        // Only file and page content (script values) may be longer than the plain bound.
+        for (int p = 0; p < args.size() && p < method.parameterCount(); ++p)
+            if (method.parameterMetaType(p) != QMetaType::fromType<QJSValue>() && !isPlain(args.at(p)))
+                return false;
+        if (!HtmlTemplateBridge::invokeMethod(object, index, args, &value))
             return false;
         break;
+    }
     case Operation::ReadProperty:
     case Operation::WriteProperty: {
         const QMetaProperty property = object->metaObject()->property(index);
@@ -225,6 +258,8 @@ bool HtmlTemplateObjects::perform(const HtmlTemplateProtocol::Entry &entry, Html
         if (entry.operation == Operation::WriteProperty) {
             if (!property.isWritable() || args.size() != 1)
                 return true;
+            if (!isPlain(args.first()))
+                return false;
             const QVariant held = propertyValue(property, args.first(), refusal);
             if (!refusal->isEmpty())
                 return false;
@@ -359,20 +394,23 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
     start.runLimit = HtmlTemplate::runLimit();
     start.memoryLimit = HtmlTemplate::memoryLimit();
     start.maxArgumentBytes = script.maxArgumentBytes;
+    // Everything the script sends counts: texts, names, alerts, what was too long to send whole.
+    qint64 sent = 0;
     channel.send(Kind::Start, start.write());
     // The runner's own watchdog stops a long run; this one is for a runner that no longer answers.
     // Time spent waiting for a person moves both on.
     auto deadline = HtmlTemplateChannel::Clock::now() + std::chrono::milliseconds(HtmlTemplate::runLimit()) +
                     std::min<std::chrono::milliseconds>(std::chrono::seconds(5),
                                                         std::chrono::milliseconds(HtmlTemplate::runLimit()));
-    // A batch holds at most one argument at its bound and the small calls before it.
-    const qint64 maxFrame = script.maxArgumentBytes + (qint64(4) << 20);
-    // Everything the script sends counts: texts, names, alerts.
-    qint64 sent = 0;
+    // A batch holds at most one argument at its bound and the small calls before it; no frame is
+    // read that would take the run past what it may still send.
+    const auto maxFrame = [&] {
+        return qMin(script.maxArgumentBytes, qMax<qint64>(0, script.maxSentBytes - sent)) + (qint64(4) << 20);
+    };
     for (;;) {
         Kind kind{};
         QByteArray body;
-        const HtmlTemplateChannel::Got got = channel.receive(&kind, &body, maxFrame, deadline);
+        const HtmlTemplateChannel::Got got = channel.receive(&kind, &body, maxFrame(), deadline);
         if (got == HtmlTemplateChannel::Got::TimedOut)
             return stop(HtmlTemplate::timeStopReason());
         if (got == HtmlTemplateChannel::Got::Oversized)
@@ -394,8 +432,14 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
                 Entry entry;
                 if (!entry.take(in))
                     return stop(unreadable);
-                if (entry.oversized > 0)
+                // The last entry holds its own copy: a file's content is not held twice while it is
+                // written. The reader is at its end either way.
+                if (in.atEnd())
+                    body = QByteArray();
+                // Only a method that takes the start of a long name or alert gets a cut text.
+                if (entry.oversized > script.maxArgumentBytes || (entry.oversized > 0 && !handles.takesCutTexts(entry)))
                     return oversized();
+                sent += entry.oversized;
                 for (const QVariant &arg : qAsConst(entry.args))
                     sent += carriedBytes(arg);
                 if (sent > script.maxSentBytes)

@@ -33,8 +33,8 @@ public:
         QList<Object> objects;
         // Set by the objects when the script went beyond its output; ends the run.
         QString *stopReason = nullptr;
-        // The longest one argument may be, in bytes of text; a longer one stops the run with
-        // oversizedReason.
+        // The longest one argument of content may be, in bytes of text (any other stops at
+        // HtmlTemplateProtocol::maxPlainChars); a longer one stops the run with oversizedReason.
         qint64 maxArgumentBytes = qint64(16) << 20;
         // The most the script may send in all (texts, names, alerts, every argument); more stops
         // the run with oversizedReason too.
@@ -64,12 +64,16 @@ public:
     QObject *object(int handle) const;
     // Whether the entry calls a method that waits for a person (an alert box).
     bool waitsForAPerson(const HtmlTemplateProtocol::Entry &entry) const;
+    // Whether the entry calls a method that takes the start of a text too long to send whole.
+    bool takesCutTexts(const HtmlTemplateProtocol::Entry &entry) const;
     // Does what one entry of the runner asks; false for what it may not ask, with why in refusal
     // when the script should be told (a list or map a property cannot hold). Fills the reply of
     // an entry that is waited for.
     bool perform(const HtmlTemplateProtocol::Entry &entry, HtmlTemplateProtocol::Reply *reply, QString *refusal);
 
 private:
+    // Whether the entry calls a method its object's class names in the class info.
+    bool named(const HtmlTemplateProtocol::Entry &entry, const char *info) const;
     // The reply that names object: its handle and, the first time, its description.
     void reply(QObject *object, HtmlTemplateProtocol::Reply *reply);
     int add(QObject *object);

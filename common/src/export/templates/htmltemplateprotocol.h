@@ -16,11 +16,15 @@
 namespace HtmlTemplateProtocol {
 
 // Bumped whenever a frame changes: a runner of another build refuses to start.
-constexpr int version = 2;
+constexpr int version = 3;
 // What the runner exits with when it could not get memory.
 constexpr int outOfMemoryExit = 3;
 // The deepest lists and maps may nest.
 constexpr int maxDepth = 16;
+// The most characters a text argument carries when it is not file or page content (a name, an
+// alert, a path, a property's value; a list or map as many in all): only content may be as long as
+// the output bound.
+constexpr qsizetype maxPlainChars = qsizetype(1) << 20;
 
 enum class Kind : quint8 {
     Start = 1, // Start, to the runner
@@ -98,7 +102,9 @@ struct Entry
     Operation operation = Operation::CallMethod;
     qint32 handle = -1;
     qint32 index = -1;
-    // The size in bytes of an argument too long to be sent; 0 when all were.
+    // The bytes of argument texts that were not sent (too long); 0 when all were. A method
+    // whose class names it in a "zvTemplateCuts" class info (an alert, a name) gets the start of
+    // a text past maxPlainChars; any other call is refused.
     qint64 oversized = 0;
     QVariantList args;
     void append(QByteArray &out) const;
