@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
 import { chromium, firefox } from 'playwright-core';
 
 export { chromium };
@@ -135,6 +136,27 @@ export async function launchBrowser(extraArgs = []) {
 /** Launches Debian's Firefox ESR headless, driven over WebDriver BiDi, with a fresh profile. */
 export async function launchFirefox() {
   return firefox.launch({ executablePath: FIREFOX, headless: true, channel: 'moz-firefox' });
+}
+
+/**
+ * launchFirefox, or null with the test marked skipped when the installed Firefox ESR is older than
+ * the BiDi commands the locked playwright-core sends (Debian 12 without its security updates has
+ * such an ESR). Every other failure to launch fails the test. The Chromium legs of a test cover the
+ * same behaviour, so only a Firefox-only fault goes unseen on such a machine, and the skip says so.
+ */
+export async function launchFirefoxOrSkip(t) {
+  try {
+    return await launchFirefox();
+  } catch (error) {
+    if (!/Protocol error \([\w.]+\): unknown command/.test(String(error?.message))) throw error;
+    let version = 'installed';
+    try {
+      version = execFileSync(FIREFOX, ['--version'], { encoding: 'utf8' }).trim();
+    } catch {}
+    t.skip(`${version} is older than the browser harness needs (it lacks a WebDriver BiDi command: ` +
+      `${String(error.message).split('\n')[0]}); install Debian's security updates for a newer ESR`);
+    return null;
+  }
 }
 
 // Pages of the machine itself (file:, data:, blob:) are not network requests.

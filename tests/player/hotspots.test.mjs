@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { launchFirefox, newContext, touchInput, watchErrors } from '../browser/harness.mjs';
+import { launchFirefoxOrSkip, newContext, touchInput, watchErrors } from '../browser/harness.mjs';
 import { makeFixture, configXml, playerPage, pixel, GRID, assertNoForeignRequests } from './setup.mjs';
 
 let fx;
@@ -240,10 +240,11 @@ test('a generated template hotspot: Enter, Space, a click and a tap open its lin
   await t.close();
 });
 
-test('in Firefox ESR too: Enter, Space and a click open the link once each, a drag turns', async () => {
+test('in Firefox ESR too: Enter, Space and a click open the link once each, a drag turns', async (t) => {
   const html = linkedPage();
   fx.write({ 'linked.html': html });
-  const firefox = await launchFirefox();
+  const firefox = await launchFirefoxOrSkip(t);
+  if (!firefox) return;
   try {
     const context = await newContext(firefox);
     const page = await context.newPage();
