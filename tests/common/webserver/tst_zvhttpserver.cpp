@@ -700,12 +700,12 @@ void TestZvHttpServer::packageRangeEnds()
         spec = QByteArray::number(first) + '-' + QByteArray::number(last);
     }
     // Twice: the second reader starts from what the first one recorded.
+    // The reply ends at its Content-Length; a body cut short waits for the bound and then differs.
     for (int round = 0; round < 2; ++round) {
-        bool closed = false;
         const HttpReply reply = parseRaw(rawRequest(
             m_port,
             { "GET /END/" + member + ".txt HTTP/1.1\r\n" + hostLine(m_port) + "Range: bytes=" + spec + "\r\n\r\n" }, 0,
-            10000, &closed));
+            10000));
         QCOMPARE(reply.status, 206);
         QCOMPARE(reply.header("content-range"), "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) +
                                                     '/' + QByteArray::number(size));
