@@ -73,11 +73,12 @@ endfunction()
 # zv_add_tests(LIBS <lib>... [SIMULATORS <lib>...] [TIMEOUT <seconds>])
 # One Qt Test executable per tst_*.cpp under the calling folder, registered with CTest. Tests reach
 # no camera of the machine: no real camera source and no network discovery unless a test opts in.
-# TIMEOUT bounds each program's run (300 s unless given).
+# TIMEOUT bounds each program's run (120 s unless given: most take a few seconds, so a hang shows in
+# minutes; a program that takes longer has its own bound in its folder, about four times its run).
 function(zv_add_tests)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;SIMULATORS" ${ARGN})
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+    set(ARG_TIMEOUT 120)
   endif()
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   set(libs)
@@ -177,7 +178,7 @@ function(zv_add_node_tests)
     get_filename_component(name ${src} NAME)
     string(REGEX REPLACE "\\.test\\.mjs$" "" name ${name})
     set(test_name browser_${folder}_${name})
-    zv_add_bounded_test(${test_name} 300 ${ZV_NODE} --test --test-reporter=spec ${src})
+    zv_add_bounded_test(${test_name} 120 ${ZV_NODE} --test --test-reporter=spec ${src})
     set_tests_properties(${test_name} PROPERTIES
       LABELS browser
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
