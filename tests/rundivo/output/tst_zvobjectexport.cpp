@@ -294,8 +294,8 @@ void TstZvObjectExport::exportAll()
 }
 
 // A page template that moves the project's base path and its own output's files, and sets a list
-// and a map, reads its writes back in its own run; the other output, the project and what Save
-// writes stay as they were.
+// and a map, reads its writes back in its own run (through the properties and the nodes' value);
+// the other output, the project and what Save writes stay as they were.
 void TstZvObjectExport::templateWritesStayInItsRun()
 {
     OutputFixture f;
@@ -307,7 +307,8 @@ void TstZvObjectExport::templateWritesStayInItsRun()
                    "'; output.filename = 'moved/object.xml'; output.assets = ['a.css', 'b.js'];"
                    " output.skinConfiguration = { size: 2 };"
                    " document.write([config.basePath, output.filename, output.assets.length,"
-                   " output.skinConfiguration.size].join('|')); ?>")
+                   " output.skinConfiguration.size, config.value('basepath'), output.value('filename'),"
+                   " output.value('assets')].join('|')); ?>")
                       .toUtf8());
     f.item->html->setHtmlTemplate("mover.zvt");
     const QString xml = f.project->saveConfigToString().replace(
@@ -326,7 +327,8 @@ void TstZvObjectExport::templateWritesStayInItsRun()
     QVERIFY2(outcomes[1].result, qPrintable(outcomes[1].result.error()));
     QFile page(outcomes[0].mainFile);
     QVERIFY(page.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(page.readAll()), elsewhere + "|moved/object.xml|2|2");
+    QCOMPARE(QString::fromUtf8(page.readAll()),
+             elsewhere + "|moved/object.xml|2|2|" + elsewhere + "|moved/object.xml|a.css");
     // The second output is written where the project says, nothing under the moved base.
     QVERIFY(QFileInfo::exists(f.path("two/object.xml")));
     QVERIFY(QDir(elsewhere).isEmpty());
