@@ -195,6 +195,14 @@ void TstHtmlTemplateRun::propertyWrites_data()
                           << "[\"a.txt\",\"b.txt\"]" << QString();
     QTest::newRow("map") << "config.extra = { a: 1, b: 'x', c: [true] }; document.write(JSON.stringify(config.extra));"
                          << "{\"a\":1,\"b\":\"x\",\"c\":[true]}" << QString();
+    // A node's own method reads what the run wrote, as the property does.
+    QTest::newRow("text read by value") << "config.title = 'new'; document.write(config.value('title'));"
+                                        << "new" << QString();
+    QTest::newRow("number read by value") << "config.count = 3; document.write(config.value('count'));"
+                                          << "3" << QString();
+    QTest::newRow("list read by value")
+        << "config.names = ['a.txt', 'b.txt']; document.write(config.value('names') + '|' + config.value('title'));"
+        << "a.txt|old" << QString();
     QTest::newRow("text into a list") << "config.names = 'one.txt'; document.write(JSON.stringify(config.names));"
                                       << "[\"one.txt\"]" << QString();
     QTest::newRow("map into a list") << "config.names = { a: 1 };" << QString()
@@ -208,14 +216,15 @@ void TstHtmlTemplateRun::propertyWrites_data()
 }
 
 // Lists and maps arrive as lists and maps, or the run stops naming the property; the node keeps
-// its own values either way.
+// its own values either way, and the next run reads them again.
 void TstHtmlTemplateRun::propertyWrites()
 {
     QFETCH(QString, script);
     QFETCH(QString, page);
     QFETCH(QString, refusal);
     QDomDocument doc;
-    doc.setContent(QStringLiteral("<object/>"));
+    doc.setContent(QStringLiteral("<object><title>old</title><names>kept.txt</names></object>"));
+    const QString stored = doc.toString();
     PropertyNode node(doc.documentElement());
     HtmlTemplate t;
     t.prepareSrc("<?zvs " + script + " ?>");
@@ -230,6 +239,13 @@ void TstHtmlTemplateRun::propertyWrites()
     QCOMPARE(node.names, QStringList{ QStringLiteral("kept.txt") });
     QVERIFY(node.extra.isEmpty());
     QCOMPARE(node.title, QStringLiteral("old"));
+    QCOMPARE(doc.toString(), stored);
+    HtmlTemplate next;
+    next.prepareSrc(QStringLiteral("<?zvs document.write([config.title, config.value('title'), config.count,"
+                                   " config.value('count'), config.value('names')].join('|')); ?>"));
+    const Run again = next.eval({}, m_project, &node, m_output.data(), m_dir->filePath("p/output/index.html"));
+    QVERIFY2(again, qPrintable(again.error()));
+    QCOMPARE((*again)->text, QStringLiteral("old|old|0||kept.txt"));
 }
 
 void TstHtmlTemplateRun::scriptErrorNamesLine()

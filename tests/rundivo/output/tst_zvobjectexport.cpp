@@ -294,8 +294,8 @@ void TstZvObjectExport::exportAll()
 }
 
 // A page template that moves the project's base path and its own output's files, and sets a list
-// and a map, reads its writes back in its own run; the other output, the project and what Save
-// writes stay as they were.
+// and a map, reads its writes back in its own run (through the properties and the nodes' value);
+// the other output, the project and what Save writes stay as they were.
 void TstZvObjectExport::templateWritesStayInItsRun()
 {
     OutputFixture f;
@@ -305,9 +305,10 @@ void TstZvObjectExport::templateWritesStayInItsRun()
     writeTestFile(m_templates->filePath("html5/mover.zvt"),
                   ("<?zvs config.basePath = '" + elsewhere +
                    "'; output.filename = 'moved/object.xml'; output.assets = ['a.css', 'b.js'];"
-                   " output.skinConfiguration = { size: 2 };"
+                   " output.skinConfiguration = { size: 2 }; config.userdata.title = 'Retitled';"
                    " document.write([config.basePath, output.filename, output.assets.length,"
-                   " output.skinConfiguration.size].join('|')); ?>")
+                   " output.skinConfiguration.size, config.value('basepath'), output.value('filename'),"
+                   " output.value('assets'), config.userdata.value('title')].join('|')); ?>")
                       .toUtf8());
     f.item->html->setHtmlTemplate("mover.zvt");
     const QString xml = f.project->saveConfigToString().replace(
@@ -320,13 +321,15 @@ void TstZvObjectExport::templateWritesStayInItsRun()
     const QString basePath = f.project->config->basePath();
     const QString firstFile = first->filename();
     const QStringList assets = first->assets();
+    const QString title = f.project->config->userdata->title();
     const QList<ZvObjectExport::Outcome> outcomes = ZvObjectExport::exportObjectAll(f.project, {});
     QCOMPARE(outcomes.size(), 2);
     QVERIFY2(outcomes[0].result, qPrintable(outcomes[0].result.error()));
     QVERIFY2(outcomes[1].result, qPrintable(outcomes[1].result.error()));
     QFile page(outcomes[0].mainFile);
     QVERIFY(page.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(page.readAll()), elsewhere + "|moved/object.xml|2|2");
+    QCOMPARE(QString::fromUtf8(page.readAll()),
+             elsewhere + "|moved/object.xml|2|2|" + elsewhere + "|moved/object.xml|a.css|Retitled");
     // The second output is written where the project says, nothing under the moved base.
     QVERIFY(QFileInfo::exists(f.path("two/object.xml")));
     QVERIFY(QDir(elsewhere).isEmpty());
@@ -334,10 +337,12 @@ void TstZvObjectExport::templateWritesStayInItsRun()
     QCOMPARE(f.project->config->basePath(), basePath);
     QCOMPARE(first->filename(), firstFile);
     QCOMPARE(first->assets(), assets);
+    QCOMPARE(f.project->config->userdata->title(), title);
     const QString saved = f.project->saveConfigToString();
     QVERIFY(!saved.contains("elsewhere"));
     QVERIFY(!saved.contains("moved/object.xml"));
     QVERIFY(!saved.contains("b.js"));
+    QVERIFY(!saved.contains("Retitled"));
 }
 
 // An old project keeps its page and its configuration in different folders: both are written

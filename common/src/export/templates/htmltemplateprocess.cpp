@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "config/zvconfignode.h"
 #include "export/templates/htmltemplate.h"
 #include "export/templates/htmltemplatebridge.h"
 #include "export/templates/htmltemplatechannel.h"
@@ -163,6 +164,39 @@ QVariant propertyValue(const QMetaProperty &property, const QVariant &value, QSt
     return converted;
 }
 
+// The stored key of a node's property: its key element's tag when the node has one of the name
+// in any case, else the name in lower case, as the node classes name their keys.
+QByteArray storedKey(const ZvConfigNode &node, const QByteArray &name)
+{
+    for (QDomElement child = node.node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        if (child.tagName().compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0)
+            return child.tagName().toUtf8();
+    return name.toLower();
+}
+
+// Writes value under key as the node classes store a value of its type.
+void writeStored(ZvConfigNode *node, const QByteArray &key, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: node->writeValueInteger(key, value.toBool() ? 1 : 0); break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Char: node->writeValueInteger(key, value.toInt()); break;
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar: node->writeValueUInteger(key, value.toUInt()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: node->writeValueFloat(key, value.toDouble()); break;
+    case QMetaType::QStringList: node->writeValueStringList(key, value.toStringList()); break;
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: node->writeValueMap(key, value.toMap()); break;
+    case QMetaType::QByteArray: node->writeValueByteArray(key, value.toByteArray()); break;
+    case QMetaType::QDate: node->writeValueDate(key, value.toDate()); break;
+    case QMetaType::QDateTime: node->writeValueDateTime(key, value.toDateTime()); break;
+    default: node->writeValueString(key, value.toString()); break;
+    }
+}
+
 } // namespace
 
 HtmlTemplateObjects::HtmlTemplateObjects(const QList<HtmlTemplateProcess::Object> &objects)
@@ -216,6 +250,17 @@ void HtmlTemplateObjects::reply(QObject *object, HtmlTemplateProtocol::Reply *re
     reply->handle = add(object);
 }
 
+ZvConfigNode *HtmlTemplateObjects::ownCopy(QObject *object)
+{
+    const auto *node = qobject_cast<const ZvConfigNode *>(object);
+    if (!node || node->xml || !node->node.isElement())
+        return nullptr;
+    QSharedPointer<ZvConfigNode> &copy = m_copies[object];
+    if (!copy)
+        copy.reset(node->clone());
+    return copy.get();
+}
+
 int HtmlTemplateObjects::add(QObject *object)
 {
     const auto found = m_handles.constFind(object);
@@ -245,7 +290,12 @@ bool HtmlTemplateObjects::perform(const HtmlTemplateProtocol::Entry &entry, Html
         for (int p = 0; p < args.size() && p < method.parameterCount(); ++p)
             if (method.parameterMetaType(p) != QMetaType::fromType<QJSValue>() && !isPlain(args.at(p)))
                 return false;
-        if (!HtmlTemplateBridge::invokeMethod(object, index, args, &value))
+        // A node's own methods (value) read its copy of the run, where the run's writes are.
+        QObject *target = object;
+        if (index < ZvConfigNode::staticMetaObject.methodCount())
+            if (const QSharedPointer<ZvConfigNode> copy = m_copies.value(object))
+                target = copy.get();
+        if (!HtmlTemplateBridge::invokeMethod(target, index, args, &value))
             return false;
         break;
     }
@@ -264,6 +314,8 @@ bool HtmlTemplateObjects::perform(const HtmlTemplateProtocol::Entry &entry, Html
             if (!refusal->isEmpty())
                 return false;
             m_written.insert(key, held);
+            if (ZvConfigNode *copy = ownCopy(object))
+                writeStored(copy, storedKey(*copy, property.name()), held);
             return true;
         }
         const auto own = m_written.constFind(key);

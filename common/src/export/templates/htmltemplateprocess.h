@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -10,6 +11,7 @@
 #include "system/zvresult.h"
 
 class QObject;
+class ZvConfigNode;
 
 // Runs a page template's script in a process of its own ("rundivo-template-run") under an
 // operating-system limit on its memory: no step of the script engine, however large, can take
@@ -54,7 +56,8 @@ public:
 
 // The application's side of a run's objects: what the script reaches by handle (the objects it was
 // given, then those answers named) and what the run wrote to their properties. The script reads
-// its own writes back; nothing reaches the objects themselves (another output, what Save writes).
+// its own writes back, through the properties and a node's own methods alike; nothing reaches the
+// objects themselves (another output, what Save writes).
 class HtmlTemplateObjects
 {
 public:
@@ -77,9 +80,13 @@ private:
     // The reply that names object: its handle and, the first time, its description.
     void reply(QObject *object, HtmlTemplateProtocol::Reply *reply);
     int add(QObject *object);
+    // The run's copy of a node's element, which its writes go into and its own methods read;
+    // made at the first write. Null for what is no node over a document.
+    ZvConfigNode *ownCopy(QObject *object);
 
     QList<HtmlTemplateProcess::Object> m_given;
     QList<QObject *> m_objects;
     QHash<QObject *, int> m_handles;
     QHash<QPair<const QObject *, int>, QVariant> m_written;
+    QHash<const QObject *, QSharedPointer<ZvConfigNode>> m_copies;
 };
