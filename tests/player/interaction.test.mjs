@@ -51,6 +51,18 @@ async function drag(dx, dy, { from = [200, 150], steps = 10 } = {}) {
   await page.mouse.up();
 }
 
+// The pixel at (x, y) once the view shows want, or as it is after 5 s: a picture the player has to
+// fetch and decode first is drawn a few frames later on a busy machine.
+async function drawn(x, y, want) {
+  await page.waitForFunction(() => !obj.getIsTileLoading());
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const px = await pixel(page, x, y);
+    if (px.every((v, i) => Math.abs(v - want[i]) <= 6) || Date.now() > deadline) return px;
+  }
+}
+
 test('dragging turns the object', async (t) => {
   // Sensitivity 10: a drag across the player's width turns once (8 columns in 400 pixels).
   const cases = [
@@ -75,9 +87,7 @@ test('dragging turns the object', async (t) => {
   await t.test('the drawn picture follows', async () => {
     await load();
     await drag(-100, 0);
-    await page.waitForFunction(() => !obj.getIsTileLoading());
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    const px = await pixel(page, 200, 150);
+    const px = await drawn(200, 150, viewColor(2, 0, 0));
     assert.deepEqual(px.map((v, i) => Math.abs(v - viewColor(2, 0, 0)[i]) <= 6), [true, true, true]);
   });
 });
@@ -304,8 +314,6 @@ test('states: changeViewState shows the other state', async () => {
   await page.evaluate(() => { window.events.length = 0; obj.changeViewState(1, 0); });
   assert.equal(await page.evaluate(() => obj.getViewState()), 1);
   assert.ok(await page.evaluate(() => window.events.includes('viewstatechanged')));
-  await page.waitForFunction(() => !obj.getIsTileLoading());
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-  const px = await pixel(page, 200, 150);
+  const px = await drawn(200, 150, viewColor(0, 0, 1));
   assert.ok(px.every((v, i) => Math.abs(v - viewColor(0, 0, 1)[i]) <= 6), `state 1 is drawn: ${px}`);
 });
