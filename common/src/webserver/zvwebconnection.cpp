@@ -48,6 +48,21 @@ constexpr qint64 ChunkSize = 256 * 1024;  // bytes read from a file or member at
 constexpr qint64 SmallFile = 64 * 1024;   // leaves in one write with its head
 constexpr qint64 MaxPending = 512 * 1024; // bytes queued in a TLS socket before waiting
 constexpr qint64 SendFileChunk = 4 * 1024 * 1024;
+
+// Splits "/prefix[~tag]/rest" into its prefix (the tag dropped) and the rest; false for a path with
+// no prefix folder (a top-level name).
+bool splitServedPath(const QString &path, QString *prefix, QString *rest)
+{
+    const int second = path.indexOf(QLatin1Char('/'), 1);
+    if (!path.startsWith(QLatin1Char('/')) || second < 0)
+        return false;
+    *prefix = path.mid(1, second - 1);
+    const int tilde = prefix->indexOf(QLatin1Char('~'));
+    if (tilde >= 0)
+        prefix->truncate(tilde);
+    *rest = path.mid(second + 1);
+    return true;
+}
 constexpr qint64 MaxCompressedSource = 8 * 1024 * 1024; // larger text is streamed as it is
 
 const char htmlType[] = "text/html; charset=\"utf-8\"";
@@ -556,14 +571,10 @@ void ZvWebConnection::handlePost()
 
 bool ZvWebConnection::namesServedFile(const QString &path) const
 {
-    const int second = path.indexOf(QLatin1Char('/'), 1);
-    if (!path.startsWith(QLatin1Char('/')) || second < 0)
+    QString prefix;
+    QString rest;
+    if (!splitServedPath(path, &prefix, &rest))
         return false;
-    QString prefix = path.mid(1, second - 1);
-    const int tilde = prefix.indexOf(QLatin1Char('~'));
-    if (tilde >= 0)
-        prefix.truncate(tilde);
-    const QString rest = path.mid(second + 1);
     const QString package = m_loop->tables().packages.value(prefix);
     if (!package.isEmpty()) {
         QuaZip zip(package);
@@ -634,16 +645,12 @@ bool ZvWebConnection::contentHeader(QByteArray *head, const QByteArray &contentT
 
 void ZvWebConnection::sendFile(const QString &path, bool isGet, const ZvHttpRange &range)
 {
-    const int second = path.indexOf(QLatin1Char('/'), 1);
-    if (!path.startsWith(QLatin1Char('/')) || second < 0) {
+    QString prefix;
+    QString rest;
+    if (!splitServedPath(path, &prefix, &rest)) {
         sendTopLevel(path, isGet);
         return;
     }
-    QString prefix = path.mid(1, second - 1);
-    const int tilde = prefix.indexOf(QLatin1Char('~'));
-    if (tilde >= 0)
-        prefix.truncate(tilde);
-    const QString rest = path.mid(second + 1);
     const QString package = m_loop->tables().packages.value(prefix);
     if (!package.isEmpty())
         sendPackageMember(path, prefix, package, rest, isGet, range);
