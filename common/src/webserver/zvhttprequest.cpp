@@ -75,6 +75,8 @@ ZvHttpRequest::State ZvHttpRequest::addLine(const QByteArray &line)
         // Two lengths for one body: a proxy in between may read it the other way (smuggling).
         if (m_transferCoding && m_hasLength)
             return reject();
+        if (m_methodRefused)
+            return reject(405);
         m_state = Complete;
         return m_state;
     }
@@ -108,17 +110,19 @@ void ZvHttpRequest::parseRequestLine(const QByteArray &line)
     if (method != "GET" && method != "HEAD" && method != "POST") {
         static const char *const known[] = { "PUT", "DELETE", "OPTIONS", "PATCH", "TRACE", "CONNECT" };
         for (const char *name : known) {
-            if (method == name) {
-                reject(405);
-                return;
-            }
+            if (method == name)
+                m_methodRefused = true;
         }
-        // A token that is no method at all (or a method in the wrong case) is malformed.
-        bool token = !method.isEmpty();
-        for (char c : method)
-            token = token && c > ' ' && c < 0x7f && !strchr("()<>@,;:\\\"/[]?={}", c);
-        reject(token ? 501 : 400);
-        return;
+        // A token that is no method at all (or a method in the wrong case) is malformed. A known
+        // method this server refuses is read on: its answer names what the target allows, and
+        // only once the head (and with it the host) has been checked.
+        if (!m_methodRefused) {
+            bool token = !method.isEmpty();
+            for (char c : method)
+                token = token && c > ' ' && c < 0x7f && !strchr("()<>@,;:\\\"/[]?={}", c);
+            reject(token ? 501 : 400);
+            return;
+        }
     }
     // "METHOD target HTTP/1.x": anything else is not a request this server can read.
     if (parts.size() != 3 || !parts.at(2).startsWith("HTTP/1.") || parts.at(1).isEmpty()) {

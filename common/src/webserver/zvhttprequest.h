@@ -73,6 +73,7 @@ private:
     int m_status = 0;
     int m_headLength = 0;
     bool m_sawRequestLine = false;
+    bool m_methodRefused = false; // a known method other than GET, HEAD and POST: 405 at the head's end
     QByteArray m_method;
     QString m_path;
     QString m_query; // encoded

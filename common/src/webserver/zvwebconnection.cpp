@@ -459,7 +459,9 @@ void ZvWebConnection::process()
         // A line that never ends is judged by what has come of it.
         if (m_request.state() == ZvHttpRequest::Reading && m_in.size() > ZvHttpRequest::MaxLineLength)
             m_request.addLine(m_in);
-        if (m_request.state() == ZvHttpRequest::Rejected)
+        if (m_request.state() == ZvHttpRequest::Rejected && m_request.status() == 405)
+            refuseMethod();
+        else if (m_request.state() == ZvHttpRequest::Rejected)
             sendStatus(m_request.status());
         else if (m_request.state() == ZvHttpRequest::Complete)
             headComplete();
@@ -475,18 +477,42 @@ void ZvWebConnection::process()
     m_processing = false;
 }
 
-void ZvWebConnection::headComplete()
+bool ZvWebConnection::hostAccepted()
 {
     if (!m_request.hasHost() || m_request.hostRepeated()) {
         sendStatus(400);
-        return;
+        return false;
     }
     if (!m_server->isOwnHost(m_request.host())) {
         // Another site's name pointed at this machine (DNS rebinding): nothing is read or run for it.
         log(QStringLiteral(" - refused host ") + QString::fromLatin1(m_request.host().left(256)));
         sendStatus(421);
-        return;
+        return false;
     }
+    return true;
+}
+
+// What a target allows: a served file or folder is only read; any other path may be a handler's,
+// and handlers take posts too.
+QByteArray ZvWebConnection::allowedMethods(const QString &path) const
+{
+    return namesServedFile(path) ? QByteArrayLiteral("GET, HEAD") : QByteArrayLiteral("GET, HEAD, POST");
+}
+
+void ZvWebConnection::refuseMethod()
+{
+    // The Allow line tells whether a file is there: not for a host this server does not serve.
+    if (!hostAccepted())
+        return;
+    log(QStringLiteral(" - ") + QString::fromLatin1(m_request.method()) + QLatin1Char(' ') + m_request.path() +
+        QStringLiteral(" not allowed"));
+    sendStatus(405, "Allow: " + allowedMethods(m_request.path()) + "\r\n");
+}
+
+void ZvWebConnection::headComplete()
+{
+    if (!hostAccepted())
+        return;
     if (m_request.isPost()) {
         m_phase = Body;
         if (m_in.size() > m_request.contentLength())
@@ -557,7 +583,7 @@ void ZvWebConnection::handlePost()
     if (namesServedFile(m_request.path())) {
         // A file is read, never posted to: the answer a method the server does not allow gets.
         log(QStringLiteral(" - POST ") + m_request.path() + QStringLiteral(" not allowed"));
-        sendStatus(405);
+        sendStatus(405, "Allow: " + allowedMethods(m_request.path()) + "\r\n");
         return;
     }
     log(QStringLiteral(" - POST ") + m_request.path() + QStringLiteral(" not found"));
@@ -1037,13 +1063,10 @@ void ZvWebConnection::sendStatus(int status, const QByteArray &extraHeaders)
     m_keepAlive = false;
     m_loop->setIdle(this, false);
     const QByteArray line = QByteArray::number(status) + ' ' + ZvHttpRequest::reason(status);
-    QByteArray extra = extraHeaders;
-    if (status == 405)
-        extra += "Allow: GET, HEAD, POST\r\n";
     sendBuffer("HTTP/1.1 " + line +
                    "\r\nConnection: close\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
                    "X-Content-Type-Options: nosniff\r\n" +
-                   extra + "Content-Length: " + QByteArray::number(line.size() + 1) + "\r\n\r\n" + line + "\n",
+                   extraHeaders + "Content-Length: " + QByteArray::number(line.size() + 1) + "\r\n\r\n" + line + "\n",
                true);
 }
 

@@ -58,6 +58,11 @@ private:
     // Reads the heads that have arrived and answers them in order.
     void process();
     void headComplete();
+    // Answers a 400 or 421 and is false when the request's host is not this server's.
+    bool hostAccepted();
+    // The 405 of a known method the server refuses, with the methods its target allows.
+    void refuseMethod();
+    QByteArray allowedMethods(const QString &path) const;
     // After an answer on a kept connection: waits for the next request.
     void nextRequest();
     void dispatch();

@@ -43,8 +43,9 @@ void TestZvHttpRequest::requestLine_data()
                                             << int(ZvHttpRequest::Complete) << QByteArray("GET") << "//host/x";
     QTest::newRow("lower-case get") << QByteArray("get / HTTP/1.1\r\n\r\n") << int(ZvHttpRequest::Rejected)
                                     << QByteArray() << QString();
-    QTest::newRow("other method") << QByteArray("PUT / HTTP/1.1\r\n\r\n") << int(ZvHttpRequest::Rejected)
-                                  << QByteArray() << QString();
+    // Refused at the head's end, its target read: the answer names what that target allows.
+    QTest::newRow("other method") << QByteArray("PUT /a%20b HTTP/1.1\r\n\r\n") << int(ZvHttpRequest::Rejected)
+                                  << QByteArray("PUT") << "/a b";
     QTest::newRow("empty head") << QByteArray("\r\n") << int(ZvHttpRequest::Rejected) << QByteArray() << QString();
     // Which of two lengths ends the body is for the reader to guess: refused.
     QTest::newRow("chunked and a length")

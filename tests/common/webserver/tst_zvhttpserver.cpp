@@ -507,6 +507,7 @@ void TestZvHttpServer::packages()
     // A member is read, never posted to.
     const HttpReply posted = curl({ "-d", "a=1" }, QString("http://127.0.0.1:%1/PKG/skin.js").arg(m_port));
     QCOMPARE(posted.status, 405);
+    QCOMPARE(posted.header("allow"), QByteArray("GET, HEAD"));
 
     const HttpReply missing = curlGet(m_port, "/PKG/no%3Cpe%3E.js");
     QCOMPARE(missing.status, 404);

@@ -81,6 +81,10 @@ void TestZvHttpServerLimits::refusedRequests_data()
     QTest::newRow("lower-case get") << QByteArray("get / HTTP/1.1\r\nHOST\r\n") << 501;
     QTest::newRow("unknown method") << QByteArray("BREW /P/million.bin HTTP/1.1\r\nHOST\r\n") << 501;
     QTest::newRow("method not allowed") << QByteArray("DELETE /P/million.bin HTTP/1.1\r\nHOST\r\n") << 405;
+    QTest::newRow("method not allowed, no file") << QByteArray("PUT /cb HTTP/1.1\r\nHOST\r\n") << 405;
+    // Whether a file is there is not told to a name this server does not serve.
+    QTest::newRow("method not allowed, other host")
+        << QByteArray("DELETE /P/million.bin HTTP/1.1\r\nHost: attacker.example\r\n") << 421;
     QTest::newRow("no version") << QByteArray("GET /P/million.bin\r\nHOST\r\n") << 400;
     QTest::newRow("not a request line") << QByteArray("\x16\x03\x01\x02\x01\r\nHOST\r\n") << 400;
     QTest::newRow("request line over 8 KiB") << "GET /" + QByteArray(9000, 'a') + " HTTP/1.1\r\nHOST\r\n" << 414;
@@ -139,8 +143,13 @@ void TestZvHttpServerLimits::refusedRequests()
     QVERIFY(reply.head.startsWith("HTTP/1.1 ")); // one version on every status line
     QVERIFY(closed);
     QCOMPARE(reply.header("x-content-type-options"), QByteArray("nosniff"));
+    // A served file or folder (under /P/) is only read; another path may be a handler's, which
+    // takes posts too.
     if (status == 405)
-        QCOMPARE(reply.header("allow"), QByteArray("GET, HEAD, POST"));
+        QCOMPARE(reply.header("allow"),
+                 request.contains(" /P/") ? QByteArray("GET, HEAD") : QByteArray("GET, HEAD, POST"));
+    else
+        QVERIFY(reply.header("allow").isEmpty());
     if (status == 200)
         QCOMPARE(reply.body, QByteArray("plain words <script>alert(1)</script>\n"));
     else
