@@ -8,7 +8,8 @@ import os from 'node:os';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
+import readline from 'node:readline';
 import { chromium, firefox } from 'playwright-core';
 
 export { chromium };
@@ -299,4 +300,43 @@ export function writeFiles(dir, files) {
     content security policy refuses it as a script element). */
 export function axeSource() {
   return fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+}
+
+/** A helper program of the test that answers a line at a time on its standard output. next()
+    gives its next line; once the program has ended, next() fails at once with its status and the
+    end of its standard error rather than leaving the test to wait out its bound. */
+export function startLineHost(program, args = []) {
+  const child = spawn(program, args, { stdio: ['pipe', 'pipe', 'pipe'] });
+  let errors = '';
+  child.stderr.on('data', (chunk) => {
+    process.stderr.write(chunk);
+    errors = (errors + chunk).slice(-3000);
+  });
+  let failedToStart = null;
+  const ended = new Promise((resolve) => {
+    child.on('exit', (code, signal) => resolve(signal ? `ended by ${signal}` : `ended with status ${code}`));
+    child.on('error', (error) => {
+      failedToStart = error;
+      resolve(`could not be started: ${error.message}`);
+    });
+  });
+  const lines = readline.createInterface({ input: child.stdout })[Symbol.asyncIterator]();
+  async function next() {
+    const { value, done } = failedToStart ? { done: true } : await lines.next();
+    if (!done) return value;
+    const how = await ended;
+    throw new Error(`${path.basename(program)} ${how}${errors ? `; its standard error ends:\n${errors}` : ''}`);
+  }
+  return {
+    child,
+    next,
+    async command(text) {
+      child.stdin.write(text + '\n');
+      return next();
+    },
+    stop() {
+      child.stdin.end();
+      child.kill();
+    },
+  };
 }

@@ -3,23 +3,15 @@
 // and the hand-over address works once.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import readline from 'node:readline';
 import path from 'node:path';
-import { launchBrowser, newContext, watchErrors, assertNoForeignRequests } from '../../browser/harness.mjs';
+import {
+  launchBrowser, newContext, watchErrors, assertNoForeignRequests, startLineHost,
+} from '../../browser/harness.mjs';
 
-let host, lines, info, browser, context;
+let host, info, browser, context;
 
-async function next() {
-  const { value, done } = await lines.next();
-  assert.ok(!done, 'the host ended');
-  return value;
-}
-
-async function command(text) {
-  host.stdin.write(text + '\n');
-  return next();
-}
+const next = () => host.next();
+const command = (text) => host.command(text);
 
 async function opened(text) {
   const line = await command(text);
@@ -28,8 +20,7 @@ async function opened(text) {
 }
 
 before(async () => {
-  host = spawn(process.env.ZV_CLOUDLOGINHOST, [], { stdio: ['pipe', 'pipe', 'inherit'] });
-  lines = readline.createInterface({ input: host.stdout })[Symbol.asyncIterator]();
+  host = startLineHost(process.env.ZV_CLOUDLOGINHOST);
   info = JSON.parse(await next());
   assert.ok(info.preview > 0);
   browser = await launchBrowser();
@@ -38,8 +29,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  host?.stdin.end();
-  host?.kill();
+  host?.stop();
 });
 
 test('the browser login ends on the success page and the client holds the tokens', async () => {

@@ -2,10 +2,8 @@
 // reload with their player's state restored, and navigate on "goto".
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import readline from 'node:readline';
 import {
-  launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles,
+  launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles, startLineHost,
 } from '../../browser/harness.mjs';
 
 // A stub player under the given global; `pano` without a state comes first and must be skipped.
@@ -23,13 +21,9 @@ window.${globalName} = {
 </head><body>${title}</body></html>`;
 }
 
-let host, lines, info, browser, context, tmp;
+let host, info, browser, context, tmp;
 
-async function command(text) {
-  host.stdin.write(text + '\n');
-  const { value } = await lines.next();
-  return value;
-}
+const command = (text) => host.command(text);
 
 async function waitOpen(prefix, expected = 'true') {
   for (let i = 0; i < 100; i++) {
@@ -50,9 +44,8 @@ before(async () => {
 <meta http-equiv="Content-Security-Policy" content="script-src 'self'">
 </head><body>strict</body></html>`,
   });
-  host = spawn(process.env.ZV_WEBSERVERHOST, [tmp.dir], { stdio: ['pipe', 'pipe', 'inherit'] });
-  lines = readline.createInterface({ input: host.stdout })[Symbol.asyncIterator]();
-  info = JSON.parse((await lines.next()).value);
+  host = startLineHost(process.env.ZV_WEBSERVERHOST, [tmp.dir]);
+  info = JSON.parse(await host.next());
   assert.ok(info.port > 0 && info.wsPort > 0 && info.prefix.length === 8);
   browser = await launchBrowser();
   context = await newContext(browser);
@@ -61,8 +54,7 @@ before(async () => {
 after(async () => {
   assertNoForeignRequests(context);
   await browser?.close();
-  host?.stdin.end();
-  host?.kill();
+  host?.stop();
   await tmp?.remove();
 });
 

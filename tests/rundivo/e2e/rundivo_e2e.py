@@ -42,10 +42,25 @@ def windows(name):
     return [w for w in r.stdout.split() if w]
 
 
+# The program the waits depend on: every wait fails at once, with its status and output, when it has
+# ended, instead of waiting out its time for a window or a picture that can no longer come.
+WATCHED = []
+
+
+def ensure_running(waiting_for, proc=None):
+    proc = proc or (WATCHED[-1] if WATCHED else None)
+    if proc is not None and proc.poll() is not None:
+        out = proc.stdout.read().decode(errors="replace") if proc.stdout else ""
+        raise RuntimeError("the program ended (status %s) while waiting for %s:\n%s"
+                           % (proc.returncode, waiting_for, out[-4000:]))
+
+
 def wait_window(name, timeout=60.0, count=1, proc=None, seen=None):
-    """The windows of that name; with proc, a program that ends first fails at once with its output.
-    With seen (a list), appends the earliest moment the windows can have shown: the start of the last
-    search that missed them, since a search on a busy machine can take a good part of a second."""
+    """The windows of that name; a program that ends first (proc, or the watched one) fails at once
+    with its output. With seen (a list), appends the earliest moment the windows can have shown: the
+    start of the last search that missed them, since a search on a busy machine can take a good part
+    of a second."""
+    proc = proc or (WATCHED[-1] if WATCHED else None)
     end = time.monotonic() + timeout
     missed = time.monotonic()
     while time.monotonic() < end:
@@ -56,10 +71,7 @@ def wait_window(name, timeout=60.0, count=1, proc=None, seen=None):
                 seen.append(missed)
             return found
         missed = asked
-        if proc is not None and proc.poll() is not None:
-            out = proc.stdout.read().decode(errors="replace") if proc.stdout else ""
-            raise RuntimeError("the program ended (status %s) before a window named %r showed:\n%s"
-                               % (proc.returncode, name, out[-4000:]))
+        ensure_running("a window named %r" % name, proc)
         time.sleep(0.02)
     shown = [xdo("getwindowname", w, check=False) for w in windows(".")]
     where = ""
@@ -215,10 +227,14 @@ class Run:
         })
         self.procs = []
 
-    def start(self, *argv):
+    def start(self, *argv, watched=True):
+        """A run of the program; a watched one (not a launch that hands over and ends) is the one
+        the waits that follow depend on."""
         p = subprocess.Popen([self.args.exe, *argv], env=self.env, cwd=os.path.join(self.home, "work"),
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self.procs.append(p)
+        if watched:
+            WATCHED[:] = [p]
         return p
 
     def logtext(self):
@@ -229,6 +245,7 @@ class Run:
             return ""
 
     def stop(self):
+        WATCHED.clear()
         for p in self.procs:
             if p.poll() is None:
                 p.send_signal(signal.SIGTERM)
@@ -257,6 +274,7 @@ def wait_shot(path, ready, timeout=30.0, still=False):
     end = time.monotonic() + timeout
     last = None
     while True:
+        ensure_running("the screen at %s" % os.path.basename(path))
         shot = screenshot(path)
         if ready(shot) and (not still or (last is not None and shot[2] == last[2])):
             return shot
@@ -270,6 +288,7 @@ def wait_code(run, window, want, shots, label, timeout=30.0):
     end = time.monotonic() + timeout
     got = None
     while time.monotonic() < end:
+        ensure_running("view code %s (%s)" % (want, label))
         shot = screenshot(os.path.join(run.args.work, shots, label + ".png"))
         got = main_code(shot, geometry(window))
         if got == want:
@@ -357,7 +376,7 @@ def part_open(args):
     figures.append("warm start with a project to the mapped window: %.0f ms" % ((time.monotonic() - t0) * 1000))
     wait_code(run, first, (0, main_code_row(run, first)), "shots", "4-first")
     t0 = time.monotonic()
-    second_launch = run.start(other)
+    second_launch = run.start(other, watched=False)
     second = wait_window("other.rdvx", 60)[0]
     figures.append("forwarded launch to its window in the instance: %.0f ms" % ((time.monotonic() - t0) * 1000))
     assert second_launch.wait(30) == 0, "the second launch did not end with 0"
@@ -385,6 +404,7 @@ def main_code_row(run, window):
     """The row of the view the project starts on (whichever code shows most)."""
     end = time.monotonic() + 30
     while time.monotonic() < end:
+        ensure_running("a view code in the viewer")
         shot = screenshot(os.path.join(run.args.work, "shots", "probe.png"))
         code = main_code(shot, geometry(window))
         if code is not None:
@@ -459,6 +479,7 @@ def settled_frame(window, timeout=20.0):
     end = time.monotonic() + timeout
     last, since = None, time.monotonic()
     while time.monotonic() < end:
+        ensure_running("the window's frame to settle")
         now = frame_of(window)
         if now != last:
             last, since = now, time.monotonic()
@@ -501,6 +522,7 @@ def part_frame(args):
             end = time.monotonic() + 30
             # The last window closed, the program goes on with an empty one and its welcome.
             while main in windows("^Rundivo 4.0beta - 64bit$") and not windows("^Welcome to Rundivo$"):
+                ensure_running("the window to close from its title bar")
                 if time.monotonic() >= end:
                     screenshot(os.path.join(args.work, "shots", "frame-not-closed.png"))
                     raise AssertionError("%s: the window did not close from its title bar" % start)

@@ -1,6 +1,6 @@
 // A newcomer's first object movie: the first start with an empty home installs the built-in
 // skins, a new project's first web output gets the standard skin, and the generated page shows
-// its buttons in headless chromium, where a click turns the object.
+// its buttons in headless chromium, where holding a button turns the object.
 
 #include "shelltesting.h"
 
@@ -75,9 +75,7 @@ void E2eFirstOutput::firstOutputHasButtons()
     const QJsonObject result = QJsonDocument::fromJson(out.trimmed().split('\n').last()).object();
     QVERIFY2(result.value(QStringLiteral("ok")).toBool(), out.constData());
     QCOMPARE(result.value(QStringLiteral("missing")).toString(), QString());
-    QVERIFY2(result.value(QStringLiteral("columnAfter")).toInt() !=
-                 result.value(QStringLiteral("columnBefore")).toInt(),
-             out.constData());
+    QVERIFY2(result.value(QStringLiteral("turnedWhileHeld")).toBool(), out.constData());
     QCOMPARE(result.value(QStringLiteral("failed")).toString(), QString());
     window->close();
 }

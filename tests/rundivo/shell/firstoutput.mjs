@@ -1,5 +1,5 @@
 // Plays a first output in headless chromium and reports, as one JSON line, which of the standard
-// skin's buttons are missing and the column before and after a click of "turn right".
+// skin's buttons are missing and whether holding "turn right" turns the object while it is held.
 // Run with: node firstoutput.mjs <page>
 import path from 'node:path';
 import { startServer, launchBrowser, newContext } from '../../browser/harness.mjs';
@@ -36,13 +36,23 @@ try {
     return e ? `${e.tagName}.${e.className} ${e.zvId || (e.parentElement && e.parentElement.zvId) || ''}` : 'none';
   }, box);
   await page.mouse.down();
-  // Held until the view turns (or 10 s): a busy machine draws few frames in a fixed hold.
-  await page
+  // Held until the view turns (or 10 s): a busy machine draws few frames in a fixed hold. The turn
+  // is seen while the button is held; the column after the release says nothing, since a slow
+  // release lets a full turn come round to the start again.
+  const turnedWhileHeld = await page
     .waitForFunction((before) => obj.getX() !== before, columnBefore, { timeout: 10000 })
-    .catch(() => {});
+    .then(() => true, () => false);
   await page.mouse.up();
   const columnAfter = await page.evaluate(() => obj.getX());
-  result = { ok: true, missing: missing.join(' '), columnBefore, columnAfter, hit: box.hit, failed: failed.join(' ') };
+  result = {
+    ok: true,
+    missing: missing.join(' '),
+    turnedWhileHeld,
+    columnBefore,
+    columnAfter,
+    hit: box.hit,
+    failed: failed.join(' '),
+  };
 } catch (error) {
   result = { ok: false, error: String(error), failed: failed.join(' ') };
 } finally {

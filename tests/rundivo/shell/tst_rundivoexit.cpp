@@ -6,6 +6,7 @@
 
 #include "shelltesting.h"
 
+#include "support/childwait.h"
 #include "support/webtesthelpers.h"
 
 #include "capture/zvturntablecontrol.h"
@@ -49,9 +50,13 @@ private:
 namespace {
 
 // A private X server on a free display, its number read from what it writes once it listens.
+// -displayfd takes the first number whose sockets are free, also where another root on the
+// machine shares X's abstract sockets; -noreset keeps it up between its clients, since a server
+// that resets when its last client leaves refuses the next one that comes during the reset.
 QString startXvfb(QProcess &xvfb)
 {
-    xvfb.start(QStringLiteral("Xvfb"), { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24" });
+    xvfb.start(QStringLiteral("Xvfb"),
+               { "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24" });
     if (!xvfb.waitForStarted(10000))
         return QString();
     QByteArray out;
@@ -147,11 +152,11 @@ void TestRundivoExit::quitEndsServerAndCameras()
         QFile file(home.filePath("run/rundivo.log"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(log().contains("open new main window"), 60000);
+    ZV_TRY_VERIFY_CHILD(rundivo, log().contains("open new main window"), 60000);
 
     // The server answers over loopback: the help redirect it carries.
     HttpReply reply;
-    QTRY_COMPARE_WITH_TIMEOUT((reply = rawGet(port, "/doc_redir/skin/actions")).status, 307, 20000);
+    ZV_TRY_VERIFY_CHILD(rundivo, (reply = rawGet(port, "/doc_redir/skin/actions")).status == 307, 20000);
     // A client that sent half a request head is still being served at the end.
     QTcpSocket idle;
     idle.connectToHost(QHostAddress::LocalHost, port);
@@ -222,14 +227,16 @@ void TestRundivoExit::signalKeepsUnsavedProject()
 
     // Ends the run with SIGTERM once its window is modified; how long the end took.
     const auto terminateModified = [&](QProcess &rundivo, const QString &window) -> qint64 {
-        QString title;
-        for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(100)) {
-            title = xdo(display, { "getwindowname", window });
-            if (title.contains(QLatin1String("p.rdvx*")))
-                break;
-        }
-        if (!title.contains(QLatin1String("p.rdvx*")))
+        QString why;
+        if (!waitWhileChildRuns(
+                rundivo,
+                [&] {
+                    return xdo(display, { "getwindowname", window }).contains(QLatin1String("p.rdvx*"));
+                },
+                30000, &why)) {
+            qWarning("the window was not modified: %s", qPrintable(why));
             return -1;
+        }
         QElapsedTimer ended;
         ended.start();
         rundivo.terminate();
@@ -244,14 +251,14 @@ void TestRundivoExit::signalKeepsUnsavedProject()
     first.start(QStringLiteral(RUNDIVO_EXE), { project });
     QVERIFY(first.waitForStarted());
     QString window;
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = windowNamed(display, "p.rdvx")).isEmpty(), 60000);
+    ZV_TRY_VERIFY_CHILD(first, !(window = windowNamed(display, "p.rdvx")).isEmpty(), 60000);
     xdo(display, { "windowfocus", "--sync", window });
     xdo(display, { "key", "Right" });
     // The next column becomes the default view through the viewer's context menu (its last
     // entry): one unsaved edit. A slow menu gets another try.
     const QString size = xdo(display, { "getwindowgeometry", window }).section("Geometry: ", 1).trimmed();
     bool edited = false;
-    for (int attempt = 1; attempt <= 4 && !edited; ++attempt) {
+    for (int attempt = 1; attempt <= 4 && !edited && first.state() == QProcess::Running; ++attempt) {
         xdo(display, { "mousemove", "--window", window, QString::number(size.section('x', 0, 0).toInt() / 2),
                        QString::number(size.section('x', 1, 1).toInt() / 2), "click", "3" });
         QTest::qWait(300 * attempt);
@@ -260,9 +267,9 @@ void TestRundivoExit::signalKeepsUnsavedProject()
         for (QDeadlineTimer deadline(3000); !edited && !deadline.hasExpired(); QTest::qWait(100))
             edited = xdo(display, { "getwindowname", window }).contains(QLatin1String("p.rdvx*"));
     }
-    QVERIFY(edited);
+    QVERIFY2(edited, qPrintable(childEnding(first)));
     const qint64 firstEnd = terminateModified(first, window);
-    QVERIFY2(firstEnd >= 0, qPrintable(QString::fromLocal8Bit(first.readAllStandardError())));
+    QVERIFY2(firstEnd >= 0, qPrintable(childEnding(first)));
     qInfo("ended %lld ms after SIGTERM", firstEnd);
     QVERIFY2(firstEnd < 10000, qPrintable(QString::number(firstEnd)));
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
@@ -282,7 +289,7 @@ void TestRundivoExit::signalKeepsUnsavedProject()
         unanswered.setWorkingDirectory(home.filePath("run"));
         unanswered.start(QStringLiteral(RUNDIVO_EXE), { project });
         QVERIFY(unanswered.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!(question = windowNamed(display, "Recover Project")).isEmpty(), 60000);
+        ZV_TRY_VERIFY_CHILD(unanswered, !(question = windowNamed(display, "Recover Project")).isEmpty(), 60000);
         QElapsedTimer ended;
         ended.start();
         unanswered.terminate();
@@ -297,12 +304,12 @@ void TestRundivoExit::signalKeepsUnsavedProject()
     second.setWorkingDirectory(home.filePath("run"));
     second.start(QStringLiteral(RUNDIVO_EXE), { project });
     QVERIFY(second.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!(question = windowNamed(display, "Recover Project")).isEmpty(), 60000);
+    ZV_TRY_VERIFY_CHILD(second, !(question = windowNamed(display, "Recover Project")).isEmpty(), 60000);
     xdo(display, { "windowfocus", "--sync", question });
     xdo(display, { "key", "Return" });
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = windowNamed(display, "p.rdvx")).isEmpty(), 30000);
+    ZV_TRY_VERIFY_CHILD(second, !(window = windowNamed(display, "p.rdvx")).isEmpty(), 30000);
     const qint64 secondEnd = terminateModified(second, window);
-    QVERIFY2(secondEnd >= 0, qPrintable(QString::fromLocal8Bit(second.readAllStandardError())));
+    QVERIFY2(secondEnd >= 0, qPrintable(childEnding(second)));
     QVERIFY2(secondEnd < 10000, qPrintable(QString::number(secondEnd)));
     QCOMPARE(second.exitCode(), 0);
     // Offered once: the old record and its copy are gone, the restored edit is kept anew.
@@ -349,7 +356,7 @@ void TestRundivoExit::hangUp()
         QFile file(home.filePath("run/rundivo.log"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(log().contains("open new main window"), 60000);
+    ZV_TRY_VERIFY_CHILD(rundivo, log().contains("open new main window"), 60000);
     QVERIFY(::kill(pid_t(rundivo.processId()), SIGHUP) == 0);
     QCOMPARE(rundivo.waitForFinished(ignored ? 2000 : 30000), !ignored);
     if (ignored) {
@@ -468,13 +475,7 @@ void TestRundivoExit::signalKeepsWorkWhereItCan()
     QVERIFY(run.waitForStarted());
     const QByteArray wanted = script ? "script running\n" : "ready\n";
     QByteArray out;
-    for (QDeadlineTimer deadline(60000); !out.contains(wanted) && !deadline.hasExpired();) {
-        if (run.state() != QProcess::Running)
-            break;
-        run.waitForReadyRead(200);
-        out += run.readAllStandardOutput();
-    }
-    QVERIFY2(out.contains(wanted), qPrintable(out + run.readAllStandardError()));
+    ZV_TRY_VERIFY_CHILD(run, (out += run.readAllStandardOutput()).contains(wanted), 60000);
     QElapsedTimer ended;
     ended.start();
     run.terminate();

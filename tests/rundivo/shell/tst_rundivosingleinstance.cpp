@@ -3,6 +3,8 @@
 
 #include "shelltesting.h"
 
+#include "support/childwait.h"
+
 #include "shell/rundivosingleinstance.h"
 
 #include <QElapsedTimer>
@@ -175,9 +177,9 @@ void TestRundivoSingleInstance::twoProcesses()
     first.setWorkingDirectory(m_home.filePath("first"));
     first.start(QStringLiteral(RUNDIVO_EXE), { "--debug" });
     QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("open new main window"), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_home.filePath("runtime/rundivo-") + QString::number(::getuid())),
-                             20000);
+    ZV_TRY_VERIFY_CHILD(first, readLog().contains("open new main window"), 60000);
+    ZV_TRY_VERIFY_CHILD(first, QFileInfo::exists(m_home.filePath("runtime/rundivo-") + QString::number(::getuid())),
+                        20000);
 
     auto launch = [this](const QStringList &args, qint64 *ms = nullptr) {
         QProcess second;
@@ -196,12 +198,12 @@ void TestRundivoSingleInstance::twoProcesses()
     // A file: handed over, opened by the first instance as a desktop file-open would be.
     qint64 ms = 0;
     QCOMPARE(launch({ "p.rdvx" }, &ms), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Debug: file open " + project), 20000);
+    ZV_TRY_VERIFY_CHILD(first, readLog().contains("Debug: file open " + project), 20000);
     qInfo("forwarded launch: %lld ms to its exit (loaded machine)", ms);
 
     // No file: a window is asked for.
     QCOMPARE(launch({}), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Debug: launch handed over 0 files"), 20000);
+    ZV_TRY_VERIFY_CHILD(first, readLog().contains("Debug: launch handed over 0 files"), 20000);
 
     // -x runs stay their own processes: this one fails by itself (2: nothing to generate).
     QCOMPARE(launch({ "-x", "a.jpg" }), 2);

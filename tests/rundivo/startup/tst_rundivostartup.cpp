@@ -5,6 +5,7 @@
 
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
+#include "support/childwait.h"
 #include "support/skintestutil.h"
 
 #include <QDateTime>
@@ -637,7 +638,11 @@ void TestRundivoStartup::batchTerminationCancels()
     p.start(RUNDIVO_EXE, { "-x", project });
     // Once the export has begun (its first label), a SIGTERM cancels it.
     QString err;
-    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(p.readAllStandardError())).contains("HTML5 export"), 60000);
+    QString why;
+    QVERIFY2(waitWhileChildRuns(
+                 p, [&] { return (err += QString::fromUtf8(p.readAllStandardError())).contains("HTML5 export"); },
+                 60000, &why),
+             qPrintable(why + "\n" + err.right(3000)));
     p.terminate();
     QVERIFY(p.waitForFinished(30000));
     err += QString::fromUtf8(p.readAllStandardError());
@@ -683,9 +688,7 @@ void TestRundivoStartup::batchKilledMidwayResumes()
     QVERIFY(p.waitForStarted());
     // Killed as soon as the third view's tiles are being replaced.
     const QDateTime before = QFileInfo(out + key(2)).lastModified();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out + key(2)).lastModified() != before || p.state() == QProcess::NotRunning,
-                             60000);
-    QVERIFY2(p.state() == QProcess::Running, "the run ended before it could be killed");
+    ZV_TRY_VERIFY_CHILD(p, QFileInfo(out + key(2)).lastModified() != before, 60000);
     ::kill(pid_t(p.processId()), SIGKILL);
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::CrashExit);
