@@ -6,11 +6,14 @@
 #include "simulator/cloudtesting.h"
 #include "support/testsettings.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class TestZvCloudConnection : public QObject
 {
@@ -33,6 +36,9 @@ private slots:
     void lateSignInAnswersAfterLogout();
     void slowServiceShowsItsWait_data();
     void slowServiceShowsItsWait();
+    void answeredWaitStaysHidden_data();
+    void answeredWaitStaysHidden();
+    void windowClosedDuringWait();
 
 private:
     QScopedPointer<CloudFixture> fixture;
@@ -366,6 +372,97 @@ void TestZvCloudConnection::slowServiceShowsItsWait()
     QTest::qWait(100);
     QCOMPARE(calls, ran);
     QCOMPARE(boxes, 0);
+}
+
+namespace {
+// Counts the times a widget was shown.
+class ShowCounter : public QObject
+{
+public:
+    int shows = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+// Once the service has answered (or could not be reached), the wait box is gone before the
+// login dialog or the error box opens, and it stays hidden while that one is open: a dialog runs
+// its own event loop, in which the wait's own cleanup may never come.
+void TestZvCloudConnection::answeredWaitStaysHidden_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<int>("shows");
+    QTest::addColumn<QString>("followUp");
+    QTest::newRow("quick answer, login dialog") << 0 << false << 0 << QStringLiteral("Connect to Zevrin Cloud");
+    QTest::newRow("offline, error box") << 0 << true << 0 << QStringLiteral("Cloud Error");
+    QTest::newRow("slow answer, login dialog") << 1500 << false << 1 << QStringLiteral("Connect to Zevrin Cloud");
+}
+
+void TestZvCloudConnection::answeredWaitStaysHidden()
+{
+    QFETCH(int, delayMs);
+    QFETCH(bool, offline);
+    QFETCH(int, shows);
+    QFETCH(QString, followUp);
+    QVERIFY(connectAndLoad());
+    ZvCloudSimulator::Script script;
+    script.delayMs = delayMs;
+    fixture->simulator.script(QStringLiteral("/api/user/me"), script);
+    if (offline)
+        fixture->simulator.stop();
+    QWidget window;
+    window.show();
+    QPointer<QProgressDialog> box;
+    ShowCounter counter;
+    QStringList opened;
+    bool waitVisible = false;
+    ZvModalSeam::setHandler([&](QDialog *dialog) {
+        opened << dialog->windowTitle();
+        waitVisible = waitVisible || (box && box->isVisible());
+        // Open for a second, in a loop of its own as exec() would run it.
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        waitVisible = waitVisible || (box && box->isVisible());
+        return int(QDialog::Rejected);
+    });
+    bool ran = false;
+    ZvCloudConnection::whenReachable(&window, [&ran] {
+        ran = true;
+        ZvCloudConnection::connectDialog(zvApp);
+    });
+    box = window.findChild<QProgressDialog *>(QStringLiteral("cloudWaiting"));
+    QVERIFY(box);
+    box->installEventFilter(&counter);
+    QTRY_COMPARE_WITH_TIMEOUT(opened, QStringList{ followUp }, 10000);
+    QCOMPARE(ran, !offline);
+    QVERIFY(!waitVisible);
+    QCOMPARE(counter.shows, shows);
+    QTRY_VERIFY(!box);
+}
+
+// The window that asked may close while the box waits with it: the answer still comes through.
+void TestZvCloudConnection::windowClosedDuringWait()
+{
+    ZvCloudSimulator::Script script;
+    script.delayMs = 2000;
+    fixture->simulator.script(QStringLiteral("/api/user/me"), script);
+    ZvModalSeam::setHandler([](QDialog *) { return int(QDialog::Rejected); });
+    auto *window = new QWidget;
+    window->show();
+    QStringList calls;
+    ZvCloudConnection::whenReachable(window, [&calls] { calls << QStringLiteral("then"); });
+    const QPointer<QProgressDialog> box = window->findChild<QProgressDialog *>(QStringLiteral("cloudWaiting"));
+    QVERIFY(box);
+    QTRY_VERIFY(box && box->isVisible());
+    delete window;
+    QVERIFY(!box);
+    QTRY_COMPARE_WITH_TIMEOUT(calls, QStringList{ "then" }, 10000);
 }
 
 int main(int argc, char **argv)

@@ -253,9 +253,10 @@ void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnr
     QNetworkReply *reply = manager->get(request);
     // Only the status matters; a long body is cut off, a slow one ends at the deadline.
     ZvCloudReply::watch(reply, ZvCloudReply::ErrorBodyBytes, ZvloudAuth::transferTimeout());
-    // A slow service: the user sees that the window waits for it, and may stop waiting.
-    auto *waiting = new QProgressDialog(QObject::tr("Waiting for the cloud service at %1…").arg(address),
-                                        QObject::tr("Cancel"), 0, 0, guard);
+    // A slow service: the user sees that the window waits for it, and may stop waiting. The box
+    // goes with its parent window, which may close before the answer comes.
+    const QPointer<QProgressDialog> waiting = new QProgressDialog(
+        QObject::tr("Waiting for the cloud service at %1…").arg(address), QObject::tr("Cancel"), 0, 0, guard);
     waiting->setObjectName(QStringLiteral("cloudWaiting"));
     waiting->setWindowTitle(QObject::tr("Cloud"));
     waiting->setWindowModality(Qt::WindowModal);
@@ -264,13 +265,23 @@ void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnr
     waiting->setMinimumDuration(0);
     waiting->reset(); // no showing of its own: the timer below decides
     waiting->hide();
-    QTimer::singleShot(500, waiting, [waiting] { waiting->show(); });
-    const auto done = [manager, waiting](QNetworkReply *answered) {
+    auto *delay = new QTimer(waiting);
+    delay->setSingleShot(true);
+    QObject::connect(delay, &QTimer::timeout, waiting, &QWidget::show);
+    delay->start(500);
+    const auto done = [manager, waiting, delay](QNetworkReply *answered) {
+        // Disarmed at once, not only deleted later: what follows opens a dialog whose own event
+        // loop carries out no deferred delete, while the timer would still show the box over it.
+        if (waiting) {
+            delay->stop();
+            waiting->hide();
+            QObject::disconnect(waiting, nullptr, manager, nullptr);
+            waiting->deleteLater();
+        }
         QObject::disconnect(answered, nullptr, manager, nullptr);
         if (answered->isRunning())
             answered->abort();
         manager->deleteLater();
-        waiting->deleteLater();
     };
     QObject::connect(waiting, &QProgressDialog::canceled, manager, [reply, done] {
         qCDebug(zvCloudLog) << "the wait for the cloud service was cancelled";
