@@ -7,6 +7,7 @@
 
 namespace {
 QMutex handlerMutex;
+bool applicationEnding = false; // under handlerMutex
 ZvExportMessages::Handler &handler()
 {
     static ZvExportMessages::Handler h;
@@ -26,12 +27,19 @@ bool ZvExportMessages::hasHandler()
     return bool(handler());
 }
 
+void ZvExportMessages::setEnding(bool ending)
+{
+    QMutexLocker lock(&handlerMutex);
+    applicationEnding = ending;
+}
+
 void ZvExportMessages::show(Kind kind, const QString &title, const QString &text)
 {
     Handler h;
     {
         QMutexLocker lock(&handlerMutex);
-        h = handler();
+        if (!applicationEnding)
+            h = handler();
     }
     if (h) {
         h(kind, title, text);

@@ -17,4 +17,7 @@ public:
     static void show(Kind kind, const QString &title, const QString &text);
     // Whether a handler shows the messages (false in batch runs).
     static bool hasHandler();
+    // While the application ends nobody answers a box: messages go to the log, and no run waits
+    // for one. Tests set it back.
+    static void setEnding(bool ending);
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QSemaphore>
+#include <QThread>
 
 #include "core/zvimagethreadpool.h"
 #include "core/zvrun.h"
@@ -29,8 +30,7 @@ ZvExportJob::~ZvExportJob()
         return;
     // The worker reports to this object until it ends.
     cancel();
-    m_state->done.acquire();
-    zvTsanAcquire(m_state.get());
+    waitForWorker();
 }
 
 void ZvExportJob::start(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem *item,
@@ -59,14 +59,27 @@ void ZvExportJob::start(QSharedPointer<ZvObjectProject> project, RdvConfigObject
 
 void ZvExportJob::cancel() { m_shared->canceled.store(true); }
 
+void ZvExportJob::waitForWorker()
+{
+    // The worker may be waiting for a call to this thread (a box it shows, a question it asks):
+    // such calls go to the application object and are answered while this thread waits. Once
+    // the application ends, a box answers at once.
+    QCoreApplication *application = QCoreApplication::instance();
+    while (!m_state->done.tryAcquire(1, 10)) {
+        if (application && application->thread() == QThread::currentThread())
+            QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);
+    }
+    zvTsanAcquire(m_state.get());
+}
+
 ZvObjectExport::Outcome ZvExportJob::outcome()
 {
-    Q_ASSERT(m_finished);
-    QCoreApplication::sendPostedEvents(this);
+    Q_ASSERT(m_running);
     // Released just after finished was posted.
-    m_state->done.acquire();
-    zvTsanAcquire(m_state.get());
+    waitForWorker();
     m_state->done.release();
+    // The progress calls still queued, and finished.
+    QCoreApplication::sendPostedEvents(this);
     ZvObjectExport::Outcome outcome = m_state->outcome;
     if (outcome.result && m_shared->canceled.load()) {
         outcome.result = ZvError(tr("The output was cancelled"));

@@ -18,7 +18,7 @@ class ZvProgress;
 // worker hands every change to the window's progress rows through queued calls, the window's
 // Cancel reaches it through cancel(), and the errors it reports are kept for the window to show
 // after the run. The job lives on the window's thread and never waits for the export but when it
-// is destroyed before the export ended.
+// is destroyed or asked for its outcome before the export ended.
 class ZvExportJob : public QObject
 {
     Q_OBJECT
@@ -35,8 +35,9 @@ public:
     bool isRunning() const { return m_running; }
     bool isFinished() const { return m_finished; }
 
-    // Once finished: the export's outcome, after the progress calls still queued. A cancel makes
-    // it fail, also when it came too late to stop the export.
+    // The export's outcome, after the progress calls still queued; before it finished, waits for
+    // its end (a cancel first makes that quick). A cancel makes it fail, also when it came too
+    // late to stop the export.
     ZvObjectExport::Outcome outcome();
     // The errors the export reported to its progress, in order.
     QStringList reportedErrors() const;
@@ -45,6 +46,9 @@ signals:
     void finished();
 
 private:
+    // Until the worker ended, answering the calls to this thread it may wait for.
+    void waitForWorker();
+
     struct State;
     std::shared_ptr<ExportWorkerProgress::Shared> m_shared;
     std::shared_ptr<State> m_state;

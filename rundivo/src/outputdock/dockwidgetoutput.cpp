@@ -715,7 +715,7 @@ void DockWidgetOutput::generateOutput()
 void DockWidgetOutput::generateAllOutputs()
 {
     const int remembered = outputList->currentIndex();
-    for (int i = 0; i < outputList->count(); ++i) {
+    for (int i = 0; i < outputList->count() && !m_ending; ++i) {
         if (outputList->currentIndex() != i)
             outputList->setCurrentIndex(i);
         else
@@ -752,7 +752,7 @@ bool DockWidgetOutput::confirmOutsideProject(const QStringList &files)
 bool DockWidgetOutput::generateCurrentOutput(QString packageFile, bool openAfterCreate)
 {
     ZvObjectProjectSPtr p = project();
-    if (m_generating || !p || !m_currentOutput || m_currentOutput->filename().isEmpty() || p->isEmpty())
+    if (m_generating || m_ending || !p || !m_currentOutput || m_currentOutput->filename().isEmpty() || p->isEmpty())
         return false;
     if (readSetting("output/forceprojectfile", true) && p->projectFilename().isEmpty()) {
         ZvMessageBox::showMessage(
@@ -826,9 +826,18 @@ bool DockWidgetOutput::runExport(ZvObjectProjectSPtr p, RdvConfigObjectOutputIte
     job.start(p, item, packageFile);
     if (!job.isFinished())
         loop.exec();
-    m_generating = false;
     cancelWatch.stop();
+    // The loop ended before the export: the application ends (a signal, the session's end). The
+    // export stops as at Cancel, keeping what it finished, and nothing more is shown or run.
+    const bool ending = !job.isFinished();
+    if (ending) {
+        job.cancel();
+        m_ending = true;
+    }
     const ZvObjectExport::Outcome outcome = job.outcome();
+    m_generating = false;
+    if (ending)
+        return false;
     for (const QString &error : job.reportedErrors())
         dialog.getProgress()->reportError(error);
     const bool reported = dialog.showCollectedErrors();

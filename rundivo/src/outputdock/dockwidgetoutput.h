@@ -132,4 +132,6 @@ private:
     QString m_lastTemplateName;
     bool m_filling = false;
     bool m_generating = false;
+    // An export was cut short by the application's end: no further one starts.
+    bool m_ending = false;
 };

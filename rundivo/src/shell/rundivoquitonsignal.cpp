@@ -6,6 +6,8 @@
 #include "capture/zvscriptwatchdog.h"
 #include "commonwidgets/zvprogressstatusbar.h"
 #include "controller/zvobjectprojectcontroller.h"
+#include "export/templates/htmltemplate.h"
+#include "export/zvexportmessages.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "project/model/zvobjectproject.h"
 #include "skineditor/window/dialogskin2.h"
@@ -115,7 +117,11 @@ void RundivoQuitOnSignal::endNow()
         // A device script's code on the stack (a loop that waits on its events) would hold the
         // end up to its own bound: every engine is interrupted, as a quit of the application does.
         ZvScriptWatchdog::instance()->interruptAll();
-        // Running work (an export) stops as a confirmed close stops it, not at its own end.
+        // An export's page template stops with its runner, and its later messages wait for no
+        // box; the export itself is cancelled where its window waits for it.
+        ZvExportMessages::setEnding(true);
+        HtmlTemplate::stopRuns();
+        // Running work stops as a confirmed close stops it, not at its own end.
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (auto *window = qobject_cast<DlgObjectMainWindow *>(widget); window && window->statusProgress())
                 window->statusProgress()->setCanceled(true);

@@ -1,5 +1,8 @@
 #include "export/templates/htmltemplate.h"
+#include "export/templates/htmltemplatedocument.h"
 #include "export/zvexportresources.h"
+
+#include <QElapsedTimer>
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
 
 class TstHtmlTemplate : public QObject
 {
@@ -22,6 +27,7 @@ private slots:
     void defaultDirectoryCreatesFolders();
     void defaultDirectoryFromSetting();
     void webLibrariesEmbedded();
+    void stopRunsEndsTheRunner();
 
 private:
     QTemporaryDir m_home;
@@ -160,6 +166,41 @@ void TstHtmlTemplate::webLibrariesEmbedded()
     QFile qrcode(QStringLiteral(":/resources/3rdparty/qrcode/qrcode.min.js"));
     QVERIFY(qrcode.open(QIODevice::ReadOnly));
     QVERIFY(qrcode.readAll().contains("QRCode"));
+}
+
+// The application's end stops a template at work at once, its runner with it, and no run
+// starts after it.
+void TstHtmlTemplate::stopRunsEndsTheRunner()
+{
+    const auto resume = qScopeGuard([] { HtmlTemplate::resumeRuns(); });
+    const QString page = m_home.filePath("out/index.html");
+    HtmlTemplate busy;
+    busy.filename = "busy.zvt";
+    busy.prepareSrc("<?zvs var end = Date.now() + 20000; while (Date.now() < end) {} ?>");
+    ZvResult<std::unique_ptr<HtmlTemplateDocument>> ran = ZvError("not run");
+    std::thread run([&] { ran = busy.eval({}, {}, nullptr, nullptr, page); });
+    // Well into the script: its runner started.
+    QTest::qWait(1500);
+    QElapsedTimer took;
+    took.start();
+    HtmlTemplate::stopRuns();
+    run.join();
+    qInfo("the run ended %lld ms after the stop", took.elapsed());
+    QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(!ran);
+    QVERIFY2(ran.error().contains("The template 'busy.zvt' was running as the application ended and was stopped."),
+             qPrintable(ran.error()));
+
+    HtmlTemplate quick;
+    quick.filename = "quick.zvt";
+    quick.prepareSrc("<?zvs document.write('ran'); ?>");
+    const auto refused = quick.eval({}, {}, nullptr, nullptr, page);
+    QVERIFY(!refused);
+    QVERIFY2(refused.error().contains("The template 'quick.zvt' was not run: the application is ending."),
+             qPrintable(refused.error()));
+    HtmlTemplate::resumeRuns();
+    const auto again = quick.eval({}, {}, nullptr, nullptr, page);
+    QVERIFY2(again, qPrintable(again ? QString() : again.error()));
 }
 
 QTEST_GUILESS_MAIN(TstHtmlTemplate)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/zvimagethreadpool.h"
+#include "export/zvexportmessages.h"
 #include "export/zvexportresources.h"
 #include "output/zvexportjob.h"
 #include "project/config/rdvconfigobjectoutput.h"
@@ -24,6 +25,7 @@ private slots:
     void cancelFails();
     void errorsReachTheWindow_data();
     void errorsReachTheWindow();
+    void outcomeAnswersTheBoxesTheRunWaitsFor();
 
 private:
     // A tiled output of a few small views.
@@ -52,6 +54,7 @@ void TstZvExportJob::initTestCase()
 
 void TstZvExportJob::cleanup()
 {
+    ZvExportMessages::setHandler({});
     zvSetImageTaskCount(0);
     QSettings().remove("html5/player");
 }
@@ -177,6 +180,33 @@ void TstZvExportJob::errorsReachTheWindow()
     QVERIFY(!QFileInfo::exists(f.out("index.html")));
     if (broken == "tile")
         QCOMPARE(readFile(f.out("tiles/c0_l0_0_0.jpg")), picture);
+}
+
+// The window asks for the outcome before the export ended (the application ends), while the
+// export's page template waits for its boxes on the window's thread: they are answered there
+// and the export ends.
+void TstZvExportJob::outcomeAnswersTheBoxesTheRunWaitsFor()
+{
+    QVERIFY(writeTestFile(m_templates.filePath("html5/alerts.zvt"),
+                          "<?zvs document.alert('first'); document.alert('second'); ?>"));
+    OutputFixture f;
+    QVERIFY(make(f));
+    QString xml = f.project->saveConfigToString();
+    xml.replace("<filename>out/index.html</filename>",
+                "<filename>out/index.html</filename><template>alerts.zvt</template>");
+    QVERIFY(f.project->initFromConfigString(xml));
+    QStringList shown;
+    // As the window's boxes: on the application's thread, the run waiting for each.
+    ZvExportMessages::setHandler([&shown](ZvExportMessages::Kind, const QString &, const QString &text) {
+        QMetaObject::invokeMethod(
+            qApp, [&shown, text] { shown << text; }, Qt::BlockingQueuedConnection);
+    });
+    ZvExportJob job({ QSharedPointer<ZvProgress>::create() });
+    job.start(f.project, f.project->config->output->items.value(0));
+    const ZvObjectExport::Outcome outcome = job.outcome();
+    QVERIFY(job.isFinished());
+    QVERIFY2(outcome.result, qPrintable(outcome.result ? QString() : outcome.result.error()));
+    QCOMPARE(shown, (QStringList{ "first", "second" }));
 }
 
 QTEST_MAIN(TstZvExportJob)

@@ -70,8 +70,15 @@ public:
     static void beginWait();
     static void endWait(qint64 excusedMilliseconds);
     static qint64 memoryLimit();
-    // "The template 'name' <why> and was stopped.", and the two whys of the limits.
+    // The application ends: the runners of the output runs under way are ended at once (each
+    // run fails saying so) and no output run starts any more. Does not wait. Tests let runs start
+    // again with resumeRuns.
+    static void stopRuns();
+    static void resumeRuns();
+    // "The template 'name' <why> and was stopped.", the two whys of the limits and that of the
+    // application's end.
     static ZvError stopError(const QString &templateName, const QString &why);
     static QString memoryStopReason();
     static QString timeStopReason();
+    static QString endedReason();
 };
