@@ -20,6 +20,20 @@
 
 namespace RundivoBatch {
 
+QString terminalText(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if ((code < 0x20 && code != u'\n' && code != u'\t') || (code >= 0x7f && code < 0xa0))
+            shown += QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 namespace {
 
 // Nobody is there to answer a box: its text goes to standard error and it is declined
@@ -27,12 +41,12 @@ namespace {
 int answerDialog(QDialog *dialog)
 {
     if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-        std::fprintf(stderr, "%s\n", qPrintable(box->text()));
+        std::fprintf(stderr, "%s\n", qPrintable(terminalText(box->text())));
         if (QAbstractButton *escape = box->escapeButton())
             return box->standardButton(escape);
         return QMessageBox::Ok;
     }
-    std::fprintf(stderr, "%s: not shown in a batch run\n", qPrintable(dialog->windowTitle()));
+    std::fprintf(stderr, "%s: not shown in a batch run\n", qPrintable(terminalText(dialog->windowTitle())));
     return QDialog::Rejected;
 }
 
@@ -41,7 +55,7 @@ QString oneLine(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String(" / "));
     text.replace(QLatin1Char('\n'), QLatin1String(" / "));
-    return text;
+    return terminalText(text);
 }
 
 // Generates every HTML5 output of one project file; says what was written on standard
@@ -49,7 +63,7 @@ QString oneLine(QString text)
 bool generateProject(const QString &entry, const QSharedPointer<ZvProgress> &progress)
 {
     const auto fail = [&entry](const QString &why) {
-        std::fprintf(stderr, "error: %s: %s\n", qPrintable(entry), qPrintable(why));
+        std::fprintf(stderr, "error: %s: %s\n", qPrintable(terminalText(entry)), qPrintable(terminalText(why)));
         return false;
     };
     if (!QFileInfo(entry).isFile())
@@ -66,21 +80,21 @@ bool generateProject(const QString &entry, const QSharedPointer<ZvProgress> &pro
         return fail(loaded.error());
     // As a box would be answered in a batch run (answerDialog).
     for (const QString &warning : *loaded)
-        std::fprintf(stderr, "%s\n", qPrintable(warning));
+        std::fprintf(stderr, "%s\n", qPrintable(terminalText(warning)));
     if (project->isEmpty())
         return fail(patternError.isEmpty() ? QStringLiteral("the project has no images") : patternError);
     // The cells the pattern did name are generated, as in the window.
     if (!patternError.isEmpty())
-        std::fprintf(stderr, "warning: %s: %s\n", qPrintable(entry), qPrintable(patternError));
+        std::fprintf(stderr, "warning: %s: %s\n", qPrintable(terminalText(entry)), qPrintable(patternError));
 
     // Each output is told as it ends, every collected error and warning on its own line.
     bool ok = true;
     const auto report = [&](const ZvObjectExport::Outcome &outcome) {
         for (const QString &warning : outcome.warnings)
-            std::fprintf(stderr, "warning: %s: %s: %s\n", qPrintable(entry), qPrintable(outcome.mainFile),
-                         qPrintable(oneLine(warning)));
+            std::fprintf(stderr, "warning: %s: %s: %s\n", qPrintable(terminalText(entry)),
+                         qPrintable(terminalText(outcome.mainFile)), qPrintable(oneLine(warning)));
         if (outcome.result) {
-            std::fprintf(stdout, "generated: %s\n", qPrintable(outcome.mainFile));
+            std::fprintf(stdout, "generated: %s\n", qPrintable(terminalText(outcome.mainFile)));
         } else if (outcome.canceled) {
             // Stopped before anything failed; in the words batch runs have always used.
             ok = false;
@@ -116,7 +130,7 @@ int run(const RundivoCommandLine &line)
     for (const QString &entry : line.files) {
         if (QFileInfo(entry).suffix().toLower() != QLatin1String("rdvx")) {
             // Building a project from a template and images is not something batch runs do.
-            std::fprintf(stderr, "not generated: %s is not a project file\n", qPrintable(entry));
+            std::fprintf(stderr, "not generated: %s is not a project file\n", qPrintable(terminalText(entry)));
             failed = true;
             continue;
         }
