@@ -19,6 +19,7 @@
 #include "project/undo/zvobjectprojectediting.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -202,6 +203,25 @@ QString heldFileName(const std::shared_ptr<QFile> &held, const QString &path)
     return !now.isEmpty() && QFileInfo::exists(now) ? now : path;
 }
 
+// A digest of a file's first and last bytes up to size. A file that only grew since keeps it;
+// another picture written under the same name does not. Two small reads, however big the file.
+QByteArray endsDigest(const QString &path, qint64 size)
+{
+    constexpr qint64 window = 64 * 1024;
+    QFile file(path);
+    if (size < 0 || !file.open(QIODevice::ReadOnly) || file.size() < size)
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(file.read(qMin(size, window)));
+    if (size > window) {
+        const qint64 from = qMax(window, size - window);
+        if (!file.seek(from))
+            return {};
+        hash.addData(file.read(size - from));
+    }
+    return hash.result();
+}
+
 } // namespace
 
 bool ZvTurntableSequence::readsWhole(const QString &path)
@@ -272,6 +292,9 @@ struct ZvTurntableSequence::PendingStore
     std::function<QString()> job;
     ZvObjectImageSPtr image;
     QString file;
+    // A moved watched file: where it was, and the cell it went to.
+    QString watched;
+    QString cell;
     // Written on the worker once the file is durable.
     ZvCaptureRecovery::Entry record;
     bool nameInGrid = true; // an image sequence's cell names its file already
@@ -441,13 +464,16 @@ void ZvTurntableSequence::failRun(const QString &message)
     abort();
 }
 
+QString ZvTurntableSequence::cellName(const ZvTurntablePosition &at) const
+{
+    return QStringLiteral("%1/%2")
+        .arg(offsetPosition.column() + at.column() + 1)
+        .arg(offsetPosition.row() + at.row() + 1);
+}
+
 QString ZvTurntableSequence::missingPictures() const
 {
-    const auto cell = [this](const ZvTurntablePosition &at) {
-        return QStringLiteral("%1/%2")
-            .arg(offsetPosition.column() + at.column() + 1)
-            .arg(offsetPosition.row() + at.row() + 1);
-    };
+    const auto cell = [this](const ZvTurntablePosition &at) { return cellName(at); };
     if (reshootMode)
         return QStringLiteral("0 of 1 pictures arrived; missing: cell %1").arg(cell(imagePosition));
     const int total = imagePosition.columns() * imagePosition.rows() * imagePosition.states();
@@ -520,6 +546,7 @@ void ZvTurntableSequence::start()
     singleStepRequested = false;
     imagePosition.setPos(0, 0, 0);
     m_taken.clear(); // the files of an earlier run keep the cells they took
+    m_overtaken.clear();
     if (m_host) {
         m_host->tablePosition.setPos(0, 0, 0);
         m_host->startSequence(m_host->tablePosition.columns(), m_host->tablePosition.rows());
@@ -1018,6 +1045,13 @@ void ZvTurntableSequence::storeDone(const QString &failure)
         p->emitImagesUpdated();
         if (self && !abortRequested && !store->retake)
             afterImageStored();
+        // Moved away: a file of its name that comes later is another picture.
+        if (self && !store->watched.isEmpty()) {
+            knownFiles.removeAll(QFileInfo(store->watched).fileName());
+            m_overtaken.insert(store->watched, store->cell);
+            if (QFileInfo::exists(store->watched))
+                directoryChanged(watchedFolder);
+        }
     }
     if (self && store->download) {
         const bool stored = failure.isEmpty();
@@ -1163,6 +1197,14 @@ void ZvTurntableSequence::directoryChanged(const QString &)
             const auto same = std::find_if(m_taken.cbegin(), m_taken.cend(),
                                            [&identity](const TakenFile &taken) { return taken.identity == identity; });
             if (identity.size >= 0 && same != m_taken.cend()) {
+                const FileIdentity first = identityOf(same.key());
+                if (first.device == identity.device && first.inode == identity.inode) {
+                    // A second name (a hard link) of a file that keeps its first: no rename.
+                    emit debugLog(
+                        QStringLiteral("Another name of '%1', which takes no cell: '%2'").arg(same.key(), path));
+                    knownFiles.append(name);
+                    continue;
+                }
                 const QString from = same.key(); // the entry moves to the new name
                 fileRenamed(from, path);
                 continue;
@@ -1447,10 +1489,28 @@ void ZvTurntableSequence::retakeIfChanged(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() || taken->stamp == FileStamp{ info.size(), info.lastModified() })
         return;
-    qCDebug(zvCaptureLog).noquote() << "Changed after it was taken:" << path;
     knownFiles.removeAll(info.fileName());
+    if (rewrittenSince(path, *taken)) {
+        // Another picture under a taken name: the earlier cell keeps what it took.
+        qCDebug(zvCaptureLog).noquote() << "Written anew after it was taken:" << path;
+        m_overtaken.insert(path, taken->cell);
+        m_taken.remove(path);
+        queueWatchedFile(path, false);
+        return;
+    }
+    qCDebug(zvCaptureLog).noquote() << "Grew after it was taken:" << path;
     queueWatchedFile(path, false);
     m_watched[path].retake = true;
+}
+
+bool ZvTurntableSequence::rewrittenSince(const QString &path, const TakenFile &taken)
+{
+    const FileIdentity now = identityOf(path);
+    if (now.size < 0)
+        return false;
+    if (now.device != taken.identity.device || now.inode != taken.identity.inode || now.size < taken.identity.size)
+        return true;
+    return endsDigest(path, taken.identity.size) != taken.ends;
 }
 
 bool ZvTurntableSequence::isPictureFile(const QString &path, const QString &storedName) const
@@ -1474,6 +1534,12 @@ void ZvTurntableSequence::takeWatchedFile(const QString &path, bool retake)
     const TakenFile before = m_taken.value(path);
     if (retake && (!before.image || folderMode == 2))
         return;
+    // Written anew while it waited to go to its cell again.
+    if (retake && rewrittenSince(path, before)) {
+        m_overtaken.insert(path, before.cell);
+        m_taken.remove(path);
+        retake = false;
+    }
     if (!retake && imagePosition.asIndex() < 0)
         return;
     const ZvObjectProjectSPtr p = project();
@@ -1494,7 +1560,9 @@ void ZvTurntableSequence::takeWatchedFile(const QString &path, bool retake)
     taken.identity = identityOf(path);
     const QFileInfo info(path);
     taken.stamp = FileStamp{ info.size(), info.lastModified() };
+    taken.ends = endsDigest(path, taken.identity.size);
     taken.image = image;
+    taken.cell = retake ? before.cell : cellName(imagePosition);
     if (retake && folderMode == 1) {
         // Copied again over what its cell took before.
         const QString target = before.stored;
@@ -1559,6 +1627,23 @@ void ZvTurntableSequence::takeWatchedFile(const QString &path, bool retake)
     // Its cell names the file already: naming it again would be a second undo step.
     if (retake)
         store->nameInGrid = false;
+    if (folderMode == 2) {
+        store->watched = path;
+        store->cell = taken.cell;
+    }
+    if (const auto earlier = m_overtaken.constFind(path); !retake && earlier != m_overtaken.constEnd()) {
+        const QString name = QFileInfo(path).fileName();
+        if (folderMode == 0)
+            emit messageLog(
+                QStringLiteral("'%1' holds another picture than the one taken into cell %2: it goes to cell "
+                               "%3; both cells name the file, which holds the new picture")
+                    .arg(name, earlier.value(), taken.cell));
+        else
+            emit messageLog(QStringLiteral("'%1' holds another picture than the one taken into cell %2, which keeps "
+                                           "its picture: it goes to cell %3 as '%4'")
+                                .arg(name, earlier.value(), taken.cell, store->file));
+        m_overtaken.remove(path);
+    }
     taken.stored = store->file;
     if (folderMode != 2)
         m_taken.insert(path, taken);

@@ -178,7 +178,7 @@ private:
         bool retake = false;  // taken already and changed since: it goes to its cell again
     };
 
-    // The file itself, whatever its name: a rename keeps all of it.
+    // The file itself, whatever its name: a rename keeps all of it, a second name (a hard link) too.
     struct FileIdentity
     {
         quint64 device = 0;
@@ -198,9 +198,14 @@ private:
     {
         FileIdentity identity;
         FileStamp stamp;
+        QByteArray ends; // digest of its first and last bytes when taken
         ZvObjectImageSPtr image;
         QString stored; // the file its cell names
+        QString cell;   // as the log names it
     };
+    // Whether a taken file was written anew since (truncated, replaced, rewritten from its start)
+    // rather than only grown: then it is another picture.
+    static bool rewrittenSince(const QString &path, const TakenFile &taken);
 
     ZvObjectProjectSPtr project() const;
     void failRun(const QString &message);
@@ -234,6 +239,8 @@ private:
     // The shot's picture has not come within pictureTimeout.
     void pictureOverdue();
     QString missingPictures() const;
+    // A cell of the grid as the log names it, counted from 1.
+    QString cellName(const ZvTurntablePosition &at) const;
     QTimer m_pictureWait;
 
     // Takes the checked files in the order they came, an earlier one still on its way holding
@@ -261,6 +268,9 @@ private:
     QHash<QString, FileStamp> m_rejected;
     // Files taken, by their path in the watched folder.
     QHash<QString, TakenFile> m_taken;
+    // Paths of taken pictures that a new picture took over (written anew, or a moved picture's
+    // name written again), with the cell the earlier one went to.
+    QHash<QString, QString> m_overtaken;
     bool m_checkingFiles = false;
     int m_inotify = -1;
     int m_closeWatch = -1;

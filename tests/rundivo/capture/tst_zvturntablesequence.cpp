@@ -38,6 +38,7 @@
 #include <QUuid>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -146,6 +147,21 @@ struct Rig
         const QDir folder(dir.filePath(QStringLiteral("watched")));
         QDir().mkpath(folder.path());
         return folder;
+    }
+    // A run that takes what another program writes into the watched folder, a shot at a time as
+    // the user fires them, each file looked at soon after it holds still.
+    ZvTurntableSequence *watchFolder(int folderMode)
+    {
+        ZvTurntableSequence *s = make();
+        s->downloadMode = 1;
+        s->triggerMode = 2;
+        s->folderMode = folderMode;
+        s->postTriggerDelay = 60000;
+        s->fileTimer.setInterval(50);
+        s->fileQuietTime = 300;
+        s->setWatchedFolder(watchedFolder().path());
+        s->start();
+        return s;
     }
     QString calls() { return host.scriptEngine()->evaluate(QStringLiteral("calls.join(', ')")).toString(); }
     bool ended() const
@@ -261,6 +277,9 @@ private slots:
     void watchedFileReadiness();
     void onePicturePerCell_data();
     void onePicturePerCell();
+    void anotherPictureUnderATakenName_data();
+    void anotherPictureUnderATakenName();
+    void secondNameIsNoRename();
     void readsWhole_data();
     void readsWhole();
     void partlyWrittenFile_data();
@@ -1597,8 +1616,7 @@ void TestZvTurntableSequence::watchedFolder_data()
         << 0 << true << QStringList{ "watched/b.jpg", "watched/c.jpg" } << QStringList{ "a.jpg", "b.jpg", "c.jpg" };
     QTest::newRow("copy, renamed") << 1 << true << QStringList{ "capture/image_000.jpg", "capture/image_001.jpg" }
                                    << QStringList{ "a.jpg", "b.jpg", "c.jpg" };
-    QTest::newRow("move keeps the names known")
-        << 2 << false << QStringList{ "capture/b.jpg", "capture/c.jpg" } << QStringList{ "a.jpg", "b.jpg" };
+    QTest::newRow("move") << 2 << false << QStringList{ "capture/b.jpg", "capture/c.jpg" } << QStringList{ "a.jpg" };
 }
 
 // A file present at the start is never taken; two new files in one change go to consecutive
@@ -1632,9 +1650,6 @@ void TestZvTurntableSequence::watchedFolder()
     QCOMPARE(readTestFile(rig.gridFile(0)), second);
     QVERIFY(rig.gridFile(2).isEmpty());
     QCOMPARE(s->seqState(), ZvTurntableSequence::CapturePause);
-    // A later file of a moved file's name is not taken again.
-    if (folderMode == 2)
-        QVERIFY(writeTestFile(watched.filePath("b.jpg"), ZvPtpVirtualCamera::drawJpeg(4, 64, 48)));
     QTest::qWait(300);
     QCOMPARE(watched.entryList(QDir::Files), watchedAfter);
     QVERIFY(rig.gridFile(2).isEmpty());
@@ -1715,8 +1730,8 @@ void TestZvTurntableSequence::watchedFileReadiness()
 }
 
 // A picture is one picture whatever its names: a transfer that renames its file after the check
-// takes no second cell (a linked cell follows the name), and one that writes the file again after
-// it was taken, its writer holding it open all along, has its cell take the complete file.
+// takes no second cell (a linked cell follows the name), and one that writes on after it was
+// taken, its writer holding it open all along, has its cell take the complete file.
 void TestZvTurntableSequence::onePicturePerCell_data()
 {
     QTest::addColumn<int>("folderMode");
@@ -1727,10 +1742,10 @@ void TestZvTurntableSequence::onePicturePerCell_data()
                                                      << "watched/DSC_0001.JPG" << 2;
     QTest::newRow("renamed after the check, copied") << 1 << "rename"
                                                      << "capture/tmp_1.jpg" << 1;
-    QTest::newRow("written again after it was taken, linked") << 0 << "rewrite"
-                                                              << "watched/tmp_1.jpg" << 1;
-    QTest::newRow("written again after it was taken, copied") << 1 << "rewrite"
-                                                              << "capture/tmp_1.jpg" << 1;
+    QTest::newRow("grew after it was taken, linked") << 0 << "grow"
+                                                     << "watched/tmp_1.jpg" << 1;
+    QTest::newRow("grew after it was taken, copied") << 1 << "grow"
+                                                     << "capture/tmp_1.jpg" << 1;
 }
 
 void TestZvTurntableSequence::onePicturePerCell()
@@ -1741,20 +1756,13 @@ void TestZvTurntableSequence::onePicturePerCell()
     QFETCH(int, undoSteps);
     Rig rig({ "step" });
     const QDir watched = rig.watchedFolder();
-    ZvTurntableSequence *s = rig.make();
-    s->downloadMode = 1;
-    s->triggerMode = 2;
-    s->folderMode = folderMode;
-    s->postTriggerDelay = 60000;
-    s->fileTimer.setInterval(50);
-    s->fileQuietTime = 300;
-    s->setWatchedFolder(watched.path());
-    s->start();
+    ZvTurntableSequence *s = rig.watchFolder(folderMode);
     QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
 
     const bool rename = after == QLatin1String("rename");
     const QByteArray first = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
-    const QByteArray second = ZvPtpVirtualCamera::drawJpeg(2, 640, 480);
+    // Past the end marker, as a writer that pads its file: the part taken stays as it was.
+    const QByteArray grown = first + QByteArray(200 * 1024, '\0');
     QFile out(watched.filePath(QStringLiteral("tmp_1.jpg")));
     QVERIFY(out.open(QIODevice::WriteOnly));
     QCOMPARE(out.write(first), first.size());
@@ -1766,19 +1774,118 @@ void TestZvTurntableSequence::onePicturePerCell()
     if (rename) {
         QVERIFY(QFile::rename(out.fileName(), watched.filePath(QStringLiteral("DSC_0001.JPG"))));
     } else {
-        QVERIFY(out.resize(0));
-        QCOMPARE(out.write(second), second.size());
+        QCOMPARE(out.write(grown.mid(first.size())), grown.size() - first.size());
         out.close();
     }
     QTRY_COMPARE(rig.gridFile(0), rig.dir.filePath(grid));
-    QTRY_COMPARE(readTestFile(rig.gridFile(0)), rename ? first : second);
+    QTRY_COMPARE(readTestFile(rig.gridFile(0)), rename ? first : grown);
     // Past the quiet time: nothing more is taken.
     QTest::qWait(700);
     QCOMPARE(s->pendingStores(), 0);
     QCOMPARE(s->imagePosition.column(), 1);
     QVERIFY(rig.gridFile(1).isEmpty());
-    QCOMPARE(readTestFile(rig.gridFile(0)), rename ? first : second);
+    QCOMPARE(readTestFile(rig.gridFile(0)), rename ? first : grown);
     QCOMPARE(rig.controller->undoStack()->count(), undoSteps);
+    QVERIFY2(rig.errors.isEmpty(), qPrintable(rig.errors.join(QLatin1Char('\n'))));
+    s->abort();
+}
+
+// A tether program that writes every shot under one name, or a camera counter that starts again:
+// the next picture under a taken name is a picture of its own. The cell keeps what it took, the
+// new one takes the next cell under a free name, and the log says so. Written over in place
+// (larger: only its bytes tell; smaller: its size), replaced by a rename, or after a move.
+void TestZvTurntableSequence::anotherPictureUnderATakenName_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<int>("secondSize");   // pixels across
+    QTest::addColumn<QStringList>("grid"); // relative to the run's folder
+    QTest::addColumn<QString>("logged");
+    const QString kept = "'P20.JPG' holds another picture than the one taken into cell 1/1, which keeps its "
+                         "picture: it goes to cell 2/1 as '";
+    QTest::newRow("copy, a larger one written over it")
+        << 1 << "over" << 640 << QStringList{ "capture/P20.JPG", "capture/P20_2.JPG" } << kept;
+    QTest::newRow("copy, a smaller one written over it")
+        << 1 << "over" << 16 << QStringList{ "capture/P20.JPG", "capture/P20_2.JPG" } << kept;
+    QTest::newRow("copy, replaced by a rename")
+        << 1 << "rename" << 640 << QStringList{ "capture/P20.JPG", "capture/P20_2.JPG" } << kept;
+    QTest::newRow("move, the name written again")
+        << 2 << "over" << 640 << QStringList{ "capture/P20.JPG", "capture/P20_2.JPG" } << kept;
+    QTest::newRow("link, written over")
+        << 0 << "over" << 640 << QStringList{ "watched/P20.JPG", "watched/P20.JPG" }
+        << "'P20.JPG' holds another picture than the one taken into cell 1/1: it goes to cell 2/1; both cells "
+           "name the file, which holds the new picture";
+}
+
+void TestZvTurntableSequence::anotherPictureUnderATakenName()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, writer);
+    QFETCH(int, secondSize);
+    QFETCH(QStringList, grid);
+    QFETCH(QString, logged);
+    Rig rig({ "step" });
+    const QDir watched = rig.watchedFolder();
+    ZvTurntableSequence *s = rig.watchFolder(folderMode);
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+
+    const QString name = watched.filePath(QStringLiteral("P20.JPG"));
+    const QByteArray first = ZvPtpVirtualCamera::drawJpeg(20, 64, 48);
+    const QByteArray second = ZvPtpVirtualCamera::drawJpeg(21, secondSize, secondSize * 3 / 4);
+    QVERIFY(writeTestFile(name, first));
+    QTRY_COMPARE(s->imagePosition.column(), 1);
+    QTRY_COMPARE(s->pendingStores(), 0);
+    // Moved out of the watched folder first.
+    QTRY_COMPARE(QFileInfo::exists(name), folderMode != 2);
+    if (writer == QLatin1String("rename")) {
+        const QString written = watched.filePath(QStringLiteral("P21.part"));
+        QVERIFY(writeTestFile(written, second));
+        QCOMPARE(std::rename(QFile::encodeName(written).constData(), QFile::encodeName(name).constData()), 0);
+    } else {
+        QVERIFY(writeTestFile(name, second));
+    }
+    QTRY_COMPARE(s->imagePosition.column(), 2);
+    QTRY_COMPARE(s->pendingStores(), 0);
+    QCOMPARE(rig.gridFile(0), rig.dir.filePath(grid.at(0)));
+    QCOMPARE(rig.gridFile(1), rig.dir.filePath(grid.at(1)));
+    QCOMPARE(readTestFile(rig.gridFile(0)), folderMode == 0 ? second : first);
+    QCOMPARE(readTestFile(rig.gridFile(1)), second);
+    const QStringList lines = rig.messages.filter(QStringLiteral("holds another picture"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(logged), qPrintable(lines.first()));
+    // Nothing more comes of it.
+    QTest::qWait(700);
+    QCOMPARE(s->imagePosition.column(), 2);
+    QCOMPARE(rig.controller->undoStack()->count(), 2);
+    QVERIFY2(rig.errors.isEmpty(), qPrintable(rig.errors.join(QLatin1Char('\n'))));
+    s->abort();
+}
+
+// A hard link beside a linked picture is another name of it, not its rename: the cell keeps
+// naming the first, whatever else the folder does, and the link takes no cell.
+void TestZvTurntableSequence::secondNameIsNoRename()
+{
+    Rig rig({ "step" });
+    const QDir watched = rig.watchedFolder();
+    ZvTurntableSequence *s = rig.watchFolder(0);
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+    const QString name = watched.filePath(QStringLiteral("P20.JPG"));
+    QVERIFY(writeTestFile(name, ZvPtpVirtualCamera::drawJpeg(20, 64, 48)));
+    QTRY_COMPARE(s->pendingStores(), 0);
+    QTRY_COMPARE(rig.gridFile(0), name);
+    QCOMPARE(::link(QFile::encodeName(name).constData(),
+                    QFile::encodeName(watched.filePath(QStringLiteral("P20 copy.JPG"))).constData()),
+             0);
+    // Every change of the folder looks at its files again.
+    for (const char *sidecar : { "a.xmp", "b.xmp", "c.xmp" }) {
+        QTest::qWait(200);
+        QVERIFY(writeTestFile(watched.filePath(QLatin1String(sidecar)), "x"));
+    }
+    QTest::qWait(500);
+    QCOMPARE(rig.gridFile(0), name);
+    QCOMPARE(rig.controller->undoStack()->count(), 1);
+    QCOMPARE(s->imagePosition.column(), 1);
+    QVERIFY(rig.gridFile(1).isEmpty());
     QVERIFY2(rig.errors.isEmpty(), qPrintable(rig.errors.join(QLatin1Char('\n'))));
     s->abort();
 }
