@@ -336,11 +336,12 @@ QColor ZvConfigNode::readValueColor(const ZvConfigKey &key, const QColor &def) c
     if (text == QLatin1String("none"))
         return QColor();
     const qsizetype comma = text.indexOf(QLatin1Char(','));
-    if (comma < 0)
-        return QColor::fromString(text);
-    QColor color = QColor::fromString(text.left(comma));
-    if (color.isValid())
+    QColor color = QColor::fromString(comma < 0 ? text : text.left(comma));
+    if (color.isValid() && comma >= 0)
         color.setAlpha(qBound(0, text.mid(comma + 1).toInt(nullptr, 10), 255));
+    // While keys are noted, a text that is no colour is noted as read as none.
+    if (!color.isValid() && m_readKeys)
+        noteUnknownValue(key, text.toString(), QStringLiteral("none"));
     return color;
 }
 

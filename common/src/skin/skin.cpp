@@ -336,6 +336,16 @@ double roundPrec2(double x)
 
 namespace {
 
+// The first lines of a list for a message, then how many more there are: the box fits the screen.
+QString shownLines(const QStringList &lines)
+{
+    constexpr int shown = 20;
+    QStringList result = lines.mid(0, shown);
+    if (lines.size() > shown)
+        result << QCoreApplication::translate("Skin", "... and %n more", nullptr, int(lines.size() - shown));
+    return result.join(QLatin1Char('\n'));
+}
+
 // The comments and processing instructions the reader meets, one a line as the writer puts
 // them, up to the first element.
 QString asidesOf(QXmlStreamReader &reader)
@@ -537,14 +547,9 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
 
     assignUid();
     if (!m_unreadValues.isEmpty()) {
-        constexpr int shown = 20;
-        QStringList lines = m_unreadValues.mid(0, shown);
-        if (m_unreadValues.size() > shown)
-            lines << QCoreApplication::translate("Skin", "... and %n more", nullptr,
-                                                 int(m_unreadValues.size() - shown));
         warn(QCoreApplication::translate("Skin", "Some values could not be read; they are kept as written while their "
                                                  "fields are not edited:\n%1")
-                 .arg(lines.join(QLatin1Char('\n'))));
+                 .arg(shownLines(m_unreadValues)));
         m_unreadValues.clear();
     }
 
@@ -754,7 +759,7 @@ ZvResult<SkinOpened> Skin::load(const QString &path, SkinFileProgress *progress)
         warn(QCoreApplication::translate("Skin",
                                          "The skin holds files whose names point outside the skin; they are left out "
                                          "and will not be saved with it:\n%1")
-                 .arg(unsafe.join(QLatin1Char('\n'))));
+                 .arg(shownLines(unsafe)));
     // A file that failed to read keeps the old name, so Save cannot overwrite it.
     fileName = path;
     if (progress)

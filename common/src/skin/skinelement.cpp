@@ -588,7 +588,7 @@ void SkinElement::load(KlvConfigSkinElement *record, ZipFile *archive)
         modifier->loadCfg(node, owner->keepingUnknown);
         // A type or source from a newer or another writer: written back as it came.
         if (hasUnknownValue(*node, { QStringLiteral("type"), QStringLiteral("source") })) {
-            kept.modifiers.append({ int(modifiers.size() + kept.modifiers.size()), SkinKeptXml::text(node) });
+            kept.modifiers.append({ int(modifiers.size() + kept.modifiers.size()), SkinKeptXml::text(node), {} });
             continue;
         }
         modifiers.append(modifier);
@@ -598,7 +598,7 @@ void SkinElement::load(KlvConfigSkinElement *record, ZipFile *archive)
         block->loadCfg(node, owner->keepingUnknown);
         // Read as the fallback, a block of an unknown property would drive another one.
         if (hasUnknownValue(*node, { QStringLiteral("logicproperty") })) {
-            kept.logicBlocks.append({ int(logicBlocks.size() + kept.logicBlocks.size()), SkinKeptXml::text(node) });
+            kept.logicBlocks.append({ int(logicBlocks.size() + kept.logicBlocks.size()), SkinKeptXml::text(node), {} });
             continue;
         }
         logicBlocks.append(block);
@@ -614,6 +614,7 @@ struct PendingChild
     QSharedPointer<SkinElement> keep; // holds the parent while it waits
     SkinElement *parent;
     KlvConfigSkinElement *record;
+    QStringList before; // the comments and instructions written right before the record
 };
 
 // Set while an outermost load reads a tree: nested loads hand their element
@@ -625,22 +626,25 @@ thread_local QList<PendingChild> *pendingChildren = nullptr;
 void SkinElement::loadChildren(KlvConfigSkinElement *record, ZipFile *archive)
 {
     const QSharedPointer<SkinElement> me = self.toStrongRef();
+    const QSharedPointer<Skin> owner = skin.toStrongRef();
+    const QList<QStringList> before =
+        owner && owner->keepingUnknown ? SkinKeptXml::asidesBeforeRecords(record) : QList<QStringList>();
     if (pendingChildren) {
-        for (KlvConfigSkinElement *child : qAsConst(record->childElements))
-            pendingChildren->append({ me, this, child });
+        for (int i = 0; i < record->childElements.size(); ++i)
+            pendingChildren->append({ me, this, record->childElements.at(i), before.value(i) });
         return;
     }
     // Depth first, in document order, as a recursive read would go.
     QList<PendingChild> todo;
     for (int i = record->childElements.size() - 1; i >= 0; --i)
-        todo.append({ me, this, record->childElements.at(i) });
+        todo.append({ me, this, record->childElements.at(i), before.value(i) });
     QList<PendingChild> found;
     pendingChildren = &found;
     const auto done = qScopeGuard([] { pendingChildren = nullptr; });
     while (!todo.isEmpty()) {
         const PendingChild next = todo.takeLast();
         found.clear();
-        next.parent->loadChild(next.record, archive);
+        next.parent->loadChild(next.record, archive, next.before);
         for (int i = found.size() - 1; i >= 0; --i)
             todo.append(found.at(i));
     }
@@ -673,7 +677,7 @@ void SkinElement::readActions(KlvConfigSkinElement *record, const Skin &owner)
         if (type == ActionTypeNone && owner.keepingUnknown &&
             node->readValueString("type", QStringLiteral("none")) != QLatin1String("none")) {
             // A type from a newer or another writer.
-            kept.actions.append({ int(actions.size() + kept.actions.size()), SkinKeptXml::text(node) });
+            kept.actions.append({ int(actions.size() + kept.actions.size()), SkinKeptXml::text(node), {} });
             continue;
         }
         QSharedPointer<SkinElementAction> action(new SkinElementAction(me));
@@ -717,7 +721,8 @@ QRect SkinElement::outlineRect(bool withoutCloneTemplates)
 
 SkinElementType SkinElement::elementType() const { return ElementTypeElement; }
 
-QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record, ZipFile *archive)
+QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record, ZipFile *archive,
+                                                   const QStringList &before)
 {
     QSharedPointer<Skin> owner = skin.toStrongRef();
     if (!owner)
@@ -741,7 +746,7 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
     if (!made) {
         // A kind from a newer or another writer: written back as it came, subtree and all.
         if (owner->keepingUnknown)
-            kept.children.append({ int(children.size() + kept.children.size()), SkinKeptXml::text(record) });
+            kept.children.append({ int(children.size() + kept.children.size()), SkinKeptXml::text(record), before });
         return QSharedPointer<SkinElement>();
     }
     QSharedPointer<SkinElement> element(made);
@@ -757,6 +762,7 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
                                            QStringLiteral("paddinglr") };
     if (owner->keepingUnknown) {
         element->kept.takeUnknown(record, read, structural);
+        element->kept.before = before;
         owner->noteUnreadValues(QCoreApplication::translate("Skin", "Element '%1'").arg(element->id),
                                 element->kept.values);
     }

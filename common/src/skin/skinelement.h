@@ -110,8 +110,11 @@ public:
 
     virtual SkinElementType elementType() const;
 
-    // Element records: the factory makes, reads and appends the child of a record.
-    QSharedPointer<SkinElement> loadChild(KlvConfigSkinElement *record, ZipFile *archive);
+    // Element records: the factory makes, reads and appends the child of a record. before: the
+    // comments and instructions written right before it, kept with it while the skin keeps
+    // what it does not know.
+    QSharedPointer<SkinElement> loadChild(KlvConfigSkinElement *record, ZipFile *archive,
+                                          const QStringList &before = QStringList());
     // Reads the nested element records of record into this element's subtree.
     void loadChildren(KlvConfigSkinElement *record, ZipFile *archive);
     int addElement(QSharedPointer<SkinElement> child);

@@ -35,6 +35,23 @@ QDomElement nthChild(const QDomNode &record, const QString &tag, int occurrence)
     return e;
 }
 
+// Element records own the comments and instructions written right before them (taken by
+// their reader, see asidesBeforeRecords): the record that holds them leaves them out.
+bool ownsAsidesBefore(QStringView tag, const QSet<QString> &structural)
+{
+    return tag == QLatin1String("element") && structural.contains(QStringLiteral("element"));
+}
+
+bool isAside(const QDomNode &node) { return node.isComment() || node.isProcessingInstruction(); }
+
+// Where a node goes that comes before at: before the comments and instructions that are at's.
+QDomNode beforeAsidesOf(QDomNode at)
+{
+    while (!at.isNull() && isAside(at.previousSibling()))
+        at = at.previousSibling();
+    return at;
+}
+
 // The records of their own as the writer orders them; a kept one whose tag has no written
 // sibling goes before the first record of a later tag.
 const QStringList &itemOrder()
@@ -75,11 +92,17 @@ void restoreItems(QDomNode record, const QString &tag, const QList<SkinKeptXml::
             }
         }
         if (!at.isNull())
-            record.insertBefore(node, at);
+            record.insertBefore(node, beforeAsidesOf(at));
         else if (!last.isNull())
             record.insertAfter(node, last);
         else
             record.appendChild(node);
+        for (const QString &aside : item.before) {
+            QDomDocument parsed;
+            if (parsed.setContent(QStringLiteral("<a>") + aside + QStringLiteral("</a>")))
+                record.insertBefore(record.ownerDocument().importNode(parsed.documentElement().firstChild(), true),
+                                    node);
+        }
     }
 }
 
@@ -122,6 +145,33 @@ void setChildren(ZvXmlNode *record, const std::vector<ZvXmlNode *> &order)
     }
 }
 
+// A comment or instruction read back into the record's tree; null when the text holds none.
+ZvXmlNode *asideNode(ZvXmlTree *tree, const QString &xml)
+{
+    ZvXmlNode *wrapper = tree->parseFragment(QStringLiteral("<a>") + xml + QStringLiteral("</a>"));
+    if (!wrapper)
+        return nullptr;
+    for (ZvXmlNode *child : wrapper->children) {
+        if (child->kind == ZvXmlNode::Comment || child->kind == ZvXmlNode::Instruction) {
+            wrapper->children.clear();
+            child->parent = nullptr;
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool isAside(const ZvXmlNode *node) { return node->kind == ZvXmlNode::Comment || node->kind == ZvXmlNode::Instruction; }
+
+// Where a node goes that comes before the child at index: before the comments and instructions
+// that are that child's.
+int beforeAsidesOf(const ZvXmlNode *record, int index)
+{
+    while (index > 0 && isAside(record->children[index - 1]))
+        --index;
+    return index;
+}
+
 void restoreItems(ZvXmlNode *record, const QString &tag, const QList<SkinKeptXml::Item> &items)
 {
     for (const SkinKeptXml::Item &item : items) {
@@ -147,11 +197,15 @@ void restoreItems(ZvXmlNode *record, const QString &tag, const QList<SkinKeptXml
                 at = i;
         }
         if (at >= 0)
-            record->insert(at, node);
+            record->insert(beforeAsidesOf(record, at), node);
         else if (last >= 0)
             record->insert(last + 1, node);
         else
             record->append(node);
+        for (const QString &xml : item.before) {
+            if (ZvXmlNode *aside = asideNode(record->tree, xml))
+                record->insert(record->indexOf(node), aside);
+        }
     }
 }
 
@@ -183,7 +237,7 @@ void restoreKeys(ZvXmlNode *record, const QList<SkinKeptXml::Key> &keys)
         if (!first.contains(e->tag))
             first.insert(e->tag, i);
         if (firstItem < 0 && isItemTag(e->name()))
-            firstItem = i;
+            firstItem = beforeAsidesOf(record, i);
     }
     // The last element of each tag's first run found so far: runs grow only at their end.
     QHash<const ZvXmlTag *, int> runEnd;
@@ -237,33 +291,20 @@ void restoreKeys(ZvXmlNode *record, const QList<SkinKeptXml::Key> &keys)
     setChildren(record, order);
 }
 
-// A comment or instruction read back into the record's tree; null when the text holds none.
-ZvXmlNode *asideNode(ZvXmlTree *tree, const QString &xml)
-{
-    ZvXmlNode *wrapper = tree->parseFragment(QStringLiteral("<a>") + xml + QStringLiteral("</a>"));
-    if (!wrapper)
-        return nullptr;
-    for (ZvXmlNode *child : wrapper->children) {
-        if (child->kind == ZvXmlNode::Comment || child->kind == ZvXmlNode::Instruction) {
-            wrapper->children.clear();
-            child->parent = nullptr;
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 void restoreAsides(ZvXmlNode *record, const QList<SkinKeptXml::Aside> &asides)
 {
     if (asides.isEmpty())
         return;
     std::vector<ZvXmlNode *> leading;
+    std::vector<ZvXmlNode *> trailing;
     QHash<QPair<QString, int>, std::vector<ZvXmlNode *>> after;
     for (const SkinKeptXml::Aside &aside : asides) {
         ZvXmlNode *node = asideNode(record->tree, aside.xml);
         if (!node)
             continue;
-        if (aside.tag.isEmpty())
+        if (aside.last)
+            trailing.push_back(node);
+        else if (aside.tag.isEmpty())
             leading.push_back(node);
         else
             after[qMakePair(aside.tag, aside.occurrence)].push_back(node);
@@ -289,7 +330,61 @@ void restoreAsides(ZvXmlNode *record, const QList<SkinKeptXml::Aside> &asides)
         order.insert(order.end(), left->begin(), left->end());
         after.erase(left);
     }
+    order.insert(order.end(), trailing.begin(), trailing.end());
     setChildren(record, order);
+}
+
+// A node of a key's text as written there: a comment or instruction written alone ends its line.
+QString inText(QString xml, bool aside)
+{
+    if (aside && xml.endsWith(QLatin1Char('\n')))
+        xml.chop(1);
+    return xml;
+}
+
+// The key's content made the markup given (text with comments and instructions).
+void setContent(ZvXmlNode *key, const QString &markup)
+{
+    ZvXmlNode *parsed =
+        key ? key->tree->parseFragment(QStringLiteral("<a>") + markup + QStringLiteral("</a>")) : nullptr;
+    if (!parsed)
+        return;
+    for (ZvXmlNode *c : key->children)
+        c->parent = nullptr;
+    key->children.clear();
+    key->holdsText = false;
+    key->value.clear();
+    key->storedText = false;
+    const ZvXmlNode::Children content = std::exchange(parsed->children, {});
+    for (ZvXmlNode *c : content) {
+        c->parent = key;
+        key->children.push_back(c);
+    }
+}
+
+void setContent(QDomElement key, const QString &markup)
+{
+    QDomDocument parsed;
+    if (key.isNull() || !parsed.setContent(QStringLiteral("<a>") + markup + QStringLiteral("</a>")))
+        return;
+    while (key.hasChildNodes())
+        key.removeChild(key.firstChild());
+    for (QDomNode c = parsed.documentElement().firstChild(); !c.isNull(); c = c.nextSibling())
+        key.appendChild(key.ownerDocument().importNode(c, true));
+}
+
+// A read key whose text holds comments or instructions: its content as written (xml), while the
+// writer writes what it was read as (shown: an unreadable value's, else its text).
+void keepAsWritten(QList<SkinKeptXml::Value> *values, const QString &tag, const QString &xml, const QString &text)
+{
+    for (SkinKeptXml::Value &value : *values) {
+        if (value.tag == tag) {
+            value.text = xml;
+            value.markup = true;
+            return;
+        }
+    }
+    values->append({ tag, xml, text, true });
 }
 
 } // namespace
@@ -306,6 +401,25 @@ void SkinKeptXml::takeUnknown(const ZvConfigNode *record, const QSet<QByteArray>
         values.append({ value.key, value.text, value.shown });
     if (!record->xml) {
         takeUnknown(record->node, read, structural);
+        QSet<QString> seen;
+        for (QDomElement key = record->node.firstChildElement(); !key.isNull(); key = key.nextSiblingElement()) {
+            const QString tag = key.tagName();
+            if (structural.contains(tag) || !read.contains(tag.toUtf8()) || seen.contains(tag))
+                continue;
+            seen.insert(tag);
+            bool marked = false;
+            bool nested = false;
+            for (QDomNode c = key.firstChild(); !c.isNull(); c = c.nextSibling()) {
+                marked = marked || isAside(c);
+                nested = nested || c.isElement();
+            }
+            if (!marked || nested)
+                continue;
+            QString xml;
+            for (QDomNode c = key.firstChild(); !c.isNull(); c = c.nextSibling())
+                xml += inText(text(c), isAside(c));
+            keepAsWritten(&values, tag, xml, key.text());
+        }
         return;
     }
     const ZvXmlNode *e = record->xml;
@@ -334,40 +448,81 @@ void SkinKeptXml::takeUnknown(const ZvConfigNode *record, const QSet<QByteArray>
     attributes.clear();
     for (const auto &a : e->attributes)
         attributes.append({ QString(), 0, a.first, a.second });
+    const auto keepMarkup = [this, e](const ZvXmlNode *key, bool skip) {
+        if (skip || key->holdsText || key->children.isEmpty())
+            return;
+        bool marked = false;
+        for (const ZvXmlNode *c : key->children) {
+            if (c->isElement())
+                return;
+            marked = marked || isAside(c);
+        }
+        // The reader reads the first key of a tag.
+        if (!marked || e->child(key->tag) != key)
+            return;
+        QString xml;
+        for (const ZvXmlNode *c : key->children)
+            xml += inText(xmlText(c), isAside(c));
+        keepAsWritten(&values, key->name(), xml, key->text());
+    };
     asides.clear();
     QHash<const ZvXmlTag *, int> occurrences;
     const ZvXmlNode *previous = nullptr;
     int previousOccurrence = 0;
+    qsizetype sincePrevious = -1; // the first aside after the last element
     for (const ZvXmlNode *child : e->children) {
-        if (child->kind == ZvXmlNode::Comment || child->kind == ZvXmlNode::Instruction) {
+        if (isAside(child)) {
+            if (sincePrevious < 0)
+                sincePrevious = asides.size();
             asides.append({ previous ? previous->name() : QString(), previousOccurrence, xmlText(child) });
             continue;
         }
         if (!child->isElement())
             continue;
+        if (sincePrevious >= 0 && ownsAsidesBefore(child->name(), structural))
+            asides.erase(asides.begin() + sincePrevious, asides.end());
+        sincePrevious = -1;
         const int occurrence = occurrences[child->tag]++;
         previous = child;
         previousOccurrence = occurrence;
+        keepMarkup(child, isStructural(child) || !isRead(child));
         // Unknown keys carry their attributes in their text; records keep their own.
         if (!child->hasAttributes() || isStructural(child) || !isRead(child))
             continue;
         for (const auto &a : child->attributes)
             attributes.append({ child->name(), occurrence, a.first, a.second });
     }
+    for (qsizetype i = sincePrevious; i >= 0 && previous && i < asides.size(); ++i)
+        asides[i].last = ownsAsidesBefore(previous->name(), structural);
 }
 
 void SkinKeptXml::restoreInto(ZvConfigNode *record) const
 {
     for (const Value &value : values) {
-        // An edit of the field writes another keyword: the edit wins.
-        if (record->hasKey(value.tag.toUtf8()) && record->readValueString(value.tag.toUtf8(), QString()) == value.shown)
-            record->writeValueString(value.tag.toUtf8(), value.text);
+        // An edit of the field writes another value: the edit wins.
+        const QByteArray tag = value.tag.toUtf8();
+        if (!record->hasKey(tag) || record->readValueString(tag, QString()) != value.shown)
+            continue;
+        if (!value.markup)
+            record->writeValueString(tag, value.text);
+        else if (record->xml)
+            setContent(record->xml->child(tag), value.text);
+        else
+            setContent(record->node.firstChildElement(value.tag), value.text);
     }
     if (!record->xml) {
         restoreInto(record->node);
         return;
     }
     ZvXmlNode *e = record->xml;
+    if (ZvXmlNode *parent = before.isEmpty() ? nullptr : e->parent) {
+        // The writer has just appended the record: it is last most of the time.
+        int at = parent->children.back() == e ? int(parent->children.size()) - 1 : parent->indexOf(e);
+        for (const QString &xml : before) {
+            if (ZvXmlNode *aside = asideNode(e->tree, xml))
+                parent->insert(at++, aside);
+        }
+    }
     ::restoreKeys(e, keys);
     if (!attributes.isEmpty()) {
         // The keys that carry attributes found in one pass, and the names each has, so that
@@ -449,12 +604,21 @@ void SkinKeptXml::takeUnknown(const QDomNode &record, const QSet<QByteArray> &re
     QHash<QString, int> occurrences;
     QString previous;
     int previousOccurrence = 0;
+    qsizetype sincePrevious = -1;
     for (QDomNode child = record.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isComment() || child.isProcessingInstruction())
+        if (isAside(child)) {
+            if (sincePrevious < 0)
+                sincePrevious = asides.size();
             asides.append({ previous, previousOccurrence, text(child) });
-        else if (child.isElement())
+        } else if (child.isElement()) {
+            if (sincePrevious >= 0 && ownsAsidesBefore(child.nodeName(), structural))
+                asides.erase(asides.begin() + sincePrevious, asides.end());
+            sincePrevious = -1;
             previousOccurrence = occurrences[previous = child.nodeName()]++;
+        }
     }
+    for (qsizetype i = sincePrevious; i >= 0 && i < asides.size(); ++i)
+        asides[i].last = ownsAsidesBefore(previous, structural);
     for (QDomElement e = record.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         // Unknown keys carry their attributes in their text; records keep their own.
         if (!e.hasAttributes())
@@ -491,6 +655,7 @@ void SkinKeptXml::restoreKeys(QDomNode record, const QList<Key> &keys)
         if (!key.after.isEmpty()) {
             while (!before.isNull() && !(before.isElement() && isItemTag(before.nodeName())))
                 before = before.nextSibling();
+            before = beforeAsidesOf(before);
         }
         if (before.isNull())
             record.appendChild(node);
@@ -501,6 +666,12 @@ void SkinKeptXml::restoreKeys(QDomNode record, const QList<Key> &keys)
 
 void SkinKeptXml::restoreInto(QDomNode record) const
 {
+    for (const QString &aside : before) {
+        QDomDocument parsed;
+        if (!record.parentNode().isNull() && parsed.setContent(QStringLiteral("<a>") + aside + QStringLiteral("</a>")))
+            record.parentNode().insertBefore(
+                record.ownerDocument().importNode(parsed.documentElement().firstChild(), true), record);
+    }
     restoreKeys(record, keys);
     for (const Attribute &attribute : attributes) {
         // An attribute of a key that was not written again goes with it.
@@ -518,10 +689,11 @@ void SkinKeptXml::restoreInto(QDomNode record) const
         if (!parsed.setContent(QStringLiteral("<a>") + aside.xml + QStringLiteral("</a>")))
             continue;
         const QDomNode node = record.ownerDocument().importNode(parsed.documentElement().firstChild(), true);
-        const QDomElement anchor = aside.tag.isEmpty() ? QDomElement() : nthChild(record, aside.tag, aside.occurrence);
+        const QDomElement anchor =
+            aside.tag.isEmpty() || aside.last ? QDomElement() : nthChild(record, aside.tag, aside.occurrence);
         if (!anchor.isNull())
             record.insertAfter(node, anchor);
-        else if (aside.tag.isEmpty())
+        else if (aside.tag.isEmpty() && !aside.last)
             record.insertBefore(node, record.firstChild());
         else
             record.appendChild(node);
@@ -552,4 +724,35 @@ void SkinKeptXml::Reading::keepInto(SkinKeptXml *kept, const QSet<QString> &stru
         return;
     }
     kept->takeUnknown(m_node, m_read, structural);
+}
+
+QList<QStringList> SkinKeptXml::asidesBeforeRecords(const ZvConfigNode *record)
+{
+    // The same rule as the record's own asides leave them out by (ownsAsidesBefore).
+    QList<QStringList> found;
+    QStringList pending;
+    bool any = false;
+    const auto element = [&](QStringView tag) {
+        if (tag == QLatin1String("element")) {
+            found.append(pending);
+            any = any || !pending.isEmpty();
+        }
+        pending.clear();
+    };
+    if (record->xml) {
+        for (const ZvXmlNode *child : record->xml->children) {
+            if (isAside(child))
+                pending.append(xmlText(child));
+            else if (child->isElement())
+                element(child->name());
+        }
+    } else {
+        for (QDomNode child = record->node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (isAside(child))
+                pending.append(text(child));
+            else if (child.isElement())
+                element(child.nodeName());
+        }
+    }
+    return any ? found : QList<QStringList>();
 }

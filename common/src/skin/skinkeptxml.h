@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class ZvConfigNode;
 struct ZvXmlNode;
@@ -29,23 +30,33 @@ struct SkinKeptXml
     {
         int position = 0; // among the record's items of its tag, the kept ones counted
         QString xml;
+        QStringList before; // as SkinKeptXml::before
     };
     // A known key whose text is none of the reader's keywords: written back as it came while
     // the writer writes the keyword it was read as (the field was not edited).
+    // A key whose text holds comments or instructions has its whole content as written in text
+    // (markup): the field shows the text without them.
     struct Value
     {
         QString tag;
         QString text;
         QString shown;
+        bool markup = false;
     };
     // A comment or processing instruction among the record's children, after the occurrence-th
-    // child element of tag (first when tag is empty).
+    // child element of tag (first when tag is empty). One that followed the last element record
+    // of the list, with no element after it, stays at the end (last) whatever is added or deleted.
+    // One written before an element record is that record's (before).
     struct Aside
     {
         QString tag;
         int occurrence = 0;
         QString xml;
+        bool last = false;
     };
+    // The comments and instructions written right before an element record: they go wherever
+    // the element goes, and with it when it is deleted (undo brings them back with it).
+    QStringList before;
     QList<Key> keys;
     QList<Attribute> attributes;
     QList<Aside> asides;
@@ -66,9 +77,13 @@ struct SkinKeptXml
 
     bool isEmpty() const
     {
-        return keys.isEmpty() && attributes.isEmpty() && values.isEmpty() && asides.isEmpty() && actions.isEmpty() &&
-               modifiers.isEmpty() && logicBlocks.isEmpty() && children.isEmpty();
+        return keys.isEmpty() && attributes.isEmpty() && values.isEmpty() && asides.isEmpty() && before.isEmpty() &&
+               actions.isEmpty() && modifiers.isEmpty() && logicBlocks.isEmpty() && children.isEmpty();
     }
+
+    // For each child element record of record ("element"), in order, the comments and
+    // instructions written right before it; empty when record holds none.
+    static QList<QStringList> asidesBeforeRecords(const ZvConfigNode *record);
 
     // The direct children of record whose tags are neither read nor in structural.
     static QList<Key> unknownKeys(const QDomNode &record, const QSet<QByteArray> &read,

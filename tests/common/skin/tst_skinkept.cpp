@@ -49,7 +49,7 @@ QDomElement recordOf(const QDomDocument &doc, const QString &id)
 // "skin", a top-level tag ("elements", "sound", ...) or an element's id, then the tags of first
 // children down to the record ("t/logicblock/expression"). A fragment "@name=value" is an
 // attribute instead: on the record's first key tagged before, or on the record itself; "=text"
-// is the new text of the record's first key tagged before. Comments and instructions ("<!--",
+// is the new text of the record's first key tagged before (with a comment in it: as markup). Comments and instructions ("<!--",
 // "<?") go in as they are; "document" puts them before the document element ("end": after it), "tag#n" is the
 // n-th child of that tag. The result is in the writer's form.
 // The record that parent names (see inject).
@@ -111,7 +111,13 @@ QByteArray inject(const QByteArray &xml, const QString &parent, const QString &b
             return QByteArrayLiteral("no ") + before.toUtf8();
         while (key.hasChildNodes())
             key.removeChild(key.firstChild());
-        key.appendChild(doc.createTextNode(fragment.mid(1)));
+        // A text with a comment in it goes in as markup.
+        QDomDocument content;
+        if (!fragment.contains(QLatin1String("<!--")) ||
+            !content.setContent(QStringLiteral("<a>") + fragment.mid(1) + QStringLiteral("</a>")))
+            key.appendChild(doc.createTextNode(fragment.mid(1)));
+        for (QDomNode n = content.documentElement().firstChild(); !n.isNull(); n = n.nextSibling())
+            key.appendChild(doc.importNode(n, true));
         return zvSortXmlAttributes(doc.toByteArray(2));
     }
     QDomDocument part;
@@ -337,6 +343,8 @@ class TestSkinKept : public QObject
 private slots:
     void unknownKeptThroughEdit_data();
     void unknownKeptThroughEdit();
+    void commentStaysWithItsElement_data();
+    void commentStaysWithItsElement();
     void unreadableMemberKeptAsStored_data();
     void unreadableMemberKeptAsStored();
     void savedAsTheDomWrites_data();
@@ -349,6 +357,7 @@ private slots:
     void unreadableValuesNamedAtOpen();
     void membersOutsideTheArchiveDropped_data();
     void membersOutsideTheArchiveDropped();
+    void droppedNamesBoundedInTheWarning();
 };
 
 void TestSkinKept::unknownKeptThroughEdit_data()
@@ -568,6 +577,34 @@ void TestSkinKept::unknownKeptThroughEdit_data()
                                                   << "grid"
                                                   << "=2px"
                                                   << "";
+    QTest::newRow("colour that is no colour") << "t"
+                                              << "textcolor"
+                                              << "=banana"
+                                              << "";
+    QTest::newRow("colour of five digits") << "t"
+                                           << "textcolor"
+                                           << "=#12345"
+                                           << "";
+    QTest::newRow("colour in a form not read") << "t"
+                                               << "bordercolor"
+                                               << "=rgb(1,2,3)"
+                                               << "";
+    QTest::newRow("sub-colour that is no colour") << "externalizedcolor/subcolor"
+                                                  << "color"
+                                                  << "=banana"
+                                                  << "colour";
+    QTest::newRow("comment in a number's text") << "t"
+                                                << "width"
+                                                << "=140<!-- px -->"
+                                                << "";
+    QTest::newRow("comment in a text key") << "t/action"
+                                           << "actiontarget"
+                                           << "=https://example.org<!-- the site -->/"
+                                           << "";
+    QTest::newRow("comment in an unreadable number") << "t"
+                                                     << "height"
+                                                     << "=20px<!-- or more -->"
+                                                     << "";
 }
 
 void TestSkinKept::unknownKeptThroughEdit()
@@ -600,6 +637,87 @@ void TestSkinKept::unknownKeptThroughEdit()
     QSharedPointer<Skin> copy = newSkin();
     copy->clone(skin.data());
     QCOMPARE(normalized(copy->xmlString(nullptr)), expected);
+}
+
+void TestSkinKept::commentStaysWithItsElement_data()
+{
+    QTest::addColumn<QString>("list");   // "elements" or the container's id
+    QTest::addColumn<QString>("before"); // the element the comment is written before; empty: at the end
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("follows"); // the element it is before in the saved file; empty: at the end
+
+    QTest::newRow("list, first deleted") << "elements"
+                                         << "element#1"
+                                         << "delete first"
+                                         << "c";
+    QTest::newRow("container, first deleted") << "box"
+                                              << "element#1"
+                                              << "delete first"
+                                              << "u";
+    QTest::newRow("container, moved to the front") << "box"
+                                                   << "element#1"
+                                                   << "move last to front"
+                                                   << "u";
+    QTest::newRow("container, moved to another container") << "box"
+                                                           << "element#1"
+                                                           << "move last to top"
+                                                           << "u";
+    QTest::newRow("container, its element deleted") << "box"
+                                                    << "element#1"
+                                                    << "delete last"
+                                                    << "gone";
+    QTest::newRow("list end, element added") << "elements"
+                                             << ""
+                                             << "add"
+                                             << "";
+    QTest::newRow("container end, first deleted") << "box"
+                                                  << ""
+                                                  << "delete first"
+                                                  << "";
+}
+
+// A comment written before an element goes where the element goes, and with it; one after the
+// last element stays at the end of the list.
+void TestSkinKept::commentStaysWithItsElement()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, before);
+    QFETCH(QString, change);
+    QFETCH(QString, follows);
+    const QByteArray base = loaded(fixture()->xmlString(nullptr))->xmlString(nullptr);
+    const QString comment = QStringLiteral(" about %1 ").arg(follows);
+    QSharedPointer<Skin> skin = loaded(inject(base, list, before, QStringLiteral("<!--%1-->").arg(comment)));
+    QVERIFY(skin);
+    const QSharedPointer<SkinElement> parent =
+        list == QLatin1String("elements") ? skin->root : skin->root->findElement(list, false);
+    QVERIFY(parent && parent->children.size() == 2);
+    const QSharedPointer<SkinElement> first = parent->children.first();
+    const QSharedPointer<SkinElement> last = parent->children.last();
+    if (change == QLatin1String("delete first"))
+        first->setParent(QSharedPointer<SkinElement>(), -1);
+    else if (change == QLatin1String("delete last"))
+        last->setParent(QSharedPointer<SkinElement>(), -1);
+    else if (change == QLatin1String("move last to front"))
+        last->setParent(parent, 0);
+    else if (change == QLatin1String("move last to top"))
+        last->setParent(skin->root, 0);
+    else
+        addNew<SkinElementText>(skin, parent, QStringLiteral("added"));
+
+    const QByteArray saved = skin->xmlString(nullptr);
+    QCOMPARE(saved.count("<!--"), follows == QLatin1String("gone") ? 0 : 1);
+    if (follows == QLatin1String("gone"))
+        return;
+    QDomDocument doc;
+    QVERIFY(doc.setContent(saved));
+    const QDomElement elements = doc.documentElement().firstChildElement(QStringLiteral("elements"));
+    if (follows.isEmpty()) {
+        const QDomElement record = list == QLatin1String("elements") ? elements : recordOf(doc, list);
+        QVERIFY(record.lastChild().isComment());
+    } else {
+        QVERIFY(recordOf(doc, follows).previousSibling().isComment());
+        QCOMPARE(recordOf(doc, follows).previousSibling().nodeValue(), comment);
+    }
 }
 
 void TestSkinKept::unreadableMemberKeptAsStored_data()
@@ -764,6 +882,12 @@ void TestSkinKept::unknownValueGivesWayToEdit_data()
     QTest::newRow("flag") << "visible"
                           << "maybe"
                           << "1";
+    QTest::newRow("colour") << "textcolor"
+                            << "banana"
+                            << "#00ff00";
+    QTest::newRow("comment in a key's text") << "width"
+                                             << "140<!-- px -->"
+                                             << "150";
 }
 
 // An edit of the field writes what the user chose in place of the kept text.
@@ -780,10 +904,16 @@ void TestSkinKept::unknownValueGivesWayToEdit()
         text->cursor = zvMapValue(elementCursorMap, edited, ElementCursorNone);
     else if (key == QLatin1String("visible"))
         text->visible = true;
+    else if (key == QLatin1String("textcolor"))
+        static_cast<SkinElementText *>(text)->textColor = QColor(Qt::green);
+    else if (key == QLatin1String("width"))
+        static_cast<SkinElementText *>(text)->width = 150;
     else
         text->setXUnit(zvMapValue(elementUnitMap, edited, ElementUnitPixels));
+    const QByteArray saved = skin->xmlString(nullptr);
+    QVERIFY2(!saved.contains(unknown.toUtf8()), saved.constData());
     QDomDocument doc;
-    QVERIFY(doc.setContent(skin->xmlString(nullptr)));
+    QVERIFY(doc.setContent(saved));
     QCOMPARE(recordOf(doc, QStringLiteral("t")).firstChildElement(key).text(), edited);
 }
 
@@ -852,6 +982,14 @@ void TestSkinKept::unreadableValuesNamedAtOpen_data()
                                << "grid"
                                << "2px"
                                << "the skin's settings";
+    QTest::newRow("colour") << "t"
+                            << "textcolor"
+                            << "rgb(1,2,3)"
+                            << "Element 't'";
+    QTest::newRow("comment in a key's text") << "t"
+                                             << "width"
+                                             << "140<!-- px -->"
+                                             << "Element 't'";
 }
 
 // A value that is no number reads as before (0, as the player has it) and the open says which
@@ -879,7 +1017,9 @@ void TestSkinKept::unreadableValuesNamedAtOpen()
     if (key == QLatin1String("visible"))
         QCOMPARE(element->visible, false);
     else if (key == QLatin1String("width"))
-        QCOMPARE(element->w(), 0.f);
+        QCOMPARE(element->w(), text.contains(QLatin1String("<!--")) ? 140.f : 0.f);
+    else if (key == QLatin1String("textcolor"))
+        QVERIFY(!static_cast<const SkinElementText *>(element)->textColor.isValid());
     else
         QCOMPARE(skin->grid, 0);
     // A clean file opens without a word about values.
@@ -958,6 +1098,38 @@ void TestSkinKept::membersOutsideTheArchiveDropped()
     }
     for (int i = 0; i < written.entryCount(); ++i)
         QVERIFY(written.fileData(i) != "not for you");
+}
+
+// However many names are dropped, the warning lists a few and counts the rest, so that its box
+// fits the screen.
+void TestSkinKept::droppedNamesBoundedInTheWarning()
+{
+    QTemporaryDir dir;
+    const QString hostile = dir.filePath(QStringLiteral("many.zvsk"));
+    QVERIFY(fixture()->save(hostile, false));
+    {
+        // Names the archive writer takes, made hostile in the bytes: "QQ/" becomes "../".
+        ZipFile zip;
+        QCOMPARE(zip.load(hostile), 0);
+        for (int i = 0; i < 3000; ++i)
+            zip.addFile(QByteArray("x"), QStringLiteral("QQ/e%1.txt").arg(i, 4, 10, QLatin1Char('0')));
+        QCOMPARE(zip.save(hostile), 0);
+        QFile file(hostile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        bytes.replace("QQ/e", "../e");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QSharedPointer<Skin> skin = newSkin();
+    const ZvResult<SkinOpened> opened = skin->load(hostile);
+    QVERIFY(opened);
+    const QString warnings = opened->warnings.join(QLatin1Char('\n'));
+    QVERIFY2(warnings.contains(QStringLiteral("../e0000.txt")), qPrintable(warnings.left(2000)));
+    QVERIFY2(warnings.contains(QStringLiteral("... and 2980 more")), qPrintable(warnings.left(2000)));
+    QVERIFY2(!warnings.contains(QStringLiteral("../e0020.txt")), qPrintable(warnings.left(2000)));
+    QVERIFY2(warnings.count(QLatin1Char('\n')) < 30, qPrintable(warnings.left(2000)));
 }
 
 QTEST_GUILESS_MAIN(TestSkinKept)

@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QUndoStack>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -82,6 +83,8 @@ private slots:
     void resize_data();
     void resize();
     void deleteKeepsIndex();
+    void deleteKeepsComments_data();
+    void deleteKeepsComments();
     void reparentKeepsPlace();
     void reparentIntoOwnSubtree();
     void rearrange_data();
@@ -356,6 +359,58 @@ void TestElementUndoCommands::deleteKeepsIndex()
     // An element without a parent: nothing changes.
     ElementPtr loose = add<SkinElementRectangle>(model, ElementPtr(), "loose");
     checkSkinUndoRoundTrip(model, &stack, [&] { stack.push(new DeleteElementUndoCommand(model, loose)); });
+}
+
+void TestElementUndoCommands::deleteKeepsComments_data()
+{
+    QTest::addColumn<QString>("list"); // where the elements are: "root" or the container's id
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("saved"); // the comments and ids in the saved file, in order
+    QTest::newRow("list, the first") << "root"
+                                     << "A"
+                                     << "about B,B,C";
+    QTest::newRow("list, the one commented") << "root"
+                                             << "B"
+                                             << "A,C";
+    QTest::newRow("container's children, the first") << "N"
+                                                     << "A"
+                                                     << "N,about B,B,C";
+    QTest::newRow("container's children, the one commented") << "N"
+                                                             << "B"
+                                                             << "N,A,C";
+}
+
+// A comment written before an element of a hand-written file stays with it when another is
+// deleted, and goes with it when it is: undo gives back the file as it was.
+void TestElementUndoCommands::deleteKeepsComments()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, deleted);
+    QFETCH(QString, saved);
+    const QString records = QStringLiteral("<element><type>rectangle</type><id>A</id></element>"
+                                           "<!--about B--><element><type>rectangle</type><id>B</id></element>"
+                                           "<element><type>rectangle</type><id>C</id></element>");
+    const QString elements = list == QLatin1String("root")
+                                 ? records
+                                 : QStringLiteral("<element><type>container</type><id>N</id>%1</element>").arg(records);
+    QSharedPointer<SkinModel2> model = newModel();
+    QCOMPARE(model->loadXml(QStringLiteral("<skin><elements>%1</elements></skin>").arg(elements).toUtf8(), nullptr), 0);
+    const ElementPtr element = model->root->findElement(deleted, false);
+    QVERIFY(element);
+    QUndoStack stack;
+    checkSkinUndoRoundTrip(model, &stack, [&] { stack.push(new DeleteElementUndoCommand(model, element)); });
+    QVERIFY(!QTest::currentTestFailed());
+    stack.redo();
+    QStringList found;
+    QXmlStreamReader reader(model->xmlString(nullptr));
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isComment())
+            found << reader.text().toString();
+        else if (reader.isStartElement() && reader.name() == QLatin1String("id"))
+            found << reader.readElementText();
+    }
+    QCOMPARE(found.join(QLatin1Char(',')), saved);
 }
 
 // The element keeps its canvas rectangle; undo restores parent, position and offsets exactly.
