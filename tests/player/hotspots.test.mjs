@@ -3,6 +3,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs/promises';
+import path from 'node:path';
 import { launchFirefoxOrSkip, newContext, touchInput, watchErrors } from '../browser/harness.mjs';
 import { makeFixture, configXml, playerPage, pixel, GRID, assertNoForeignRequests } from './setup.mjs';
 
@@ -19,10 +21,24 @@ const polyhotspots = [
     polygons: [{ column: 0, row: 0, state: 0, vertices: '0.6,0.6;0.9,0.6;0.9,0.9;0.6,0.9|garbage;1,x' }] },
 ];
 
+// Linked hotspots on view 0 only: the player's own markers (m at 100,150; corner at 40,30; mid at
+// 180,135) and a polygon hidden as by default (x 200-380, y 60-240); zoom up to 5 times.
+const dragHotspots = [
+  { id: 'm', title: 'M', url: 'http://127.0.0.1:9/m', target: '_blank', locations: [{ column: 0, row: 0, state: 0, x: 0.25, y: 0.5 }] },
+  { id: 'corner', title: 'Corner', url: 'http://127.0.0.1:9/c', locations: [{ column: 0, row: 0, state: 0, x: 0.1, y: 0.1 }] },
+  { id: 'mid', title: 'Mid', url: 'http://127.0.0.1:9/mid', locations: [{ column: 0, row: 0, state: 0, x: 0.45, y: 0.45 }] },
+];
+const dragPolys = [{ id: 'poly', title: 'P', url: 'http://127.0.0.1:9/p',
+  polygons: [{ column: 0, row: 0, state: 0, vertices: '0.5,0.2;0.95,0.2;0.95,0.8;0.5,0.8' }] }];
+const recordOpen = '<script>window.opened=[];window.open=function(u,t){opened.push([u,t]);};</script>';
+
 before(async () => {
   fx = await makeFixture();
   fx.write({
     'tiled/hs.xml': configXml({ ...GRID, tiled: true, hotspots, polyhotspots, polystyle: { mode: 1, backgroundcolor: '0x00ff00', backgroundalpha: 1 } }),
+    'tiled/drag.xml': configXml({ ...GRID, tiled: true, hotspots: dragHotspots, polyhotspots: dragPolys,
+      zoom: { min: 1, default: 1, maxpixel: 8, centerx: 0, centery: 0 } }),
+    'drag.html': playerPage({ config: 'tiled/drag.xml', extraHead: recordOpen }),
   });
 });
 after(async () => {
@@ -167,7 +183,7 @@ function linkedPage() {
   fx.write({ 'tiled/linked.xml': configXml({ ...GRID, tiled: true, hotspots: linked }) });
   return playerPage({
     config: 'tiled/linked.xml',
-    extraHead: '<script>window.opened=[];window.open=function(u,t){opened.push([u,t]);};</script><script src="hotspot.js"></script>',
+    extraHead: recordOpen + '<script src="hotspot.js"></script>',
     skin: "var skin = new rundivoSkin(obj, '');",
   });
 }
@@ -178,13 +194,33 @@ async function tabToInstance(page) {
   assert.ok(await onInstance(page), 'the hotspot is in the tab order');
 }
 
+// The windows a tap on the hotspot at the player's centre opens, on a touch screen.
+async function tapOpens(html) {
+  const t = await fx.page(html, { context: { hasTouch: true } });
+  await ready(t.page);
+  await frames(t.page);
+  const touch = await touchInput(t.page);
+  await touch.start([{ x: 200, y: 150 }]);
+  await touch.end();
+  await t.page.waitForFunction(() => window.opened.length > 0);
+  await frames(t.page);
+  const windows = await t.page.evaluate(() => window.opened);
+  t.errors.assertClean();
+  await t.close();
+  return windows;
+}
+
 // Enter, Space, a click, a slow press: the link opens once each; a drag from the hotspot turns.
+// A held key acts once, Space as it comes up (as a native button).
 async function pressesOpenOnce(page) {
   await tabToInstance(page);
-  await page.keyboard.press('Enter');
-  assert.equal(await opened(page), 1, 'Enter');
-  await page.keyboard.press(' ');
-  assert.equal(await opened(page), 2, 'Space');
+  for (let i = 0; i < 4; i++) await page.keyboard.down('Enter');
+  await page.keyboard.up('Enter');
+  assert.equal(await opened(page), 1, 'a held Enter');
+  for (let i = 0; i < 4; i++) await page.keyboard.down(' ');
+  assert.equal(await opened(page), 1, 'Space acts on its release');
+  await page.keyboard.up(' ');
+  assert.equal(await opened(page), 2, 'a held Space');
   await page.mouse.click(200, 150);
   assert.equal(await opened(page), 3, 'a click');
   assert.deepEqual(await page.evaluate(() => window.opened[2]), ['http://127.0.0.1:9/a', '_blank']);
@@ -227,20 +263,67 @@ test('a generated template hotspot: Enter, Space, a click and a tap open its lin
   p.errors.assertClean();
   await p.close();
 
-  const t = await fx.page(html, { context: { hasTouch: true } });
-  await ready(t.page);
-  await frames(t.page);
-  const touch = await touchInput(t.page);
-  await touch.start([{ x: 200, y: 150 }]);
-  await touch.end();
-  await t.page.waitForFunction(() => window.opened.length > 0);
-  await frames(t.page);
-  assert.equal(await opened(t.page), 1, 'a tap');
-  t.errors.assertClean();
-  await t.close();
+  assert.equal((await tapOpens(html)).length, 1, 'a tap');
 });
 
-test('in Firefox ESR too: Enter, Space and a click open the link once each, a drag turns', async (t) => {
+// Every kind of hotspot: a press that moves turns the object, one that does not is its click, once.
+const pressCases = [
+  { name: 'polygon', at: { x: 290, y: 150 }, url: 'http://127.0.0.1:9/p' },
+  { name: 'own marker', at: { x: 100, y: 150 }, url: 'http://127.0.0.1:9/m' },
+];
+async function pressesOnKinds(page, touch) {
+  const atStart = async () => {
+    await page.evaluate(() => { obj.setView(0, 0, 0); window.opened.length = 0; });
+    await frames(page);
+  };
+  // Presses first: a browser takes a tap right after a swipe for the end of the swipe.
+  for (const c of pressCases) {
+    await atStart();
+    if (touch) {
+      // The first tap on a titled marker shows its title, the next one opens it.
+      if (c.name === 'own marker') {
+        await touch.start([c.at]);
+        await touch.end();
+        await page.waitForFunction(() => obj.hotspot.id === 'm');
+      }
+      await touch.start([c.at]);
+      await touch.end();
+      await page.waitForFunction(() => window.opened.length > 0);
+      await frames(page);
+    } else {
+      await page.mouse.click(c.at.x, c.at.y);
+    }
+    assert.deepEqual(await page.evaluate(() => window.opened), [[c.url, '_blank']], `a press on the ${c.name}`);
+    assert.equal(await page.evaluate(() => obj.getX()), 0, `a press on the ${c.name} turns nothing`);
+  }
+  for (const c of pressCases) {
+    await atStart();
+    const to = { x: c.at.x + 100, y: c.at.y };
+    if (touch) {
+      await touch.swipe(c.at, to, 8);
+    } else {
+      await page.mouse.move(c.at.x, c.at.y);
+      await page.mouse.down();
+      await page.mouse.move(to.x, to.y, { steps: 8 });
+      await page.mouse.up();
+    }
+    await frames(page);
+    assert.notEqual(await page.evaluate(() => obj.getX()), 0, `a drag from the ${c.name} turns`);
+    assert.equal(await opened(page), 0, `a drag from the ${c.name} opens nothing`);
+  }
+}
+
+test('a drag from a polygon or the own marker turns, a press opens once (mouse and touch)', async () => {
+  for (const touch of [false, true]) {
+    const p = await fx.page(await fs.readFile(path.join(fx.root, 'drag.html'), 'utf8'), { context: { hasTouch: touch } });
+    await ready(p.page);
+    await pressesOnKinds(p.page, touch ? await touchInput(p.page) : null);
+    p.errors.assertClean();
+    await p.close();
+  }
+});
+
+test('in Firefox ESR too: the template hotspot opens once per Enter, Space and click; a drag from any hotspot turns', async (t) => {
   const html = linkedPage();
   fx.write({ 'linked.html': html });
   const firefox = await launchFirefoxOrSkip(t);
@@ -253,9 +336,125 @@ test('in Firefox ESR too: Enter, Space and a click open the link once each, a dr
     await ready(page);
     await frames(page);
     await pressesOpenOnce(page);
+    await page.goto(fx.server.url('/drag.html'));
+    await ready(page);
+    await pressesOnKinds(page, null);
     errors.assertClean();
     assertNoForeignRequests(context);
   } finally {
     await firefox.close();
   }
+});
+
+const focusLabel = (page) => page.evaluate(() => document.activeElement && document.activeElement.getAttribute('aria-label'));
+const onView = (page) => page.evaluate(() => document.activeElement === obj.getHotspotLayer().parentNode);
+async function tabTo(page, label) {
+  for (let i = 0; i < 8 && (await focusLabel(page)) !== label; i++) await page.keyboard.press('Tab');
+  assert.equal(await focusLabel(page), label, `${label} is in the tab order`);
+}
+
+// The hotspot shows on view 0 only: the key that turns it away leaves the focus on the view.
+const leaveCases = [
+  { name: 'own marker', html: () => fs.readFile(path.join(fx.root, 'drag.html'), 'utf8'), label: 'M' },
+  { name: 'polygon', html: () => fs.readFile(path.join(fx.root, 'drag.html'), 'utf8'), label: 'P' },
+  { name: 'skin template', html: async () => linkedPage(), label: 'Alpha' },
+];
+test('arrow keys keep turning after the focused hotspot turned away; its ring goes with it', async () => {
+  for (const c of leaveCases) {
+    const p = await fx.page(await c.html());
+    await ready(p.page);
+    await frames(p.page);
+    await tabTo(p.page, c.label);
+    await p.page.keyboard.press('ArrowLeft');
+    await p.page.waitForFunction(() => obj.getX() !== 0);
+    await frames(p.page);
+    assert.ok(await onView(p.page), `${c.name}: the view has the focus`);
+    assert.equal(await p.page.evaluate(() => {
+      const ring = document.querySelector('.zvplayer-focus-ring');
+      return !!ring && getComputedStyle(ring).visibility === 'visible';
+    }), false, `${c.name}: no ring is left`);
+    const x = await p.page.evaluate(() => obj.getX());
+    await p.page.keyboard.press('ArrowLeft');
+    await p.page.waitForFunction((x0) => obj.getX() !== x0, x);
+    p.errors.assertClean();
+    await p.close();
+  }
+});
+
+test('zoomed in, Tab walks only over the hotspots in sight; one zoomed out of sight gives the focus to the view', async () => {
+  const p = await fx.page(await fs.readFile(path.join(fx.root, 'drag.html'), 'utf8'));
+  await ready(p.page);
+  await p.page.evaluate(() => obj.setZoom(4));
+  await frames(p.page);
+  const reached = [];
+  for (let i = 0; i < 5; i++) {
+    await p.page.keyboard.press('Tab');
+    reached.push(await focusLabel(p.page));
+  }
+  assert.deepEqual(reached.slice(0, 4), ['Fixture', 'P', 'Mid', null], 'the view, then the polygon and the marker in sight');
+
+  await p.page.evaluate(() => obj.setZoom(1));
+  await frames(p.page);
+  await tabTo(p.page, 'Corner');
+  for (let i = 0; i < 20 && !(await onView(p.page)); i++) {
+    await p.page.keyboard.press('+');
+    await frames(p.page);
+  }
+  assert.ok(await onView(p.page), 'the view has the focus');
+  const corner = await p.page.evaluate(() => {
+    const d = [...document.querySelectorAll('.zvplayer-hotspot')].find((e) => e.getAttribute('aria-label') === 'Corner');
+    return [parseFloat(d.style.left), parseFloat(d.style.top)];
+  });
+  assert.ok(corner[0] < 0 || corner[1] < 0, `the hotspot left the view (${corner})`);
+  p.errors.assertClean();
+  await p.close();
+});
+
+// The built-in Standard skin follows every hotspot by its kind through its templates: a link opens
+// its address with its target, an online video its service's player; one without an address is a
+// button and opens nothing.
+function standardPage() {
+  execFileSync(process.env.ZV_WRITESKINFILE, [process.env.ZV_STANDARD_SKIN, fx.root, 'standard.js']);
+  const at = (x, y) => [{ column: 0, row: 0, state: 0, x, y }];
+  const kinds = [
+    { id: 'u', title: 'Maker page', url: 'http://127.0.0.1:9/maker', target: '_blank', skinid: 'ht_url', reuse: 2, locations: at(0.5, 0.5) },
+    { id: 'y', title: 'Clip', url: 'abc123', target: '_blank', skinid: 'ht_video_youtube', locations: at(0.2, 0.3) },
+    { id: 'i', title: 'Note', skinid: 'ht_info', locations: at(0.8, 0.6) },
+  ];
+  fx.write({ 'tiled/standard.xml': configXml({ ...GRID, tiled: true, hotspots: kinds }) });
+  return playerPage({
+    config: 'tiled/standard.xml',
+    extraHead: recordOpen + '<script src="standard.js"></script>',
+    skin: "var skin = new rundivoSkin(obj, '');",
+  });
+}
+const maker = ['http://127.0.0.1:9/maker', '_blank'];
+test('the Standard skin: a link hotspot opens one window per click, Enter, Space and tap; each kind as it asks', async () => {
+  const html = standardPage();
+  const p = await fx.page(html);
+  await ready(p.page);
+  await frames(p.page);
+  assert.deepEqual(await p.page.evaluate(() => [...obj.getHotspotLayer().querySelectorAll('.zvskin_hotspot')]
+    .map((d) => [d.getAttribute('aria-label'), d.getAttribute('role')])),
+  [['Maker page', 'link'], ['Clip', 'link'], ['Note', 'button']]);
+  const actions = [
+    ['a click', () => p.page.mouse.click(200, 150)],
+    ['Enter', async () => { await tabTo(p.page, 'Maker page'); await p.page.keyboard.press('Enter'); }],
+    ['Space', () => p.page.keyboard.press(' ')],
+  ];
+  for (const [name, act] of actions) {
+    await p.page.evaluate(() => { window.opened.length = 0; });
+    await act();
+    await frames(p.page);
+    assert.deepEqual(await p.page.evaluate(() => window.opened), [maker], name);
+  }
+  await p.page.evaluate(() => { window.opened.length = 0; });
+  await p.page.mouse.click(80, 90);
+  await p.page.mouse.click(320, 180);
+  assert.deepEqual(await p.page.evaluate(() => window.opened), [['https://www.youtube.com/embed/abc123?autoplay=true', '_blank']],
+    'the video opens in its service, the note opens nothing');
+  p.errors.assertClean();
+  await p.close();
+
+  assert.deepEqual(await tapOpens(html), [maker], 'a tap');
 });

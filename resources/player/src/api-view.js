@@ -1,4 +1,4 @@
-import { clamp, mod, now } from './util.js';
+import { canOpenUrl, clamp, mod, now } from './util.js';
 
 /* Skin interface: view, autorotate, polygons, hotspots, links, margins and size. */
 export function installViewApi(P) {
@@ -276,10 +276,8 @@ export function installViewApi(P) {
 
   /* ---------- API: links ---------- */
   me.openUrl = (url, target) => {
-    url = String(url === undefined || url === null ? '' : url).trim();
-    if (!url) return;
-    /* Node links have no node to go to in an object movie; configuration texts never run as script. */
-    if (url.charAt(0) === '{' || /^javascript:/i.test(url)) return;
+    if (!canOpenUrl(url)) return;
+    url = String(url).trim();
     target = target ? String(target) : '_blank';
     if (target === '_self') {
       window.location.href = url;

@@ -1,17 +1,17 @@
-import { el, listen, resolveUrl, rgba, svgNS } from './util.js';
+import { canOpenUrl, el, listen, resolveUrl, rgba, svgNS } from './util.js';
 
 /* Point hotspots and polygons. */
 export function installHotspots(P) {
   var { me, dom, page, view, paint, input } = P;
-  Object.assign(P, { buildPointHotspots, clearHotspots, buildPolygons, placeHotspots, stylePolygons, isSkinHotspotTarget });
+  Object.assign(P, { buildPointHotspots, clearHotspots, buildPolygons, placeHotspots, stylePolygons, isHotspotTarget });
   /* ---------- hotspots ---------- */
   var hoverPoly = null;
   function clearHotspots() {
     input.tappedHotspot = null;
     ringFor = null;
     placeRing();
-    for (var i = 0; i < page.pointHs.length; i++) if (page.pointHs[i].div.parentNode) page.pointHs[i].div.parentNode.removeChild(page.pointHs[i].div);
-    page.pointHs = [];
+    removePointHotspots();
+    if (hasFocus(dom.polyLayer)) focusView();
     while (dom.polyLayer.firstChild) dom.polyLayer.removeChild(dom.polyLayer.firstChild);
     page.polyHs = [];
     hoverPoly = null;
@@ -20,13 +20,29 @@ export function installHotspots(P) {
       P.fire('activehotspotchanged');
     }
   }
+  function removePointHotspots() {
+    for (var i = 0; i < page.pointHs.length; i++) {
+      var d = page.pointHs[i].div;
+      if (hasFocus(d)) focusView();
+      if (d.parentNode) d.parentNode.removeChild(d);
+    }
+    page.pointHs = [];
+  }
+  /* Focus that would leave with a hotspot (turned away, hidden, out of a zoomed view, removed)
+     goes to the view, whose keys keep turning the object. Whether a hotspot had it is asked before
+     it changes: a browser may drop the focus of a hidden element as soon as it is touched. */
+  function hasFocus(node) {
+    return node.contains(document.activeElement);
+  }
+  function focusView() {
+    try { dom.viewDiv.focus({ preventScroll: true }); } catch (e) { /* focus is optional */ }
+  }
   function skinHotspotsWanted() {
     return page.skinObj && typeof page.skinObj.addSkinHotspot === 'function';
   }
   function buildPointHotspots() {
     var i;
-    for (i = 0; i < page.pointHs.length; i++) if (page.pointHs[i].div.parentNode) page.pointHs[i].div.parentNode.removeChild(page.pointHs[i].div);
-    page.pointHs = [];
+    removePointHotspots();
     ringFor = null;
     placeRing();
     if (!page.cfg) return;
@@ -50,6 +66,9 @@ export function installHotspots(P) {
         if (rec.div) showsFocus(rec);
       }
       if (!rec.div) rec.div = ownMarker(hs, rec);
+      hotspotNodes.add(rec.div);
+      rec.tab = rec.div.getAttribute('tabindex');
+      rec.reach = true;
       rec.div.style.position = 'absolute';
       rec.div.style.pointerEvents = 'auto';
       rec.div.style.visibility = 'hidden';
@@ -86,33 +105,43 @@ export function installHotspots(P) {
      a link or a button; Enter and Space do what a click does. */
   function accessible(node, hs, activate) {
     node.setAttribute('tabindex', '0');
-    node.setAttribute('role', hs.url ? 'link' : 'button');
+    /* Only an address the player can open makes a link; anything else is a button. */
+    node.setAttribute('role', canOpenUrl(hs.url) ? 'link' : 'button');
     node.setAttribute('aria-label', me._(hs.title) || hs.id || me._('Hotspot'));
-    var isKey = (e) => e.key === 'Enter' || e.key === ' ' || e.key === 'Spacebar';
+    var isSpace = (e) => e.key === ' ' || e.key === 'Spacebar';
+    /* As a native button: Enter acts as it goes down, Space as it comes up; a held key acts once. */
+    var spaceDown = false;
     listen(node, 'keydown', (e) => {
-      if (!isKey(e)) return;
+      if (e.key !== 'Enter' && !isSpace(e)) return;
       e.preventDefault();
       e.stopPropagation();
-      activate();
+      if (e.repeat) return;
+      if (isSpace(e)) spaceDown = true;
+      else activate();
     });
     /* The key has done its work: a page or skin handler of its release leaves it alone. */
     listen(node, 'keyup', (e) => {
-      if (isKey(e)) e.preventDefault();
+      if (e.key !== 'Enter' && !isSpace(e)) return;
+      e.preventDefault();
+      if (!isSpace(e) || !spaceDown) return;
+      spaceDown = false;
+      activate();
     });
+    listen(node, 'blur', () => { spaceDown = false; });
   }
-  function isSkinHotspotTarget(node) {
-    for (var n = node; n && n !== dom.hotspotLayer; n = n.parentNode) {
-      if (skinHotspotDivs.has(n)) return true;
+  /* Whether a press began on a hotspot of any kind: it is that hotspot's click until it moves. */
+  function isHotspotTarget(node) {
+    for (var n = node; n && n !== dom.viewDiv; n = n.parentNode) {
+      if (hotspotNodes.has(n)) return true;
     }
     return false;
   }
-  var skinHotspotDivs = new WeakSet();
+  var hotspotNodes = new WeakSet();
   /* A skin's template decides what a hotspot looks like, not how its focus shows: the player rings
      what the template shows (its root is an empty box at the point), or the point itself. */
   var ring = null;
   var ringFor = null;
   function showsFocus(rec) {
-    skinHotspotDivs.add(rec.div);
     listen(rec.div, 'focus', () => {
       ringFor = keyboardFocus(rec.div) ? rec : null;
       placeRing();
@@ -143,7 +172,7 @@ export function installHotspots(P) {
   }
   function placeRing() {
     var rec = ringFor;
-    if (!rec || !rec.visible || !rec.div.parentNode) {
+    if (!rec || !rec.visible || !rec.reach || !rec.div.parentNode) {
       if (ring) ring.style.visibility = 'hidden';
       return;
     }
@@ -185,6 +214,8 @@ export function installHotspots(P) {
       dot = el('img', 'position:absolute;transform:translate(-50%,-50%)', d);
       dot.src = hs.customimage;
       dot.alt = '';
+      /* A press that moves turns the object; the picture is not dragged away. */
+      dot.draggable = false;
       if (hs.customimagewidth) dot.style.width = hs.customimagewidth + 'px';
       if (hs.customimageheight) dot.style.height = hs.customimageheight + 'px';
     } else {
@@ -222,7 +253,7 @@ export function installHotspots(P) {
     };
     var activate = () => {
       P.fire('hsproxyclick', { id: hs.id, url: hs.url });
-      if (hs.url) me.openUrl(hs.url, hs.target);
+      me.openUrl(hs.url, hs.target);
     };
     var touched = false;
     listen(d, 'mouseenter', () => { if (!touched) enter(); });
@@ -246,10 +277,7 @@ export function installHotspots(P) {
     /* Pointer events come before the mouse events a tap makes. */
     var pointerKind = (e) => { touched = e.pointerType === 'touch' || e.pointerType === 'pen'; };
     listen(d, 'pointerover', pointerKind);
-    listen(d, 'pointerdown', (e) => {
-      pointerKind(e);
-      e.stopPropagation();
-    });
+    listen(d, 'pointerdown', pointerKind);
     rec.untap = () => {
       if (input.tappedHotspot === rec) input.tappedHotspot = null;
       leave();
@@ -272,25 +300,41 @@ export function installHotspots(P) {
       var rec = page.pointHs[i];
       var loc = locationFor(rec.hs.locations, rec.hs.reuse);
       var show = !!loc && view.imgW > 0;
+      var reach = false;
+      var had = hasFocus(rec.div);
       if (show) {
         var x = view.geo.x + loc.x * view.geo.w, y = view.geo.y + loc.y * view.geo.h;
         rec.hs.pxp = view.viewW ? x / view.viewW * 100 : 0;
         rec.hs.pyp = view.viewH ? y / view.viewH * 100 : 0;
         rec.div.style.left = x + 'px';
         rec.div.style.top = y + 'px';
+        reach = inView(x, y, x, y);
       }
       if (rec.visible !== show) {
         rec.visible = show;
         rec.div.style.visibility = show ? 'inherit' : 'hidden';
       }
+      /* A point outside the visible part of a zoomed view is out of the tab order. */
+      if (rec.reach !== reach) {
+        rec.reach = reach;
+        if (!reach) rec.div.setAttribute('tabindex', '-1');
+        else if (rec.tab === null) rec.div.removeAttribute('tabindex');
+        else rec.div.setAttribute('tabindex', rec.tab);
+      }
+      if (had && !(show && reach)) focusView();
     }
     if (ringFor) placeRing();
     placePolygons();
   }
 
+  function inView(left, top, right, bottom) {
+    return right >= 0 && bottom >= 0 && left <= view.viewW && top <= view.viewH;
+  }
+
   /* ---------- polygons ---------- */
   function buildPolygons() {
     page.polyHs = [];
+    if (hasFocus(dom.polyLayer)) focusView();
     while (dom.polyLayer.firstChild) dom.polyLayer.removeChild(dom.polyLayer.firstChild);
     for (var i = 0; i < page.cfg.polys.length; i++) {
       var p = page.cfg.polys[i];
@@ -308,6 +352,7 @@ export function installHotspots(P) {
     };
   }
   function placePolygons() {
+    var focused = focusedPolygon();
     var used = 0;
     var i, j;
     for (i = 0; i < page.polyHs.length; i++) {
@@ -319,19 +364,29 @@ export function installHotspots(P) {
         if (!poly) {
           poly = rec.els[j] = document.createElementNS(svgNS, 'polygon');
           poly.setAttribute('class', 'zvplayer-polygon');
+          hotspotNodes.add(poly);
           attachPolyEvents(poly, rec);
           dom.polyLayer.appendChild(poly);
         }
         var pts = shapes[j], s = '';
-        for (var k = 0; k + 1 < pts.length; k += 2) s += (view.geo.x + pts[k] * view.geo.w).toFixed(1) + ',' + (view.geo.y + pts[k + 1] * view.geo.h).toFixed(1) + ' ';
+        var left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
+        for (var k = 0; k + 1 < pts.length; k += 2) {
+          var px = view.geo.x + pts[k] * view.geo.w, py = view.geo.y + pts[k + 1] * view.geo.h;
+          s += px.toFixed(1) + ',' + py.toFixed(1) + ' ';
+          left = Math.min(left, px);
+          right = Math.max(right, px);
+          top = Math.min(top, py);
+          bottom = Math.max(bottom, py);
+        }
         poly.setAttribute('points', s);
         poly.style.display = '';
+        poly.zvInView = inView(left, top, right, bottom);
         used++;
       }
       for (; j < rec.els.length; j++) rec.els[j].style.display = 'none';
       rec.shown = shapes.length > 0;
     }
-    stylePolygons();
+    stylePolygons(focused);
     return used;
   }
   /* One label for the polygon under the pointer or in focus, under its shape (above it when
@@ -370,7 +425,7 @@ export function installHotspots(P) {
     };
     var activate = () => {
       P.fire('hsproxyclick', { id: rec.hs.id, url: rec.hs.url });
-      if (rec.hs.url) me.openUrl(rec.hs.url, rec.hs.target);
+      me.openUrl(rec.hs.url, rec.hs.target);
     };
     listen(poly, 'mouseenter', enter);
     listen(poly, 'mouseleave', leave);
@@ -380,10 +435,13 @@ export function installHotspots(P) {
       e.stopPropagation();
       activate();
     });
-    listen(poly, 'pointerdown', (e) => { if (e.pointerType === 'mouse') e.stopPropagation(); });
     accessible(poly, rec.hs, activate);
   }
-  function stylePolygons() {
+  function focusedPolygon() {
+    return hasFocus(dom.polyLayer) ? document.activeElement : null;
+  }
+  function stylePolygons(focused) {
+    focused = focused || focusedPolygon();
     for (var i = 0; i < page.polyHs.length; i++) {
       var rec = page.polyHs[i];
       var visible;
@@ -396,8 +454,9 @@ export function installHotspots(P) {
       for (var j = 0; j < rec.els.length; j++) {
         var p = rec.els[j];
         p.style.pointerEvents = view.polyMode === -1 ? 'none' : 'all';
-        /* One stop in the tab order per hotspot, however many shapes it has. */
-        var reachable = view.polyMode !== -1 && j === 0;
+        /* One stop in the tab order per hotspot, however many shapes it has, while it is in view. */
+        var shown = view.polyMode !== -1 && p.style.display !== 'none';
+        var reachable = shown && j === 0 && p.zvInView;
         p.setAttribute('tabindex', reachable ? '0' : '-1');
         if (reachable) p.removeAttribute('aria-hidden');
         else p.setAttribute('aria-hidden', 'true');
@@ -405,6 +464,7 @@ export function installHotspots(P) {
         p.setAttribute('fill', visible ? rgba(col.bg, col.bgA) : 'rgba(0,0,0,0)');
         p.setAttribute('stroke', visible ? rgba(col.border, col.borderA) : 'rgba(0,0,0,0)');
         p.setAttribute('stroke-width', '1');
+        if (p === focused && !(shown && p.zvInView)) focusView();
       }
     }
   }

@@ -34,11 +34,23 @@ export function installInput(P) {
     return !!(page.cfg && page.cfg.control.automovemode && zoom.level > zoom.min + 1e-6);
   }
 
+  /* Set when a press that began on a hotspot became a drag: the click it may still make is not the
+     hotspot's. */
+  var dragClick = false;
+  listen(dom.container, 'click', (e) => {
+    if (!dragClick) return;
+    dragClick = false;
+    e.stopPropagation();
+    e.preventDefault();
+  }, true);
+  ['pointerdown', 'keydown'].forEach((type) => {
+    listen(dom.container, type, () => { dragClick = false; }, true);
+  });
   listen(dom.container, 'pointerdown', (e) => {
     if (!page.cfg || isSkinTarget(e.target) || (e.button !== undefined && e.button > 0 && e.pointerType === 'mouse')) return;
     P.hideMenu();
     /* A tap beside the hotspot whose title shows puts the title away. */
-    if (input.tappedHotspot) input.tappedHotspot.untap();
+    if (input.tappedHotspot && !input.tappedHotspot.div.contains(e.target)) input.tappedHotspot.untap();
     var r = dom.viewDiv.getBoundingClientRect();
     viewRect.left = r.left;
     viewRect.top = r.top;
@@ -46,9 +58,9 @@ export function installInput(P) {
     me.mouse.x = p.x;
     me.mouse.y = p.y;
     activity();
-    /* A press on a skin's hotspot is its click until it moves: the pointer is not captured (the
-       click would land on the player) and its mouse events are left to the template. */
-    var onHotspot = P.isSkinHotspotTarget(e.target);
+    /* A press on a hotspot of any kind is its click until it moves: the pointer is not captured (the
+       click would land on the player) and its mouse events are left to the hotspot. */
+    var onHotspot = P.isHotspotTarget(e.target);
     if (!onHotspot) {
       P.fire('playerdown');
       try { dom.viewDiv.focus({ preventScroll: true, focusVisible: false }); } catch (err) { /* focus is optional */ }
@@ -81,6 +93,7 @@ export function installInput(P) {
      pressed. */
   function beginHotspotDrag(p) {
     drag.pending = false;
+    dragClick = true;
     drag.x = drag.sx;
     drag.y = drag.sy;
     drag.t = now();
@@ -89,11 +102,11 @@ export function installInput(P) {
     if (page.cfg.control.controller === 2) joystick = { x: drag.sx, y: drag.sy, dx: 0, dy: 0 };
     if (page.cfg.control.controller === 3) absolute(p);
   }
-  /* While a drag runs, text and pictures of the hotspot it began on are neither selected nor
-     dragged away. */
+  /* While a press runs, text and pictures of the hotspot it began on are neither selected nor
+     dragged away: a press that moves is a drag of the view. */
   ['selectstart', 'dragstart'].forEach((type) => {
     listen(dom.container, type, (e) => {
-      if (drag && !drag.pending && !isSkinTarget(e.target)) e.preventDefault();
+      if (drag && !isSkinTarget(e.target)) e.preventDefault();
     });
   });
   listen(dom.container, 'pointermove', (e) => {

@@ -113,6 +113,12 @@ export function resolveUrl(base, url) {
 export function isTouchDevice() {
   return ('ontouchstart' in window) || (navigator.maxTouchPoints > 0);
 }
+/* Whether openUrl follows an address: node links have no node to go to in an object movie, and
+   configuration texts never run as script. */
+export function canOpenUrl(url) {
+  url = String(url === undefined || url === null ? '' : url).trim();
+  return !!url && url.charAt(0) !== '{' && !/^javascript:/i.test(url);
+}
 /* One short name for the many listeners the player adds to page nodes. */
 export function listen(target, type, fn, options) {
   target.addEventListener(type, fn, options);
