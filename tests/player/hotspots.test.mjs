@@ -381,7 +381,7 @@ test('arrow keys keep turning after the focused hotspot turned away; its ring go
   }
 });
 
-test('zoomed in, Tab walks only over the hotspots in sight; one zoomed out of sight gives the focus to the view', async () => {
+test('zoomed in, Tab walks only over the hotspots in sight, a drag from a polygon moves the view; a hotspot zoomed out of sight gives the focus to the view', async () => {
   const p = await fx.page(await fs.readFile(path.join(fx.root, 'drag.html'), 'utf8'));
   await ready(p.page);
   await p.page.evaluate(() => obj.setZoom(4));
@@ -392,6 +392,16 @@ test('zoomed in, Tab walks only over the hotspots in sight; one zoomed out of si
     reached.push(await focusLabel(p.page));
   }
   assert.deepEqual(reached.slice(0, 4), ['Fixture', 'P', 'Mid', null], 'the view, then the polygon and the marker in sight');
+  // The polygon covers the right half of the zoomed view: a drag from it moves the view.
+  const points = () => p.page.$eval('.zvplayer-polygon', (e) => e.getAttribute('points'));
+  const before = await points();
+  await p.page.mouse.move(300, 150);
+  await p.page.mouse.down();
+  await p.page.mouse.move(200, 150, { steps: 8 });
+  await p.page.mouse.up();
+  await frames(p.page);
+  assert.notEqual(await points(), before, 'a drag from the polygon moved the view');
+  assert.equal(await p.page.evaluate(() => obj.getX()), 0);
 
   await p.page.evaluate(() => obj.setZoom(1));
   await frames(p.page);
