@@ -15,6 +15,8 @@ private slots:
     void foreignKindsAreNotCarried();
     void refusedBytes_data();
     void refusedBytes();
+    void itemsCountTowardTheBound_data();
+    void itemsCountTowardTheBound();
     void framesRoundTrip();
 };
 
@@ -121,6 +123,42 @@ void TstHtmlTemplateProtocol::refusedBytes()
     Reader in(bytes);
     Entry entry;
     QVERIFY(!entry.take(in));
+}
+
+void TstHtmlTemplateProtocol::itemsCountTowardTheBound_data()
+{
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<bool>("map");
+    const QByteArray emptyText("\x05\0\0\0\0\0\0\0\0", 9);
+    QTest::newRow("empty texts") << emptyText << false;
+    QTest::newRow("empty lists") << QByteArray("\x07\0\0\0\0\0\0\0\0", 9) << false;
+    QTest::newRow("empty texts under empty keys") << QByteArray(8, '\0') + emptyText << true;
+}
+
+// However little each item holds, a list or map of the runner's holds no more items than the plain
+// bound has room for at itemBytes each: the entry is refused as it is read.
+void TstHtmlTemplateProtocol::itemsCountTowardTheBound()
+{
+    QFETCH(QByteArray, item);
+    QFETCH(bool, map);
+    const quint64 most = quint64(maxPlainBytes / itemBytes);
+    for (const quint64 count : { most, most + 1 }) {
+        QByteArray value(1, map ? '\x08' : '\x07');
+        value.append(reinterpret_cast<const char *>(&count), sizeof count);
+        value += item.repeated(qsizetype(count));
+        const QByteArray bytes = entryWith(value);
+        Reader in(bytes);
+        Entry entry;
+        QCOMPARE(entry.take(in), count == most);
+        if (count == most && !map) {
+            QCOMPARE(entry.args.value(0).toList().size(), qsizetype(count));
+            QVERIFY(isPlainList(entry.args.value(0)));
+        }
+    }
+    // The sending side counts the same way.
+    QVERIFY(isPlainList(QVariantList(qsizetype(most), QString())));
+    QVERIFY(!isPlainList(QVariantList(qsizetype(most) + 1, QString())));
+    QCOMPARE(carriedBytes(QVariantMap{ { "ab", QString() } }), itemBytes + 4);
 }
 
 void TstHtmlTemplateProtocol::framesRoundTrip()

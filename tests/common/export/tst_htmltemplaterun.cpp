@@ -35,13 +35,27 @@ public:
     ZvConfigNode inner{ QDomNode() };
 };
 
-// An object of the application with a list property, as a script sees it.
+// An object of the application with list and map properties, as a script sees it.
 class ListHolder : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QStringList names MEMBER names)
+    Q_PROPERTY(QVariantList items MEMBER items)
+    Q_PROPERTY(QVariantMap extra MEMBER extra)
 public:
     QStringList names;
+    QVariantList items;
+    QVariantMap extra;
+};
+
+// The output's node with its list of assets, as the project's has it.
+class OutputNode : public ZvConfigNode
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList assets MEMBER assets)
+public:
+    using ZvConfigNode::ZvConfigNode;
+    QStringList assets;
 };
 
 class TstHtmlTemplateRun : public QObject
@@ -83,7 +97,7 @@ private:
     QSharedPointer<TestProject> m_project;
     QDomDocument m_doc;
     QScopedPointer<ZvConfigNode> m_config;
-    QScopedPointer<ZvConfigNode> m_output;
+    QScopedPointer<OutputNode> m_output;
 };
 
 void TstHtmlTemplateRun::init()
@@ -94,7 +108,7 @@ void TstHtmlTemplateRun::init()
         "<r><object><title>T</title></object>"
         "<htmlcss><filename>output/data/object.xml</filename><windowwidth>800</windowwidth></htmlcss></r>"));
     m_config.reset(new ZvConfigNode(m_doc.documentElement().firstChildElement("object")));
-    m_output.reset(new ZvConfigNode(m_doc.documentElement().firstChildElement("htmlcss")));
+    m_output.reset(new OutputNode(m_doc.documentElement().firstChildElement("htmlcss")));
 }
 
 void TstHtmlTemplateRun::cleanup()
@@ -414,6 +428,9 @@ void TstHtmlTemplateRun::applicationKeepsItsBound_data()
                                                   << "wrote more than 256 MB" << full << fullGrowth;
     QTest::newRow("huge arguments, default bound") << huge + "document.expandOutputFilename(big + i);"
                                                    << "wrote more than 256 MB" << full << fullGrowth;
+    // Each item counts, empty or not.
+    QTest::newRow("many empty texts, default bound") << "output.assets = new Array(5000000).fill('');"
+                                                     << "wrote more than 256 MB" << full << fullGrowth;
 }
 
 // Whatever the script sends or asks for, the application keeps no more than the output bound and
@@ -537,6 +554,23 @@ void TstHtmlTemplateRun::plainListsAreBounded_data()
         << "var big = 'n'.repeat(20 << 20); var list = []; for (var i = 0; i < 5; ++i) list.push(big + i);"
            " holder.names = list;"
         << "too long";
+    QTest::newRow("many empty texts") << "holder.names = new Array(5000000).fill('');"
+                                      << "too long";
+    QTest::newRow("many empty texts into a map") << "holder.extra = new Array(5000000).fill('');"
+                                                 << "too long";
+    QTest::newRow("many empty maps") << "var m = []; for (var i = 0; i < 300000; ++i) m.push({});"
+                                        " holder.items = m;"
+                                     << "too long";
+    // Lists and maps nest as deep as the channel carries them, and not deeper.
+    const QString list = QStringLiteral("var v = 'x'; for (var i = 0; i < %1; ++i) v = [v]; holder.items = v;"
+                                        " if (JSON.stringify(holder.items) !== JSON.stringify(v)) throw 'cut';");
+    const QString map = QStringLiteral("var v = 'x'; for (var i = 0; i < %1; ++i) v = { a: v }; holder.extra = v;"
+                                       " if (JSON.stringify(holder.extra) !== JSON.stringify(v)) throw 'cut';");
+    const QString tooDeep = QStringLiteral("nested more than 16 deep");
+    QTest::newRow("deepest list") << list.arg(HtmlTemplateProtocol::maxDepth) << QString();
+    QTest::newRow("deepest map") << map.arg(HtmlTemplateProtocol::maxDepth) << QString();
+    QTest::newRow("list nested too deep") << list.arg(HtmlTemplateProtocol::maxDepth + 1) << tooDeep;
+    QTest::newRow("map nested too deep") << map.arg(HtmlTemplateProtocol::maxDepth + 1) << tooDeep;
 }
 
 // A list a script writes is no content: past the plain bound it never reaches the application.
@@ -562,7 +596,7 @@ void TstHtmlTemplateRun::plainListsAreBounded()
         QVERIFY2(!ran && ran.error().contains(error), qPrintable(ran ? QStringLiteral("ran") : ran.error()));
     QVERIFY2(grew < (qint64(48) << 20), qPrintable(QStringLiteral("application grew %1 MB").arg(grew >> 20)));
     // The object itself never changes.
-    QVERIFY(holder.names.isEmpty());
+    QVERIFY(holder.names.isEmpty() && holder.items.isEmpty() && holder.extra.isEmpty());
     // Nor does the application take such a list from a runner that sends it anyway.
     const QString item = error.isEmpty() ? QStringLiteral("a") : QString(HtmlTemplateProtocol::maxPlainChars, 'n');
     HtmlTemplateObjects objects(run.objects);

@@ -2,6 +2,7 @@
 
 #include <QJSEngine>
 #include <QJSValue>
+#include <QJSValueIterator>
 #include <QMap>
 #include <QMetaMethod>
 
@@ -44,13 +45,68 @@ const char *const bridgeScript = R"(
 
 [[noreturn]] void applicationGone() { std::_Exit(1); }
 
-// A list or map that is not content goes only while its texts stay within the plain bound.
-QVariant plainValue(const QVariant &value, qint64 *oversized)
+// A script value made into a list or map: an array, or an object that is no function, object of
+// the application's or date.
+bool isListOrMap(const QJSValue &value)
 {
-    const qint64 bytes = HtmlTemplateProtocol::carriedBytes(value);
-    if (bytes <= 2 * qint64(HtmlTemplateProtocol::maxPlainChars))
-        return value;
-    *oversized += bytes;
+    return value.isArray() || (value.isObject() && !value.isCallable() && !value.isQObject() && !value.isDate());
+}
+
+// What a script's list or map carries as HtmlTemplateProtocol::carriedBytes counts it, counted no
+// further than past limit, without making its items; -1 when it nests deeper than lists and maps
+// may.
+qint64 scriptBytes(const QJSValue &value, qint64 limit, int depth)
+{
+    using HtmlTemplateProtocol::itemBytes;
+    if (value.isString())
+        return 2 * qint64(value.toString().size());
+    if (!isListOrMap(value))
+        return 8;
+    if (depth >= HtmlTemplateProtocol::maxDepth)
+        return -1;
+    qint64 bytes = 0;
+    const auto add = [&](const QJSValue &item, qint64 keyBytes) {
+        const qint64 held = scriptBytes(item, limit - bytes, depth + 1);
+        if (held < 0)
+            return false;
+        bytes += itemBytes + keyBytes + held;
+        return true;
+    };
+    if (value.isArray()) {
+        // Counted before any item is looked at: an array of millions of empty texts is refused
+        // at once.
+        const quint32 length = value.property(QStringLiteral("length")).toUInt();
+        if (qint64(length) * itemBytes > limit)
+            return qint64(length) * itemBytes;
+        for (quint32 i = 0; i < length && bytes <= limit; ++i)
+            if (!add(value.property(i), 0))
+                return -1;
+        return bytes;
+    }
+    QJSValueIterator it(value);
+    while (bytes <= limit && it.hasNext()) {
+        it.next();
+        if (!add(it.value(), 2 * qint64(it.name().size())))
+            return -1;
+    }
+    return bytes;
+}
+
+// A list or map that is not content goes only while it stays within the plain bound; one past
+// it is not made at all, nor one nested too deep (tooDeep).
+QVariant plainValue(const QJSValue &value, qint64 *oversized, bool *tooDeep)
+{
+    const qint64 measured = scriptBytes(value, HtmlTemplateProtocol::maxPlainBytes, 0);
+    if (measured < 0) {
+        *tooDeep = true;
+        return QVariant();
+    }
+    if (measured <= HtmlTemplateProtocol::maxPlainBytes) {
+        const QVariant made = value.toVariant();
+        if (HtmlTemplateProtocol::isPlainList(made))
+            return made;
+    }
+    *oversized += qMax(measured, HtmlTemplateProtocol::maxPlainBytes + 1);
     return QVariant();
 }
 
@@ -184,13 +240,14 @@ const HtmlTemplateBridge::Variant *HtmlTemplateBridge::choose(int name, int coun
     return widest && count > widest->params.size() ? widest : nullptr;
 }
 
-QVariant HtmlTemplateBridge::convert(const QJSValue &value, Param type, qint64 *oversized, Bound bound) const
+QVariant HtmlTemplateBridge::convert(const QJSValue &value, Param type, qint64 *oversized, Bound bound,
+                                     bool *tooDeep) const
 {
     switch (type) {
     case Param::Bool: return value.toBool();
     case Param::Int: return value.toInt();
     case Param::Double: return value.toNumber();
-    case Param::Variant: return bound == Bound::Output ? value.toVariant() : plainValue(value.toVariant(), oversized);
+    case Param::Variant: return bound == Bound::Output ? value.toVariant() : plainValue(value, oversized, tooDeep);
     case Param::ScriptValue:
         if (value.isBool() || value.isNumber())
             return value.toVariant();
@@ -258,6 +315,15 @@ QJSValue HtmlTemplateBridge::answer(const HtmlTemplateProtocol::Entry &entry, bo
     return qjsEngine(this)->toScriptValue(reply.value);
 }
 
+QJSValue HtmlTemplateBridge::refuseTooDeep()
+{
+    // Cut silently, the application would keep less than the script gave.
+    qjsEngine(this)->throwError(QJSValue::RangeError,
+                                QStringLiteral("A list or map nested more than %1 deep cannot be passed on")
+                                    .arg(HtmlTemplateProtocol::maxDepth));
+    return QJSValue();
+}
+
 template <typename Arg> QJSValue HtmlTemplateBridge::dispatch(int name, int count, Arg arg)
 {
     const Variant *variant = choose(name, count);
@@ -269,11 +335,15 @@ template <typename Arg> QJSValue HtmlTemplateBridge::dispatch(int name, int coun
         HtmlTemplateProtocol::Operation::CallMethod, variant->handle, variant->index, 0, {}
     };
     entry.args.reserve(variant->params.size());
+    bool tooDeep = false;
     for (int i = 0; i < variant->params.size(); ++i)
         entry.args << convert(arg(i), variant->params.at(i), &entry.oversized,
                               variant->local  ? Bound::Output
                               : variant->cuts ? Bound::PlainCut
-                                              : Bound::Plain);
+                                              : Bound::Plain,
+                              &tooDeep);
+    if (tooDeep)
+        return refuseTooDeep();
     // What needs nothing of the object's state runs here, without a trip to the application.
     QVariant result;
     if (variant->local && entry.oversized == 0 && invokeMethod(variant->local, variant->index, entry.args, &result))
@@ -308,12 +378,17 @@ void HtmlTemplateBridge::set(int handle, int property, const QJSValue &value)
 {
     HtmlTemplateProtocol::Entry entry{ HtmlTemplateProtocol::Operation::WriteProperty, handle, property, 0, {} };
     // Lists and maps go as they are, for the application to check against the property.
+    bool tooDeep = false;
     if (value.isArray() || (value.isObject() && !value.isCallable() && !value.isQObject()))
-        entry.args << plainValue(value.toVariant(), &entry.oversized);
+        entry.args << plainValue(value, &entry.oversized, &tooDeep);
     else if (value.isString() || value.isObject())
-        entry.args << convert(value, Param::Text, &entry.oversized, Bound::Plain);
+        entry.args << convert(value, Param::Text, &entry.oversized, Bound::Plain, &tooDeep);
     else
         entry.args << value.toVariant();
+    if (tooDeep) {
+        refuseTooDeep();
+        return;
+    }
     if (entry.oversized > 0)
         answer(entry);
     else

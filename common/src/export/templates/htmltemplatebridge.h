@@ -68,8 +68,11 @@ private:
     // How far a text argument may go: to the output bound (content, and whatever runs here), or
     // to the plain bound, past which it is not sent or, for a method that cuts, only its start.
     enum class Bound { Output, Plain, PlainCut };
-    // The value as the parameter wants it; the size of a text past its bound goes into oversized.
-    QVariant convert(const QJSValue &value, Param type, qint64 *oversized, Bound bound) const;
+    // The value as the parameter wants it; the size of a text past its bound goes into oversized,
+    // and a list or map nested deeper than the protocol carries sets tooDeep.
+    QVariant convert(const QJSValue &value, Param type, qint64 *oversized, Bound bound, bool *tooDeep) const;
+    // Throws the script's error for a list or map nested too deep.
+    QJSValue refuseTooDeep();
     void post(const HtmlTemplateProtocol::Entry &entry);
     QJSValue answer(const HtmlTemplateProtocol::Entry &entry, bool waitsForAPerson = false);
 

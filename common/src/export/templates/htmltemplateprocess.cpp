@@ -116,8 +116,7 @@ bool isPlain(const QVariant &value)
     case QMetaType::QString: return value.toString().size() <= HtmlTemplateProtocol::maxPlainChars;
     case QMetaType::QByteArray: return value.toByteArray().size() <= HtmlTemplateProtocol::maxPlainChars;
     case QMetaType::QVariantList:
-    case QMetaType::QVariantMap:
-        return HtmlTemplateProtocol::carriedBytes(value) <= 2 * qint64(HtmlTemplateProtocol::maxPlainChars);
+    case QMetaType::QVariantMap: return HtmlTemplateProtocol::isPlainList(value);
     default: return true;
     }
 }
@@ -402,7 +401,6 @@ void HtmlTemplateProcess::setRunnerPathForTesting(const QString &path) { runnerF
 
 ZvResult<> HtmlTemplateProcess::run(const Script &script)
 {
-    using namespace HtmlTemplateProtocol;
     const ZvResult<Child> spawned = spawnRunner();
     if (!spawned) {
         // It never ran, so nothing was stopped: the reason it could not start, once.
@@ -412,11 +410,32 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
                            .arg(name, spawned.error()));
     }
     const Child child = *spawned;
+    auto reaped = qScopeGuard([&] { reap(child, true); });
     HtmlTemplateChannel channel(child.fd);
+    const Ending ending = converse(script, channel);
+    reaped.dismiss();
+    if (ending.how != Ending::How::Closed) {
+        // A runner that was stopped may still run; one that said it was done ends by itself.
+        reap(child, ending.how == Ending::How::Stopped);
+        return ending.result;
+    }
+    // The runner ended without saying it was done.
+    const int status = reap(child, false);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == HtmlTemplateProtocol::outOfMemoryExit)
+        return HtmlTemplate::stopError(script.templateName, HtmlTemplate::memoryStopReason());
+    qCWarning(zvExportLog) << "The page template's process ended with status" << status;
+    if (WIFSIGNALED(status))
+        return HtmlTemplate::stopError(script.templateName,
+                                       QStringLiteral("ended unexpectedly (signal %1)").arg(WTERMSIG(status)));
+    return HtmlTemplate::stopError(script.templateName,
+                                   QStringLiteral("ended unexpectedly (exit code %1)").arg(WEXITSTATUS(status)));
+}
+
+HtmlTemplateProcess::Ending HtmlTemplateProcess::converse(const Script &script, HtmlTemplateChannel &channel)
+{
+    using namespace HtmlTemplateProtocol;
     HtmlTemplateObjects handles(script.objects);
     qint64 baseline = -1;
-    bool done = false;
-    auto reaped = qScopeGuard([&] { reap(child, !done); });
     lastGrowth = -1;
     // The runner's peak as it reports it (a child's own usage counts what it was before exec too).
     const auto peaked = [&](qint64 peak) {
@@ -426,9 +445,7 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
 
     const QString memoryStop = HtmlTemplate::memoryStopReason();
     const auto stop = [&](const QString &why) {
-        reaped.dismiss();
-        reap(child, true);
-        return HtmlTemplate::stopError(script.templateName, why);
+        return Ending{ Ending::How::Stopped, HtmlTemplate::stopError(script.templateName, why) };
     };
     const auto oversized = [&] {
         if (script.stopReason)
@@ -447,6 +464,8 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
     start.memoryLimit = HtmlTemplate::memoryLimit();
     start.maxArgumentBytes = script.maxArgumentBytes;
     // Everything the script sends counts: texts, names, alerts, what was too long to send whole.
+    // Each entry adds at most the frame it came in and the argument bound, and the sum stops at
+    // the first entry past maxSentBytes: it cannot overflow.
     qint64 sent = 0;
     channel.send(Kind::Start, start.write());
     // The runner's own watchdog stops a long run; this one is for a runner that no longer answers.
@@ -468,7 +487,7 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
         if (got == HtmlTemplateChannel::Got::Oversized)
             return oversized();
         if (got != HtmlTemplateChannel::Got::Frame)
-            break;
+            return Ending{};
         switch (kind) {
         case Kind::Ready: {
             Ready ready;
@@ -520,11 +539,8 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
             Done finished;
             if (!finished.read(body))
                 return stop(unreadable);
-            done = true;
             peaked(finished.peakBytes);
-            if (!finished.ran)
-                return ZvError(finished.error);
-            return {};
+            return Ending{ Ending::How::Done, finished.ran ? ZvResult<>() : ZvResult<>(ZvError(finished.error)) };
         }
         case Kind::OutOfMemory: {
             OutOfMemory out;
@@ -536,15 +552,4 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
         default: return stop(unreadable);
         }
     }
-    // The runner ended without saying it was done.
-    reaped.dismiss();
-    const int status = reap(child, false);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == outOfMemoryExit)
-        return HtmlTemplate::stopError(script.templateName, memoryStop);
-    qCWarning(zvExportLog) << "The page template's process ended with status" << status;
-    if (WIFSIGNALED(status))
-        return HtmlTemplate::stopError(script.templateName,
-                                       QStringLiteral("ended unexpectedly (signal %1)").arg(WTERMSIG(status)));
-    return HtmlTemplate::stopError(script.templateName,
-                                   QStringLiteral("ended unexpectedly (exit code %1)").arg(WEXITSTATUS(status)));
 }

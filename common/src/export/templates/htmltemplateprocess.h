@@ -10,6 +10,7 @@
 #include "export/templates/htmltemplateprotocol.h"
 #include "system/zvresult.h"
 
+class HtmlTemplateChannel;
 class QObject;
 class ZvConfigNode;
 
@@ -46,6 +47,19 @@ public:
 
     // Fails with the script's error, or naming the template and the bound it went past.
     static ZvResult<> run(const Script &script);
+
+    // How a conversation with a runner ended: it said it was done (with the script's result), the
+    // application stopped it (why, in result), or the channel ended before either.
+    struct Ending
+    {
+        enum class How { Done, Stopped, Closed };
+        How how = How::Closed;
+        ZvResult<> result;
+    };
+    // The application's side of a run over channel: sends the start, performs what the runner
+    // asks of the objects and answers it, within the script's bounds. The runner's process is the
+    // caller's to end (run), or there is none (fuzzing feeds it a runner's bytes).
+    static Ending converse(const Script &script, HtmlTemplateChannel &channel);
     // The runner program: beside the installed application, else the one of this build.
     static QString runnerPath();
     // Tests: the runner is looked for at path alone; empty for the usual places.

@@ -138,22 +138,26 @@ qint64 carriedBytes(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QString: return 2 * qint64(value.toString().size());
     case QMetaType::QByteArray: return value.toByteArray().size();
+    case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         qint64 bytes = 0;
         for (const QVariant &item : value.toList())
-            bytes += carriedBytes(item);
+            bytes += itemBytes + carriedBytes(item);
         return bytes;
     }
-    case QMetaType::QVariantMap: {
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
         const QVariantMap map = value.toMap();
         qint64 bytes = 0;
         for (auto it = map.cbegin(); it != map.cend(); ++it)
-            bytes += 2 * qint64(it.key().size()) + carriedBytes(it.value());
+            bytes += itemBytes + 2 * qint64(it.key().size()) + carriedBytes(it.value());
         return bytes;
     }
     default: return 8;
     }
 }
+
+bool isPlainList(const QVariant &value) { return carriedBytes(value) <= maxPlainBytes; }
 
 bool Reader::text(QString *text)
 {
@@ -165,35 +169,53 @@ bool Reader::text(QString *text)
     return true;
 }
 
-bool Reader::value(QVariant *value, int depth)
+bool Reader::value(QVariant *value, qint64 maxListBytes)
+{
+    qint64 left = maxListBytes;
+    return valueAt(value, 0, maxListBytes < 0 ? nullptr : &left);
+}
+
+bool Reader::valueAt(QVariant *value, int depth, qint64 *left)
 {
     quint8 tag = 0;
     if (!plain(&tag))
         return false;
     switch (tag) {
-    case Invalid: *value = QVariant(); return true;
+    case Invalid: *value = QVariant(); break;
     case Bool: {
         quint8 b = 0;
         if (!plain(&b) || b > 1)
             return false;
         *value = bool(b);
-        return true;
+        break;
     }
     case Int: {
         qint32 i = 0;
-        return plain(&i) && (*value = int(i), true);
+        if (!plain(&i))
+            return false;
+        *value = int(i);
+        break;
     }
     case Long: {
         qint64 i = 0;
-        return plain(&i) && (*value = qlonglong(i), true);
+        if (!plain(&i))
+            return false;
+        *value = qlonglong(i);
+        break;
     }
     case Double: {
         double d = 0;
-        return plain(&d) && (*value = d, true);
+        if (!plain(&d))
+            return false;
+        *value = d;
+        break;
     }
     case Text: {
         QString s;
-        return text(&s) && (*value = s, true);
+        if (!text(&s))
+            return false;
+        *value = s;
+        break;
     }
     case Bytes: {
         quint64 size = 0;
@@ -201,20 +223,25 @@ bool Reader::value(QVariant *value, int depth)
             return false;
         *value = m_bytes.mid(m_pos, qsizetype(size));
         m_pos += qsizetype(size);
-        return true;
+        break;
     }
     case List:
     case Map: {
         quint64 count = 0;
-        // Every item takes at least one byte.
-        if (depth >= maxDepth || !plain(&count) || count > quint64(m_bytes.size() - m_pos))
+        // Every item takes at least one byte, and costs itemBytes of the bound.
+        if (depth >= maxDepth || !plain(&count) || count > quint64(m_bytes.size() - m_pos) ||
+            (left && count > quint64(*left) / quint64(itemBytes)))
             return false;
         QVariantList list;
         QVariantMap map;
         for (quint64 i = 0; i < count; ++i) {
             QString key;
             QVariant item;
-            if ((tag == Map && !text(&key)) || !this->value(&item, depth + 1))
+            if (tag == Map && !text(&key))
+                return false;
+            if (left && (*left -= itemBytes + 2 * qint64(key.size())) < 0)
+                return false;
+            if (!valueAt(&item, depth + 1, left))
                 return false;
             if (tag == Map)
                 map.insert(key, item);
@@ -222,10 +249,13 @@ bool Reader::value(QVariant *value, int depth)
                 list << item;
         }
         *value = tag == Map ? QVariant(map) : QVariant(list);
+        // Its items were counted one by one.
         return true;
     }
     default: return false;
     }
+    // What an item holds counts as carriedBytes counts it.
+    return !left || depth == 0 || (*left -= carriedBytes(*value)) >= 0;
 }
 
 QByteArray Start::write() const
@@ -293,7 +323,8 @@ bool Entry::take(Reader &in)
     args.clear();
     for (quint32 i = 0; i < count; ++i) {
         QVariant value;
-        if (!in.value(&value))
+        // No list or map of the runner's is content: each stays within the plain bound.
+        if (!in.value(&value, maxPlainBytes))
             return false;
         args << value;
     }

@@ -25,6 +25,11 @@ constexpr int maxDepth = 16;
 // alert, a path, a property's value; a list or map as many in all): only content may be as long as
 // the output bound.
 constexpr qsizetype maxPlainChars = qsizetype(1) << 20;
+// What a list or map that is not content may carry, as carriedBytes counts it.
+constexpr qint64 maxPlainBytes = 2 * qint64(maxPlainChars);
+// What each item of a list or map costs beside what it holds, so that millions of empty texts
+// count like a long text.
+constexpr qint64 itemBytes = 8;
 
 enum class Kind : quint8 {
     Start = 1, // Start, to the runner
@@ -44,8 +49,10 @@ enum class Operation : quint8 { CallMethod = 0, ReadProperty = 1, WriteProperty 
 QVariant carried(const QVariant &value);
 void writeValue(QByteArray &out, const QVariant &value);
 // The bytes a value read from a frame holds: two per character of its texts (keys too), one per
-// byte, eight per number.
+// byte, eight per number, and itemBytes more per item of a list or map.
 qint64 carriedBytes(const QVariant &value);
+// Whether a list or map (any value) stays within maxPlainBytes.
+bool isPlainList(const QVariant &value);
 
 // Reads what the writers wrote, moving past it; false for bytes that are no such thing.
 class Reader
@@ -56,7 +63,9 @@ public:
     {
     }
     bool atEnd() const { return m_pos >= m_bytes.size(); }
-    bool value(QVariant *value, int depth = 0);
+    // A list or map whose items carry more than maxListBytes (as carriedBytes counts them; -1 for
+    // no bound) is refused as it is read, before its items are made.
+    bool value(QVariant *value, qint64 maxListBytes = -1);
     bool text(QString *text);
     template <typename T> bool plain(T *value)
     {
@@ -68,6 +77,9 @@ public:
     }
 
 private:
+    // left: what the items of the lists and maps around may still carry; null for no bound.
+    bool valueAt(QVariant *value, int depth, qint64 *left);
+
     const QByteArray &m_bytes;
     qsizetype m_pos = 0;
 };
