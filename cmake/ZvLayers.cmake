@@ -1,7 +1,8 @@
 # The layer rules, checked at every configure (zv_check_layers(), called once all targets exist):
 # - a library marked NO_WIDGETS (zv_add_library(... NO_WIDGETS ...)) must not reach Qt6::Widgets
-#   through its links, public or private, so tests, the batch generator and worker code run without
-#   a display;
+#   through its links, public or private, nor name a widget library by itself (a bare name, -l, a
+#   path, a link option) in its own link items or those of anything it links, so tests, the batch
+#   generator and worker code run without a display;
 # - libraries are defined floor by floor, each after every library it links (the folder order of
 #   the top-level CMakeLists.txt), so the listed order is the real one and links never run up;
 # - a target includes headers only of itself and of the libraries it links, directly or through
@@ -150,6 +151,37 @@ function(_zv_layers_closure out target)
   set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
+# A link item or option that names a widget library by itself, not as a target: a bare name
+# ("Qt6Widgets"), "-lQt6Widgets", a path to libQt6Widgets.so, inside a generator expression or a
+# linker flag too. Targets are followed through the closure instead.
+set(_ZV_LAYERS_WIDGET_LIBRARY "(^|[^A-Za-z0-9_]|-l)(lib)?Qt[0-9]*(::)?([A-Za-z0-9]*Widgets|PrintSupport|UiTools|Designer[A-Za-z0-9]*|Help)([^A-Za-z0-9_]|$)")
+
+# The link items and options of target and of everything it links that name a widget library by
+# itself, as "item (in holder's links)".
+function(_zv_layers_widget_link_items out target)
+  _zv_layers_closure(closure ${target})
+  set(found)
+  foreach(holder IN LISTS target closure)
+    get_target_property(imported ${holder} IMPORTED)
+    set(properties INTERFACE_LINK_LIBRARIES INTERFACE_LINK_OPTIONS)
+    if(NOT imported)
+      list(APPEND properties LINK_LIBRARIES LINK_OPTIONS)
+    endif()
+    foreach(property IN LISTS properties)
+      get_target_property(items ${holder} ${property})
+      if(NOT items)
+        continue()
+      endif()
+      foreach(item IN LISTS items)
+        if(item MATCHES "${_ZV_LAYERS_WIDGET_LIBRARY}" AND NOT TARGET "${item}")
+          list(APPEND found "${item} (in ${holder}'s links)")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # One shortest chain of links from a target to another, as "a -> b -> c".
 function(_zv_layers_chain out from to)
   set(queue ${from})
@@ -207,6 +239,11 @@ function(zv_check_layers)
         _zv_layers_chain(chain ${lib} ${forbidden})
         list(APPEND problems "${lib} is marked NO_WIDGETS but links ${forbidden}: ${chain}")
       endif()
+    endforeach()
+    # A widget library named by itself reaches the programs that link the library all the same.
+    _zv_layers_widget_link_items(named ${lib})
+    foreach(item IN LISTS named)
+      list(APPEND problems "${lib} is marked NO_WIDGETS but links a widget library by its name: ${item}")
     endforeach()
   endforeach()
 

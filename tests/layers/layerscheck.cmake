@@ -61,6 +61,10 @@ set(cases
   "include of a library not linked|${include_low}|${low})\n${high})|high/src/high/high.cpp includes \"low/low.h\" of low, which high does not link"
   "no widgets, linked directly|| ${low} PUBLIC_LIBS Qt6::Widgets)\n${high} PUBLIC_LIBS low)|low is marked NO_WIDGETS but links Qt6::Widgets: low -> Qt6::Widgets"
   "no widgets, through a private link and a module|| add_library(gui INTERFACE)\ntarget_link_libraries(gui INTERFACE Qt6::WebEngineWidgets)\n${low} PRIVATE_LIBS gui)\n${high} PUBLIC_LIBS low)|low is marked NO_WIDGETS but links Qt6::Widgets: low -> gui -> Qt6::WebEngineWidgets -> Qt6::Widgets"
+  "no widgets, a widget library by its bare name|| ${low} PRIVATE_LIBS Qt6Widgets)\n${high} PUBLIC_LIBS low)|low is marked NO_WIDGETS but links a widget library by its name: Qt6Widgets (in low's links)"
+  "no widgets, a widget library by -l and by path, through an interface library|| add_library(gui INTERFACE)\ntarget_link_libraries(gui INTERFACE -lQt6PrintSupport /usr/lib/x86_64-linux-gnu/libQt6Widgets.so.6)\n${low} PRIVATE_LIBS gui)\n${high} PUBLIC_LIBS low)|low is marked NO_WIDGETS but links a widget library by its name: -lQt6PrintSupport (in gui's links)"
+  "no widgets, a widget library in a link option|| ${low})\ntarget_link_options(low INTERFACE -Wl,-lQt6OpenGLWidgets)\n${high} PUBLIC_LIBS low)|low is marked NO_WIDGETS but links a widget library by its name: -Wl,-lQt6OpenGLWidgets (in low's links)"
+  "widget libraries by name in a widgets library, Qt's other libraries in a no-widgets one|| ${low} PRIVATE_LIBS Qt6Core -lQt6Gui)\n${high} PUBLIC_LIBS low Qt6Widgets)|"
   "include through a header of no library|#include \"shared.h\"\n|add_library(shared INTERFACE)\ntarget_include_directories(shared INTERFACE \${CMAKE_CURRENT_SOURCE_DIR}/shared)\n${low})\n${high} PRIVATE_LIBS shared)|shared/shared.h includes \"low/low.h\" of low, which high does not link"
   "link up a floor|${include_low}|${low} PRIVATE_LIBS high)\n${high} PUBLIC_LIBS low)|low links high, which is defined after it")
 

@@ -8,9 +8,10 @@ import sys
 
 check, scratch = sys.argv[1], sys.argv[2]
 # The allow-list rows name a function as the check's own list would, with the lines it may have.
-ALLOW = dict(os.environ, ZV_LENGTH_ALLOWED="common/src/skineditor/properties/skinpropertieskindsdata.cpp "
+# The cases measure; the history of the allow-list is the git cases' below.
+ALLOW = dict(os.environ, ZV_LENGTH_NO_HISTORY="1", ZV_LENGTH_ALLOWED="common/src/skineditor/properties/skinpropertieskindsdata.cpp "
              "SkinProperties::sendKindField: 400")
-OVERLOADS = dict(os.environ, ZV_LENGTH_ALLOWED="common/src/skineditor/area/twice.cpp Twice::load: 200,160")
+OVERLOADS = dict(os.environ, ZV_LENGTH_NO_HISTORY="1", ZV_LENGTH_ALLOWED="common/src/skineditor/area/twice.cpp Twice::load: 200,160")
 
 
 def body(lines, inside=""):
@@ -68,6 +69,7 @@ CASES = [
      CLASS_LAMBDA, ["Table::row has 153 lines"]),
     ("in an included body (.inl)", "zvlib/zvimage/src/core/x.inl", body(151, "X::inlined"), ["X::inlined has 151 lines"]),
     ("in a .ipp and a .tpp", "zvlib/zvimage/src/core/x.ipp", body(155, "X::ipp"), ["X::ipp has 155 lines"]),
+    ("in a .c++ source", "zvlib/zvimage/src/core/x.c++", body(170, "X::plus"), ["X::plus has 170 lines"]),
     ("an allowed name counts its functions", "common/src/skineditor/area/twice.cpp",
      overload(200, "int") + overload(160, "char") + overload(155, "bool"),
      ["Twice::load has 155 lines (the allow-list has 2 of that name)"], OVERLOADS),
@@ -98,6 +100,7 @@ shutil.rmtree(repo, ignore_errors=True)
 os.makedirs(os.path.join(repo, "scripts"))
 copy = os.path.join(repo, "scripts", "length-check")
 shutil.copy(check, copy)
+shutil.copy(os.path.join(os.path.dirname(check), "compiled.py"), os.path.join(repo, "scripts", "compiled.py"))
 git = ["git", "-C", repo, "-c", "user.name=t", "-c", "user.email=t@t"]
 subprocess.run(git + ["init", "-q"], check=True)
 subprocess.run(git + ["add", "."], check=True)
@@ -108,20 +111,26 @@ with open(copy, "w", encoding="utf-8") as f:
     f.write(text.replace("ZipFile::loadData\": [182]", "ZipFile::loadData\": [183]", 1))
 file = "common/src/skineditor/properties/skinpropertieskindsdata.cpp"
 run = subprocess.run([sys.executable, copy, repo], input="", capture_output=True, text=True)
-if run.returncode != 1 or "ZipFile::loadData: [183] is above [182] in the last commit" not in run.stdout:
+if run.returncode != 1 or "ZipFile::loadData: [183] is above [182], the lowest it had" not in run.stdout:
     failures.append(f"raised entry: exit {run.returncode}, {run.stdout}{run.stderr}")
-# Committed, the raise is still listed against the commit before.
+# Committed, and with unrelated commits after it, the raise is still listed against the lowest the
+# entry ever had.
 subprocess.run(git + ["commit", "-qam", "raise"], check=True)
+for index in range(2):
+    with open(os.path.join(repo, f"unrelated{index}.txt"), "w") as f:
+        f.write("x\n")
+    subprocess.run(git + ["add", "."], check=True)
+    subprocess.run(git + ["commit", "-qm", f"unrelated {index}"], check=True)
 run = subprocess.run([sys.executable, copy, repo], input="", capture_output=True, text=True)
-if run.returncode != 1 or "is above [182] in the commit before" not in run.stdout:
-    failures.append(f"raised entry, committed: exit {run.returncode}, {run.stdout}{run.stderr}")
+if run.returncode != 1 or "ZipFile::loadData: [183] is above [182], the lowest it had" not in run.stdout:
+    failures.append(f"raised entry, committed and followed: exit {run.returncode}, {run.stdout}{run.stderr}")
 
 root = os.path.join(scratch, "no-ctags")
 os.makedirs(os.path.dirname(os.path.join(root, file)), exist_ok=True)
 with open(os.path.join(root, file), "w") as f:
     f.write(body(20, "SkinProperties::sendKindField"))
 # Without ctags the check fails instead of passing everything.
-env = dict(os.environ, ZV_CTAGS=os.path.join(scratch, "no-such-ctags"))
+env = dict(ALLOW, ZV_CTAGS=os.path.join(scratch, "no-such-ctags"))
 run = subprocess.run([sys.executable, check, root], input=file + "\n", capture_output=True, text=True, env=env)
 if run.returncode == 0 or "cannot run" not in run.stderr:
     failures.append(f"missing ctags: exit {run.returncode}, {run.stderr}")

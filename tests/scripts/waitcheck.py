@@ -89,6 +89,7 @@ CASES = [
     ("QtConcurrent through using and an alias", "gui/gui.cpp",
      "using namespace QtConcurrent;\nnamespace qc = QtConcurrent;\nusing QtConcurrent::blockingMap;\n"
      "void f() { run(fn); }\n", [1, 2, 3]),
+    ("a .c++ file", "low.c++", "void f()\n{\n    QEventLoop loop;\n}\n", [3]),
     ("a .hpp file", "low.hpp", "void f()\n{\n    QEventLoop loop;\n    m_pool.start(fn);\n}\n", [3, 4]),
     ("dedicated threads", "gui/gui.cpp",
      "class Worker : public QThread\n{\n};\nstd::vector<std::thread> m_threads;\nstd::thread m_reader;\n"

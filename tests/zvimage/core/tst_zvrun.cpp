@@ -1,4 +1,6 @@
+#include "core/zvimagethreadpool.h"
 #include "core/zvrun.h"
+#include "system/zvwriteguard.h"
 
 #include <QMutex>
 #include <QSemaphore>
@@ -18,6 +20,13 @@ struct Delivery
     std::atomic<int> calls{ 0 };
     std::atomic<int> value{ 0 };
     std::atomic<QThread *> thread{ nullptr };
+};
+
+// A guard that lets everything through: the tests look only at which threads it covers.
+struct OpenGuard : ZvWriteGuard
+{
+    QString refusal(const QString &, const ZvFileIdentity &) const override { return {}; }
+    void read(const QString &) override {}
 };
 
 class TestZvRun : public QObject
@@ -401,6 +410,55 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!called);
         QCOMPARE(runs.load(), 0);
+    }
+
+    // Every way of starting work carries the starting thread's write guard to the threads that
+    // run it, and leaves none behind there: a job started without a guard writes unguarded.
+    void writeGuardGoesWithEveryJob_data()
+    {
+        QTest::addColumn<QString>("start");
+        for (const char *start : { "zvRun", "zvRunMap", "zvRunMapBlocking", "zvImageForBlocks" })
+            QTest::newRow(start) << QString::fromLatin1(start);
+    }
+    void writeGuardGoesWithEveryJob()
+    {
+        QFETCH(QString, start);
+        QMutex mutex;
+        QList<ZvWriteGuard *> seen;
+        QSet<QThread *> threads;
+        const auto note = [&] {
+            const QMutexLocker lock(&mutex);
+            seen << ZvWriteGuard::current().get();
+            threads << QThread::currentThread();
+            QThread::msleep(1); // so that the other threads take items too
+        };
+        const auto guard = std::make_shared<OpenGuard>();
+        std::vector<int> items(64);
+        QFuture<void> future;
+        {
+            const ZvWriteGuard::Scope scope(guard);
+            if (start == QLatin1String("zvRun"))
+                future = zvRun(ZvJobKind::Long, note);
+            else if (start == QLatin1String("zvRunMap"))
+                future = zvRunMap(ZvJobKind::Long, items, [&](int &) { note(); });
+            else if (start == QLatin1String("zvRunMapBlocking"))
+                zvRunMapBlocking(ZvJobKind::Long, items, [&](int &) { note(); });
+            else
+                zvImageForBlocks(int(items.size()), 1, [&](int, int) { note(); });
+        }
+        // Waited for outside the scope: a job the wait runs here still has its starter's guard.
+        future.waitForFinished();
+        QVERIFY(!seen.isEmpty());
+        if (start != QLatin1String("zvRun") && QThread::idealThreadCount() > 1)
+            QVERIFY2(threads.size() > 1 || !threads.contains(QThread::currentThread()), "no pool thread took part");
+        QCOMPARE(seen.count(guard.get()), seen.size());
+
+        // The pool's threads are left without it.
+        seen.clear();
+        std::vector<int> more(64);
+        zvRunMap(ZvJobKind::Long, more, [&](int &) { note(); }).waitForFinished();
+        zvImageForBlocks(int(more.size()), 1, [&](int, int) { note(); });
+        QCOMPARE(seen.count(nullptr), seen.size());
     }
 };
 

@@ -12,7 +12,6 @@
 #include "system/zvcheckedfile.h"
 #include "system/zvoutputfolders.h"
 #include "system/zvtsan.h"
-#include "system/zvwriteguard.h"
 #include "text/zvtexttools.h"
 #include "tiled/zvtiledimage.h"
 #include "zvoutputdefaults.h"
@@ -908,12 +907,7 @@ void ImageTiling::runJob(TileJob &job, const QSharedPointer<ZvProgress> &progres
         }
         return;
     }
-    // The tiles are the caller's writes: its write guard goes with them.
-    QFuture<void> future =
-        zvRunMap(ZvJobKind::Long, job.positions, [&job, guard = ZvWriteGuard::current()](const QPoint &p) {
-            const ZvWriteGuard::Scope scope(guard);
-            job.run(p);
-        });
+    QFuture<void> future = zvRunMap(ZvJobKind::Long, job.positions, [&job](const QPoint &p) { job.run(p); });
     // The caller is a worker of its own job: it waits plainly, passing the count to the
     // progress and its cancel to the items now and then.
     while (!job.positions.isEmpty() && !job.allFinished.tryAcquire(1, pollMs))

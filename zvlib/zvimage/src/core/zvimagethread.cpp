@@ -12,9 +12,6 @@
 #include <QDebug>
 #include <QThreadPool>
 
-// Sync address for handing a task to the pool (a global: the task cannot read its captures first).
-static char tsanHandOff;
-
 ZvImageThread::ZvImageThread() { setAutoDelete(false); }
 
 ZvImageThread::~ZvImageThread() = default;
@@ -38,14 +35,14 @@ void ZvImageThread::start()
     // The wrapper signals completion per task, so a wait is not held up by
     // unrelated work on the same pool.
     std::shared_ptr<QSemaphore> done = m_done;
-    QRunnable *job = QRunnable::create([this, done]() {
-        zvTsanAcquire(&tsanHandOff); // before the captures are read
-        run();
-        zvTsanRelease(done.get());
-        done->release();
-    });
-    zvTsanRelease(&tsanHandOff);
-    zvrun_detail::startJob(zvImageThreadPool, job, 2, false);
+    zvrun_detail::startBlock(
+        zvImageThreadPool,
+        [this, done]() {
+            run();
+            zvTsanRelease(done.get());
+            done->release();
+        },
+        2);
 }
 
 bool ZvImageThread::waitFinished(int timeoutMs)

@@ -59,12 +59,14 @@ template <typename F> void zvImageForBlocks(int count, int minBlock, const F &f)
     for (int i = 1; i < n; ++i) {
         const int first = int(qint64(count) * i / n);
         const int end = int(qint64(count) * (i + 1) / n);
-        zvrun_detail::startJob(zvImageThreadPool, zvTsanPoolJob([&f, &done, first, end] {
-                                   f(first, end);
-                                   zvTsanRelease(&done);
-                                   done.release();
-                               }),
-                               2, false);
+        zvrun_detail::startBlock(
+            zvImageThreadPool,
+            [&f, &done, first, end] {
+                f(first, end);
+                zvTsanRelease(&done);
+                done.release();
+            },
+            2);
     }
     f(0, int(qint64(count) / n));
     done.acquire(n - 1);

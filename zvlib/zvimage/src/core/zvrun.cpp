@@ -48,6 +48,11 @@ QThreadPool *tilePool()
 
 namespace zvrun_detail {
 
+namespace {
+// Starts job on pool at priority; with ifFree, only on a thread free now (false when none is, and
+// the caller still owns job). The one place that hands work to a pool, and only this file's: every
+// job it starts carries its starter's write guard (zvRun's and the maps' functions are Guarded,
+// the blocks and the blocking map's helpers take the guard here).
 bool startJob(QThreadPool *pool, QRunnable *job, int priority, bool ifFree)
 {
     zvTsanRelease(zvTsanPoolSync());
@@ -55,6 +60,12 @@ bool startJob(QThreadPool *pool, QRunnable *job, int priority, bool ifFree)
         return pool->tryStart(job);
     pool->start(job, priority);
     return true;
+}
+} // namespace
+
+void startBlock(QThreadPool *pool, std::function<void()> work, int priority)
+{
+    startJob(pool, zvTsanPoolJob(guarded(std::move(work))), priority, false);
 }
 
 void startTask(ZvJobPlace place, QRunnable *task, QFutureInterfaceBase &promise)
@@ -119,13 +130,13 @@ void runBlocking(QThreadPool *pool, int helpers, const std::function<void()> &ta
     const auto shared = std::make_shared<Helpers>(std::max(helpers, 0));
     int started = 0;
     for (; started < helpers; ++started) {
-        QRunnable *job = zvTsanPoolJob([shared, helper = started, &take] {
+        QRunnable *job = zvTsanPoolJob(guarded([shared, helper = started, &take] {
             if (!shared->claim(helper, Helpers::Running))
                 return;
             take();
             zvTsanRelease(&shared->ended);
             shared->ended.release();
-        });
+        }));
         if (helperHold()) {
             helperHold()(pool, job);
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "system/zvtsan.h"
+#include "system/zvwriteguard.h"
 
 #include <QFuture>
 #include <QFutureInterface>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -22,8 +24,8 @@
 // The one way to start background work: zvRun(kind, fn, args...) runs fn(args...) on the pool
 // of that kind and returns its QFuture; zvOnFinished(future, context, fn) hands the result back
 // on the context's thread. An object that owns a pool for its lifetime (and waits for it when it
-// goes) passes the pool instead of a kind. Both carry the sanitizer's marks (system/zvtsan.h), so
-// callers write none of their own.
+// goes) passes the pool instead of a kind. Both carry the sanitizer's marks (system/zvtsan.h) and
+// the starting thread's write guard (system/zvwriteguard.h), so callers write none of their own.
 //
 // Which kind:
 //   Blocks      the row blocks of one image operation (zvImageThreadPool, zvImageForBlocks):
@@ -74,10 +76,29 @@ struct ZvJobPlace
 };
 
 namespace zvrun_detail {
-// Starts job on pool at priority; with ifFree, only on a thread free now (false when none is, and
-// the caller still owns job). The one place that hands work to a pool: zvRun, the maps and the
-// image pool's blocks (zvImageForBlocks) come here, so their callers hold no start of their own.
-bool startJob(QThreadPool *pool, QRunnable *job, int priority, bool ifFree);
+// Work under the write guard of the thread that made it (system/zvwriteguard.h): what a job writes
+// is checked as its starter's writes are, on whichever thread it runs. zvRun and the maps wrap
+// every function in one, so no job can leave its starter's guard behind.
+template <typename Function> struct Guarded
+{
+    std::shared_ptr<ZvWriteGuard> guard;
+    Function function;
+
+    template <typename... Args> decltype(auto) operator()(Args &&...args)
+    {
+        const ZvWriteGuard::Scope scope(guard);
+        return function(std::forward<Args>(args)...);
+    }
+};
+
+template <typename Function> Guarded<Function> guarded(Function function)
+{
+    return { ZvWriteGuard::current(), std::move(function) };
+}
+
+// Starts work on pool at priority, under the calling thread's write guard: the image pool's row
+// blocks (zvImageForBlocks, ZvImageThread) come here. The pool start itself is zvrun.cpp's own.
+void startBlock(QThreadPool *pool, std::function<void()> work, int priority);
 
 // Starts task, whose results go to promise, on place: the future then waits for it, and a wait on
 // it runs the task on the waiting thread while the pool has not started it yet.
@@ -152,10 +173,11 @@ template <typename Function, typename... Args> auto zvRun(ZvJobPlace place, Func
 {
     // The arguments travel inside the marked function: stored beside it, they would be written
     // after the mark.
-    auto call = zvTsanPooled([function = std::forward<Function>(function),
-                              arguments = std::make_tuple(std::forward<Args>(args)...)]() mutable -> decltype(auto) {
+    auto bound = [function = std::forward<Function>(function),
+                  arguments = std::make_tuple(std::forward<Args>(args)...)]() mutable -> decltype(auto) {
         return std::apply(function, std::move(arguments));
-    });
+    };
+    auto call = zvTsanPooled(zvrun_detail::guarded(std::move(bound)));
     using Result = std::decay_t<decltype(call())>;
     auto *task = new zvrun_detail::Task<Result, decltype(call)>(std::move(call));
     QFuture<Result> future = task->promise().future();
@@ -180,7 +202,7 @@ using MapResult = std::invoke_result_t<Function &, decltype(*std::begin(std::dec
 template <typename Sequence, typename Function> auto zvRunMap(ZvJobPlace place, Sequence &&sequence, Function function)
 {
     // QtConcurrent's own engines, as its map and mapped make them, started through startEngine.
-    auto pooled = zvTsanPooled(std::move(function));
+    auto pooled = zvTsanPooled(zvrun_detail::guarded(std::move(function)));
     if constexpr (std::is_void_v<zvrun_detail::MapResult<Sequence, Function>>) {
         static_assert(std::is_lvalue_reference_v<Sequence>, "the items of a map that returns nothing must outlive it");
         return zvrun_detail::startMapEngine(
