@@ -55,7 +55,6 @@
 #include "project/processing/zvobjectprocessing.h"
 #include "system/zvcheckedfile.h"
 #include "system/zvtsan.h"
-#include "system/zvwriteguard.h"
 #include "text/zvtexttools.h"
 #include "text/zvxmlattributeorder.h"
 #include "tiled/zvtiledimagemanager.h"
@@ -833,14 +832,11 @@ struct ZvXmlVrObject::TiledView
     bool written = false;
     QDateTime fileTime;
     QSemaphore done;
-    // Over its tiles' writes, on whichever thread it renders: the export's.
-    std::shared_ptr<ZvWriteGuard> guard;
 };
 
 void ZvXmlVrObject::renderTiledView(TiledView &view, const ZvObjectProcessing &settings,
                                     QSharedPointer<ZvProgress> levelProgress, QSharedPointer<ZvProgress> tileProgress)
 {
-    const ZvWriteGuard::Scope guard(view.guard);
     const int column = view.image->getColumn();
     const int row = view.image->getRow();
     const int state = view.image->getState();
@@ -880,7 +876,6 @@ ZvXmlVrObject::prepareTiledView(const ZvObjectProject &project, int index, const
     view->index = index;
     view->image = image;
     view->file = image->expandFilename();
-    view->guard = ZvWriteGuard::current();
     // A view gone from the disk is replaced by the last one when the output repeats it;
     // otherwise it would leave a hole in the output.
     if (!QFileInfo(view->file).isFile()) {
