@@ -35,10 +35,10 @@ export function installInput(P) {
   }
 
   /* Set when a press that began on a hotspot became a drag: the click it may still make is not the
-     hotspot's. */
+     hotspot's. A click a script makes (detail 0) is left alone. */
   var dragClick = false;
   listen(dom.container, 'click', (e) => {
-    if (!dragClick) return;
+    if (!dragClick || !e.detail) return;
     dragClick = false;
     e.stopPropagation();
     e.preventDefault();
