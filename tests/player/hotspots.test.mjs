@@ -323,7 +323,7 @@ test('a drag from a polygon or the own marker turns, a press opens once (mouse a
   }
 });
 
-test('in Firefox ESR too: the template hotspot opens once per Enter, Space and click; a drag from any hotspot turns', async (t) => {
+test('in Firefox ESR too: the template hotspot opens once per Enter, Space and click; a drag from any hotspot turns; arrows turn after the focus left', async (t) => {
   const html = linkedPage();
   fx.write({ 'linked.html': html });
   const firefox = await launchFirefoxOrSkip(t);
@@ -339,6 +339,10 @@ test('in Firefox ESR too: the template hotspot opens once per Enter, Space and c
     await page.goto(fx.server.url('/drag.html'));
     await ready(page);
     await pressesOnKinds(page, null);
+    await page.evaluate(() => obj.setView(0, 0, 0));
+    await frames(page);
+    await tabTo(page, 'M');
+    await arrowsAfterLeaving(page, 'own marker');
     errors.assertClean();
     assertNoForeignRequests(context);
   } finally {
@@ -354,6 +358,19 @@ async function tabTo(page, label) {
 }
 
 // The hotspot shows on view 0 only: the key that turns it away leaves the focus on the view.
+async function arrowsAfterLeaving(page, name) {
+  await page.keyboard.press('ArrowLeft');
+  await page.waitForFunction(() => obj.getX() !== 0);
+  await frames(page);
+  assert.ok(await onView(page), `${name}: the view has the focus`);
+  assert.equal(await page.evaluate(() => {
+    const ring = document.querySelector('.zvplayer-focus-ring');
+    return !!ring && getComputedStyle(ring).visibility === 'visible';
+  }), false, `${name}: no ring is left`);
+  const x = await page.evaluate(() => obj.getX());
+  await page.keyboard.press('ArrowLeft');
+  await page.waitForFunction((x0) => obj.getX() !== x0, x);
+}
 const leaveCases = [
   { name: 'own marker', html: () => fs.readFile(path.join(fx.root, 'drag.html'), 'utf8'), label: 'M' },
   { name: 'polygon', html: () => fs.readFile(path.join(fx.root, 'drag.html'), 'utf8'), label: 'P' },
@@ -365,17 +382,7 @@ test('arrow keys keep turning after the focused hotspot turned away; its ring go
     await ready(p.page);
     await frames(p.page);
     await tabTo(p.page, c.label);
-    await p.page.keyboard.press('ArrowLeft');
-    await p.page.waitForFunction(() => obj.getX() !== 0);
-    await frames(p.page);
-    assert.ok(await onView(p.page), `${c.name}: the view has the focus`);
-    assert.equal(await p.page.evaluate(() => {
-      const ring = document.querySelector('.zvplayer-focus-ring');
-      return !!ring && getComputedStyle(ring).visibility === 'visible';
-    }), false, `${c.name}: no ring is left`);
-    const x = await p.page.evaluate(() => obj.getX());
-    await p.page.keyboard.press('ArrowLeft');
-    await p.page.waitForFunction((x0) => obj.getX() !== x0, x);
+    await arrowsAfterLeaving(p.page, c.name);
     p.errors.assertClean();
     await p.close();
   }
