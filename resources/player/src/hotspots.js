@@ -451,12 +451,14 @@ export function installHotspots(P) {
       else if (view.polyMode === 3) visible = hoverPoly !== null;
       else visible = false;
       var col = polyColors(rec);
+      var stop = false;
       for (var j = 0; j < rec.els.length; j++) {
         var p = rec.els[j];
         p.style.pointerEvents = view.polyMode === -1 ? 'none' : 'all';
-        /* One stop in the tab order per hotspot, however many shapes it has, while it is in view. */
+        /* One stop in the tab order per hotspot, however many shapes it has: its first shape in view. */
         var shown = view.polyMode !== -1 && p.style.display !== 'none';
-        var reachable = shown && j === 0 && p.zvInView;
+        var reachable = shown && p.zvInView && !stop;
+        if (reachable) stop = true;
         p.setAttribute('tabindex', reachable ? '0' : '-1');
         if (reachable) p.removeAttribute('aria-hidden');
         else p.setAttribute('aria-hidden', 'true');
