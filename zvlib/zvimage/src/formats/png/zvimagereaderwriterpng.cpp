@@ -215,6 +215,155 @@ QByteArray pngKeyword(const QByteArray &text)
     return out.isEmpty() ? QByteArray("ICC profile") : out;
 }
 
+// How the colour profile goes out: an sRGB chunk for an sRGB profile or one without a
+// description, an iCCP chunk named after its description otherwise.
+struct PngProfile
+{
+    QByteArray bytes;
+    QByteArray name;
+    bool srgb = false;
+};
+
+PngProfile pngProfile(const ZvImage *image)
+{
+    PngProfile out;
+    out.bytes = image->iccProfile();
+    if (!out.bytes.isEmpty()) {
+        const QString description = image->iccProfileDescription();
+        if (description.isEmpty() || description.startsWith(QLatin1String("sRGB")))
+            out.srgb = true;
+        else
+            out.name = pngKeyword(description.toLocal8Bit());
+    }
+    return out;
+}
+
+// The image's text entries as text chunks (international ones when not Latin-1); the chunks
+// point into bytes, which must outlive them.
+std::vector<png_text> pngTexts(const QMap<QString, QString> &entries, QList<QByteArray> &bytes)
+{
+    std::vector<png_text> texts;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        const QByteArray key = pngKeyword(it.key().toLatin1());
+        const bool latin1 =
+            std::all_of(it.value().cbegin(), it.value().cend(), [](QChar c) { return c.unicode() < 256; });
+        bytes << key << (latin1 ? it.value().toLatin1() : it.value().toUtf8());
+        png_text t = {};
+        t.compression = latin1 ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
+        t.key = const_cast<char *>(bytes.at(bytes.size() - 2).constData());
+        t.text = const_cast<char *>(bytes.last().constData());
+        if (latin1)
+            t.text_length = size_t(bytes.last().size());
+        else
+            t.itxt_length = size_t(bytes.last().size());
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+// The helpers below run between setjmp and png_error's longjmp: only objects without
+// destructors in them.
+
+// The header chunks: IHDR, the profile's chunk and the text chunks.
+void writePngHeader(png_structp png, png_infop info, int w, int h, int bitDepth, bool rgb, const PngProfile &profile,
+                    std::vector<png_text> &texts)
+{
+    png_set_user_limits(png, maxSide, maxSide);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), bitDepth,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (profile.srgb) {
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    } else if (!profile.name.isEmpty()) {
+        // A profile libpng finds unfit for RGB is left out with a warning
+        // rather than failing the whole save.
+        png_set_benign_errors(png, 1);
+        png_set_iCCP(png, info, profile.name.constData(), PNG_COMPRESSION_TYPE_BASE,
+                     reinterpret_cast<png_const_bytep>(profile.bytes.constData()), png_uint_32(profile.bytes.size()));
+        png_set_benign_errors(png, 0);
+    }
+    if (!texts.empty())
+        png_set_text(png, info, texts.data(), int(texts.size()));
+    png_write_info(png, info);
+}
+
+// Row y of the image as RGBA of 8 or 16 bits, 16-bit samples most significant byte first,
+// float ones gamma-encoded to 16 bits; pixels the image cannot give are transparent black.
+void encodeRow(ZvImage *image, int y, uchar *out)
+{
+    const int w = image->width();
+    const ZvImageFormat format = image->format();
+    const size_t sampleBytes = format == ZvImageFormat8 ? 1 : 2;
+    for (int x0 = 0; x0 < w; x0 += tileWidth) {
+        const uchar *src = image->data(unsigned(x0), unsigned(y), false);
+        const int m = qMin(tileWidth, w - x0);
+        uchar *dst = out + size_t(x0) * 4 * sampleBytes;
+        if (!src) {
+            memset(dst, 0, size_t(m) * 4 * sampleBytes);
+        } else if (format == ZvImageFormat8) {
+            memcpy(dst, src, size_t(m) * 4);
+        } else if (format == ZvImageFormat16) {
+            const quint16 *s = reinterpret_cast<const quint16 *>(src);
+            for (int i = 0; i < 4 * m; ++i) {
+                dst[2 * i] = uchar(s[i] >> 8);
+                dst[2 * i + 1] = uchar(s[i]);
+            }
+        } else {
+            const float *s = reinterpret_cast<const float *>(src);
+            for (int i = 0; i < 4 * m; ++i) {
+                const float e = powf(s[i], 0.45454547f) * 65536.0f;
+                const quint16 v = !(e > 0.0f) ? 0 : e >= 65535.0f ? 65535 : quint16(std::floor(e));
+                dst[2 * i] = uchar(v >> 8);
+                dst[2 * i + 1] = uchar(v);
+            }
+        }
+    }
+}
+
+// What a save holds outside libpng, as plain pointers that release() frees: a longjmp runs no
+// destructors. The two set after setjmp are volatile, so the jump's handler sees them.
+struct PngSaveBuffers
+{
+    uchar *row = nullptr;      // the image's row as encodeRow gives it
+    uchar *rowSet = nullptr;   // deflated whole: the row above, this one and a scratch row, as written
+    uchar *filtered = nullptr; // deflated whole: every filtered row
+    uchar *volatile packed = nullptr;
+    libdeflate_compressor *volatile compressor = nullptr;
+
+    void release()
+    {
+        if (compressor)
+            libdeflate_free_compressor(compressor);
+        std::free(packed);
+        std::free(filtered);
+        std::free(rowSet);
+        std::free(row);
+    }
+};
+
+// The filtered rows deflated in one go, as large IDAT chunks, and the end of the file.
+void writeWholeImage(png_structp png, PngSaveBuffers &buffers, size_t filteredBytes)
+{
+    buffers.compressor = libdeflate_alloc_compressor(deflateLevel);
+    libdeflate_compressor *compressor = buffers.compressor;
+    const size_t bound = compressor ? libdeflate_zlib_compress_bound(compressor, filteredBytes) : 0;
+    buffers.packed = bound ? static_cast<uchar *>(std::malloc(bound)) : nullptr;
+    uchar *packed = buffers.packed;
+    const size_t size =
+        packed ? libdeflate_zlib_compress(compressor, buffers.filtered, filteredBytes, packed, bound) : size_t(0);
+    if (size == 0)
+        png_error(png, "out of memory for the image data");
+    for (size_t at = 0; at < size; at += idatBytes)
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), packed + at, std::min(idatBytes, size - at));
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+}
+
+void unlockBand(ZvImage *image, int y)
+{
+    image->unlockRow(y);
+    image->cleanCache();
+}
+
 } // namespace
 
 ZvImageReaderWriterPng::ZvImageReaderWriterPng(ZvImage *image)
@@ -459,43 +608,15 @@ ZvResult<> ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgres
         qCWarning(zvImageLog, "PNG: there is no image to save");
         return failed("there is no image to save");
     }
-    const ZvImageFormat format = image->format();
-    const int bitDepth = format == ZvImageFormat8 ? 8 : 16;
-    const size_t rowBytes = size_t(w) * size_t(bitDepth / 8) * 4;
+    const int bitDepth = image->format() == ZvImageFormat8 ? 8 : 16;
+    const size_t sampleBytes = size_t(bitDepth / 8);
     if (progress)
         progress->setMaximum(h);
 
     // Decided before libpng runs: nothing with a destructor may be live when it longjmps.
-    const QByteArray profile = image->iccProfile();
-    QByteArray profileName;
-    bool writeSrgb = false;
-    if (!profile.isEmpty()) {
-        const QString description = image->iccProfileDescription();
-        if (description.isEmpty() || description.startsWith(QLatin1String("sRGB")))
-            writeSrgb = true;
-        else
-            profileName = pngKeyword(description.toLocal8Bit());
-    }
-
-    // The image's text entries, as text chunks (international ones when not Latin-1).
+    const PngProfile profile = pngProfile(image);
     QList<QByteArray> textBytes;
-    std::vector<png_text> texts;
-    for (auto it = image->m_textMap.constBegin(); it != image->m_textMap.constEnd(); ++it) {
-        const QByteArray key = pngKeyword(it.key().toLatin1());
-        const bool latin1 =
-            std::all_of(it.value().cbegin(), it.value().cend(), [](QChar c) { return c.unicode() < 256; });
-        textBytes << key << (latin1 ? it.value().toLatin1() : it.value().toUtf8());
-        png_text t = {};
-        t.compression = latin1 ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
-        t.key = const_cast<char *>(textBytes.at(textBytes.size() - 2).constData());
-        t.text = const_cast<char *>(textBytes.last().constData());
-        if (latin1)
-            t.text_length = size_t(textBytes.last().size());
-        else
-            t.itxt_length = size_t(textBytes.last().size());
-        texts.push_back(t);
-    }
-
+    std::vector<png_text> texts = pngTexts(image->m_textMap, textBytes);
     // On request an opaque picture goes out as RGB: a quarter fewer samples to store and decode.
     const bool rgb = image->m_options.value("opaquenoalpha", false).toBool() && isOpaque(image);
 
@@ -508,67 +629,37 @@ ZvResult<> ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgres
         png_destroy_write_struct(&png, nullptr);
         return failed("out of memory");
     }
-    // Small images are filtered here into one buffer and deflated whole; for them the rows as
-    // written (the one above, this one, a scratch row) and the filtered rows.
+    // Small images are filtered here into one buffer and deflated whole.
     const size_t channels = rgb ? 3 : 4;
-    const size_t sampleBytes = size_t(bitDepth / 8);
     const size_t pngRowBytes = size_t(w) * channels * sampleBytes;
     const size_t filteredBytes = (pngRowBytes + 1) * size_t(h);
     const bool whole = filteredBytes <= wholeImageBytes;
-    uchar *buffer = static_cast<uchar *>(std::malloc(rowBytes));
-    uchar *rowSet = whole ? static_cast<uchar *>(std::calloc(3, pngRowBytes)) : nullptr;
-    uchar *filtered = whole ? static_cast<uchar *>(std::malloc(filteredBytes)) : nullptr;
-    uchar *volatile packed = nullptr;
-    libdeflate_compressor *volatile compressor = nullptr;
+    PngSaveBuffers buffers;
+    buffers.row = static_cast<uchar *>(std::malloc(size_t(w) * 4 * sampleBytes));
+    buffers.rowSet = whole ? static_cast<uchar *>(std::calloc(3, pngRowBytes)) : nullptr;
+    buffers.filtered = whole ? static_cast<uchar *>(std::malloc(filteredBytes)) : nullptr;
     volatile int lockedRow = -1;
-    const auto freeBuffers = [&] {
-        if (compressor)
-            libdeflate_free_compressor(compressor);
-        std::free(packed);
-        std::free(filtered);
-        std::free(rowSet);
-        std::free(buffer);
-    };
     if (setjmp(png_jmpbuf(png))) {
-        if (lockedRow >= 0) {
-            image->unlockRow(lockedRow);
-            image->cleanCache();
-        }
+        if (lockedRow >= 0)
+            unlockBand(image, lockedRow);
         png_destroy_write_struct(&png, &info);
-        freeBuffers();
+        buffers.release();
         return failed(error.text);
     }
-    if (!buffer || (whole && (!rowSet || !filtered)))
+    if (!buffers.row || (whole && (!buffers.rowSet || !buffers.filtered)))
         png_error(png, "out of memory for a row");
 
-    png_set_user_limits(png, maxSide, maxSide);
     png_set_write_fn(png, dev, iod_write_fn, iod_flush_fn);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), bitDepth,
-                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (writeSrgb) {
-        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-    } else if (!profileName.isEmpty()) {
-        // A profile libpng finds unfit for RGB is left out with a warning
-        // rather than failing the whole save.
-        png_set_benign_errors(png, 1);
-        png_set_iCCP(png, info, profileName.constData(), PNG_COMPRESSION_TYPE_BASE,
-                     reinterpret_cast<png_const_bytep>(profile.constData()), png_uint_32(profile.size()));
-        png_set_benign_errors(png, 0);
-    }
-    if (!texts.empty())
-        png_set_text(png, info, texts.data(), int(texts.size()));
-    png_write_info(png, info);
+    writePngHeader(png, info, w, h, bitDepth, rgb, profile, texts);
     // The rows stay RGBA; libpng leaves out the fourth sample.
     if (rgb && !whole)
         png_set_filler(png, 0, PNG_FILLER_AFTER);
-    uchar *above = rowSet;
-    uchar *current = rowSet ? rowSet + pngRowBytes : nullptr;
-    uchar *scratch = rowSet ? rowSet + 2 * pngRowBytes : nullptr;
+    uchar *above = buffers.rowSet;
+    uchar *current = buffers.rowSet ? buffers.rowSet + pngRowBytes : nullptr;
+    uchar *scratch = buffers.rowSet ? buffers.rowSet + 2 * pngRowBytes : nullptr;
 
     bool canceled = false;
-    int y = 0;
-    for (; y < h && !canceled; ++y) {
+    for (int y = 0; y < h && !canceled; ++y) {
         if (progress) {
             progress->setValue(y);
             canceled = progress->canceled();
@@ -577,74 +668,38 @@ ZvResult<> ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgres
             image->lockRow(y);
             lockedRow = y;
         }
-        for (int x0 = 0; x0 < w; x0 += tileWidth) {
-            const uchar *src = image->data(unsigned(x0), unsigned(y), false);
-            const int m = qMin(tileWidth, w - x0);
-            uchar *dst = buffer + size_t(x0) * 4 * size_t(bitDepth / 8);
-            if (!src) {
-                memset(dst, 0, size_t(m) * 4 * size_t(bitDepth / 8));
-            } else if (format == ZvImageFormat8) {
-                memcpy(dst, src, size_t(m) * 4);
-            } else if (format == ZvImageFormat16) {
-                const quint16 *s = reinterpret_cast<const quint16 *>(src);
-                for (int i = 0; i < 4 * m; ++i) {
-                    dst[2 * i] = uchar(s[i] >> 8);
-                    dst[2 * i + 1] = uchar(s[i]);
-                }
-            } else {
-                const float *s = reinterpret_cast<const float *>(src);
-                for (int i = 0; i < 4 * m; ++i) {
-                    const float e = powf(s[i], 0.45454547f) * 65536.0f;
-                    const quint16 v = !(e > 0.0f) ? 0 : e >= 65535.0f ? 65535 : quint16(std::floor(e));
-                    dst[2 * i] = uchar(v >> 8);
-                    dst[2 * i + 1] = uchar(v);
-                }
-            }
-        }
-        if (whole) {
+        encodeRow(image, y, buffers.row);
+        if (!whole) {
+            png_write_row(png, buffers.row);
+        } else {
             if (rgb) {
                 const size_t pixelBytes = 3 * sampleBytes;
                 for (int x = 0; x < w; ++x)
-                    memcpy(current + size_t(x) * pixelBytes, buffer + size_t(x) * 4 * sampleBytes, pixelBytes);
+                    memcpy(current + size_t(x) * pixelBytes, buffers.row + size_t(x) * 4 * sampleBytes, pixelBytes);
             } else {
-                memcpy(current, buffer, pngRowBytes);
+                memcpy(current, buffers.row, pngRowBytes);
             }
-            filterRow(current, above, pngRowBytes, channels * sampleBytes, filtered + size_t(y) * (pngRowBytes + 1),
-                      scratch);
+            filterRow(current, above, pngRowBytes, channels * sampleBytes,
+                      buffers.filtered + size_t(y) * (pngRowBytes + 1), scratch);
             std::swap(above, current);
-        } else {
-            png_write_row(png, buffer);
         }
         if ((y + 1) % bandRows == 0) {
-            image->unlockRow(y);
-            image->cleanCache();
+            unlockBand(image, y);
             lockedRow = -1;
         }
     }
     if (lockedRow >= 0) {
-        image->unlockRow(lockedRow);
-        image->cleanCache();
+        unlockBand(image, lockedRow);
         lockedRow = -1;
     }
     // A cancelled save leaves an incomplete file: report it, and let the
     // caller's temporary file be dropped.
-    if (!canceled && whole) {
-        compressor = libdeflate_alloc_compressor(deflateLevel);
-        const size_t bound = compressor ? libdeflate_zlib_compress_bound(compressor, filteredBytes) : 0;
-        packed = bound ? static_cast<uchar *>(std::malloc(bound)) : nullptr;
-        const size_t size =
-            packed ? libdeflate_zlib_compress(compressor, filtered, filteredBytes, packed, bound) : size_t(0);
-        if (size == 0)
-            png_error(png, "out of memory for the image data");
-        for (size_t at = 0; at < size; at += idatBytes)
-            png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), packed + at,
-                            std::min(idatBytes, size - at));
-        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
-    } else if (!canceled) {
+    if (!canceled && whole)
+        writeWholeImage(png, buffers, filteredBytes);
+    else if (!canceled)
         png_write_end(png, info);
-    }
     png_destroy_write_struct(&png, &info);
-    freeBuffers();
+    buffers.release();
     if (canceled)
         return canceledError();
     return {};
