@@ -336,11 +336,15 @@ double roundPrec2(double x)
 
 namespace {
 
-// The first lines of a list for a message, then how many more there are: the box fits the screen.
+// The first lines of a list for a message, each cut in its middle when long, then how many more
+// there are: the box fits the screen.
 QString shownLines(const QStringList &lines)
 {
     constexpr int shown = 20;
-    QStringList result = lines.mid(0, shown);
+    constexpr int longest = 200;
+    QStringList result;
+    for (const QString &line : lines.mid(0, shown))
+        result << (line.size() <= longest ? line : line.left(longest / 2) + QChar(0x2026) + line.right(longest / 2));
     if (lines.size() > shown)
         result << QCoreApplication::translate("Skin", "... and %n more", nullptr, int(lines.size() - shown));
     return result.join(QLatin1Char('\n'));

@@ -345,6 +345,7 @@ private slots:
     void unknownKeptThroughEdit();
     void commentStaysWithItsElement_data();
     void commentStaysWithItsElement();
+    void keptAsWrittenThroughTheDom();
     void unreadableMemberKeptAsStored_data();
     void unreadableMemberKeptAsStored();
     void savedAsTheDomWrites_data();
@@ -718,6 +719,26 @@ void TestSkinKept::commentStaysWithItsElement()
         QVERIFY(recordOf(doc, follows).previousSibling().isComment());
         QCOMPARE(recordOf(doc, follows).previousSibling().nodeValue(), comment);
     }
+}
+
+// A file the tree reader leaves to the DOM (entities of a document type) keeps the same: the
+// comment before an element with it, a comment in a key's text where it was.
+void TestSkinKept::keptAsWrittenThroughTheDom()
+{
+    const QByteArray base = loaded(fixture()->xmlString(nullptr))->xmlString(nullptr);
+    QByteArray xml = inject(inject(base, QStringLiteral("elements"), QStringLiteral("element#1"),
+                                   QStringLiteral("<!-- the code element -->")),
+                            QStringLiteral("t"), QStringLiteral("width"), QStringLiteral("=140<!-- px -->"));
+    xml.replace("<skin>", "<!DOCTYPE skin [<!ENTITY id 'box'>]>\n<skin>");
+    xml.replace("<id>box</id>", "<id>&id;</id>");
+    QSharedPointer<Skin> skin = loaded(xml);
+    QVERIFY(skin);
+    QCOMPARE(skin->root->children.first()->id, QStringLiteral("box"));
+    QVERIFY(skin->xmlString(nullptr).contains("<width>140<!-- px -->"));
+    skin->root->children.first()->setParent(QSharedPointer<SkinElement>(), -1);
+    QDomDocument doc;
+    QVERIFY(doc.setContent(skin->xmlString(nullptr)));
+    QCOMPARE(recordOf(doc, QStringLiteral("c")).previousSibling().nodeValue(), QStringLiteral(" the code element "));
 }
 
 void TestSkinKept::unreadableMemberKeptAsStored_data()
@@ -1111,6 +1132,7 @@ void TestSkinKept::droppedNamesBoundedInTheWarning()
         // Names the archive writer takes, made hostile in the bytes: "QQ/" becomes "../".
         ZipFile zip;
         QCOMPARE(zip.load(hostile), 0);
+        zip.addFile(QByteArray("x"), QStringLiteral("QQ/e%1.txt").arg(QString(5000, QLatin1Char('l'))));
         for (int i = 0; i < 3000; ++i)
             zip.addFile(QByteArray("x"), QStringLiteral("QQ/e%1.txt").arg(i, 4, 10, QLatin1Char('0')));
         QCOMPARE(zip.save(hostile), 0);
@@ -1127,9 +1149,13 @@ void TestSkinKept::droppedNamesBoundedInTheWarning()
     QVERIFY(opened);
     const QString warnings = opened->warnings.join(QLatin1Char('\n'));
     QVERIFY2(warnings.contains(QStringLiteral("../e0000.txt")), qPrintable(warnings.left(2000)));
-    QVERIFY2(warnings.contains(QStringLiteral("... and 2980 more")), qPrintable(warnings.left(2000)));
-    QVERIFY2(!warnings.contains(QStringLiteral("../e0020.txt")), qPrintable(warnings.left(2000)));
+    QVERIFY2(warnings.contains(QStringLiteral("... and 2981 more")), qPrintable(warnings.left(2000)));
+    QVERIFY2(!warnings.contains(QStringLiteral("../e0019.txt")), qPrintable(warnings.left(2000)));
     QVERIFY2(warnings.count(QLatin1Char('\n')) < 30, qPrintable(warnings.left(2000)));
+    // A long name is cut in its middle.
+    QVERIFY2(warnings.size() < 30 * 250, qPrintable(warnings.left(2000)));
+    QVERIFY2(warnings.contains(QStringLiteral("../ellll")), qPrintable(warnings.left(2000)));
+    QVERIFY2(warnings.contains(QStringLiteral("llll.txt")), qPrintable(warnings.left(2000)));
 }
 
 QTEST_GUILESS_MAIN(TestSkinKept)
