@@ -546,6 +546,10 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     for (KlvConfigSkinExternalizedColor *colorNode : qAsConst(node.externalizedColors)) {
         SkinExternalizedColor *color = new SkinExternalizedColor();
         color->load(colorNode, true);
+        const QString group = QCoreApplication::translate("Skin", "Colour group '%1'").arg(color->title);
+        noteUnreadValues(group, color->kept.values);
+        for (const SkinSubColor *subColor : qAsConst(color->subColors))
+            noteUnreadValues(group, subColor->kept.values);
         externalizedColors.append(color);
     }
 

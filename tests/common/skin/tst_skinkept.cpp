@@ -1007,6 +1007,10 @@ void TestSkinKept::unreadableValuesNamedAtOpen_data()
                             << "textcolor"
                             << "rgb(1,2,3)"
                             << "Element 't'";
+    QTest::newRow("colour of a colour group") << "externalizedcolor/subcolor"
+                                              << "color"
+                                              << "#12345"
+                                              << "Colour group 'Brand'";
     QTest::newRow("comment in a key's text") << "t"
                                              << "width"
                                              << "140<!-- px -->"
@@ -1041,6 +1045,8 @@ void TestSkinKept::unreadableValuesNamedAtOpen()
         QCOMPARE(element->w(), text.contains(QLatin1String("<!--")) ? 140.f : 0.f);
     else if (key == QLatin1String("textcolor"))
         QVERIFY(!static_cast<const SkinElementText *>(element)->textColor.isValid());
+    else if (key == QLatin1String("color"))
+        QVERIFY(!skin->externalizedColors.first()->subColors.first()->first.isValid());
     else
         QCOMPARE(skin->grid, 0);
     // A clean file opens without a word about values.
