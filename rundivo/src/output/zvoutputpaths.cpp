@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+
+#include <optional>
 
 #include "app/core/zvproject.h"
 #include "project/config/rdvconfigobjectoutputhtml.h"
@@ -68,6 +71,12 @@ QString expandFolder(const ZvProject &project, const QString &typed)
     return project.expandFilename(QString(typed).replace(QLatin1Char('\\'), QLatin1Char('/')), true);
 }
 
+QString hotspotMedium(const ZvProject &project, const QString &name)
+{
+    const QString path = project.expandFilename(name, false);
+    return QDir::isRelativePath(path) ? project.getAbsoluteFilename(path, true) : path;
+}
+
 QString comparable(const QString &path)
 {
     const QFileInfo info(path);
@@ -85,26 +94,57 @@ QString swappedCase(const QString &name)
     return swapped;
 }
 
+std::function<bool(const QString &)> &opensSeam()
+{
+    static std::function<bool(const QString &)> opens;
+    return opens;
+}
+
+// Whether the name leads to an entry; a link counts as itself.
+bool opens(const QString &path)
+{
+    if (opensSeam())
+        return opensSeam()(path);
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// The first entry of the listing whose other spelling tells: true when it opens, false when the
+// listing holds both; no answer when no entry has letters.
+std::optional<bool> otherSpellingOpens(const QDir &dir, const QStringList &names)
+{
+    const QSet<QString> listed(names.cbegin(), names.cend());
+    for (const QString &name : names) {
+        const QString other = swappedCase(name);
+        if (other == name)
+            continue;
+        if (listed.contains(other))
+            return false;
+        return opens(dir.filePath(other));
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+void setOpensForTesting(std::function<bool(const QString &)> opens) { opensSeam() = std::move(opens); }
 
 bool foldsCase(const QString &folder)
 {
     // An entry of the folder tells; without one, its own name in its parent, on the same volume.
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (swappedCase(name) == name)
-            continue;
-        const ZvFileIdentity spelled = ZvFileIdentity::of(dir.filePath(name));
-        return spelled.exists && ZvFileIdentity::of(dir.filePath(swappedCase(name))) == spelled;
-    }
+    if (const std::optional<bool> told = otherSpellingOpens(
+            dir, dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)))
+        return *told;
     const QFileInfo info(folder);
     const QString parent = info.absolutePath();
-    if (info.fileName().isEmpty() || swappedCase(info.fileName()) == info.fileName() || parent == folder)
+    if (info.fileName().isEmpty() || parent == folder)
         return false;
-    const ZvFileIdentity self = ZvFileIdentity::of(folder);
-    if (ZvFileIdentity::of(parent).device != self.device)
+    const QString other = swappedCase(info.fileName());
+    if (other == info.fileName() || ZvFileIdentity::of(parent).device != ZvFileIdentity::of(folder).device)
         return false;
-    return ZvFileIdentity::of(QDir(parent).filePath(swappedCase(info.fileName()))) == self;
+    const QDir up(parent);
+    return !up.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).contains(other) &&
+           opens(up.filePath(other));
 }
 
 QString nameKey(const QString &path, QHash<QString, bool> *folds)

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 class RdvConfigObjectOutputItem;
 class ZvProject;
 
@@ -44,12 +46,18 @@ QString pageFile(const ZvProject &project, const RdvConfigObjectOutputItem &item
 QString mainFile(const ZvProject &project, const RdvConfigObjectOutputItem &item);
 // A folder typed for an output (either separator), expanded as the item's names are.
 QString expandFolder(const ZvProject &project, const QString &typed);
+// A hotspot's medium as the project or a catalogue names it: its variables are left alone, and a
+// relative name is taken against the project folder, as a picture's is.
+QString hotspotMedium(const ZvProject &project, const QString &name);
 
 // The canonical path where it exists, else the cleaned absolute path: how output paths compare.
 QString comparable(const QString &path);
 // Whether names in an existing folder are compared without regard to case (a volume that folds
-// case: FAT, exFAT, some network shares): another spelling of a name in it leads to the same file.
+// case: FAT, exFAT, some network shares): another spelling of an entry opens while the listing
+// holds no such entry. Inode numbers tell nothing here: some volumes give each spelling its own.
 bool foldsCase(const QString &folder);
+// Tests: whether a name opens, in place of asking the file system; an empty function ends it.
+void setOpensForTesting(std::function<bool(const QString &path)> opens);
 // How the file system compares the name: the canonical path of its nearest existing folder and
 // the rest of the name, folded where that folder folds case. folds, when given, keeps what was
 // found for each folder.

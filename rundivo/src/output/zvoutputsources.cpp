@@ -282,7 +282,7 @@ void addHotspotMedia(const QSharedPointer<ZvObjectProject> &project, RdvConfigOb
         const QString url = hotspot->url();
         if ((linkType == HotspotLinkImage || linkType == HotspotLinkVideo || linkType == HotspotLinkPdf) &&
             url.contains(QLatin1Char('.')) && !url.contains(QLatin1String("://"))) {
-            sources.add(Kind::Media, project->expandFilename(url, false));
+            sources.add(Kind::Media, ZvOutputPaths::hotspotMedium(*project, url));
             if (!translationsRead) {
                 translations.createTranslations(item);
                 translationsRead = true;
@@ -291,10 +291,7 @@ void addHotspotMedia(const QSharedPointer<ZvObjectProject> &project, RdvConfigOb
                 const QString translated = catalogue.value(url);
                 if (translated.isEmpty())
                     continue;
-                QString path = project->expandFilename(translated, false);
-                if (QDir::isRelativePath(path))
-                    path = project->getAbsoluteFilename(path, true);
-                sources.add(Kind::Media, path);
+                sources.add(Kind::Media, ZvOutputPaths::hotspotMedium(*project, translated));
             }
         }
         if (!hotspot->customImage().isEmpty())

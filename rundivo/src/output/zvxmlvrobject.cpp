@@ -588,7 +588,7 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
 
         if ((linkType == HotspotLinkImage || linkType == HotspotLinkVideo || linkType == HotspotLinkPdf) &&
             url.contains(QLatin1Char('.')) && !url.contains(QLatin1String("://"))) {
-            const QString source = strong->expandFilename(url, false);
+            const QString source = ZvOutputPaths::hotspotMedium(*strong, url);
             if (projectMediaInside(source)) {
                 QString target = QStringLiteral("media/") + QFileInfo(source).fileName();
                 copyFileToOutput(source, target, true);

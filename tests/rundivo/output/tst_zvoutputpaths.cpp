@@ -8,6 +8,7 @@
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectproject.h"
+#include "support/apptesting.h"
 
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ private slots:
     void files();
     void fileKeys_data();
     void fileKeys();
+    void foldsCase_data();
+    void foldsCase();
 
 private:
     // "{tmp}" for the test's folder, "{cwd}" for the working folder.
@@ -205,6 +208,40 @@ void TstZvOutputPaths::fileKeys()
     QFETCH(bool, same);
     QVERIFY(!ZvOutputPaths::foldsCase(keys));
     QCOMPARE(ZvOutputPaths::fileKey(keys + "/" + first) == ZvOutputPaths::fileKey(keys + "/" + second), same);
+}
+
+// A volume that folds case, as a seam tells what opens: another spelling of an entry opens with
+// no such entry listed. Inode numbers play no part: here the other spelling has none at all.
+void TstZvOutputPaths::foldsCase_data()
+{
+    QTest::addColumn<QStringList>("entries"); // of {tmp}/fold/<row>/in; a trailing "/": a folder
+    QTest::addColumn<bool>("folding");        // whether the seam's volume folds
+    QTest::addColumn<bool>("folds");
+    QTest::newRow("an entry's other spelling opens") << QStringList{ "Photo.jpg" } << true << true;
+    QTest::newRow("a volume that tells case apart") << QStringList{ "Photo.jpg" } << false << false;
+    QTest::newRow("both spellings listed") << QStringList{ "a.txt", "A.TXT" } << true << false;
+    QTest::newRow("no letters: the folder's own name tells") << QStringList{ "1", "2/" } << true << true;
+    QTest::newRow("empty, on a volume that tells case apart") << QStringList{} << false << false;
+}
+
+void TstZvOutputPaths::foldsCase()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(bool, folding);
+    QFETCH(bool, folds);
+    const QString folder = place("{tmp}/fold/") + QTest::currentDataTag() + "/in";
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &entry : entries)
+        QVERIFY(entry.endsWith('/') ? QDir().mkpath(folder + "/" + entry) : writeTestFile(folder + "/" + entry, "x"));
+    auto restore = qScopeGuard([] { ZvOutputPaths::setOpensForTesting({}); });
+    ZvOutputPaths::setOpensForTesting([folding](const QString &path) {
+        const QFileInfo info(path);
+        const QStringList listed = QDir(info.absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        return listed.contains(info.fileName(), folding ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    });
+    QCOMPARE(ZvOutputPaths::foldsCase(folder), folds);
+    // Names in it compare as it does.
+    QCOMPARE(ZvOutputPaths::nameKey(folder + "/New.txt") == ZvOutputPaths::nameKey(folder + "/NEW.TXT"), folds);
 }
 
 QTEST_MAIN(TstZvOutputPaths)

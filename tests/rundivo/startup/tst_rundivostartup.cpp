@@ -5,6 +5,7 @@
 
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
+#include "support/apptesting.h"
 #include "support/childwait.h"
 #include "support/skintestutil.h"
 
@@ -40,6 +41,7 @@ private slots:
     void batchGenerates_data();
     void batchGenerates();
     void batchRerunRewritesNothing();
+    void batchHotspotMediaBesideTheProject();
     void batchPreviewIsTheStartPicture_data();
     void batchPreviewIsTheStartPicture();
     void batchFullDiskKeepsOutput();
@@ -564,6 +566,31 @@ void TestRundivoStartup::batchRerunRewritesNothing()
     for (auto f = before.cbegin(); f != before.cend(); ++f)
         QVERIFY2(after.value(f.key()) == f.value(),
                  qPrintable(f.key() + " changed:\n" + after.value(f.key()).left(600)));
+}
+
+// A hotspot's video named relatively lies beside the project, not in the folder the run starts in.
+void TestRundivoStartup::batchHotspotMediaBesideTheProject()
+{
+    const QString project = writeProject("clipped");
+    QVERIFY(!project.isEmpty());
+    const QString folder = QFileInfo(project).absolutePath();
+    const QByteArray clip("not decoded by the export");
+    QVERIFY(writeTestFile(folder + "/clips/clip.mp4", clip));
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray xml = file.readAll();
+    file.close();
+    xml.replace("</output>", "</output><hotspots><hotspot><id>h</id><type>point</type><linktype>video</linktype>"
+                             "<url>clips/clip.mp4</url><pointitem><column>0</column><row>0</row><state>0</state>"
+                             "<xpos>10</xpos><ypos>10</ypos></pointitem></hotspot></hotspots>");
+    QVERIFY(writeTestFile(project, xml));
+    const Run r = run({ "-x", project });
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(!r.err.contains("clip.mp4"), qPrintable(r.err));
+    QFile copied(folder + "/out/media/clip.mp4");
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), clip);
+    QVERIFY(QFile::exists(folder + "/out/index.html"));
 }
 
 void TestRundivoStartup::batchPreviewIsTheStartPicture_data()
