@@ -2,9 +2,11 @@
 
 #include "app/gui/zvapplog.h"
 #include "commonwidgets/zvmodalseam.h"
+#include "webserver/zvapphelpredirect.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -44,6 +46,31 @@ QString lastLine(QTemporaryFile *file)
     const QList<QByteArray> lines = file->readAll().trimmed().split('\n');
     const QString line = QString::fromLocal8Bit(lines.last().trimmed());
     return line.size() > 300 ? line.left(300) + QStringLiteral("…") : line;
+}
+
+// The kind of program an address needs.
+enum class Needed { Browser, Mail, FileManager };
+
+Needed neededFor(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("mailto"))
+        return Needed::Mail;
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())
+        return Needed::FileManager;
+    return Needed::Browser;
+}
+
+// The address as the user can use it: a file or folder by its path, the help by the
+// documentation's own address rather than the local server's redirect, which lives only as long
+// as the program.
+QString shownAddress(const QUrl &url)
+{
+    if (url.isLocalFile())
+        return QDir::toNativeSeparators(url.toLocalFile());
+    const bool loopback = url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost");
+    if (url.scheme() == QLatin1String("http") && loopback && url.path().startsWith(QLatin1String("/doc_redir/")))
+        return ZvAppHelpRedirect::targetFor(url.path());
+    return url.toDisplayString();
 }
 
 } // namespace
@@ -103,21 +130,34 @@ QStringList ZvUrlLauncher::command(const QUrl &url)
 
 void ZvUrlLauncher::tellNotShown(const QUrl &url, const QString &reason, QWidget *parent)
 {
-    qCWarning(zvAppLog).noquote() << "could not be shown:" << url.toString() << reason;
+    const QString address = shownAddress(url);
+    qCWarning(zvAppLog).noquote() << "could not be shown:" << address << reason;
+    QString title;
     QString what;
-    if (url.scheme() == QLatin1String("mailto"))
+    QString advice;
+    switch (neededFor(url)) {
+    case Needed::Mail:
+        title = tr("E-Mail Program");
         what = tr("No e-mail program could be started for this address:\n%1");
-    else if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())
+        advice = tr("Write to the address with your e-mail program yourself, or set a default e-mail program for "
+                    "your desktop.");
+        break;
+    case Needed::FileManager:
+        title = tr("File Manager");
         what = tr("No file manager could be started to show this folder:\n%1");
-    else
+        advice = tr("Open the folder in a file manager yourself, or set a default file manager for your desktop.");
+        break;
+    case Needed::Browser:
+        title = tr("Web Browser");
         what = tr("No web browser could be started to show this page:\n%1");
-    QString text = what.arg(url.toDisplayString());
+        advice = tr("Open the address in a web browser yourself, or set a default web browser for your desktop.");
+        break;
+    }
+    QString text = what.arg(address);
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
-    text += QStringLiteral("\n\n") +
-            tr("Open the address in a web browser yourself, or set a default web browser for your desktop.");
-    QMessageBox box(QMessageBox::Warning, tr("Web Browser"), text, QMessageBox::Ok,
-                    parent ? parent : QApplication::activeWindow());
+    text += QStringLiteral("\n\n") + advice;
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent ? parent : QApplication::activeWindow());
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     ZvModalSeam::exec(&box);
 }
@@ -128,9 +168,13 @@ void ZvUrlLauncher::open(const QUrl &url)
     nextParent = nullptr;
     const QStringList command = ZvUrlLauncher::command(url);
     if (command.isEmpty()) {
+        // Without xdg-open only a browser is looked for, and it takes no mail addresses.
         tellNotShown(url,
-                     tr("There is no program on this computer that opens addresses: xdg-open (from xdg-utils) is "
-                        "not installed and no web browser was found."),
+                     neededFor(url) == Needed::Mail
+                         ? tr("There is no program on this computer that opens addresses: xdg-open (from "
+                              "xdg-utils) is not installed.")
+                         : tr("There is no program on this computer that opens addresses: xdg-open (from "
+                              "xdg-utils) is not installed and no web browser was found."),
                      parent);
         return;
     }
