@@ -10,6 +10,11 @@
 #include "project/model/zvobjectproject.h"
 #include "system/zvtsan.h"
 
+namespace {
+// The jobs under way, all on the GUI thread.
+QList<ZvExportJob *> underWay;
+} // namespace
+
 struct ZvExportJob::State
 {
     ZvObjectExport::Outcome outcome; // written by the worker before done is released
@@ -26,6 +31,7 @@ ZvExportJob::ZvExportJob(QList<QSharedPointer<ZvProgress>> rows, QObject *parent
 
 ZvExportJob::~ZvExportJob()
 {
+    underWay.removeOne(this);
     if (!m_running || m_finished)
         return;
     // The worker reports to this object until it ends.
@@ -38,6 +44,7 @@ void ZvExportJob::start(QSharedPointer<ZvObjectProject> project, RdvConfigObject
 {
     Q_ASSERT(!m_running);
     m_running = true;
+    underWay.append(this);
     if (project)
         project->writeObjectElements();
     const QSharedPointer<ZvProgress> progress = QSharedPointer<ExportWorkerProgress>::create(m_rows, this, m_shared);
@@ -50,6 +57,7 @@ void ZvExportJob::start(QSharedPointer<ZvObjectProject> project, RdvConfigObject
         // Posted while this job is sure to live: its destructor waits for done.
         zvTsanQueuedCall(this, [this] {
             m_finished = true;
+            underWay.removeOne(this);
             emit finished();
         });
         zvTsanRelease(state.get());
@@ -58,6 +66,12 @@ void ZvExportJob::start(QSharedPointer<ZvObjectProject> project, RdvConfigObject
 }
 
 void ZvExportJob::cancel() { m_shared->canceled.store(true); }
+
+void ZvExportJob::cancelAll()
+{
+    for (ZvExportJob *job : std::as_const(underWay))
+        job->cancel();
+}
 
 void ZvExportJob::waitForWorker()
 {

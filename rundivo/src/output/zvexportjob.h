@@ -32,6 +32,8 @@ public:
     void start(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem *item,
                const QString &packageFile = QString());
     void cancel();
+    // The application ends: every export under way stops as at its Cancel.
+    static void cancelAll();
     bool isRunning() const { return m_running; }
     bool isFinished() const { return m_finished; }
 

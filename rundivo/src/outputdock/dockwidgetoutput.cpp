@@ -828,7 +828,8 @@ bool DockWidgetOutput::runExport(ZvObjectProjectSPtr p, RdvConfigObjectOutputIte
         loop.exec();
     cancelWatch.stop();
     // The loop ended before the export: the application ends (a signal, the session's end). The
-    // export stops as at Cancel, keeping what it finished, and nothing more is shown or run.
+    // export stops as at Cancel (the end cancelled it already), keeping what it finished, and
+    // nothing more is shown or run.
     const bool ending = !job.isFinished();
     if (ending) {
         job.cancel();

@@ -9,6 +9,7 @@
 #include "export/templates/htmltemplate.h"
 #include "export/zvexportmessages.h"
 #include "mainwindow/dlgobjectmainwindow.h"
+#include "output/zvexportjob.h"
 #include "project/model/zvobjectproject.h"
 #include "skineditor/window/dialogskin2.h"
 
@@ -117,8 +118,10 @@ void RundivoQuitOnSignal::endNow()
         // A device script's code on the stack (a loop that waits on its events) would hold the
         // end up to its own bound: every engine is interrupted, as a quit of the application does.
         ZvScriptWatchdog::instance()->interruptAll();
-        // An export's page template stops with its runner, and its later messages wait for no
-        // box; the export itself is cancelled where its window waits for it.
+        // Exports stop as at their Cancel, a page template's run with its runner, and their
+        // later messages wait for no box: all before the dialogs below close, as a box closed
+        // would let the run go on.
+        ZvExportJob::cancelAll();
         ZvExportMessages::setEnding(true);
         HtmlTemplate::stopRuns();
         // Running work stops as a confirmed close stops it, not at its own end.

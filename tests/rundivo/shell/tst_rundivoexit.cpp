@@ -11,14 +11,20 @@
 
 #include "capture/zvturntablecontrol.h"
 #include "config/zvconfigmaps.h"
+#include "core/zvimagethreadpool.h"
+#include "export/gui/zvexportmessageboxes.h"
 #include "mainwindow/dlgobjectmainwindow.h"
+#include "outputdock/dockwidgetoutput.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "shell/rundivoapplication.h"
 #include "shell/rundivoprojectrecovery.h"
 #include "shell/rundivoquitonsignal.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QImageReader>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -42,6 +48,8 @@ private slots:
     void hangUp();
     void signalKeepsWorkWhereItCan_data();
     void signalKeepsWorkWhereItCan();
+    void signalDuringExport_data();
+    void signalDuringExport();
 
 private:
     static quint16 freePort();
@@ -108,6 +116,14 @@ QList<QStringList> recoveryRecords(const QString &home)
     for (const QString &key : stored.childGroups())
         records << QStringList{ key, stored.value(key + "/file").toString(), stored.value(key + "/copy").toString() };
     return records;
+}
+
+// The private runtime folder of a run's home.
+bool makeRuntimeFolder(const QString &home)
+{
+    return QDir(home).mkpath("runtime") &&
+           QFile::setPermissions(QDir(home).filePath("runtime"),
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QByteArray contents(const QString &path)
@@ -372,8 +388,10 @@ void TestRundivoExit::hangUp()
 // object, the quit on a signal and a window of the project named (untitled for an empty name)
 // with one unsaved edit (the next column becomes the default view). With a device script, loaded
 // from the event loop, its connect waits in a loop on its events. "ready" on standard output once
-// the loop runs ("script running" once the script waits). With "--pending" it prints the copies
-// of the records the next start would offer, one a line.
+// the loop runs ("script running" once the script waits). With "--export" the window generates
+// its output from the loop, a template's alerts shown as boxes: "exporting" as it starts, "box
+// open: <text>" as each box opens. With "--pending" it prints the copies of the records the next
+// start would offer, one a line.
 int runWindow(int argc, char **argv)
 {
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -390,18 +408,39 @@ int runWindow(int argc, char **argv)
             std::printf("%s\n", qPrintable(record.copy));
         return 0;
     }
+    const bool exporting = mode == QLatin1String("--export");
+    if (exporting) {
+        zvInstallExportMessageBoxes();
+        // Two views at a time: a long export stays long on a machine of many cores.
+        zvSetImageTaskCount(2);
+    }
     RundivoQuitOnSignal quit;
     DlgObjectMainWindow *window = app->newObjectWindow(project);
     window->objectProject()->setCurrentView(1, 0, 0);
     window->setDefaultView();
-    const auto say = [](const char *line) {
-        std::printf("%s\n", line);
+    const auto say = [](const QString &line) {
+        std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     };
     ZvTurntableControl table;
     bool connecting = false;
+    QTimer boxes;
+    QStringList shown;
+    QObject::connect(&boxes, &QTimer::timeout, &application, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->windowTitle() == QLatin1String("HTML") && !shown.contains(box->text())) {
+            shown << box->text();
+            say(QStringLiteral("box open: ") + box->text());
+        }
+    });
     QTimer::singleShot(0, &application, [&] {
         say("ready");
+        if (exporting) {
+            boxes.start(50);
+            say("exporting");
+            window->findChild<DockWidgetOutput *>()->generateCurrentOutput(QString(), false);
+            return;
+        }
         if (script.isEmpty())
             return;
         QTimer::singleShot(200, &application, [&] {
@@ -447,9 +486,7 @@ void TestRundivoExit::signalKeepsWorkWhereItCan()
     QFETCH(QString, keptIn);
     QFETCH(int, status);
     QTemporaryDir home;
-    QVERIFY(home.isValid());
-    QVERIFY(QDir(home.path()).mkpath("runtime"));
-    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(home.isValid() && makeRuntimeFolder(home.path()));
     const QString project = home.filePath("work/p.rdvx");
     QVERIFY(!writeImageProject(project).isEmpty());
     const QByteArray saved = contents(project);
@@ -518,9 +555,118 @@ void TestRundivoExit::signalKeepsWorkWhereItCan()
     QCOMPARE(QString::fromLocal8Bit(next.readAllStandardOutput()).trimmed(), copy);
 }
 
+// A quit signal during an export ends the program within seconds, the unsaved edit kept, whatever
+// the export does: its page template's alert box open (the run waits for it, and would show the
+// next), its template at work (its runner is ended) or its pictures being written (the export
+// stops as at Cancel: the tiles it finished stay whole, no page).
+void TestRundivoExit::signalDuringExport_data()
+{
+    QTest::addColumn<QByteArray>("pageTemplate");
+    QTest::addColumn<int>("views");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QByteArray>("signalAfter");
+    QTest::newRow("alert box open, hang-up")
+        << QByteArray("<?zvs document.alert('first'); document.alert('second'); ?>") << 2 << int(SIGHUP)
+        << QByteArray("box open: first\n");
+    QTest::newRow("template at work") << QByteArray(
+                                             "<?zvs var end = Date.now() + 25000; while (Date.now() < end) {} ?>")
+                                      << 2 << int(SIGTERM) << QByteArray("template at work");
+    QTest::newRow("pictures being written")
+        << QByteArray("<?zvs document.write('page'); ?>") << 30 << int(SIGTERM) << QByteArray("tiles written");
+}
+
+void TestRundivoExit::signalDuringExport()
+{
+    QFETCH(QByteArray, pageTemplate);
+    QFETCH(int, views);
+    QFETCH(int, signal);
+    QFETCH(QByteArray, signalAfter);
+    QTemporaryDir home;
+    QVERIFY(home.isValid() && makeRuntimeFolder(home.path()));
+    const QString project = home.filePath("work/p.rdvx");
+    QVERIFY(!writeImageProject(project, views).isEmpty());
+    const QDir work(home.filePath("work"));
+    if (views > 2) {
+        // Views of a real camera's size, one picture under each view's name.
+        QProcess gen;
+        gen.start(QStringLiteral(RUNDIVO_SAMPLEGEN),
+                  { "--size", "7200x4800", "--columns", "1", "--rows", "1", home.filePath("large") });
+        QVERIFY(gen.waitForFinished(60000) && gen.exitCode() == 0);
+        for (int c = 0; c < views; ++c) {
+            const QString view =
+                work.filePath(QStringLiteral("images/sample_0_%1.jpg").arg(c, 2, 10, QLatin1Char('0')));
+            QVERIFY(QFile::remove(view) && QFile::copy(home.filePath("large/sample_0_00.jpg"), view));
+        }
+    }
+    QByteArray xml = contents(project);
+    xml.replace("</object>", "<output><htmlcss><filename>out/object.xml</filename><html><filename>out/index.html"
+                             "</filename><template>page.zvt</template></html></htmlcss></output></object>");
+    QVERIFY(writeTestFile(project, xml));
+    const QByteArray saved = contents(project);
+    // The user's own templates folder: the template runs without a question.
+    QVERIFY(writeTestFile(home.filePath("templates/html5/page.zvt"), pageTemplate));
+    {
+        QSettings stored(home.filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+        stored.setValue("General/html/dir4", home.filePath("templates"));
+    }
+
+    QProcess run;
+    run.setProcessEnvironment(runEnvironment(home.path()));
+    run.setWorkingDirectory(home.path());
+    run.start(QCoreApplication::applicationFilePath(), { "--export", project });
+    QVERIFY(run.waitForStarted());
+    QByteArray out;
+    ZV_TRY_VERIFY_CHILD(run, (out += run.readAllStandardOutput()).contains("exporting\n"), 60000);
+    const QDir output(work.filePath("out"));
+    const auto pictures = [&output] {
+        QStringList found;
+        for (QDirIterator it(output.path(), { "*.jpg" }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            found << it.next();
+        return found;
+    };
+    if (signalAfter == "template at work") {
+        // Its pictures are written within moments; the template then works for many seconds.
+        ZV_TRY_VERIFY_CHILD(run, output.exists("object.xml"), 30000);
+        QTest::qWait(2000);
+    } else if (signalAfter == "tiles written") {
+        ZV_TRY_VERIFY_CHILD(run, !pictures().isEmpty(), 60000);
+    } else {
+        ZV_TRY_VERIFY_CHILD(run, (out += run.readAllStandardOutput()).contains(signalAfter), 30000);
+    }
+    QElapsedTimer ended;
+    ended.start();
+    QVERIFY(::kill(pid_t(run.processId()), signal) == 0);
+    const bool finished = run.waitForFinished(10000);
+    const qint64 took = ended.elapsed();
+    if (!finished) {
+        run.kill();
+        run.waitForFinished(10000);
+    }
+    out += run.readAllStandardOutput();
+    const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+    QVERIFY2(finished, qPrintable(errors.right(4000)));
+    qInfo("ended %lld ms after the signal", took);
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() == 0, qPrintable(errors.right(4000)));
+    QVERIFY2(!out.contains("box open: second"), out.constData());
+    // The edit is in the recovery copy, the project file as it was.
+    QCOMPARE(contents(project), saved);
+    const QList<QStringList> kept = recoveryRecords(home.path());
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(contents(kept.first().at(2)).contains("<startcolumn>1</startcolumn>"));
+    // The page that would pass the cut export off as done is not written; what was written is whole.
+    QVERIFY(!output.exists("index.html"));
+    const QStringList written = pictures();
+    for (const QString &picture : written)
+        QVERIFY2(!QImageReader(picture).read().isNull(), qPrintable(picture));
+    if (signalAfter == "tiles written")
+        QVERIFY(!written.isEmpty());
+}
+
 int main(int argc, char **argv)
 {
-    if (argc > 1 && (qstrcmp(argv[1], "--window") == 0 || qstrcmp(argv[1], "--pending") == 0))
+    if (argc > 1 &&
+        (qstrcmp(argv[1], "--window") == 0 || qstrcmp(argv[1], "--export") == 0 || qstrcmp(argv[1], "--pending") == 0))
         return runWindow(argc, argv);
     QCoreApplication application(argc, argv);
     TestRundivoExit test;

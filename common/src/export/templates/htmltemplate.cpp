@@ -345,6 +345,9 @@ void HtmlTemplate::stopRuns()
         runsStopped = true;
     }
     runsChanged.notify_all();
+    // Here too, before the caller goes on: a run whose box the caller then closes must find its
+    // runner gone, not run the rest of the script.
+    killRunners();
 }
 
 void HtmlTemplate::resumeRuns()
