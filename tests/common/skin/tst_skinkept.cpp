@@ -540,6 +540,11 @@ void TestSkinKept::unknownKeptThroughEdit_data()
                                            << "logicblock"
                                            << "<!-- set on pan -->"
                                            << "variable";
+    QTest::newRow("comment before an element of unknown type")
+        << "box"
+        << "element"
+        << "<!-- from a newer writer --><element><type>hologram</type><id>h3</id></element>"
+        << "";
     QTest::newRow("comments and an instruction in an element") << "t"
                                                                << "y"
                                                                << "<!--a--><?zv-note keep this?><!-- b -->"
