@@ -379,7 +379,9 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         }
     }
 
-    // The page's preview is made from the start view's encoding when it is still held.
+    // The page's preview is made from the start view's encoding when it is still held, else fitted
+    // to the views' shape as that encoding would be.
+    strong->previewViewSize = QSize(outputWidth, outputHeight);
     const RdvConfigObjectControl *control = strong->config ? strong->config->control : nullptr;
     const QSharedPointer<ZvObjectImage> start =
         control ? strong->image(control->startColumn(), control->startRow(), control->startState(), 0) : nullptr;

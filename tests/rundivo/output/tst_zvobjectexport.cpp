@@ -1,4 +1,5 @@
 // The export of an output item: writer and page template together, results and progress.
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
@@ -64,6 +65,8 @@ private slots:
     void previewAlwaysAPicture_data();
     void previewAlwaysAPicture();
     void previewBackground();
+    void previewOfAnotherShape_data();
+    void previewOfAnotherShape();
     void pageTitle_data();
     void pageTitle();
     void collidingOutputsRefused_data();
@@ -523,6 +526,16 @@ void TstZvObjectExport::fullDiskKeepsOldFiles()
     QVERIFY(ZvObjectExport::exportObjectOne(f.project, f.item, {}).result);
 }
 
+// One export of the project as a new process opens it from its saved text.
+static ZvResult<> exportAsOpened(OutputFixture &f, const QString &xml)
+{
+    f.project.reset(new ZvObjectProject);
+    if (!f.project->initFromConfigString(xml))
+        return ZvError(QStringLiteral("the project does not open"));
+    f.item = qobject_cast<RdvConfigObjectOutputHtmlCss *>(f.project->config->output->items.value(0));
+    return ZvObjectExport::exportObjectOne(f.project, f.item, {}).result;
+}
+
 void TstZvObjectExport::previewAlwaysAPicture_data()
 {
     QTest::addColumn<QString>("control"); // the project's start view
@@ -560,12 +573,8 @@ void TstZvObjectExport::previewAlwaysAPicture()
     const bool webp = QImageWriter::supportedImageFormats().contains("webp");
     QList<QByteArray> runs;
     for (int run = 0; run < 2; ++run) {
-        // A project as a new process opens it.
-        f.project.reset(new ZvObjectProject);
-        QVERIFY(f.project->initFromConfigString(xml));
-        f.item = qobject_cast<RdvConfigObjectOutputHtmlCss *>(f.project->config->output->items.value(0));
-        const ZvObjectExport::Outcome outcome = ZvObjectExport::exportObjectOne(f.project, f.item, {});
-        QVERIFY2(outcome.result, qPrintable(outcome.result.error()));
+        const ZvResult<> written = exportAsOpened(f, xml);
+        QVERIFY2(written, qPrintable(written.error()));
         const QImage preview(f.out("preview.jpg"));
         QCOMPARE(preview.size(), QSize(640, 480));
         // Within the lean quality's rounding; the columns' colours lie 20 apart.
@@ -588,6 +597,98 @@ void TstZvObjectExport::previewAlwaysAPicture()
     QCOMPARE(runs[0], runs[runs.size() / 2]);
     if (webp)
         QCOMPARE(runs[1], runs[3]);
+}
+
+// The picture as a JPEG whose EXIF data asks for a quarter turn to the right (orientation 6).
+static QByteArray jpegWithOrientation6(const QImage &stored)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!stored.save(&buffer, "JPG", 95))
+        return QByteArray();
+    // APP1: "Exif", a little-endian TIFF head and one directory entry, Orientation (SHORT) 6.
+    const QByteArray exif = QByteArray("\xff\xe1\x00\x22"
+                                       "Exif\x00\x00"
+                                       "II*\x00\x08\x00\x00\x00"
+                                       "\x01\x00"
+                                       "\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00"
+                                       "\x00\x00\x00\x00",
+                                       36);
+    // After the JFIF segment, which comes first.
+    int at = 2;
+    if (jpeg.size() > 6 && uchar(jpeg.at(2)) == 0xff && uchar(jpeg.at(3)) == 0xe0)
+        at = 4 + (uchar(jpeg.at(4)) << 8 | uchar(jpeg.at(5)));
+    return jpeg.left(at) + exif + jpeg.mid(at);
+}
+
+void TstZvObjectExport::previewOfAnotherShape_data()
+{
+    QTest::addColumn<bool>("turned"); // a portrait JPEG with EXIF orientation 6, else a portrait PNG
+    QTest::newRow("portrait picture") << false;
+    QTest::newRow("EXIF orientation 6") << true;
+}
+
+// A start picture of another shape than the grid's is stretched to the views' shape in the start
+// view; the page's preview shows that view, on the first export and on one over views kept as
+// they were (their encodings no longer held).
+void TstZvObjectExport::previewOfAnotherShape()
+{
+    QFETCH(bool, turned);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    grid.size = QSize(640, 480);
+    QVERIFY(f.make(grid, "<control><startcolumn>2</startcolumn></control>",
+                   "<leveltileenabled>0</leveltileenabled><windowwidth>320</windowwidth>"
+                   "<windowheight>240</windowheight><keepwindowaspectratio>0</keepwindowaspectratio>"));
+    // The start picture, 480 x 640: a top half red and a bottom half blue.
+    QImage shown(480, 640, QImage::Format_RGB32);
+    shown.fill(QColor(220, 30, 30));
+    QPainter(&shown).fillRect(0, 320, 480, 320, QColor(30, 30, 220));
+    QString xml = f.project->saveConfigToString();
+    const QString start = f.path(f.sourceName(2, 0, 0));
+    if (turned) {
+        // A JPEG whose EXIF data asks for a quarter turn: the views take its pixels as stored, and
+        // so must the preview, whichever of the two paths makes it.
+        QVERIFY(QFile::remove(start));
+        xml.replace(f.sourceName(2, 0, 0), "turned.jpg");
+        QFile file(f.path("turned.jpg"));
+        const QByteArray bytes = jpegWithOrientation6(shown);
+        QVERIFY(!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    } else {
+        QVERIFY(shown.save(start));
+    }
+    QList<QImage> previews;
+    for (int run = 0; run < 2; ++run) {
+        // The second export finds its views up to date.
+        const ZvResult<> written = exportAsOpened(f, xml);
+        QVERIFY2(written, qPrintable(written.error()));
+        previews << QImage(f.out("preview.jpg")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(QFile::remove(f.out("preview.jpg")));
+    }
+    QCOMPARE(f.project->rawCacheRenderCount(), 0);
+    const QStringList views = QDir(f.out("images")).entryList({ "img_0_0_2.*" });
+    QCOMPARE(views.size(), 1);
+    const QImage view(f.out("images/" + views.first()));
+    QCOMPARE(view.size(), QSize(640, 480));
+    // The view's shape, in both runs, and the view's pixels: the top red, the bottom blue.
+    for (const QImage &preview : std::as_const(previews)) {
+        QCOMPARE(preview.size(), QSize(320, 240));
+        const QImage reference = view.scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (int y = 0; y < preview.height(); ++y) {
+            for (int x = 0; x < preview.width(); ++x) {
+                const QColor a = preview.pixelColor(x, y);
+                const QColor b = reference.pixelColor(x, y);
+                if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 60)
+                    ++differing;
+            }
+        }
+        // The seam between the halves may round either way.
+        QVERIFY2(differing < preview.width() * 4, qPrintable(QString::number(differing)));
+    }
 }
 
 // Without any picture the preview is a plain one of what the view's place shows: the player's

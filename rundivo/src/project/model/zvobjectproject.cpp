@@ -1074,6 +1074,28 @@ QByteArray viewMadeBy(const ZvObjectProcessing &settings, const QString &file, i
            QByteArray::number(source.size()) + ' ' + QByteArray::number(source.lastModified().toMSecsSinceEpoch());
 }
 
+// The views' shape, as the encoding a fresh export scales the preview from has it: a picture of
+// another size or orientation than the grid's is stretched to it in every view.
+QSize viewShape(ZvObjectProject &project)
+{
+    QSize shape = project.previewViewSize;
+    if (shape.width() <= 0 || shape.height() <= 0)
+        shape = project.imageSize(true);
+    return shape;
+}
+
+// The largest size of that shape within width x height (at least one pixel a side).
+QSize fitted(QSize shape, int width, int height)
+{
+    const qint64 pw = shape.width();
+    const qint64 ph = shape.height();
+    if (height < ph * width / pw)
+        width = int(pw * height / ph);
+    else
+        height = int(ph * width / pw);
+    return QSize(qMax(width, 1), qMax(height, 1));
+}
+
 // The preview of at most width x height from the start view's export encoding, when one is
 // stored for the view as it is now and at least as large: scaling that down costs far less
 // than decoding the source again. Null otherwise.
@@ -1093,18 +1115,13 @@ QImage previewFromExport(const ZvObjectProcessing &settings, ZvObjectImage &star
     auto picture = QSharedPointer<ZvImage>::create();
     if (!picture->fromData(&bytes, {}) || picture->width() <= 0 || picture->height() <= 0)
         return QImage();
-    const qint64 pw = picture->width();
-    const qint64 ph = picture->height();
-    if (height < ph * width / pw)
-        width = int(pw * height / ph);
-    else
-        height = int(ph * width / pw);
-    if (width > pw || height > ph)
+    const QSize size = fitted(QSize(picture->width(), picture->height()), width, height);
+    if (size.width() > picture->width() || size.height() > picture->height())
         return QImage();
-    if (width == pw && height == ph)
+    if (size == QSize(picture->width(), picture->height()))
         return picture->toQImage();
     auto small = QSharedPointer<ZvImage>::create();
-    if (!small->scaled(picture, {}, QSize(qMax(width, 1), qMax(height, 1))))
+    if (!small->scaled(picture, {}, size))
         return QImage();
     return small->toQImage();
 }
@@ -1121,6 +1138,7 @@ QImage previewOf(ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &
 {
     if (!onDisk(start))
         return QImage();
+    QSize shape = viewShape(project);
     if (width > project.thumbnailSize || height > project.thumbnailSize) {
         const ZvObjectProcessing settings(project);
         if (QImage reused = previewFromExport(settings, *start, width, height); !reused.isNull())
@@ -1137,14 +1155,10 @@ QImage previewOf(ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &
                               : QRect();
         if (cut.width() <= 0 || cut.height() <= 0)
             return QImage();
-        const qint64 pw = cut.width();
-        const qint64 ph = cut.height();
-        if (height < ph * width / pw)
-            width = int(pw * height / ph);
-        else
-            height = int(ph * width / pw);
+        if (shape.width() <= 0 || shape.height() <= 0)
+            shape = cut.size();
         const QSharedPointer<ZvImage> picture =
-            settings.exportPicture(loaded, QSize(qMax(width, 1), qMax(height, 1)), column, row, state, {});
+            settings.exportPicture(loaded, fitted(shape, width, height), column, row, state, {});
         return picture ? picture->toQImage() : QImage();
     }
     QImage thumbnail = start->thumbnailImage();
@@ -1152,9 +1166,11 @@ QImage previewOf(ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &
         start->loadThumbnail({});
         thumbnail = start->thumbnailImage();
     }
-    if (!thumbnail.isNull())
-        return thumbnail.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return QImage();
+    if (thumbnail.isNull())
+        return QImage();
+    if (shape.width() <= 0 || shape.height() <= 0)
+        shape = thumbnail.size();
+    return thumbnail.scaled(fitted(shape, width, height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The part of one view that is done, written by the view's pool thread and read by the

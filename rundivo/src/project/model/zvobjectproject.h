@@ -184,6 +184,9 @@ public:
     // Set by an export for its page step when its output shows the last picture before a gone
     // one in its place: the preview then shows that picture too.
     bool previewRepeatsLastImage = false;
+    // Set by an export: the size of its views, whose shape the preview has when it is made from the
+    // picture rather than from the start view's encoding. Invalid: the project's picture size.
+    QSize previewViewSize;
     // Views rendered by updateRawCache since the project was made.
     int rawCacheRenderCount() const { return rawCacheRenders; }
 
