@@ -167,7 +167,11 @@ void TstHtmlTemplateProtocol::framesRoundTrip()
     start.source = QStringLiteral("document.write(1);");
     start.templateName = QStringLiteral("t.zvt");
     start.globals = { { "formvalue", QVariantMap{ { "list", QStringList{ "a" } } } } };
-    start.objects = { QVariantMap{ { "name", "document" } } };
+    Description described;
+    described.className = QStringLiteral("HtmlTemplateDocument");
+    described.methods = { { QStringLiteral("alert"), 7, { QStringLiteral("QString") }, false, false, true, true } };
+    described.properties = { { QStringLiteral("title"), 2, true } };
+    start.objects = { { QStringLiteral("document"), described } };
     start.runLimit = 300;
     start.memoryLimit = qint64(1) << 30;
     start.maxArgumentBytes = 99;
@@ -175,7 +179,30 @@ void TstHtmlTemplateProtocol::framesRoundTrip()
     QVERIFY(startBack.read(start.write()));
     QCOMPARE(startBack.source, start.source);
     QCOMPARE(startBack.globals.value("formvalue").toMap().value("list"), QVariant(QVariantList{ "a" }));
-    QCOMPARE(startBack.objects, start.objects);
+    QCOMPARE(startBack.objects.size(), 1);
+    QCOMPARE(startBack.objects.at(0).name, QStringLiteral("document"));
+    const Description &back = startBack.objects.at(0).description;
+    QCOMPARE(back.className, described.className);
+    QCOMPARE(back.methods.size(), 1);
+    QCOMPARE(back.methods.at(0).name, QStringLiteral("alert"));
+    QCOMPARE(back.methods.at(0).index, 7);
+    QCOMPARE(back.methods.at(0).params, QStringList{ QStringLiteral("QString") });
+    QVERIFY(!back.methods.at(0).returns && !back.methods.at(0).local);
+    QVERIFY(back.methods.at(0).waits && back.methods.at(0).cuts);
+    QCOMPARE(back.properties.size(), 1);
+    QCOMPARE(back.properties.at(0).name, QStringLiteral("title"));
+    QCOMPARE(back.properties.at(0).index, 2);
+    QVERIFY(back.properties.at(0).writable);
+    // A method's flags beyond those it can have are refused.
+    QByteArray flagged;
+    Description oneMethod = described;
+    oneMethod.properties.clear();
+    oneMethod.append(flagged);
+    Reader fine(flagged);
+    QVERIFY(Description().take(fine) && fine.atEnd());
+    flagged[flagged.size() - 5] = char(16);
+    Reader refused(flagged);
+    QVERIFY(!Description().take(refused));
     QCOMPARE(startBack.maxArgumentBytes, 99);
     // Another version is refused.
     QByteArray other = start.write();
@@ -185,13 +212,14 @@ void TstHtmlTemplateProtocol::framesRoundTrip()
     Reply reply;
     reply.answer = Reply::Answer::Object;
     reply.handle = 3;
-    reply.description = { { "class", "X" } };
+    reply.description.className = QStringLiteral("X");
     reply.waitedMs = 1200;
     Reply replyBack;
     QVERIFY(replyBack.read(reply.write()));
     QCOMPARE(replyBack.answer, Reply::Answer::Object);
     QCOMPARE(replyBack.handle, 3);
     QCOMPARE(replyBack.waitedMs, 1200);
+    QCOMPARE(replyBack.description.className, QStringLiteral("X"));
 
     Done done{ false, QStringLiteral("failed"), 5 };
     Done doneBack;

@@ -163,18 +163,15 @@ void HtmlTemplateBridge::setLocal(QObject *instance)
     m_local.insert(QString::fromLatin1(instance->metaObject()->className()), instance);
 }
 
-void HtmlTemplateBridge::install(QJSEngine &engine, const QVariantList &objects)
+void HtmlTemplateBridge::install(QJSEngine &engine, const QList<HtmlTemplateProtocol::NamedObject> &objects)
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     m_make = engine.evaluate(QString::fromLatin1(bridgeScript)).call({ engine.newQObject(this) });
-    for (int handle = 0; handle < objects.size(); ++handle) {
-        const QVariantMap object = objects.at(handle).toMap();
-        engine.globalObject().setProperty(object.value(QStringLiteral("name")).toString(),
-                                          wrap(handle, object.value(QStringLiteral("description")).toMap()));
-    }
+    for (int handle = 0; handle < objects.size(); ++handle)
+        engine.globalObject().setProperty(objects.at(handle).name, wrap(handle, objects.at(handle).description));
 }
 
-QJSValue HtmlTemplateBridge::wrap(int handle, const QVariantMap &description)
+QJSValue HtmlTemplateBridge::wrap(int handle, const HtmlTemplateProtocol::Description &description)
 {
     const auto known = m_wrapped.constFind(handle);
     if (known != m_wrapped.cend())
@@ -186,22 +183,21 @@ QJSValue HtmlTemplateBridge::wrap(int handle, const QVariantMap &description)
         { QStringLiteral("QVariantMap"), Param::Variant }, { QStringLiteral("QVariantList"), Param::Variant },
         { QStringLiteral("QStringList"), Param::Variant },
     };
-    QObject *local = m_local.value(description.value(QStringLiteral("class")).toString());
+    QObject *local = m_local.value(description.className);
     QMap<QString, int> names;
     QMap<QString, int> widest;
-    for (const QVariant &m : description.value(QStringLiteral("methods")).toList()) {
-        const QVariantMap method = m.toMap();
+    for (const HtmlTemplateProtocol::Description::Method &method : description.methods) {
         Variant variant;
         variant.handle = handle;
-        variant.index = method.value(QStringLiteral("index")).toInt();
-        for (const QString &type : method.value(QStringLiteral("params")).toStringList())
+        variant.index = method.index;
+        for (const QString &type : method.params)
             variant.params << types.value(type, Param::Variant);
         variant.textParams = int(variant.params.count(Param::Text));
-        variant.returns = method.value(QStringLiteral("returns")).toBool();
-        variant.local = local && method.value(QStringLiteral("local")).toBool() ? local : nullptr;
-        variant.waits = method.value(QStringLiteral("waits")).toBool();
-        variant.cuts = method.value(QStringLiteral("cuts")).toBool();
-        const QString name = method.value(QStringLiteral("name")).toString();
+        variant.returns = method.returns;
+        variant.local = local && method.local ? local : nullptr;
+        variant.waits = method.waits;
+        variant.cuts = method.cuts;
+        const QString &name = method.name;
         if (!names.contains(name)) {
             names.insert(name, int(m_names.size()));
             m_names.append(QList<int>());
@@ -215,9 +211,13 @@ QJSValue HtmlTemplateBridge::wrap(int handle, const QVariantMap &description)
         methods << QVariantMap{ { QStringLiteral("name"), it.key() },
                                 { QStringLiteral("id"), it.value() },
                                 { QStringLiteral("widest"), widest.value(it.key()) } };
+    QVariantList properties;
+    for (const HtmlTemplateProtocol::Description::Property &property : description.properties)
+        properties << QVariantMap{ { QStringLiteral("name"), property.name },
+                                   { QStringLiteral("index"), property.index },
+                                   { QStringLiteral("writable"), property.writable } };
     QJSEngine *engine = qjsEngine(this);
-    const QJSValue made = m_make.call({ handle, engine->toScriptValue(methods),
-                                        engine->toScriptValue(description.value(QStringLiteral("properties"))) });
+    const QJSValue made = m_make.call({ handle, engine->toScriptValue(methods), engine->toScriptValue(properties) });
     m_wrapped.insert(handle, made);
     return made;
 }

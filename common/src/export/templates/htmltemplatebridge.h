@@ -32,7 +32,7 @@ public:
     static bool invokeMethod(QObject *object, int index, const QVariantList &args, QVariant *result);
 
     // Makes the objects the start frame described (handles 0, 1, ...), as globals of engine.
-    void install(QJSEngine &engine, const QVariantList &objects);
+    void install(QJSEngine &engine, const QList<HtmlTemplateProtocol::NamedObject> &objects);
     // Sends what the script gathered; false once the application is gone.
     bool flush();
 
@@ -60,7 +60,7 @@ private:
         QObject *local = nullptr;
     };
     // The script object of a described object.
-    QJSValue wrap(int handle, const QVariantMap &description);
+    QJSValue wrap(int handle, const HtmlTemplateProtocol::Description &description);
     // As the engine picks among overloads and defaults: the exact count (text parameters first),
     // else the widest when there are more arguments than parameters; null when there are too few.
     const Variant *choose(int name, int count) const;

@@ -81,32 +81,30 @@ QList<QMetaProperty> scriptProperties(const QObject *object)
     return properties;
 }
 
-QVariantMap describe(const QObject *object)
+HtmlTemplateProtocol::Description describe(const QObject *object)
 {
-    QVariantList methods;
+    HtmlTemplateProtocol::Description description;
+    description.className = QString::fromLatin1(object->metaObject()->className());
     const QStringList local = namedMethods(object->metaObject(), "zvTemplateLocal");
     const QStringList waits = namedMethods(object->metaObject(), "zvTemplateWaits");
     const QStringList cuts = namedMethods(object->metaObject(), "zvTemplateCuts");
     for (const QMetaMethod &method : callableMethods(object)) {
-        QStringList params;
+        HtmlTemplateProtocol::Description::Method described;
+        described.name = QString::fromLatin1(method.name());
+        described.index = method.methodIndex();
         for (int p = 0; p < method.parameterCount(); ++p)
-            params << QString::fromLatin1(method.parameterMetaType(p).name());
-        methods << QVariantMap{ { QStringLiteral("name"), QString::fromLatin1(method.name()) },
-                                { QStringLiteral("index"), method.methodIndex() },
-                                { QStringLiteral("params"), params },
-                                { QStringLiteral("returns"), method.returnType() != QMetaType::Void },
-                                { QStringLiteral("local"), local.contains(QString::fromLatin1(method.name())) },
-                                { QStringLiteral("waits"), waits.contains(QString::fromLatin1(method.name())) },
-                                { QStringLiteral("cuts"), cuts.contains(QString::fromLatin1(method.name())) } };
+            described.params << QString::fromLatin1(method.parameterMetaType(p).name());
+        described.returns = method.returnType() != QMetaType::Void;
+        described.local = local.contains(described.name);
+        described.waits = waits.contains(described.name);
+        described.cuts = cuts.contains(described.name);
+        description.methods << described;
     }
-    QVariantList properties;
     for (const QMetaProperty &property : scriptProperties(object))
-        properties << QVariantMap{ { QStringLiteral("name"), QString::fromLatin1(property.name()) },
-                                   { QStringLiteral("index"), property.propertyIndex() },
-                                   { QStringLiteral("writable"), property.isWritable() } };
-    return { { QStringLiteral("class"), QString::fromLatin1(object->metaObject()->className()) },
-             { QStringLiteral("methods"), methods },
-             { QStringLiteral("properties"), properties } };
+        description.properties << HtmlTemplateProtocol::Description::Property{ QString::fromLatin1(property.name()),
+                                                                               property.propertyIndex(),
+                                                                               property.isWritable() };
+    return description;
 }
 
 // Whether a text, bytes, list or map stays within the bound of what is not content.
@@ -205,12 +203,11 @@ HtmlTemplateObjects::HtmlTemplateObjects(const QList<HtmlTemplateProcess::Object
         add(object.object);
 }
 
-QVariantList HtmlTemplateObjects::described() const
+QList<HtmlTemplateProtocol::NamedObject> HtmlTemplateObjects::described() const
 {
-    QVariantList list;
+    QList<HtmlTemplateProtocol::NamedObject> list;
     for (const HtmlTemplateProcess::Object &object : m_given)
-        list << QVariantMap{ { QStringLiteral("name"), object.name },
-                             { QStringLiteral("description"), describe(object.object) } };
+        list << HtmlTemplateProtocol::NamedObject{ object.name, describe(object.object) };
     return list;
 }
 

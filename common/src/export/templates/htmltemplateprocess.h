@@ -77,7 +77,7 @@ class HtmlTemplateObjects
 public:
     explicit HtmlTemplateObjects(const QList<HtmlTemplateProcess::Object> &objects);
     // The given objects as the start frame describes them.
-    QVariantList described() const;
+    QList<HtmlTemplateProtocol::NamedObject> described() const;
     QObject *object(int handle) const;
     // Whether the entry calls a method that waits for a person (an alert box).
     bool waitsForAPerson(const HtmlTemplateProtocol::Entry &entry) const;

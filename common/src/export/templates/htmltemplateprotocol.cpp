@@ -258,6 +258,68 @@ bool Reader::valueAt(QVariant *value, int depth, qint64 *left)
     return !left || depth == 0 || (*left -= carriedBytes(*value)) >= 0;
 }
 
+void Description::append(QByteArray &out) const
+{
+    appendText(out, className);
+    appendPlain(out, quint32(methods.size()));
+    for (const Method &method : methods) {
+        appendText(out, method.name);
+        appendPlain(out, method.index);
+        appendPlain(out, quint32(method.params.size()));
+        for (const QString &param : method.params)
+            appendText(out, param);
+        appendPlain(out, quint8((method.returns ? 1 : 0) | (method.local ? 2 : 0) | (method.waits ? 4 : 0) |
+                                (method.cuts ? 8 : 0)));
+    }
+    appendPlain(out, quint32(properties.size()));
+    for (const Property &property : properties) {
+        appendText(out, property.name);
+        appendPlain(out, property.index);
+        appendPlain(out, quint8(property.writable));
+    }
+}
+
+bool Description::take(Reader &in)
+{
+    quint32 count = 0;
+    methods.clear();
+    properties.clear();
+    // No count is believed past the bytes left: every item takes some.
+    if (!in.text(&className) || !in.plain(&count) || count > in.left())
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        Method method;
+        quint32 params = 0;
+        quint8 flags = 0;
+        if (!in.text(&method.name) || !in.plain(&method.index) || !in.plain(&params) || params > in.left())
+            return false;
+        for (quint32 p = 0; p < params; ++p) {
+            QString param;
+            if (!in.text(&param))
+                return false;
+            method.params << param;
+        }
+        if (!in.plain(&flags) || flags > 15)
+            return false;
+        method.returns = flags & 1;
+        method.local = flags & 2;
+        method.waits = flags & 4;
+        method.cuts = flags & 8;
+        methods << method;
+    }
+    if (!in.plain(&count) || count > in.left())
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        Property property;
+        quint8 writable = 0;
+        if (!in.text(&property.name) || !in.plain(&property.index) || !in.plain(&writable) || writable > 1)
+            return false;
+        property.writable = writable == 1;
+        properties << property;
+    }
+    return true;
+}
+
 QByteArray Start::write() const
 {
     QByteArray out;
@@ -265,7 +327,11 @@ QByteArray Start::write() const
     appendText(out, source);
     appendText(out, templateName);
     writeValue(out, globals);
-    writeValue(out, objects);
+    appendPlain(out, quint32(objects.size()));
+    for (const NamedObject &object : objects) {
+        appendText(out, object.name);
+        object.description.append(out);
+    }
     appendPlain(out, qint32(runLimit));
     appendPlain(out, qint64(memoryLimit));
     appendPlain(out, qint64(maxArgumentBytes));
@@ -277,14 +343,19 @@ bool Start::read(const QByteArray &body)
     Reader in(body);
     qint32 got = 0;
     QVariant g;
-    QVariant o;
+    quint32 count = 0;
     if (!in.plain(&got) || got != version || !in.text(&source) || !in.text(&templateName) || !in.value(&g) ||
-        !in.value(&o) || !in.plain(&runLimit) || !in.plain(&memoryLimit) || !in.plain(&maxArgumentBytes) ||
-        !in.atEnd() || g.typeId() != QMetaType::QVariantMap || o.typeId() != QMetaType::QVariantList)
+        g.typeId() != QMetaType::QVariantMap || !in.plain(&count) || count > in.left())
         return false;
     globals = g.toMap();
-    objects = o.toList();
-    return true;
+    objects.clear();
+    for (quint32 i = 0; i < count; ++i) {
+        NamedObject object;
+        if (!in.text(&object.name) || !object.description.take(in))
+            return false;
+        objects << object;
+    }
+    return in.plain(&runLimit) && in.plain(&memoryLimit) && in.plain(&maxArgumentBytes) && in.atEnd();
 }
 
 QByteArray Ready::write() const
@@ -337,7 +408,7 @@ QByteArray Reply::write() const
     appendPlain(out, quint8(answer));
     writeValue(out, value);
     appendPlain(out, handle);
-    writeValue(out, description);
+    description.append(out);
     appendPlain(out, waitedMs);
     return out;
 }
@@ -346,12 +417,10 @@ bool Reply::read(const QByteArray &body)
 {
     Reader in(body);
     quint8 a = 0;
-    QVariant d;
-    if (!in.plain(&a) || a > quint8(Answer::NoObject) || !in.value(&value) || !in.plain(&handle) || !in.value(&d) ||
-        !in.plain(&waitedMs) || !in.atEnd())
+    if (!in.plain(&a) || a > quint8(Answer::NoObject) || !in.value(&value) || !in.plain(&handle) ||
+        !description.take(in) || !in.plain(&waitedMs) || !in.atEnd())
         return false;
     answer = Answer(a);
-    description = d.toMap();
     return true;
 }
 

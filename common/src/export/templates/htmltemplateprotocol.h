@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -16,7 +18,7 @@
 namespace HtmlTemplateProtocol {
 
 // Bumped whenever a frame changes: a runner of another build refuses to start.
-constexpr int version = 3;
+constexpr int version = 4;
 // What the runner exits with when it could not get memory.
 constexpr int outOfMemoryExit = 3;
 // The deepest lists and maps may nest.
@@ -63,6 +65,8 @@ public:
     {
     }
     bool atEnd() const { return m_pos >= m_bytes.size(); }
+    // The bytes not read yet.
+    quint64 left() const { return quint64(m_bytes.size() - m_pos); }
     // A list or map whose items carry more than maxListBytes (as carriedBytes counts them; -1 for
     // no bound) is refused as it is read, before its items are made.
     bool value(QVariant *value, qint64 maxListBytes = -1);
@@ -84,13 +88,49 @@ private:
     qsizetype m_pos = 0;
 };
 
+// What a script may reach of one object of the application: its class, the methods it may call and
+// the properties it may read (HtmlTemplateObjects describes them, HtmlTemplateBridge makes the
+// script's object of them).
+struct Description
+{
+    struct Method
+    {
+        QString name;
+        qint32 index = -1;
+        // The parameters' types as Qt names them.
+        QStringList params;
+        bool returns = false;
+        // What its class names it in: "zvTemplateLocal", "zvTemplateWaits", "zvTemplateCuts".
+        bool local = false;
+        bool waits = false;
+        bool cuts = false;
+    };
+    struct Property
+    {
+        QString name;
+        qint32 index = -1;
+        bool writable = false;
+    };
+    QString className;
+    QList<Method> methods;
+    QList<Property> properties;
+    void append(QByteArray &out) const;
+    bool take(Reader &in);
+};
+
+// An object the script finds as a global of that name.
+struct NamedObject
+{
+    QString name;
+    Description description;
+};
+
 struct Start
 {
     QString source;
     QString templateName;
     QVariantMap globals;
-    // Per object: its global name and its description (HtmlTemplateProcess).
-    QVariantList objects;
+    QList<NamedObject> objects;
     int runLimit = 0;
     qint64 memoryLimit = 0;
     // The longest text one argument may hold, in bytes.
@@ -130,7 +170,7 @@ struct Reply
     QVariant value;
     // An object: its handle and, the first time it is named, its description.
     qint32 handle = -1;
-    QVariantMap description;
+    Description description;
     // How long the call waited for a person (an alert box): not script time.
     qint64 waitedMs = 0;
     QByteArray write() const;
