@@ -342,6 +342,19 @@ QString inText(QString xml, bool aside)
     return xml;
 }
 
+// Whether the writer wrote what the value was read as: the field was not edited. The text of a
+// key with comments is as the file has it, so a number may be spelt otherwise ("140 ", "10.50").
+bool readsAs(const QString &written, const SkinKeptXml::Value &value)
+{
+    if (written == value.shown || !value.markup)
+        return written == value.shown;
+    const QString shown = value.shown.trimmed();
+    bool isNumber = false;
+    bool wasNumber = false;
+    const double number = written.toDouble(&isNumber);
+    return written == shown || (isNumber && number == shown.toDouble(&wasNumber) && wasNumber);
+}
+
 // The key's content made the markup given (text with comments and instructions).
 void setContent(ZvXmlNode *key, const QString &markup)
 {
@@ -501,7 +514,7 @@ void SkinKeptXml::restoreInto(ZvConfigNode *record) const
     for (const Value &value : values) {
         // An edit of the field writes another value: the edit wins.
         const QByteArray tag = value.tag.toUtf8();
-        if (!record->hasKey(tag) || record->readValueString(tag, QString()) != value.shown)
+        if (!record->hasKey(tag) || !readsAs(record->readValueString(tag, QString()), value))
             continue;
         if (!value.markup)
             record->writeValueString(tag, value.text);

@@ -603,6 +603,10 @@ void TestSkinKept::unknownKeptThroughEdit_data()
                                                 << "width"
                                                 << "=140<!-- px -->"
                                                 << "";
+    QTest::newRow("comment in a number's text, spelt otherwise") << "t"
+                                                                 << "y"
+                                                                 << "=0.0 <!-- top -->"
+                                                                 << "";
     QTest::newRow("comment in a text key") << "t/action"
                                            << "actiontarget"
                                            << "=https://example.org<!-- the site -->/"
