@@ -52,6 +52,15 @@ QDomNode beforeAsidesOf(QDomNode at)
     return at;
 }
 
+// A comment or instruction read back for doc; null when the text holds none.
+QDomNode importedAside(QDomDocument doc, const QString &xml)
+{
+    QDomDocument parsed;
+    if (!parsed.setContent(QStringLiteral("<a>") + xml + QStringLiteral("</a>")))
+        return QDomNode();
+    return doc.importNode(parsed.documentElement().firstChild(), true);
+}
+
 // The records of their own as the writer orders them; a kept one whose tag has no written
 // sibling goes before the first record of a later tag.
 const QStringList &itemOrder()
@@ -98,10 +107,9 @@ void restoreItems(QDomNode record, const QString &tag, const QList<SkinKeptXml::
         else
             record.appendChild(node);
         for (const QString &aside : item.before) {
-            QDomDocument parsed;
-            if (parsed.setContent(QStringLiteral("<a>") + aside + QStringLiteral("</a>")))
-                record.insertBefore(record.ownerDocument().importNode(parsed.documentElement().firstChild(), true),
-                                    node);
+            const QDomNode made = importedAside(record.ownerDocument(), aside);
+            if (!made.isNull())
+                record.insertBefore(made, node);
         }
     }
 }
@@ -680,10 +688,9 @@ void SkinKeptXml::restoreKeys(QDomNode record, const QList<Key> &keys)
 void SkinKeptXml::restoreInto(QDomNode record) const
 {
     for (const QString &aside : before) {
-        QDomDocument parsed;
-        if (!record.parentNode().isNull() && parsed.setContent(QStringLiteral("<a>") + aside + QStringLiteral("</a>")))
-            record.parentNode().insertBefore(
-                record.ownerDocument().importNode(parsed.documentElement().firstChild(), true), record);
+        const QDomNode made = importedAside(record.ownerDocument(), aside);
+        if (!made.isNull() && !record.parentNode().isNull())
+            record.parentNode().insertBefore(made, record);
     }
     restoreKeys(record, keys);
     for (const Attribute &attribute : attributes) {
@@ -698,10 +705,9 @@ void SkinKeptXml::restoreInto(QDomNode record) const
     restoreItems(record, QStringLiteral("logicblock"), logicBlocks);
     restoreItems(record, QStringLiteral("element"), children);
     for (const Aside &aside : asides) {
-        QDomDocument parsed;
-        if (!parsed.setContent(QStringLiteral("<a>") + aside.xml + QStringLiteral("</a>")))
+        const QDomNode node = importedAside(record.ownerDocument(), aside.xml);
+        if (node.isNull())
             continue;
-        const QDomNode node = record.ownerDocument().importNode(parsed.documentElement().firstChild(), true);
         const QDomElement anchor =
             aside.tag.isEmpty() || aside.last ? QDomElement() : nthChild(record, aside.tag, aside.occurrence);
         if (!anchor.isNull())
