@@ -36,10 +36,12 @@ def build_folder(root):
 
 
 class Unit:
-    """One translation unit of the compile database (args: its command split at blanks)."""
+    """One translation unit of the compile database (args: its command split at blanks; command:
+    the database's text of it, None when it gave the arguments; file: the source as written there)."""
 
-    def __init__(self, source, obj, directory, args, target):
+    def __init__(self, source, obj, directory, args, target, command=None, file=None):
         self.source, self.obj, self.directory, self.args, self.target = source, obj, directory, args, target
+        self.command, self.file = command, file
 
 
 class Build:
@@ -64,7 +66,8 @@ class Build:
                 obj = os.path.normpath(os.path.join(directory, entry["output"]))
             target = TARGET.search(os.path.relpath(obj, self.build)) if obj else None
             self.units.append(Unit(os.path.realpath(os.path.join(directory, entry["file"])), obj, directory, args,
-                                   target.group(1) if target else None))
+                                   target.group(1) if target else None,
+                                   None if entry.get("arguments") else entry["command"], entry["file"]))
         self._deps = None
         self._libraries = None
 
