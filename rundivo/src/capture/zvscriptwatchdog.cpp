@@ -399,9 +399,12 @@ void ZvScriptWatchdog::run()
                 watched.baseBytes = bytes;
             }
             // Each tick counts with its own length: on a busy machine the ticks come late. What
-            // the thread did before the stretch began is not the script's.
-            const qint64 spent = stretch >= countedStretchMs ? qMin(tickBusy, stretch) : 0;
-            const qint64 waited = stretch > grace ? qMin(tick, stretch - grace) : 0;
+            // the thread did before the stretch began is not the script's: only the part of the
+            // tick inside the stretch counts, or a late tick gave a stretch shorter than the limit
+            // a held time past it.
+            const qint64 inStretch = qMin(tick, stretch);
+            const qint64 spent = stretch >= countedStretchMs ? qMin(tickBusy, inStretch) : 0;
+            const qint64 waited = stretch > grace ? qMin(inStretch, stretch - grace) : 0;
             const qint64 counted = qMax(spent, waited);
             if (counted > 0)
                 watched.held.append({ t, counted });
