@@ -120,10 +120,13 @@ QString bigTiff()
 
 QString photoJpeg()
 {
-    const QString path = fixtureDir() + QStringLiteral("/photo_6000x4000.jpg");
+    // A smoke run's is a sixth of the size in pixels: on a busy machine the full photo's decode in
+    // every case took the run past its bound.
+    const int width = benchSize(6000, 2400), height = benchSize(4000, 1600);
+    const QString path = fixtureDir() + QStringLiteral("/photo_%1x%2.jpg").arg(width).arg(height);
     if (QFileInfo::exists(path))
         return path;
-    ZvImage image(6000, 4000, ZvImageFormat8, ZvColor(0, 0, 0, 1));
+    ZvImage image(width, height, ZvImageFormat8, ZvColor(0, 0, 0, 1));
     paintBenchPicture(&image);
     const ZvResult<> saved = image.save(path, {});
     if (!saved)
