@@ -172,6 +172,8 @@ void TstZvXmlCommonConfig::webLibraries()
     const QString libraries = m_dir->filePath("templates/3rdparty");
     QVERIFY(QDir().mkpath(libraries + "/lottie"));
     QVERIFY(QFile::copy(":/resources/3rdparty/lottie/lottie.min.js", libraries + "/lottie/lottie.min.js"));
+    // The editor preview's page beside it is no output's.
+    writeTestFile(libraries + "/lottie/lottie.qml", "Item {}");
     writeTestFile(libraries + "/pdfjs/web/viewer.html", "<html></html>");
     writeTestFile(libraries + "/pdfjs/build/pdf.js", "//");
 
@@ -197,6 +199,7 @@ void TstZvXmlCommonConfig::webLibraries()
     QVERIFY(vimeoApi.endsWith("/api/player.js"));
     QCOMPARE(m_writer->externalCssFiles, QStringList{ "code/a.css" });
     QVERIFY(QFile::exists(m_dir->filePath("out/3rdparty/lottie/lottie.min.js")));
+    QVERIFY(!QFile::exists(m_dir->filePath("out/3rdparty/lottie/lottie.qml")));
     QVERIFY(!QDir(m_dir->filePath("out/3rdparty/pdfjs")).exists());
     QCOMPARE(m_writer->fileList.list("3rdparty"), QStringList{ m_dir->filePath("out/3rdparty/lottie/lottie.min.js") });
     QVERIFY(m_writer->errors.isEmpty());

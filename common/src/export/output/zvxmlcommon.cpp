@@ -354,9 +354,10 @@ void ZvXmlCommon::addApiElements(QSharedPointer<ZvProgress> progress, QString sk
     if (needs.vimeoApi)
         externalJsFiles.append(ZvOutsideAddresses::address(ZvOutsideAddresses::VimeoPlayerApi));
     QFileInfo script(skinScriptFile);
-    // The skin fetches the animation library itself once it is built: the page does not wait for it.
+    // The skin fetches the animation library itself: the page does not wait for it. The library's
+    // folder also holds the editor preview's page, which no output uses.
     if (needs.lottie)
-        copy3rdPartyResource(script, QStringLiteral("lottie"));
+        copy3rdPartyResource(script, QStringLiteral("lottie"), { QStringLiteral("lottie.min.js") });
     if (needs.pdf)
         copy3rdPartyResource(script, QStringLiteral("pdfjs"));
 }
@@ -373,7 +374,7 @@ void ZvXmlCommon::addExternalFiles(const QList<QPair<SkinExternalFileType, QStri
     }
 }
 
-void ZvXmlCommon::copy3rdPartyResource(QFileInfo &skinScriptFile, QString library)
+void ZvXmlCommon::copy3rdPartyResource(QFileInfo &skinScriptFile, QString library, const QStringList &only)
 {
     const QString target = skinScriptFile.absolutePath() + QStringLiteral("/3rdparty/") + library;
     const QDir librariesFolder = HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty"));
@@ -385,17 +386,29 @@ void ZvXmlCommon::copy3rdPartyResource(QFileInfo &skinScriptFile, QString librar
     // File by file through the output's checks: a link in the output folder leads no copy out.
     const QDir source(sourcePath);
     QDirIterator it(sourcePath, QDir::Files, QDirIterator::Subdirectories);
+    QStringList copied;
     while (it.hasNext()) {
         const QString file = it.next();
-        QString name = target + QLatin1Char('/') + source.relativeFilePath(file);
+        const QString relative = source.relativeFilePath(file);
+        if (!only.isEmpty() && !only.contains(relative))
+            continue;
+        QString name = target + QLatin1Char('/') + relative;
         QString outputPath;
         const CopyResult result = copyFile(file, name, false, outputPath);
         if (result != CopyResult::Copied && result != CopyResult::UpToDate && result != CopyResult::SameFile) {
             addErrorMsg(trExport("Cannot copy the web library '%1' to '%2'").arg(library, target));
             return;
         }
+        copied << name;
     }
-    add3rdPartyDir(QDir(target));
+    if (only.isEmpty()) {
+        add3rdPartyDir(QDir(target));
+        return;
+    }
+    // Only what was copied: a file an earlier output left in the folder is not the page's.
+    copied.sort();
+    for (const QString &file : std::as_const(copied))
+        fileList.append(QFileInfo(file).absoluteFilePath(), QStringLiteral("3rdparty"));
 }
 
 void ZvXmlCommon::add3rdPartyDir(QDir folder)

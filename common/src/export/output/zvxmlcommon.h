@@ -64,7 +64,9 @@ public:
     void addAssets(QList<QString> assets);
     void addApiElements(QSharedPointer<ZvProgress> progress, QString skinScriptFile, const ZvSkinOutputNeeds &needs);
     void addExternalFiles(const QList<QPair<SkinExternalFileType, QString>> &files);
-    void copy3rdPartyResource(QFileInfo &skinScriptFile, QString library);
+    // Copies the web library's folder into the output beside the skin script; with only, just
+    // those files of it (relative to the folder).
+    void copy3rdPartyResource(QFileInfo &skinScriptFile, QString library, const QStringList &only = {});
     void add3rdPartyDir(QDir folder);
 
     // Makes the folders of an output file; fails, naming it, when the file would lie outside
