@@ -270,6 +270,24 @@ new PerformanceObserver(function (l) {
   await p.close();
 });
 
+// What the page shows next (a skin's animation) goes before the views' preload: a hold given the
+// player keeps the preload back until it settles, never the start view.
+test('a page\'s hold keeps the views\' preload back until it settles, not the start view', async () => {
+  const p = await fx.page(playerPage({
+    config: 'plain/config.xml',
+    skin: 'obj.holdPreload(new Promise(function (r) { window.releaseHold = r; }));',
+  }));
+  const pictures = () => p.page.evaluate(() => performance.getEntriesByType('resource').filter((e) => /\.(png|jpg)$/.test(e.name)).length);
+  await waitEvent(p.page, 'imagesready');
+  await new Promise((r) => setTimeout(r, 400));
+  assert.equal(await pictures(), 1, 'only the start view\'s picture while held');
+  await p.page.evaluate(() => window.releaseHold());
+  await p.page.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 30000 });
+  assert.equal(await pictures(), GRID.columns * GRID.rows * GRID.states);
+  p.errors.assertClean();
+  await p.close();
+});
+
 test('the preload spreads its requests over frames and redraws nothing', async () => {
   const head = `<script>
 window.frameNo = 0;

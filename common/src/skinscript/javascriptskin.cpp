@@ -447,54 +447,207 @@ QString JavaScriptSkin::mediaAddress(const QString &file)
 
 // The animation library is fetched by the skin, not waited for by the page: a third of a megabyte
 // that held every script after it, the player's and the skin's, and with them the page's first
-// view. An animation made before it has arrived stands in for the real one: its calls wait, its
-// settings are kept. A page that has the library already (the editor's preview) gets it at once.
+// view. Until an animation has loaded and started, a stand-in answers for it.
+namespace {
+
+const char lottieStandInCode[] =
+    R"js(// The animation library and each animation's data are asked for as the skin is built, at low
+// priority: the start view's pictures go first. The views' preload waits until the animations have
+// loaded, as they are what the visitor sees next.
+this.zvLottieWaiting=null;
+this.zvLottiePending=0;
+if (!window.lottie) {
+	var zvLottieHeld=new Promise(function(resolve) { me.zvLottieRelease=resolve; });
+	if (player.holdPreload) player.holdPreload(zvLottieHeld);
+	Promise.resolve().then(function() { if (me.zvLottiePending===0) me.zvLottieRelease(); });
+}
+// One of the animations has loaded, or cannot.
+this.zvLottieSettled=function() {
+	if (--me.zvLottiePending===0 && me.zvLottieRelease) me.zvLottieRelease();
+};
+// The animation library, loaded once for every animation; calls f with it, or with null when it
+// cannot be loaded.
+this.zvLottieLibrary=function(f) {
+	if (window.lottie) return f(window.lottie);
+	if (me.zvLottieWaiting) return me.zvLottieWaiting.push(f);
+	me.zvLottieWaiting=[f];
+	var done=function(lottie) {
+		var waiting=me.zvLottieWaiting;
+		me.zvLottieWaiting=[];
+		waiting.forEach(function(w) { w(lottie); });
+	};
+	var script=document.createElement('script');
+	script.src=basePath + '3rdparty/lottie/lottie.min.js';
+	script.async=true;
+	script.fetchPriority='low';
+	script.onload=function() { done(window.lottie || null); };
+	script.onerror=function() {
+		if (window.console) console.warn('Rundivo skin: the animation library did not load');
+		done(null);
+	};
+	document.head.appendChild(script);
+};
+// An animation that stands in for the real one until that has loaded its data and drawn its
+// start: it answers as the loaded animation would at its start (start gives its frames), keeps
+// the calls made while the skin is built for the real one as it is made, and the later ones (a
+// click, a timer) for once it has loaded and started, so that they end as they would then. The
+// real animation's own events call it straight through.
+this.zvLottieAnimation=function(params, start) {
+	var real=null, live=false, building=true, direct=0, first=[], later=[], listeners=[], volume=1;
+	var state={ name:'', path:'', isLoaded:false, currentFrame:0, currentRawFrame:0, firstFrame:start.firstFrame,
+		totalFrames:start.totalFrames, frameRate:start.frameRate, frameMult:start.frameRate/1000, playSpeed:1,
+		playDirection:1, playCount:0, isPaused:!params.autoplay, autoplay:!!params.autoplay, loop:params.loop,
+		timeCompleted:start.totalFrames, segmentPos:0, isSubframeEnabled:true, segments:[], markers:[], assets:[],
+		animationData:{}, renderer:null, assetsPath:'', wrapper:params.container };
+	var seek=function(value, isFrame) {
+		var f=Number(value);
+		if (isNaN(f)) return;
+		if (!isFrame) f*=state.frameMult*state.playSpeed*state.playDirection;
+		state.currentRawFrame=f;
+		state.currentFrame=state.isSubframeEnabled ? f : ~~f;
+	};
+	var effects={
+		play: function() { state.isPaused=false; },
+		pause: function() { state.isPaused=true; },
+		togglePause: function() { state.isPaused=!state.isPaused; },
+		stop: function() { state.isPaused=true; state.playCount=0; seek(0, true); },
+		goToAndStop: function(v, isFrame) { seek(v, isFrame); state.isPaused=true; },
+		goToAndPlay: function(v, isFrame) { seek(v, isFrame); state.isPaused=false; },
+		playSegments: function() { state.isPaused=false; },
+		setSpeed: function(v) { state.playSpeed=v; },
+		setDirection: function(v) { state.playDirection=v<0 ? -1 : 1; },
+		setLoop: function(v) { state.loop=v; },
+		setSubframe: function(v) { state.isSubframeEnabled=v; },
+		setVolume: function(v) { volume=v; }
+	};
+	var answers={
+		getDuration: function(inFrames) { return inFrames ? state.totalFrames : state.totalFrames/state.frameRate; },
+		getVolume: function() { return volume; },
+		getPath: function() { return state.path; },
+		getAssetsPath: function() { return ''; },
+		getAssetData: function() { return undefined; },
+		getMarkerData: function() { return null; }
+	};
+	var queued=['play','pause','togglePause','stop','goToAndStop','goToAndPlay','playSegments','setSegment',
+		'resetSegments','setSpeed','setDirection','setLoop','setSubframe','setVolume','mute','unmute','resize',
+		'hide','show','renderFrame','updateDocumentData','triggerEvent','destroy'];
+	var run=function(c) {
+		if (c[0]==='=') real[c[1]]=c[2];
+		else real[c[0]].apply(real, c[1]);
+	};
+	var keep=function(c) {
+		if (building && real) run(c);
+		else (building ? first : later).push(c);
+	};
+	var unlisten=function(name, f) {
+		for (var i=0;i<listeners.length;i++) {
+			if (listeners[i][0]===name && listeners[i][1]===f) {
+				if (real) real.removeEventListener(name, listeners[i][2]);
+				listeners.splice(i, 1);
+				return;
+			}
+		}
+	};
+	var listen=function(name, f) {
+		var entry=[name, f, function() {
+			direct++;
+			try { return f.apply(this, arguments); } finally { direct--; }
+		}];
+		listeners.push(entry);
+		if (real) real.addEventListener(name, entry[2]);
+		return function() { unlisten(name, f); };
+	};
+	var standIn=new Proxy({}, {
+		get: function(target, name) {
+			if (name==='addEventListener') return listen;
+			if (name==='removeEventListener') return unlisten;
+			if (live || direct) {
+				var v=real[name];
+				return typeof v==='function' ? v.bind(real) : v;
+			}
+			if (queued.indexOf(name)>=0) {
+				return function() {
+					var args=Array.prototype.slice.call(arguments);
+					if (effects[name]) effects[name].apply(null, args);
+					keep([name, args]);
+				};
+			}
+			if (answers[name]) return answers[name];
+			return state[name];
+		},
+		set: function(target, name, value) {
+			if (live || direct) real[name]=value;
+			else {
+				state[name]=value;
+				keep(['=', name, value]);
+			}
+			return true;
+		}
+	});
+	var library=null, data=null, fetching=!!params.path && typeof fetch==='function';
+	var begin=function() {
+		if (library===null || fetching || real) return;
+		if (!library) return me.zvLottieSettled();
+		real=library.loadAnimation(data ? Object.assign({}, params, { animationData: data }) : params);
+		listeners.forEach(function(l) { real.addEventListener(l[0], l[2]); });
+		first.forEach(run);
+		first=[];
+		// Given its data, the library may have read it before it returned the animation: the
+		// listeners then get the events it reported, in their order, and an autoplay it started
+		// after them goes on.
+		if (data && real.totalFrames>0) {
+			var playing=!real.isPaused;
+			['config_ready', 'data_ready'].forEach(function(name) {
+				listeners.forEach(function(l) { if (l[0]===name) l[2].call(real); });
+			});
+			if (playing && real.isPaused) real.play();
+		}
+		var settled=false;
+		var settle=function() {
+			if (settled) return;
+			settled=true;
+			me.zvLottieSettled();
+		};
+		// The library starts an animation, autoplay and all, before it reports it loaded.
+		real.addEventListener('DOMLoaded', function() {
+			live=true;
+			var calls=later;
+			later=[];
+			calls.forEach(run);
+			settle();
+		});
+		real.addEventListener('data_failed', settle);
+		real.addEventListener('error', settle);
+	};
+	me.zvLottiePending++;
+	Promise.resolve().then(function() { building=false; });
+	// The data comes beside the library, not after it.
+	if (fetching) {
+		fetch(params.path, { credentials: 'same-origin', priority: 'low' }).then(function(r) {
+			if (!r.ok) throw new Error('HTTP ' + r.status);
+			return r.json();
+		}).then(function(d) { data=d; }, function() {}).then(function() {
+			fetching=false;
+			begin();
+		});
+	}
+	me.zvLottieLibrary(function(lottie) {
+		library=lottie || false;
+		begin();
+	});
+	return standIn;
+};)js";
+
+} // namespace
+
 QStringList JavaScriptSkin::lottieLoaderCode(const Skin &skin) const
 {
     const auto isLottie = [](const SkinElement *e) { return dynamic_cast<const SkinElementLottie *>(e) != nullptr; };
     if (!SkinScriptModel::hasElementOfKind(&skin, isLottie))
         return {};
-    return {
-        QStringLiteral("this.zvLottieWaiting=[];"),
-        QStringLiteral("this.zvLottieAnimation=function(make) {"),
-        QStringLiteral("\tif (window.lottie) return make(window.lottie);"),
-        QStringLiteral("\tvar real=null, calls=[], values={};"),
-        QStringLiteral("\tvar methods=['play','pause','stop','togglePause','goToAndStop','goToAndPlay','setSpeed',"
-                       "'setDirection','addEventListener','removeEventListener','playSegments','setSubframe',"
-                       "'resize','destroy'];"),
-        QStringLiteral("\tvar standIn=new Proxy({}, {"),
-        QStringLiteral("\t\tget: function(target, name) {"),
-        QStringLiteral("\t\t\tif (real) { var v=real[name]; return typeof v==='function' ? v.bind(real) : v; }"),
-        QStringLiteral("\t\t\tif (methods.indexOf(name)>=0) return function() { calls.push([name, arguments]); };"),
-        QStringLiteral("\t\t\treturn values[name];"),
-        QStringLiteral("\t\t},"),
-        QStringLiteral("\t\tset: function(target, name, value) {"),
-        QStringLiteral("\t\t\tif (real) real[name]=value; else values[name]=value;"),
-        QStringLiteral("\t\t\treturn true;"),
-        QStringLiteral("\t\t}"),
-        QStringLiteral("\t});"),
-        QStringLiteral("\tme.zvLottieWaiting.push(function(lottie) {"),
-        QStringLiteral("\t\treal=make(lottie);"),
-        QStringLiteral("\t\tfor (var k in values) real[k]=values[k];"),
-        QStringLiteral("\t\tcalls.forEach(function(c) { real[c[0]].apply(real, c[1]); });"),
-        QStringLiteral("\t});"),
-        QStringLiteral("\tif (!me.zvLottieScript) {"),
-        QStringLiteral("\t\tvar script=me.zvLottieScript=document.createElement('script');"),
-        QStringLiteral("\t\tscript.src=basePath + '3rdparty/lottie/lottie.min.js';"),
-        QStringLiteral("\t\tscript.onload=function() {"),
-        QStringLiteral("\t\t\tvar waiting=me.zvLottieWaiting;"),
-        QStringLiteral("\t\t\tme.zvLottieWaiting=[];"),
-        QStringLiteral("\t\t\twaiting.forEach(function(f) { f(window.lottie); });"),
-        QStringLiteral("\t\t};"),
-        QStringLiteral("\t\tscript.onerror=function() {"),
-        QStringLiteral("\t\t\tif (window.console) console.warn('Rundivo skin: the animation library did not load');"),
-        QStringLiteral("\t\t};"),
-        QStringLiteral("\t\tdocument.head.appendChild(script);"),
-        QStringLiteral("\t}"),
-        QStringLiteral("\treturn standIn;"),
-        QStringLiteral("};"),
-        QString()
-    };
+    QStringList lines = QString::fromLatin1(lottieStandInCode).split(QLatin1Char('\n'));
+    lines << QString();
+    return lines;
 }
 
 // The table of media addresses the output lacks, and the note an element shows in their place:

@@ -4,6 +4,24 @@ import { MAX_TILES_PER_VIEW, PRELOAD_FRAME_MS, PRELOAD_STARTS_PER_FRAME, ST_DECO
 export function installLoading(P) {
   var { me, dom, page, view, paint, load, input } = P;
   Object.assign(P, { schedule });
+  /* What a page shows right after the start view (say its skin's animation library and data) is
+     asked for then; the views' preload would share the line with it, so it waits until each
+     promise given here has settled, none longer than PRELOAD_HOLD_MS. */
+  var PRELOAD_HOLD_MS = 10000;
+  var holds = 0;
+  me.holdPreload = (promise) => {
+    holds++;
+    var held = true;
+    var release = () => {
+      if (!held) return;
+      held = false;
+      holds--;
+      paint.scheduleNeeded = true;
+      P.requestFrame();
+    };
+    Promise.resolve(promise).then(release, release);
+    setTimeout(release, PRELOAD_HOLD_MS);
+  };
   /* ---------- loading ---------- */
   function schedule() {
     paint.scheduleNeeded = false;
@@ -70,7 +88,7 @@ export function installLoading(P) {
     }
     /* Other views wait until the shown one is ready to draw, and at first until the start view was
        drawn: they would share its connections, its decoders and the main thread. */
-    if (shownPending || !paint.startDrawn) return;
+    if (shownPending || !paint.startDrawn || holds) return;
     if (load.preloadRest) P.extendPreloadList();
     /* The queue fills over some frames instead of one frame growing into a long task. On a busy
        machine a request or a decode costs the main thread milliseconds: past the frame's budget

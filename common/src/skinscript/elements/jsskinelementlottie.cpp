@@ -6,6 +6,11 @@
 #include "skin/elements/skinelementlottie.h"
 #include "text/zvtexttools.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
 namespace {
 
 const SkinElementLottie *lottieOf(const QSharedPointer<SkinElement> &element)
@@ -28,6 +33,18 @@ QString aspectRatio(const SkinElementLottie &e)
     return QStringLiteral("none");
 }
 
+// What the loaded animation tells of its frames before it has loaded, as the library reads the data:
+// the frame rate, the frames from the in point to the out point, the first frame.
+QString startOf(const QByteArray &data)
+{
+    const QJsonObject o = QJsonDocument::fromJson(data).object();
+    const double rate = o.value(QStringLiteral("fr")).toDouble();
+    const double in = o.value(QStringLiteral("ip")).toDouble();
+    const double out = o.value(QStringLiteral("op")).toDouble();
+    return QStringLiteral("{ frameRate: %1, totalFrames: %2, firstFrame: %3 }")
+        .arg(scriptNumber(rate), scriptNumber(std::floor(out - in)), scriptNumber(std::round(in)));
+}
+
 } // namespace
 
 QMap<QString, QString> JsSkinElementLottie::getCssProperties()
@@ -48,7 +65,7 @@ QStringList JsSkinElementLottie::getInitCreateCode()
     if (scope)
         scope->addImage(file, e->animationData, false);
     const bool autoplay = e->animationAutoPlay && e->animationHoverAction == ElementLottieHoverNone;
-    lines << QStringLiteral("el.zvLottie = skin.zvLottieAnimation(function(lottie) { return lottie.loadAnimation({")
+    lines << QStringLiteral("el.zvLottie = skin.zvLottieAnimation({")
           << QStringLiteral("\tcontainer: me._%1,").arg(e->uid)
           << QStringLiteral("\tpath: basePath + '") + encodeJson(file) + QStringLiteral("',")
           << QStringLiteral("\tautoplay: %1,").arg(autoplay ? QStringLiteral("true") : QStringLiteral("false"))
@@ -56,7 +73,7 @@ QStringList JsSkinElementLottie::getInitCreateCode()
                  .arg(e->animationLoopCount == 0 ? QStringLiteral("true") : QString::number(e->animationLoopCount - 1))
           << QStringLiteral("\trendererSettings: {")
           << QStringLiteral("\t\tpreserveAspectRatio: '%1'").arg(aspectRatio(*e)) << QStringLiteral("\t}")
-          << QStringLiteral("}); });");
+          << QStringLiteral("}, %1);").arg(startOf(e->animationData));
     if (e->animationSpeed != 1.0)
         lines << QStringLiteral("el.zvLottie.setSpeed(%1);").arg(scriptNumber(e->animationSpeed));
     if (e->animationBackwards) {

@@ -9,21 +9,37 @@ import path from 'node:path';
 import vm from 'node:vm';
 import { fileURLToPath } from 'node:url';
 import {
-  startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles,
+  startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles, waitForValue,
 } from '../../../browser/harness.mjs';
 import { writeClip } from '../fixturefiles.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-let tmp, server, browser;
+let tmp, server, browser, hasLibrary;
+// While a list, requests of the animation library wait in it.
+let libraryHeld = null;
 
 before(async () => {
   tmp = await tempDir('zvskinactions-');
   execFileSync(process.env.ZV_WRITEACTIONSCRIPT, [tmp.dir, 'browser']);
   execFileSync(process.env.ZV_WRITEACTIONSCRIPT, [path.join(tmp.dir, 'matrix'), 'matrix']);
+  execFileSync(process.env.ZV_WRITEACTIONSCRIPT, [tmp.dir, 'lottie']);
   fs.copyFileSync(path.join(here, '..', 'mockplayer.js'), path.join(tmp.dir, 'mockplayer.js'));
   // The clip the fixture's media elements name.
   writeClip(path.join(tmp.dir, 'media', 'clip.webm'));
-  server = await startServer({ mounts: { '/': tmp.dir } });
+  // The animation library, answered at once or once a test lets it go.
+  const lottie = path.join(process.env.ZV_BUILD_DIR || '', 'common/src/weblibs/3rdparty/files/lottie/lottie.min.js');
+  const library = fs.existsSync(lottie) ? fs.readFileSync(lottie) : null;
+  const answer = (res) => res.writeHead(200, { 'Content-Type': 'text/javascript', 'Cache-Control': 'no-store' }).end(library);
+  server = await startServer({
+    mounts: { '/': tmp.dir },
+    routes: {
+      '/lottie/3rdparty/lottie/lottie.min.js': (req, res) => {
+        if (libraryHeld) libraryHeld.push(() => answer(res));
+        else answer(res);
+      },
+    },
+  });
+  hasLibrary = !!library;
   browser = await launchBrowser();
 });
 
@@ -33,13 +49,15 @@ after(async () => {
   await tmp?.remove();
 });
 
-async function open(folder) {
+// ownLibrary false: without the mock player's recording animation library, the skin loads its own
+// (a library held back holds the page's load event too: then the page is taken once parsed).
+async function open(folder, { ownLibrary = true } = {}) {
   const name = `${folder}.html`;
   writeFiles(tmp.dir, {
     [name]: `<!DOCTYPE html><html><head><meta charset="utf-8"></head><body>
 <div id="skin" style="position:relative;width:640px;height:480px"></div>
 <script src="/mockplayer.js"></script>
-<script>window.player = createMockPlayer(document.getElementById('skin'));</script>
+<script>window.player = createMockPlayer(document.getElementById('skin'));${ownLibrary ? '' : ' delete window.lottie;'}</script>
 <script src="/${folder}/skin.js"></script>
 <script>window.skin = new rundivoSkin(player, '/${folder}/');</script>
 </body></html>`,
@@ -50,7 +68,7 @@ async function open(folder) {
   // The console line of a request that was not served does not name its address.
   page.on('response', (r) => { if (r.status() >= 400) errors.console.push(`${r.status()} ${r.url()}`); });
   page.on('requestfailed', (r) => errors.console.push(`${r.failure().errorText} ${r.url()}`));
-  await page.goto(server.url('/' + name), { waitUntil: 'load' });
+  await page.goto(server.url('/' + name), { waitUntil: ownLibrary ? 'load' : 'domcontentloaded' });
   return { context, page, errors };
 }
 
@@ -135,6 +153,59 @@ test('element actions change the target style as written', async () => {
   } finally {
     await context.close();
   }
+});
+
+// Each animation action's click, on an autoplaying animation played forwards (_f) and backwards
+// (_b), made while the animation library is held back, ends as the same click once it has loaded.
+test('a click on each animation action before the library has arrived ends as one after it', async (t) => {
+  if (!hasLibrary) return t.skip('lottie-web is not built');
+  const ids = ['play', 'stop', 'pause', 'playpause', 'playstop', 'seek', 'speed'].flatMap((a) => [`${a}_f`, `${a}_b`]);
+  const endStates = async (held) => {
+    libraryHeld = held ? [] : null;
+    const { context, page, errors } = await open('lottie', { ownLibrary: false });
+    try {
+      const loaded = () => waitForValue(page, (list) => list.every((id) => skin['_a_' + id].zvLottie.isLoaded &&
+        skin['_a_' + id].querySelector('svg')), ids);
+      const click = () => page.evaluate((list) => list.forEach((id) => skin['_b_' + id].click()), ids);
+      if (held) {
+        // The stand-ins answer while the library waits.
+        for (const end = Date.now() + 5000; !libraryHeld.length && Date.now() < end;) await new Promise((r) => setTimeout(r, 20));
+        assert.equal(libraryHeld.length, 1, 'the library was asked for once');
+        // As the loaded animation at its start: its frames, playing (it autoplays).
+        assert.deepEqual(await page.evaluate(() => {
+          const a = skin._a_stop_b.zvLottie;
+          return [a.getDuration(true), a.getDuration(), a.totalFrames, a.frameRate, a.currentFrame, a.isPaused, a.isLoaded];
+        }), [300, 10, 300, 30, 0, false, false]);
+        await click();
+        assert.equal(await page.evaluate(() => typeof window.lottie), 'undefined');
+        libraryHeld.splice(0).forEach((f) => f());
+        libraryHeld = null;
+        await loaded();
+      } else {
+        await loaded();
+        await click();
+      }
+      // Two frames after the last call.
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const states = await page.evaluate((list) => Object.fromEntries(list.map((id) => {
+        const a = skin['_a_' + id].zvLottie;
+        return [id, { paused: a.isPaused, direction: a.playDirection, speed: a.playSpeed, loop: a.loop,
+          // Where a stopped animation stands does not depend on when it was stopped.
+          frame: /^stop|^playstop/.test(id) ? Math.round(a.currentFrame) : null }];
+      })), ids);
+      errors.assertClean();
+      return states;
+    } finally {
+      await context.close();
+    }
+  };
+  const before = await endStates(true);
+  const after = await endStates(false);
+  assert.deepEqual(before, after);
+  // What the clicks did: the stops stand at the start or, played backwards, at the end.
+  assert.deepEqual([before.stop_f.paused, before.stop_f.frame, before.stop_b.paused, before.stop_b.frame], [true, 0, true, 300]);
+  assert.deepEqual([before.pause_f.paused, before.play_f.loop, before.speed_f.direction, before.speed_f.speed], [true, 2, -1, 2]);
+  assert.deepEqual([before.playstop_b.frame, before.seek_b.paused, before.playpause_f.paused], [300, false, true]);
 });
 
 test('YouTube, Vimeo and Lottie stubs receive play, pause, seek and speed', async () => {

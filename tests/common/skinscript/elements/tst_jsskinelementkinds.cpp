@@ -573,24 +573,26 @@ void TestJsSkinElementKinds::lottie()
     h->animationAlignment = 4;
     h->animationScaling = ElementScalingMax;
     h->animationBackwards = true;
+    h->animationData = R"({"fr":25,"ip":5.2,"op":65.5,"layers":[]})";
     auto fill = make<SkinElementLottie>(skin, QStringLiteral("fill"));
     as<SkinElementLottie>(fill)->animationScaling = ElementScalingFill;
     as<SkinElementLottie>(fill)->animationLoopCount = 3;
     as<SkinElementLottie>(fill)->animationHoverAction = ElementLottieHoverPlayLoop;
     GeneratorRun run(skin);
     QCOMPARE(run.js(plain)->getInitCreateCode(),
-             QStringList({ "el=me._plain=document.createElement('div');",
-                           "el.zvLottie = skin.zvLottieAnimation(function(lottie) { return lottie.loadAnimation({",
+             QStringList({ "el=me._plain=document.createElement('div');", "el.zvLottie = skin.zvLottieAnimation({",
                            "\tcontainer: me._plain,", "\tpath: basePath + 'images\\/plain.json',", "\tautoplay: true,",
                            "\tloop: 0,", "\trendererSettings: {", "\t\tpreserveAspectRatio: 'xMinYMin meet'", "\t}",
-                           "}); });" }));
+                           "}, { frameRate: 0, totalFrames: 0, firstFrame: 0 });" }));
     QCOMPARE(run.generator->fileMap.value(QStringLiteral("images/plain.json")), QByteArray("{}"));
     QVERIFY(run.js(plain)->getLateInitCode().isEmpty());
     QCOMPARE(run.js(plain)->getCssProperties().value(QStringLiteral("background")), QStringLiteral("rgba(0,0,0,0)"));
     const QStringList c = run.js(hover)->getInitCreateCode();
     QCOMPARE(c.mid(4),
              QStringList({ "\tautoplay: false,", "\tloop: true,", "\trendererSettings: {",
-                           "\t\tpreserveAspectRatio: 'xMidYMid slice'", "\t}", "}); });", "el.zvLottie.setSpeed(0.5);",
+                           "\t\tpreserveAspectRatio: 'xMidYMid slice'", "\t}",
+                           // The frames the loaded animation would tell, for its stand-in.
+                           "}, { frameRate: 25, totalFrames: 60, firstFrame: 5 });", "el.zvLottie.setSpeed(0.5);",
                            "el.zvLottie.setDirection(-1);", "el.zvLottie.addEventListener('data_ready', function() {",
                            "\tme._hover.zvLottie.goToAndStop(me._hover.zvLottie.getDuration(true), true);", "});" }));
     QCOMPARE(run.js(hover)->getLateInitCode(),

@@ -3,6 +3,9 @@
 //                                         code scope, aimed at a plain, a self, a parent and a
 //                                         pattern target (and at elements of the kinds that matter)
 //   zvwriteactionscript <folder> browser  browser/skin.js and hostile/skin.js
+//   zvwriteactionscript <folder> lottie   lottie/skin.js and its animations: for each animation action
+//                                         a button "b_<action>_<f|b>" aimed at an autoplaying
+//                                         animation "a_<action>_<f|b>" played forwards or backwards
 #include "support/skinscriptfixtures.h"
 
 #include "skin/actions/skinelementaction.h"
@@ -14,20 +17,13 @@
 
 namespace {
 
+// The script with the files it names (an animation's data, pictures).
 bool writeScript(const QSharedPointer<Skin> &skin, const QString &path)
 {
     if (!skin)
         return false;
-    QDir().mkpath(QFileInfo(path).path());
     JavaScriptSkin generator(skin, QStringLiteral("images"), false);
-    generator.createSkinElements();
-    generator.outputPath = QFileInfo(path).path();
-    const QStringList lines = generator.getCode();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(lines.join(QLatin1Char('\n')).toUtf8());
-    return file.commit();
+    return writeSkinScript(generator, QFileInfo(path).path(), QFileInfo(path).fileName());
 }
 
 QSharedPointer<SkinElementAction> addAction(const QSharedPointer<SkinElement> &owner, int type, int source,
@@ -228,6 +224,43 @@ QSharedPointer<Skin> browserSkin()
     return skin;
 }
 
+// One animation per action and direction, each of ten seconds at 30 frames a second, looping: none
+// ends on its own while a test runs.
+QSharedPointer<Skin> lottieSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("lottie.zvsk");
+    const struct
+    {
+        const char *name;
+        int type;
+        const char *value;
+    } actions[] = { { "play", ActionTypePlaySound, "3" },        { "stop", ActionTypeStopSound, "" },
+                    { "pause", ActionTypePauseSound, "" },       { "playpause", ActionTypePlayPauseSound, "" },
+                    { "playstop", ActionTypePlayStopSound, "" }, { "seek", ActionTypeSeekSound, "0.5" },
+                    { "speed", ActionTypeMediaSpeed, "-2" } };
+    for (const auto &a : actions) {
+        for (const bool backwards : { false, true }) {
+            const QString suffix = QLatin1String(a.name) + (backwards ? QStringLiteral("_b") : QStringLiteral("_f"));
+            auto e = add<SkinElementLottie>(skin, skin->root, QStringLiteral("a_") + suffix);
+            auto *lottie = static_cast<SkinElementLottie *>(e.data());
+            lottie->animationAutoPlay = true;
+            lottie->animationBackwards = backwards;
+            lottie->animationLoopCount = 0;
+            lottie->animationData =
+                "{\"v\":\"5.7.4\",\"fr\":30,\"ip\":0,\"op\":300,\"w\":20,\"h\":20,\"nm\":\"t\",\"ddd\":0,"
+                "\"assets\":[],\"layers\":[{\"ddd\":0,\"ind\":1,\"ty\":1,\"nm\":\"s\",\"sc\":\"#ff00ff\","
+                "\"sw\":20,\"sh\":20,\"ip\":0,\"op\":300,\"st\":0,\"sr\":1,\"ks\":{\"o\":{\"a\":0,\"k\":100},"
+                "\"r\":{\"a\":0,\"k\":0},\"p\":{\"a\":0,\"k\":[10,10,0]},\"a\":{\"a\":0,\"k\":[10,10,0]},"
+                "\"s\":{\"a\":0,\"k\":[100,100,100]}},\"ao\":0,\"bm\":0}]}";
+            auto button = add<SkinElementContainer>(skin, skin->root, QStringLiteral("b_") + suffix);
+            addAction(button, a.type, ActionSourceClick, QString::fromLatin1(a.value), QString(),
+                      QStringLiteral("a_") + suffix);
+        }
+    }
+    return skin;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -252,6 +285,8 @@ int main(int argc, char **argv)
         }
         return 0;
     }
+    if (args.at(2) == QLatin1String("lottie"))
+        return writeScript(lottieSkin(), out.filePath(QStringLiteral("lottie/skin.js"))) ? 0 : 1;
     QTemporaryDir skins;
     const QSharedPointer<Skin> browser = throughFile(browserSkin(), skins.path(), QStringLiteral("browser.zvsk"));
     const QSharedPointer<Skin> hostile = throughFile(hostileActionSkin(), skins.path(), QStringLiteral("hostile.zvsk"));
