@@ -46,9 +46,15 @@
 //   included) and recalculating style and layout;
 // - drag: main-thread work of each input or animation frame while the pointer crosses all
 //   columns after everything is loaded (p95), and tasks over 50 ms;
-// - this player's first view with a generated skin of 5000 elements against an empty skin.
-// Conditions: as is, 4x CPU throttling, 1.6 Mbit/s, and 1.6 Mbit/s from a server that compresses
-// scripts, pages and configurations as web hosts commonly do (the pictures are sent as they are).
+// - this player's first view with a generated skin of 5000 elements against an empty skin;
+// - the animation row ("animation" in ZV_BENCH_ONLY): an output whose skin autoplays an animation,
+//   the first screen frame that shows it and the player's ready, against the same output with the
+//   animation library among the page's scripts (as pages had it before the skin fetched it), as is,
+//   at 10 Mbit/s and at 1.6 Mbit/s.
+// Conditions: as is, 4x CPU throttling, 10 Mbit/s, 1.6 Mbit/s, and 1.6 Mbit/s from a server that
+// compresses scripts, pages and configurations as web hosts commonly do (the pictures are sent as
+// they are); the links have 40 ms latency. A run whose ZV_BENCH_VIEWERS names no peer and whose
+// ZV_BENCH_ONLY leaves out Lighthouse needs neither installed.
 // On the slow link the loads end at ready (the whole preload would take half a minute a load).
 // The plain pages are two: the start picture as the output carries it, and the preview picture
 // this player shows first; the aims are checked against both.
@@ -67,7 +73,14 @@ import { decodePng } from '../../tests/player/pngread.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const peers = path.join(here, 'node_modules');
-for (const p of ['js-cloudimage-360-view/dist/js-cloudimage-360-view.min.js', 'spritespin/release/spritespin.js', 'jquery/dist/jquery.min.js', 'lighthouse/package.json']) {
+const PEER_FILES = ['js-cloudimage-360-view/dist/js-cloudimage-360-view.min.js', 'spritespin/release/spritespin.js', 'jquery/dist/jquery.min.js'];
+// The peers and Lighthouse are needed only when a run measures them (ZV_BENCH_VIEWERS, ZV_BENCH_ONLY).
+const ONLY = process.env.ZV_BENCH_ONLY ? process.env.ZV_BENCH_ONLY.split(';').map((x) => x.trim()) : null;
+const VIEWERS = process.env.ZV_BENCH_VIEWERS ? process.env.ZV_BENCH_VIEWERS.split(',') : null;
+const PEER_VIEWERS = ['js-cloudimage-360-view', 'spritespin'];
+const withPeers = !VIEWERS || VIEWERS.some((v) => PEER_VIEWERS.includes(v));
+const withLighthouse = !ONLY || ONLY.includes('lighthouse');
+for (const p of [...(withPeers ? PEER_FILES : []), ...(withLighthouse ? ['lighthouse/package.json'] : [])]) {
   if (!fs.existsSync(path.join(peers, p))) throw new Error(`run "npm ci" in ${here} first (${p} missing)`);
 }
 const build = process.env.ZV_BUILD_DIR ? path.resolve(process.env.ZV_BUILD_DIR) : '';
@@ -79,7 +92,8 @@ const tool = (rel) => {
 const rundivo = tool('rundivo/src/main/rundivo');
 const standardSkin = tool('rundivo/src/shell/skins/Standard.zvsk');
 const skinTool = tool('tests/common/skinscript/zvwriteskinscript');
-const exportTests = tool('tests/rundivo/output/tst_zvobjectexport');
+// Only Lighthouse scores the output with a skin of every element kind.
+const exportTests = withLighthouse ? tool('tests/rundivo/output/tst_zvobjectexport') : '';
 
 const COLUMNS = 36, ROWS = 3, W = 1024, H = 768, VIEW = { width: 800, height: 600 };
 const RUNS = Number(process.env.ZV_BENCH_RUNS || 5);
@@ -119,14 +133,21 @@ ${skin ? `<skinfile>${skin}</skinfile>` : ''}
 <html><filename>${folder}/index.html</filename><template>normal.zvt</template><enabled>1</enabled></html></htmlcss></output>
 </object></rundivoconfig>
 `;
-writeFiles(project, { 'bench.rdvx': projectXml('out', ''), 'skinned.rdvx': projectXml('skinned', standardSkin) });
+// The animation row's skin: an autoplaying animation (a magenta square at the view's top left).
+execFileSync(skinTool, [path.join(root, 'animskin'), 'animation']);
+const ANIMATION_PROBE = { x: 50, y: 50, rgb: [255, 0, 255] };
+writeFiles(project, {
+  'bench.rdvx': projectXml('out', ''), 'skinned.rdvx': projectXml('skinned', standardSkin),
+  'animated.rdvx': projectXml('animated', path.join(root, 'animskin/animation.zvsk')),
+});
 {
   // Private data and configuration folders: the built-in templates and skins come from this build.
   const xdg = path.join(root, 'xdg');
   const env = { ...process.env, HOME: xdg, XDG_DATA_HOME: path.join(xdg, 'data'), XDG_CONFIG_HOME: path.join(xdg, 'config'), XDG_CACHE_HOME: path.join(xdg, 'cache') };
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
-  execFileSync(rundivo, ['-x', path.join(project, 'bench.rdvx'), path.join(project, 'skinned.rdvx')], { env, cwd: root, stdio: 'pipe' });
+  execFileSync(rundivo, ['-x', path.join(project, 'bench.rdvx'), path.join(project, 'skinned.rdvx'), path.join(project, 'animated.rdvx')],
+    { env, cwd: root, stdio: 'pipe' });
 }
 const out = path.join(project, 'out');
 const list = [];
@@ -178,7 +199,7 @@ for (const n of [0, 5000]) {
   fs.copyFileSync(path.join(root, `large${n}`, 'large.js'), path.join(dir, skinScript));
 }
 // The output with a skin of every element kind, as the export tests make it (accessibility).
-{
+if (exportTests) {
   const kinds = path.join(root, 'kinds');
   fs.mkdirSync(path.join(kinds, 'skins/clips'), { recursive: true });
   execFileSync('ffmpeg', ['-loglevel', 'error', '-f', 'lavfi', '-i', 'testsrc=size=64x48:rate=10', '-t', '1',
@@ -187,8 +208,17 @@ for (const n of [0, 5000]) {
     env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', ZV_BROWSER_FIXTURE_DIR: kinds }, stdio: 'pipe',
   });
 }
-for (const f of ['js-cloudimage-360-view/dist/js-cloudimage-360-view.min.js', 'spritespin/release/spritespin.js', 'jquery/dist/jquery.min.js']) {
-  fs.copyFileSync(path.join(peers, f), path.join(project, path.basename(f)));
+if (withPeers) for (const f of PEER_FILES) fs.copyFileSync(path.join(peers, f), path.join(project, path.basename(f)));
+// The animated output as pages had it before the skin fetched the animation library itself: the
+// library among the page's scripts, ahead of the player's.
+{
+  const dir = path.join(project, 'animated-inpage');
+  copyDir(path.join(project, 'animated'), dir);
+  const page = path.join(dir, 'index.html');
+  const html = fs.readFileSync(page, 'utf8');
+  const at = html.search(/<script src="rundivo_player\.js/);
+  if (at < 0 || !fs.existsSync(path.join(dir, '3rdparty/lottie/lottie.min.js'))) throw new Error('the animated output has no player script or animation library');
+  fs.writeFileSync(page, html.slice(0, at) + '<script src="3rdparty/lottie/lottie.min.js"></script>\n' + html.slice(at));
 }
 
 const style = `<style>html,body{margin:0}#v{width:${VIEW.width}px;height:${VIEW.height}px;position:relative;overflow:hidden}</style>`;
@@ -303,7 +333,9 @@ async function untilMarked(cdp, name, timeout) {
 }
 
 // One load: screen frames watched for the start picture, marks and resource sizes read.
-async function load(page, { label = '', cpu = 0, kbps = 0, gzip = false, timeout = TIMEOUT } = {}, traceTo = '', profileTo = '') {
+// With probe ({ x, y, rgb } in view pixels) the load also waits, after ready, for the first screen
+// frame that shows that colour there (the animation row), as probeShown.
+async function load(page, { label = '', cpu = 0, kbps = 0, gzip = false, timeout = TIMEOUT, probe = null } = {}, traceTo = '', profileTo = '') {
   const ctx = await newContext(browser, { viewport: VIEW }, { intercept: false });
   if (/index\.html$/.test(page)) await ctx.addInitScript(OUR_MARKS);
   const pg = await ctx.newPage();
@@ -318,12 +350,17 @@ async function load(page, { label = '', cpu = 0, kbps = 0, gzip = false, timeout
     });
   }
   let shown = 0;
+  let probed = 0;
   cdp.on('Page.screencastFrame', async ({ data, metadata, sessionId }) => {
     cdp.send('Page.screencastFrameAck', { sessionId }).catch(() => {});
-    if (shown) return;
+    if (shown && (!probe || probed)) return;
     const png = decodePng(Buffer.from(data, 'base64'));
     const px = png.at(Math.floor(png.width / 2), Math.floor(png.height / 2)).slice(0, 3);
-    if (near(px, start)) shown = metadata.timestamp * 1000;
+    if (!shown && near(px, start)) shown = metadata.timestamp * 1000;
+    if (probe && !probed) {
+      const at = png.at(Math.floor((probe.x * png.width) / VIEW.width), Math.floor((probe.y * png.height) / VIEW.height)).slice(0, 3);
+      if (near(at, probe.rgb)) probed = metadata.timestamp * 1000;
+    }
   });
   await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
   if (profileTo) {
@@ -363,6 +400,11 @@ async function load(page, { label = '', cpu = 0, kbps = 0, gzip = false, timeout
   };
   if (profileTo && !PROFILE_PRELOAD) await stopProfile();
   const firstView = shown ? shown - origin : NaN;
+  if (probe) {
+    const t1 = Date.now();
+    while (!probed && Date.now() - t1 < timeout) await new Promise((r) => setTimeout(r, 20));
+  }
+  const probeShown = probed ? probed - origin : NaN;
   // On the slow link the load ends at ready: the whole preload would take half a minute.
   let loaded = !kbps;
   if (loaded) await untilMarked(cdp, 'bench-loaded', timeout).catch(() => { loaded = false; });
@@ -395,7 +437,7 @@ async function load(page, { label = '', cpu = 0, kbps = 0, gzip = false, timeout
   const bytesBefore = marks.nav + marks.res.filter((e) => e.end <= firstView).reduce((n, e) => n + e.size, 0);
   const bytesReady = marks.nav + marks.res.filter((e) => e.end <= marks.ready).reduce((n, e) => n + e.size, 0);
   const bytesTotal = marks.nav + marks.res.reduce((n, e) => n + e.size, 0);
-  return { ctx, pg, cdp, firstView, ready: marks.ready, loaded: loaded ? marks.loaded : NaN, bytesBefore, bytesReady, bytesTotal, taskMs, scriptMs, styleLayoutMs };
+  return { ctx, pg, cdp, firstView, ready: marks.ready, loaded: loaded ? marks.loaded : NaN, bytesBefore, bytesReady, bytesTotal, taskMs, scriptMs, styleLayoutMs, probeShown };
 }
 
 // Main-thread work of the frames of a drag across all columns (mouse input, as a visitor drags).
@@ -461,9 +503,8 @@ for (const v of (process.env.ZV_BENCH_VARIANTS || '').split(';').filter(Boolean)
   copyDir(folder, dir);
   PAGES[`rundivo ${name}`] = `${path.basename(dir)}/index.html`;
 }
-if (process.env.ZV_BENCH_VIEWERS) {
-  const keep = process.env.ZV_BENCH_VIEWERS.split(',');
-  for (const who of Object.keys(PAGES)) if (!keep.includes(who)) delete PAGES[who];
+if (VIEWERS) {
+  for (const who of Object.keys(PAGES)) if (!VIEWERS.includes(who)) delete PAGES[who];
 }
 const isPlain = (who) => /^plain/.test(who);
 const TRACE = process.env.ZV_BENCH_TRACE || '';
@@ -473,10 +514,10 @@ if (TRACE) fs.mkdirSync(TRACE, { recursive: true });
 const PROFILE = process.env.ZV_BENCH_PROFILE || '';
 const PROFILE_PRELOAD = !!process.env.ZV_BENCH_PROFILE_PRELOAD;
 if (PROFILE) fs.mkdirSync(PROFILE, { recursive: true });
-const ONLY = process.env.ZV_BENCH_ONLY ? process.env.ZV_BENCH_ONLY.split(';').map((x) => x.trim()) : null;
 const CONDITIONS = [
   { label: 'as is', runs: RUNS },
   { label: '4x CPU', cpu: 4, runs: RUNS },
+  { label: '10 Mbit/s', kbps: 10000, runs: RUNS },
   { label: '1.6 Mbit/s', kbps: 1600, runs: RUNS },
   { label: '1.6 Mbit/s, compressed', kbps: 1600, gzip: true, runs: RUNS },
 ];
@@ -546,12 +587,38 @@ if (!ONLY || ONLY.includes('skin')) {
   }
   for (const [p, r] of Object.entries(runs)) skins[p] = median(r.map((x) => x.firstView));
 }
+// The animation row: an autoplaying skin animation's first frame on the screen and the player's
+// ready, with the animation library fetched by the skin and with it among the page's scripts
+// (as pages had it before), interleaved, on each link speed.
+const animationRows = [];
+if (!ONLY || ONLY.includes('animation')) {
+  const ANIMATION_PAGES = { 'library fetched by the skin': 'animated/index.html', 'library among the page scripts': 'animated-inpage/index.html' };
+  for (const cond of CONDITIONS.filter((c) => !c.cpu && !c.gzip)) {
+    const runs = Object.fromEntries(Object.keys(ANIMATION_PAGES).map((who) => [who, []]));
+    for (let i = 0; i < cond.runs; i++) {
+      const order = i % 2 ? Object.entries(ANIMATION_PAGES).reverse() : Object.entries(ANIMATION_PAGES);
+      for (const [who, page] of order) {
+        const l = await tryLoad(page, { ...cond, probe: ANIMATION_PROBE });
+        loadsOf[page] = (loadsOf[page] || 0) + 1;
+        if (!l) continue;
+        assertNoForeignRequests(l.ctx);
+        await l.ctx.close();
+        runs[who].push(l);
+      }
+    }
+    for (const [who, r] of Object.entries(runs)) {
+      animationRows.push({ condition: cond.label, page: who, animationMs: fmt(median(r.map((x) => x.probeShown))),
+        readyMs: fmt(median(r.map((x) => x.ready))), firstViewMs: fmt(median(r.map((x) => x.firstView))) });
+      console.error(JSON.stringify({ ...animationRows[animationRows.length - 1], animationEachMs: r.map((x) => fmt(x.probeShown)), readyEachMs: r.map((x) => fmt(x.ready)) }));
+    }
+  }
+}
 await browser.close();
 
 // Lighthouse, mobile with simulated throttling (its defaults), each page in a Chromium of its own
 // started for it, the pages in turn, run after run; the median score counts.
 const lighthouseScores = [];
-if (!ONLY || ONLY.includes('lighthouse')) {
+if (withLighthouse) {
   const { default: lighthouse } = await import('lighthouse');
   const LH_RUNS = Number(process.env.ZV_BENCH_LIGHTHOUSE_RUNS || 3);
   const LH_TRACE = process.env.ZV_BENCH_LIGHTHOUSE_TRACE || '';
@@ -673,6 +740,17 @@ if (skins['skin0/index.html']) {
   const a = skins['skin0/index.html'], b = skins['skin5000/index.html'];
   console.log(`\nFirst view with an empty skin ${fmt(a)} ms, with 5000 skin elements ${fmt(b)} ms.`);
   check('first view, 5000 skin elements / empty skin', b / a, 1.5);
+}
+if (animationRows.length) {
+  console.log('\nAn autoplaying skin animation (medians):');
+  console.log('| condition | page | animation first frame ms | ready ms | first view ms |');
+  console.log('|---|---|---|---|---|');
+  for (const r of animationRows) console.log(`| ${r.condition} | ${r.page} | ${r.animationMs} | ${r.readyMs} | ${r.firstViewMs} |`);
+  // The animation shows no later than with the library among the page's scripts.
+  for (const cond of [...new Set(animationRows.map((r) => r.condition))]) {
+    const [fetched, inPage] = ['library fetched by the skin', 'library among the page scripts'].map((p) => animationRows.find((r) => r.condition === cond && r.page === p));
+    check(`${cond}: animation first frame, library fetched by the skin / among the page scripts`, fetched.animationMs / inPage.animationMs, 1);
+  }
 }
 if (lighthouseScores.length) {
   console.log('\nLighthouse, mobile, simulated throttling (medians):');

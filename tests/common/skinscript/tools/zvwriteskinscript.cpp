@@ -4,6 +4,8 @@
 //   zvwriteskinscript <folder> broken     code.js, video.js: skins with an element that cannot be built
 //   zvwriteskinscript <folder> large N    large.js: N boxes with a text each (the player bench's big skin)
 //   zvwriteskinscript <folder> hotspot    hotspot.js: a hotspot template that opens the hotspot's link
+//   zvwriteskinscript <folder> animation  animation.zvsk: an autoplaying animation of a magenta square at the
+//                                         skin's top left, 100 x 100 (the page bench's animation row)
 #include "../logic/logictestutil.h"
 #include "support/skinscriptfixtures.h"
 
@@ -100,6 +102,27 @@ QSharedPointer<Skin> hotspotSkin()
     return skin;
 }
 
+// One second of a magenta square at 30 frames a second.
+QSharedPointer<Skin> animationSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("animation.zvsk");
+    auto e = addNew<SkinElementLottie>(skin, skin->root, QStringLiteral("spinner"));
+    auto *lottie = static_cast<SkinElementLottie *>(e.data());
+    lottie->m_dx = 0;
+    lottie->m_dy = 0;
+    lottie->width = 100;
+    lottie->height = 100;
+    lottie->animationAutoPlay = true;
+    lottie->animationData =
+        "{\"v\":\"5.7.4\",\"fr\":30,\"ip\":0,\"op\":30,\"w\":100,\"h\":100,\"nm\":\"bench\",\"ddd\":0,"
+        "\"assets\":[],\"layers\":[{\"ddd\":0,\"ind\":1,\"ty\":1,\"nm\":\"square\",\"sc\":\"#ff00ff\","
+        "\"sw\":100,\"sh\":100,\"ip\":0,\"op\":30,\"st\":0,\"sr\":1,\"ks\":{\"o\":{\"a\":0,\"k\":100},"
+        "\"r\":{\"a\":0,\"k\":0},\"p\":{\"a\":0,\"k\":[50,50,0]},\"a\":{\"a\":0,\"k\":[50,50,0]},"
+        "\"s\":{\"a\":0,\"k\":[100,100,100]}},\"ao\":0,\"bm\":0}]}";
+    return skin;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,6 +147,10 @@ int main(int argc, char **argv)
     }
     if (args.size() >= 4 && args.at(2) == QLatin1String("large"))
         return writeScript(largeSkin(args.at(3).toInt()), out.path(), QStringLiteral("large.js")) ? 0 : 1;
+    if (args.size() >= 3 && args.at(2) == QLatin1String("animation"))
+        return QDir().mkpath(out.path()) && animationSkin()->save(out.filePath(QStringLiteral("animation.zvsk")), true)
+                   ? 0
+                   : 1;
     if (args.size() >= 3 && args.at(2) == QLatin1String("hotspot"))
         return writeScript(hotspotSkin(), out.path(), QStringLiteral("hotspot.js")) ? 0 : 1;
     if (args.size() >= 3 && args.at(2) == QLatin1String("broken")) {
