@@ -584,9 +584,10 @@ this.zvLottieAnimation=function(params, start) {
 			return true;
 		}
 	});
-	var library=null, data=null, fetching=!!params.path && typeof fetch==='function';
+	var library=null, data=null, fetching=!!params.path && typeof fetch==='function', begun=false;
 	var begin=function() {
-		if (library===null || fetching || real) return;
+		if (begun || library===null || fetching) return;
+		begun=true;
 		if (!library) return me.zvLottieSettled();
 		real=library.loadAnimation(data ? Object.assign({}, params, { animationData: data }) : params);
 		listeners.forEach(function(l) { real.addEventListener(l[0], l[2]); });
