@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <thread>
+
+#include <pthread.h>
 
 class TstHtmlTemplate : public QObject
 {
@@ -27,6 +30,7 @@ private slots:
     void defaultDirectoryCreatesFolders();
     void defaultDirectoryFromSetting();
     void webLibrariesEmbedded();
+    void stopRunsEndsTheRunner_data();
     void stopRunsEndsTheRunner();
 
 private:
@@ -168,11 +172,32 @@ void TstHtmlTemplate::webLibrariesEmbedded()
     QVERIFY(qrcode.readAll().contains("QRCode"));
 }
 
+extern "C" void stopRunsOnSignal(int) { HtmlTemplateProcess::stopAll(); }
+
+void TstHtmlTemplate::stopRunsEndsTheRunner_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("called") << "called";
+    // A signal's handler, on another thread than the run's, and on the run's own, which waits
+    // for its runner.
+    QTest::newRow("signal handler") << "signal";
+    QTest::newRow("signal handler on the run's thread") << "signal on the run";
+}
+
 // The application's end stops a template at work at once, its runner with it, and no run
-// starts after it.
+// starts after it, also one of a form.
 void TstHtmlTemplate::stopRunsEndsTheRunner()
 {
-    const auto resume = qScopeGuard([] { HtmlTemplate::resumeRuns(); });
+    QFETCH(QString, how);
+    struct sigaction action = {};
+    struct sigaction previous = {};
+    action.sa_handler = stopRunsOnSignal;
+    sigemptyset(&action.sa_mask);
+    QCOMPARE(sigaction(SIGUSR1, &action, &previous), 0);
+    const auto restore = qScopeGuard([&] {
+        sigaction(SIGUSR1, &previous, nullptr);
+        HtmlTemplate::resumeRuns();
+    });
     const QString page = m_home.filePath("out/index.html");
     HtmlTemplate busy;
     busy.filename = "busy.zvt";
@@ -183,7 +208,12 @@ void TstHtmlTemplate::stopRunsEndsTheRunner()
     QTest::qWait(1500);
     QElapsedTimer took;
     took.start();
-    HtmlTemplate::stopRuns();
+    if (how == "called")
+        HtmlTemplate::stopRuns();
+    else if (how == "signal")
+        QCOMPARE(raise(SIGUSR1), 0);
+    else
+        QCOMPARE(pthread_kill(run.native_handle(), SIGUSR1), 0);
     run.join();
     qInfo("the run ended %lld ms after the stop", took.elapsed());
     QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
@@ -198,6 +228,13 @@ void TstHtmlTemplate::stopRunsEndsTheRunner()
     QVERIFY(!refused);
     QVERIFY2(refused.error().contains("The template 'quick.zvt' was not run: the application is ending."),
              qPrintable(refused.error()));
+    HtmlTemplateProcess::Script form;
+    form.source = "var a = 1;";
+    form.templateName = "form.zvt";
+    const ZvResult<> formRefused = HtmlTemplateProcess::run(form);
+    QVERIFY(!formRefused);
+    QVERIFY2(formRefused.error().contains("The template 'form.zvt' was not run: the application is ending."),
+             qPrintable(formRefused.error()));
     HtmlTemplate::resumeRuns();
     const auto again = quick.eval({}, {}, nullptr, nullptr, page);
     QVERIFY2(again, qPrintable(again ? QString() : again.error()));

@@ -20,9 +20,7 @@
 #include <mutex>
 #include <thread>
 
-#include <csignal>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "app/core/zvproject.h"
@@ -217,93 +215,6 @@ const char *const guardScript = R"(
 delete this.__zvMemoryGuard;
 )";
 
-// Whether the application ends: then no run starts and the runners of those under way are ended.
-std::mutex runsMutex;
-std::condition_variable runsChanged;
-bool runsStopped = false;
-
-// Ends every process this one started that runs the template runner. Each is held by a pidfd
-// and looked at again before the signal, so a number that a reaped runner left to an unrelated
-// process is never signalled.
-void killRunners()
-{
-    const QString runner = HtmlTemplateProcess::runnerPath();
-    if (runner.isEmpty())
-        return;
-    const QByteArray ownPid = QByteArray::number(qint64(getpid()));
-    const auto ourRunner = [&](const QString &pid) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        // "pid (name) state ppid ...": the name may hold spaces and brackets.
-        const QByteArray line = stat.readAll();
-        return line.mid(line.lastIndexOf(')') + 2).split(' ').value(1) == ownPid &&
-               QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == runner;
-    };
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toInt(&number));
-        if (!number || pid <= 0 || !ourRunner(entry))
-            continue;
-        const int handle = int(syscall(SYS_pidfd_open, pid, 0));
-        if (handle < 0)
-            continue;
-        if (ourRunner(entry))
-            syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0);
-        close(handle);
-    }
-}
-
-// Beside one run: once the application ends, ends the runners until the run is over, also one
-// the run spawned after the end began.
-class RunnerStop
-{
-public:
-    RunnerStop()
-    {
-        // zv-thread: It waits for the application's end all through a run whose own thread waits
-        // for its runner; on the pool it would hold a thread as long.
-        m_thread = std::thread([this] {
-            std::unique_lock<std::mutex> lock(runsMutex);
-            while (!m_finished) {
-                if (!runsStopped) {
-                    runsChanged.wait(lock, [this] { return m_finished || runsStopped; });
-                    continue;
-                }
-                m_stopped = true;
-                lock.unlock();
-                killRunners();
-                lock.lock();
-                runsChanged.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_finished; });
-            }
-        });
-    }
-    ~RunnerStop()
-    {
-        {
-            std::lock_guard<std::mutex> lock(runsMutex);
-            m_finished = true;
-        }
-        runsChanged.notify_all();
-        m_thread.join();
-    }
-    RunnerStop(const RunnerStop &) = delete;
-    RunnerStop &operator=(const RunnerStop &) = delete;
-
-    // Whether it ended a runner, so the run's failure is the end's, not the script's.
-    bool stopped()
-    {
-        std::lock_guard<std::mutex> lock(runsMutex);
-        return m_stopped;
-    }
-
-private:
-    bool m_finished = false; // under runsMutex
-    bool m_stopped = false;  // under runsMutex
-    std::thread m_thread;
-};
-
 QString pageStatement(const QString &piece, bool lineBreak)
 {
     return (lineBreak ? QStringLiteral("document.writeln(\"") : QStringLiteral("document.write(\"")) +
@@ -338,23 +249,9 @@ QString HtmlTemplate::endedReason() { return QStringLiteral("was running as the 
 
 QString HtmlTemplate::timeStopReason() { return QStringLiteral("ran longer than %1 s").arg(runLimitMs / 1000.0); }
 
-void HtmlTemplate::stopRuns()
-{
-    {
-        std::lock_guard<std::mutex> lock(runsMutex);
-        runsStopped = true;
-    }
-    runsChanged.notify_all();
-    // Here too, before the caller goes on: a run whose box the caller then closes must find its
-    // runner gone, not run the rest of the script.
-    killRunners();
-}
+void HtmlTemplate::stopRuns() { HtmlTemplateProcess::stopAll(); }
 
-void HtmlTemplate::resumeRuns()
-{
-    std::lock_guard<std::mutex> lock(runsMutex);
-    runsStopped = false;
-}
+void HtmlTemplate::resumeRuns() { HtmlTemplateProcess::resumeForTesting(); }
 
 ZvError HtmlTemplate::stopError(const QString &templateName, const QString &why)
 {
@@ -461,16 +358,8 @@ ZvResult<std::unique_ptr<HtmlTemplateDocument>> HtmlTemplate::eval(const QMap<QS
     script.maxArgumentBytes = HtmlTemplateDocument::maxOutputBytes();
     script.maxSentBytes = HtmlTemplateDocument::maxOutputBytes();
     script.oversizedReason = HtmlTemplateDocument::outputStopReason();
-    {
-        std::lock_guard<std::mutex> lock(runsMutex);
-        if (runsStopped)
-            return ZvError(QStringLiteral("Template script:\nException: The template '%1' was not run: the "
-                                          "application is ending.")
-                               .arg(filename));
-    }
-    RunnerStop stop;
     if (ZvResult<> ran = HtmlTemplateProcess::run(script); !ran)
-        return stop.stopped() ? stopError(filename, endedReason()) : ZvError(ran.error());
+        return ZvError(ran.error());
     return document;
 }
 

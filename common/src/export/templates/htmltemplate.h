@@ -70,9 +70,9 @@ public:
     static void beginWait();
     static void endWait(qint64 excusedMilliseconds);
     static qint64 memoryLimit();
-    // The application ends: the runners of the runs under way are ended before it returns (an
-    // output run fails saying so) and no output run starts any more. Waits for no run. Tests let
-    // runs start again with resumeRuns.
+    // The application ends: the runners of the runs under way are ended before it returns (each
+    // run fails saying so) and no run starts any more (HtmlTemplateProcess::stopAll, which a
+    // signal handler may call). Waits for no run. Tests let runs start again with resumeRuns.
     static void stopRuns();
     static void resumeRuns();
     // "The template 'name' <why> and was stopped.", the two whys of the limits and that of the

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <thread>
 
 #include <spawn.h>
 #include <sys/socket.h>
@@ -328,17 +329,46 @@ bool HtmlTemplateObjects::perform(const HtmlTemplateProtocol::Entry &entry, Html
 
 namespace {
 
+// The runners under way, by process id, so that the application's end can kill them from a
+// signal handler: fixed slots and atomics, no lock and no allocation. 0 is a free slot, -1 one
+// taken for a runner being started.
+constexpr int runnerSlotCount = 64;
+std::atomic<pid_t> runnerSlots[runnerSlotCount];
+std::atomic<bool> runnersStopped{ false };
+// stopAll calls under way: a runner is not reaped (which frees its id for another process) while
+// one of them may still hold the id it read from the slot.
+std::atomic<int> stopsUnderway{ 0 };
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<int>::is_always_lock_free);
+
 struct Child
 {
     pid_t pid = -1;
     int fd = -1;
+    int slot = -1;
 };
+
+int takeSlot()
+{
+    for (int i = 0; i < runnerSlotCount; ++i) {
+        pid_t free = 0;
+        if (runnerSlots[i].compare_exchange_strong(free, -1))
+            return i;
+    }
+    return -1;
+}
 
 ZvResult<Child> spawnRunner()
 {
     const QString program = HtmlTemplateProcess::runnerPath();
     if (program.isEmpty())
         return ZvError(QStringLiteral("the program that runs page templates (rundivo-template-run) is missing"));
+    if (runnersStopped)
+        return ZvError(QStringLiteral("the application is ending"));
+    const int slot = takeSlot();
+    if (slot < 0)
+        return ZvError(QStringLiteral("too many page templates run at once"));
+    auto freed = qScopeGuard([slot] { runnerSlots[slot] = 0; });
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return ZvError(QStringLiteral("cannot start the page template's process: %1").arg(qt_error_string(errno)));
@@ -357,12 +387,23 @@ ZvResult<Child> spawnRunner()
         close(fds[0]);
         return ZvError(QStringLiteral("cannot start %1: %2").arg(program, qt_error_string(failed)));
     }
-    return Child{ pid, fds[0] };
+    freed.dismiss();
+    runnerSlots[slot] = pid;
+    // A stopAll that looked at the slots before this one was filled has set the flag first.
+    if (runnersStopped)
+        ::kill(pid, SIGKILL);
+    return Child{ pid, fds[0], slot };
 }
 
 // Ends the runner (at once unless it said it was done) and tells how it ended.
 int reap(const Child &child, bool kill)
 {
+    runnerSlots[child.slot] = 0;
+    // A stopAll under way may have read the id before the slot was freed: it must send its signal
+    // before the id can go to another process. A signal handler that calls stopAll on this thread
+    // ends before this loop goes on, so it never waits for itself.
+    while (stopsUnderway != 0)
+        std::this_thread::yield();
     if (kill)
         ::kill(child.pid, SIGKILL);
     close(child.fd);
@@ -396,6 +437,21 @@ QString HtmlTemplateProcess::runnerPath()
 
 void HtmlTemplateProcess::setRunnerPathForTesting(const QString &path) { runnerForTesting = path; }
 
+void HtmlTemplateProcess::stopAll()
+{
+    const int savedErrno = errno;
+    ++stopsUnderway;
+    // Set before the slots are read: a runner registered after this reading sees it and ends.
+    runnersStopped = true;
+    for (std::atomic<pid_t> &slot : runnerSlots)
+        if (const pid_t pid = slot; pid > 0)
+            ::kill(pid, SIGKILL);
+    --stopsUnderway;
+    errno = savedErrno;
+}
+
+void HtmlTemplateProcess::resumeForTesting() { runnersStopped = false; }
+
 ZvResult<> HtmlTemplateProcess::run(const Script &script)
 {
     const ZvResult<Child> spawned = spawnRunner();
@@ -403,6 +459,10 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
         // It never ran, so nothing was stopped: the reason it could not start, once.
         const QString name =
             script.templateName.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(script.templateName);
+        if (runnersStopped)
+            return ZvError(QStringLiteral("Template script:\nException: The template%1 was not run: the application is "
+                                          "ending.")
+                               .arg(name));
         return ZvError(QStringLiteral("Template script:\nException: The template%1 could not run: %2.")
                            .arg(name, spawned.error()));
     }
@@ -418,6 +478,8 @@ ZvResult<> HtmlTemplateProcess::run(const Script &script)
     }
     // The runner ended without saying it was done.
     const int status = reap(child, false);
+    if (runnersStopped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return HtmlTemplate::stopError(script.templateName, HtmlTemplate::endedReason());
     if (WIFEXITED(status) && WEXITSTATUS(status) == HtmlTemplateProtocol::outOfMemoryExit)
         return HtmlTemplate::stopError(script.templateName, HtmlTemplate::memoryStopReason());
     qCWarning(zvExportLog) << "The page template's process ended with status" << status;

@@ -64,6 +64,12 @@ public:
     static QString runnerPath();
     // Tests: the runner is looked for at path alone; empty for the usual places.
     static void setRunnerPathForTesting(const QString &path);
+    // The application ends: every runner under way is killed at once (its run fails saying the
+    // application ended) and none starts any more. Safe in a signal handler: it reads atomics and
+    // sends signals, and waits for nothing.
+    static void stopAll();
+    // Tests: runners start again after stopAll.
+    static void resumeForTesting();
     // How far the last run's process grew past its size before the script; -1 when unknown (tests).
     static qint64 lastRunGrowthBytes();
 };
