@@ -2,6 +2,8 @@
 
 #include "startup/rundivostartuplog.h"
 
+#include "export/templates/htmltemplateprocess.h"
+
 #include <QDebug>
 
 #include <csignal>
@@ -11,7 +13,14 @@ namespace {
 
 volatile std::sig_atomic_t g_signalled = 0;
 
-extern "C" void onTerminationSignal(int) { g_signalled = 1; }
+extern "C" void onTerminationSignal(int)
+{
+    g_signalled = 1;
+    // A page template at work would hold the run to its own time limit.
+    HtmlTemplateProcess::stopAll();
+}
+
+constexpr int terminationSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
 } // namespace
 
@@ -34,6 +43,10 @@ void RundivoBatchProgress::installSignalHandlers()
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : terminationSignals) {
+        // One ignored when the program started (nohup, a background job) stays ignored.
+        struct sigaction previous = {};
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
 }

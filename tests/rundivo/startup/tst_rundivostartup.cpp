@@ -46,6 +46,8 @@ private slots:
     void batchPreviewIsTheStartPicture();
     void batchFullDiskKeepsOutput();
     void batchTerminationCancels();
+    void batchSignalStopsTheTemplate_data();
+    void batchSignalStopsTheTemplate();
     void batchKilledMidwayResumes();
     void windowStart_data();
     void windowStart();
@@ -677,6 +679,93 @@ void TestRundivoStartup::batchTerminationCancels()
     QCOMPARE(p.exitCode(), 1);
     QVERIFY2(err.contains("cancelled"), qPrintable(err));
     QVERIFY(!QFile::exists(QFileInfo(project).absolutePath() + "/out/index.html"));
+}
+
+void TestRundivoStartup::batchSignalStopsTheTemplate_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignoredAtStart");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("terminate") << int(SIGTERM) << false << 25;
+    QTest::newRow("hang-up") << int(SIGHUP) << false << 25;
+    // As nohup starts it: the run goes on to its end.
+    QTest::newRow("hang-up ignored") << int(SIGHUP) << true << 3;
+}
+
+// A signal while the page template works: the run is cancelled within seconds, its runner with
+// it, and no page is written.
+void TestRundivoStartup::batchSignalStopsTheTemplate()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, ignoredAtStart);
+    QFETCH(int, seconds);
+    // Templates of the user's templates folder, installed by a first run.
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
+    const QString normal = dataFile("/html5/normal.zvt");
+    QVERIFY(!normal.isEmpty());
+    QFile own(QFileInfo(normal).absolutePath() + "/working.zvt");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write(QString("<?zvs var end = Date.now() + %1; while (Date.now() < end) {} document.write('page'); ?>")
+                  .arg(seconds * 1000)
+                  .toUtf8());
+    own.close();
+    const QString project = writeProject("working", "<htmlcss><filename>out/p.xml</filename><html><filename>"
+                                                    "out/index.html</filename><template>working.zvt</template>"
+                                                    "</html></htmlcss>");
+    QVERIFY(!project.isEmpty());
+    const QString page = QFileInfo(project).absolutePath() + "/out/index.html";
+
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(m_home->filePath("work"));
+    if (ignoredAtStart)
+        p.setChildProcessModifier([signal] { ::signal(signal, SIG_IGN); });
+    p.start(RUNDIVO_EXE, { "-x", project });
+    QVERIFY(p.waitForStarted());
+    // The processes the run started: the template's runner, once the page is made.
+    const QByteArray parent = QByteArray::number(p.processId());
+    const auto children = [&parent] {
+        QList<pid_t> found;
+        for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat("/proc/" + entry + "/stat");
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state ppid ...": the name may hold spaces and brackets.
+            const QByteArray line = stat.readAll();
+            if (line.mid(line.lastIndexOf(')') + 2).split(' ').value(1) == parent)
+                found << pid_t(entry.toInt());
+        }
+        return found;
+    };
+    QList<pid_t> runners;
+    ZV_TRY_VERIFY_CHILD(p, !(runners = children()).isEmpty(), 60000);
+    QTest::qWait(500);
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(::kill(pid_t(p.processId()), signal) == 0);
+    const bool finished = p.waitForFinished(ignoredAtStart ? 60000 : 10000);
+    qInfo("ended %lld ms after the signal", took.elapsed());
+    if (!finished) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(finished, qPrintable(err.right(3000)));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    if (ignoredAtStart) {
+        QVERIFY2(p.exitCode() == 0, qPrintable(err.right(3000)));
+        QVERIFY(QFile::exists(page));
+        return;
+    }
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains("cancelled\n"), qPrintable(err));
+    QVERIFY2(err.contains("was running as the application ended"), qPrintable(err));
+    QVERIFY(!QFile::exists(page));
+    // What was made before the page stays.
+    QVERIFY(QFile::exists(QFileInfo(project).absolutePath() + "/out/p.xml"));
+    // No runner goes on without the run (one left would now be another's child).
+    for (const pid_t runner : qAsConst(runners))
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(runner, 0) != 0 && errno == ESRCH, 2000);
 }
 
 // A batch run killed while it re-tiles changed views: the record on the disk names only views
