@@ -105,6 +105,9 @@ output=$work/sample/project/output
 # The installed preview server on a free port serves the output: its page, and its files as they
 # are on disk (pages get the live-reload script).
 log=$work/webserve.log
+# Emptied here, not by the background start's own redirection: a started job may open the file
+# only after the loop below has read the address an earlier run left in it.
+: > "$log"
 "$prefix/bin/rundivo-webserve" "$output" 0 > "$log" &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
