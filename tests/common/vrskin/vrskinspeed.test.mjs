@@ -91,6 +91,9 @@ test('100 transitions started at once run an interval each, are on their way at 
     await p.clock.install({ time: 1700000000000 });
     await p.goto(server.url('/speed.html'), { waitUntil: 'load' });
     await p.evaluate(() => player.enterVR());
+    // Time stands still between the steps: a busy machine would otherwise end the transitions
+    // before the sample at 260 ms.
+    await p.clock.pauseAt(await p.evaluate(() => Date.now() + 1000));
     const before = await p.evaluate(() => liveIntervals.size);
     await p.evaluate(() => { const o = skin.findElements('fadeall', false)[0]; o.userData.onclick.call(o); });
     assert.equal(await p.evaluate(() => liveIntervals.size), before + 100);

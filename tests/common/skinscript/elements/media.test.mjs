@@ -239,6 +239,8 @@ test('a page action on a document that never loads gives up after 20 s and shows
     await context.route(/\.pdf$/, () => {});
     await p.evaluate(() => skin._doc.zvInitPdf());
     await p.clock.install();
+    // Time stands still between the steps, so that a slow machine cannot reach the 20 s early.
+    await p.clock.pauseAt(await p.evaluate(() => Date.now() + 1000));
     await p.evaluate(() => skin._doc.zvInitPdf(skin._doc.zvPdfSource));
     await p.mouse.click(...(await centre(p, 'pagedoc')));
     const mark = () => p.evaluate(() => {
