@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to a Nikon camera's GetEvent reader: the records it reads must queue the
-// new images and fetch the changed settings they name, no more.
+// Feeds arbitrary bytes to a Nikon camera's GetEvent reader: it must read every record the count
+// names that the bytes hold, and a poll must queue the new images and fetch the changed settings
+// those records name, no more.
 #include "camera/ptp/zvptpencoding.h"
 #include "ptpfuzzcamera.h"
 
@@ -57,19 +58,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     camera.setQueueNewImages(true);
     camera.pollEvents();
 
-    // What the records present ask for.
+    // The records the camera's own reader finds: as many as the count names and the bytes hold,
+    // each the bytes at its place.
+    const QList<ZvPtpEventRecord> records = ZvPtpCameraControl::nikonEventRecords(events);
+    const qsizetype present = events.size() < 2 ? 0 : (events.size() - 2) / 6;
+    if (records.size() != (events.size() < 2 ? 0 : qMin<qsizetype>(zvBaUint16(events, 0), present)))
+        abort();
+    QByteArray read;
+    for (const ZvPtpEventRecord &record : records) {
+        char le[6];
+        qToLittleEndian<quint16>(record.code, le);
+        qToLittleEndian<quint32>(record.param, le + 2);
+        read.append(le, 6);
+    }
+    if (read != events.mid(2, read.size()))
+        abort();
+
+    // What they ask for.
     int images = 0;
     QList<quint32> fetches;
-    if (events.size() >= 2) {
-        const int records = qMin<int>(zvBaUint16(events, 0), int((events.size() - 2) / 6));
-        for (int k = 0; k < records; ++k) {
-            const quint16 code = zvBaUint16(events, 2 + 6 * k);
-            const quint32 param = zvBaUint32(events, 4 + 6 * k);
-            if (code == 0xC101 && param != 0)
-                ++images;
-            else if (code == 0x4006 && camera.settings().contains(quint16(param)))
-                fetches << quint32(quint16(param));
-        }
+    for (const ZvPtpEventRecord &record : records) {
+        if (record.code == 0xC101 && record.param != 0)
+            ++images;
+        else if (record.code == 0x4006 && camera.settings().contains(quint16(record.param)))
+            fetches << quint32(quint16(record.param));
     }
     QList<quint32> fetched;
     for (const auto &command : std::as_const(camera.commands)) {

@@ -49,9 +49,9 @@ void ZvPtpLiveViewCommand::replyReady()
     if (camera) {
         camera->m_frameOutstanding = false;
         if (responseCode == OK) {
-            if (replyData.size() >= 601) {
-                int offset = 64;
-                for (int candidate : { 512, 384, 256, 128 }) {
+            if (replyData.size() >= MinReplySize) {
+                int offset = DefaultFrameOffset;
+                for (int candidate : FrameOffsets) {
                     if (quint8(replyData.at(candidate)) == 0xFF && quint8(replyData.at(candidate + 1)) == 0xD8) {
                         offset = candidate;
                         break;
@@ -280,19 +280,27 @@ void ZvPtpCameraControl::pollEvents()
     if (m_vendorMode != VendorNikon)
         return;
     QByteArray events;
-    if (ptpCommand(0x90C7, {}, {}, nullptr, &events, 10000) != OK || events.size() < 2)
+    if (ptpCommand(0x90C7, {}, {}, nullptr, &events, 10000) != OK)
         return;
+    for (const ZvPtpEventRecord &record : nikonEventRecords(events)) {
+        if (record.code == 0x4006)
+            fetchProperty(quint16(record.param));
+        else if (record.code == 0xC101)
+            newImageRaw(record.param);
+    }
+}
+
+QList<ZvPtpEventRecord> ZvPtpCameraControl::nikonEventRecords(const QByteArray &events)
+{
+    QList<ZvPtpEventRecord> records;
+    if (events.size() < 2)
+        return records;
     const int count = zvBaUint16(events, 0);
     // Records beyond the bytes present are not read.
     const int present = int((events.size() - 2) / 6);
-    for (int k = 0; k < qMin(count, present); ++k) {
-        const quint16 code = zvBaUint16(events, 2 + 6 * k);
-        const quint32 param = zvBaUint32(events, 4 + 6 * k);
-        if (code == 0x4006)
-            fetchProperty(quint16(param));
-        else if (code == 0xC101)
-            newImageRaw(param);
-    }
+    for (int k = 0; k < qMin(count, present); ++k)
+        records.append({ zvBaUint16(events, 2 + 6 * k), zvBaUint32(events, 4 + 6 * k) });
+    return records;
 }
 
 int ZvPtpCameraControl::getPtpObjectSize(quint32 handle)

@@ -53,6 +53,19 @@ class ZvPtpLiveViewCommand : public ZvPtpCommand
 public:
     using ZvPtpCommand::ZvPtpCommand;
     void replyReady() override;
+
+    // A live-view reply is a header, then the frame. A shorter reply carries no frame.
+    static constexpr int MinReplySize = 601;
+    // Where the frame starts: the first of these that holds a JPEG start marker, else the default.
+    static constexpr int FrameOffsets[] = { 512, 384, 256, 128 };
+    static constexpr int DefaultFrameOffset = 64;
+};
+
+// One record of a Nikon GetEvent data block.
+struct ZvPtpEventRecord
+{
+    quint16 code;
+    quint32 param;
 };
 
 // The camera back-end for cameras that speak PTP, with the Nikon and Canon vendor operations.
@@ -108,6 +121,9 @@ public:
     ZvCameraProperty *compression() override;
 
     void ptpEvent(quint16 code, quint32 param);
+    // The records of a Nikon GetEvent data block (a 16-bit count, then records of a 16-bit code
+    // and a 32-bit parameter), as many as the count names and the bytes hold.
+    static QList<ZvPtpEventRecord> nikonEventRecords(const QByteArray &events);
     void fetchProperty(quint16 code);
     bool testPtpProperty(quint32 code);
     quint8 getPtpParameter8(quint32 code);

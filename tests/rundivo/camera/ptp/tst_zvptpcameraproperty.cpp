@@ -50,6 +50,8 @@ private slots:
     void wideRanges();
     void d200StaysReadOnly();
     void countsCappedByBytes();
+    void eventRecords_data();
+    void eventRecords();
     void texts_data();
     void texts();
     void icons();
@@ -228,6 +230,29 @@ void TestZvPtpCameraProperty::countsCappedByBytes()
     camera.replies.insert(0x90C7, hex("0300 01C1 02000100 0240 05000000 01C1 03000100"));
     camera.pollEvents();
     QCOMPARE(notify.size(), 3);
+}
+
+void TestZvPtpCameraProperty::eventRecords_data()
+{
+    QTest::addColumn<QByteArray>("events");
+    QTest::addColumn<QString>("records");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("half a count") << hex("03") << QString();
+    QTest::newRow("count 0 with a record") << hex("0000 01C1 01000000") << QString();
+    QTest::newRow("count 1 of 2 present") << hex("0100 01C1 01000000 0640 07D00000") << "c101:1";
+    QTest::newRow("count 2 of 2") << hex("0200 01C1 01000000 0640 07D00000") << "c101:1 4006:d007";
+    QTest::newRow("count past the bytes") << hex("FFFF 0640 07D00000 01C1") << "4006:d007";
+    QTest::newRow("largest parameter") << hex("0100 0240 FFFFFFFF") << "4002:ffffffff";
+}
+
+void TestZvPtpCameraProperty::eventRecords()
+{
+    QFETCH(QByteArray, events);
+    QFETCH(QString, records);
+    QStringList read;
+    for (const ZvPtpEventRecord &record : ZvPtpCameraControl::nikonEventRecords(events))
+        read << QString::number(record.code, 16) + QLatin1Char(':') + QString::number(record.param, 16);
+    QCOMPARE(read.join(QLatin1Char(' ')), records);
 }
 
 void TestZvPtpCameraProperty::texts_data()
