@@ -21,12 +21,15 @@
 #include <QGridLayout>
 #include <QJSEngine>
 #include <QPointer>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -209,13 +212,6 @@ public:
         if (m_port)
             m_port->idle();
     }
-    Q_INVOKABLE int scriptSleep(const QJSValue &t = QJSValue())
-    {
-        if (!t.isNumber() || t.toInt() <= 0)
-            return -1;
-        sleep(t);
-        return t.toInt();
-    }
     Q_INVOKABLE QJSValue fetchUrl(const QJSValue & = QJSValue(), const QJSValue & = QJSValue(),
                                   const QJSValue & = QJSValue())
     {
@@ -229,6 +225,15 @@ private:
     qint64 m_clock = 0;
     bool m_clockSet = false;
 };
+
+// What failed, with what the script logged as errors, for whoever reads the fuzzer's report.
+[[noreturn]] void fail(const char *what, const QStringList &errors)
+{
+    std::fprintf(stderr, "fuzz_turntablescript: %s\n", what);
+    for (const QString &line : errors)
+        std::fprintf(stderr, "  %s\n", qPrintable(line));
+    std::abort();
+}
 
 const char *const scripts[] = { "kaidan.qs",        "TopShow3D.qs",  "mecha.qs",   "panotable.qs",
                                 "rodeon_direct.qs", "stageonair.qs", "xyimager.qs" };
@@ -277,8 +282,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         host.setPanelProvider(&area);
         QObject::connect(&host, &ZvTurntableControl::debugLog,
                          [](const QString &line) { feature('d', line.toUtf8()); });
-        QObject::connect(&host, &ZvTurntableControl::errorLog,
-                         [](const QString &line) { feature('e', line.toUtf8()); });
+        QStringList errors;
+        QObject::connect(&host, &ZvTurntableControl::errorLog, [&errors](const QString &line) {
+            feature('e', line.toUtf8());
+            errors << line;
+        });
         QObject::connect(&host, &ZvTurntableControl::messageLog,
                          [](const QString &line) { feature('m', line.toUtf8()); });
         for (size_t pos = 1; pos < size;) {
@@ -286,22 +294,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             host.answers.push_back(QByteArray(reinterpret_cast<const char *>(data + pos + 1), qsizetype(length)));
             pos += 1 + length;
         }
-        if (!host.loadScript(script))
-            abort(); // a built-in script that does not load
-        // A load opens only a port chosen for the device before; connect as the user's Connect does.
-        host.connectPort();
-        host.isConnected();
-        host.startSequence(8, 1);
-        host.step();
-        host.moveTo(3, 0);
-        if (host.hasQuickShoot())
-            host.quickShoot(4, 1);
-        if (host.hasTriggerCamera())
-            host.triggerCamera();
-        host.abort();
-        host.disconnectPort();
+        // The user's actions, each from an event of its own: the event loop comes round before
+        // each as in the application, or the watchdog would count the whole run, and the time
+        // since the last run that passed events, as one hold of the application.
+        const std::function<void()> actions[] = {
+            [&] {
+                if (!host.loadScript(script))
+                    fail("a built-in script did not load", errors);
+            },
+            // A load opens only a port chosen for the device before; connect as the user's Connect does.
+            [&] { host.connectPort(); },
+            [&] { host.isConnected(); },
+            [&] { host.startSequence(8, 1); },
+            [&] { host.step(); },
+            [&] { host.moveTo(3, 0); },
+            [&] {
+                if (host.hasQuickShoot())
+                    host.quickShoot(4, 1);
+            },
+            [&] {
+                if (host.hasTriggerCamera())
+                    host.triggerCamera();
+            },
+            [&] { host.abort(); },
+            [&] { host.disconnectPort(); },
+        };
+        for (const std::function<void()> &action : actions) {
+            QCoreApplication::processEvents();
+            action();
+        }
         if (host.isStopped())
-            abort(); // an answer made the script hold the application
+            fail("an answer made the script hold the application", errors);
         host.unloadScript();
     }
     area.clearPanels();
