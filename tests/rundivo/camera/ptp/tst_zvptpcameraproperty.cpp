@@ -147,7 +147,7 @@ void TestZvPtpCameraProperty::wideRanges_data()
     QTest::newRow("signed, bounds 1.4e19 apart")
         << range64(7, quint64(-6917523521459322623LL), 6727617382243458397, quint64(1) << 62)
         << QList<QVariant>{ s(-6917523521459322623LL), s(-6917523521459322623LL + (qint64(1) << 62)),
-                            s(-6917523521459322623LL + 2 * (qint64(1) << 62)) }
+                            s(qint64(quint64(-6917523521459322623LL) + 2 * (quint64(1) << 62))) }
         << 3;
     QTest::newRow("signed, whole span") << range64(7, quint64(lowest), quint64(highest), 1)
                                         << QList<QVariant>{ s(lowest), s(lowest + 1), s(lowest + 4095) } << 4096;
