@@ -21,6 +21,10 @@ inline void ptpFuzzInit()
 class PtpFuzzCamera : public ZvPtpCameraControl
 {
 public:
+    // What the camera handed to deleteLater (settings it replaced, finished commands) goes with
+    // each run, as the application's event loop deletes it; else every run's would pile up.
+    ~PtpFuzzCamera() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     int ptpCommand(quint16 code, QList<quint32>, QByteArray, QList<quint32> *, QByteArray *replyData, int) override
     {
         if (replyData)
