@@ -111,11 +111,12 @@ endfunction()
 # test (label "bench"), a smoke run: every benchmark at the shortest time, and ZV_BENCH_SMOKE=1 in
 # its environment, for which a bench's own setup shrinks its inputs to a few seconds' work. A bench
 # that no longer runs fails the test run rather than the next person who measures. TIMEOUT bounds
-# the smoke run (60 s unless given).
+# the smoke run (120 s unless given: the longest take about 10 s alone and three times that while
+# two CI runs share the machine).
 function(zv_add_benchmarks)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;SIMULATORS" ${ARGN})
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 60)
+    set(ARG_TIMEOUT 120)
   endif()
   find_package(benchmark REQUIRED)
   file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)

@@ -37,7 +37,9 @@ double peakRssMb()
 
 void BM_CanvasHugeText(benchmark::State &state)
 {
-    const QString text = words(state.range(0));
+    // A smoke run lays out one megabyte: the 64 MB row without the limit alone took it past its
+    // bound on a busy machine.
+    const QString text = words(benchSize<qsizetype>(state.range(0), 1));
     for (auto _ : state) {
         QSharedPointer<SkinModel2> model = benchlarge::emptySkin();
         QSharedPointer<ZvSkinController> controller(new ZvSkinController(model));
