@@ -157,8 +157,9 @@ test('element actions change the target style as written', async () => {
 
 // Each animation action's click, on an autoplaying animation played forwards (_f) and backwards
 // (_b), made while the animation library is held back, ends as the same click once it has loaded.
-test('a click on each animation action before the library has arrived ends as one after it', async (t) => {
-  if (!hasLibrary) return t.skip('lottie-web is not built');
+test('a click on each animation action before the library has arrived ends as one after it', async () => {
+  // The build always makes the library: its absence is a fault of the build, not a machine's lack.
+  assert.ok(hasLibrary, 'the build made no lottie.min.js');
   const ids = ['play', 'stop', 'pause', 'playpause', 'playstop', 'seek', 'speed'].flatMap((a) => [`${a}_f`, `${a}_b`]);
   const endStates = async (held) => {
     libraryHeld = held ? [] : null;
