@@ -2,6 +2,8 @@
 // and movies made by ffmpeg.
 #pragma once
 
+#include "support/loglines.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -46,9 +48,9 @@ inline QByteArray qtAtom(const char *type, quint32 id, quint16 children, const Q
            payload;
 }
 
-inline QStringList &capturedLines()
+inline ZvLogLines &capturedLines()
 {
-    static QStringList lines;
+    static ZvLogLines lines;
     return lines;
 }
 
@@ -63,8 +65,8 @@ public:
             [](QtMsgType, const QMessageLogContext &, const QString &msg) { capturedLines().append(msg); });
     }
     ~LogCapture() { qInstallMessageHandler(m_old); }
-    QStringList lines() const { return capturedLines(); }
-    int count(const QString &text) const { return capturedLines().filter(text).size(); }
+    QStringList lines() const { return capturedLines().lines(); }
+    int count(const QString &text) const { return int(capturedLines().count(text)); }
 
 private:
     QtMessageHandler m_old = nullptr;

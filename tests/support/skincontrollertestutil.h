@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/loglines.h"
 #include "support/skintestutil.h"
 
 #include "skin/model/skinmodel2.h"
@@ -31,21 +32,22 @@ class UndoLogCatcher
 public:
     UndoLogCatcher()
     {
-        lines().clear();
+        collected().clear();
         m_previous = qInstallMessageHandler(&UndoLogCatcher::handler);
     }
     ~UndoLogCatcher() { qInstallMessageHandler(m_previous); }
-    static QStringList &lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
+    static QStringList lines() { return collected().lines(); }
 
 private:
     static void handler(QtMsgType, const QMessageLogContext &, const QString &message)
     {
         if (message.startsWith(QLatin1String("SkinUndoLog: ")))
-            lines().append(message);
+            collected().append(message);
+    }
+    static ZvLogLines &collected()
+    {
+        static ZvLogLines kept;
+        return kept;
     }
     QtMessageHandler m_previous = nullptr;
 };

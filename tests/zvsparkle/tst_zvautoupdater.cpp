@@ -1,5 +1,6 @@
 // The update check against the loopback stand-in: which release is taken, what the dialog
 // shows and does, how failures and hostile feeds end.
+#include "support/loglines.h"
 #include "support/modalrecorder.h"
 #include "support/widgetstesting.h"
 #include "support/zvstandin.h"
@@ -20,12 +21,12 @@
 
 namespace {
 
-QStringList *capturedLog = nullptr;
+ZvLogLines *capturedLog = nullptr;
 QtMessageHandler previousHandler = nullptr;
 void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (capturedLog)
-        *capturedLog << text;
+        capturedLog->append(text);
     if (previousHandler && type != QtDebugMsg)
         previousHandler(type, context, text);
 }
@@ -125,7 +126,7 @@ private:
     QTemporaryDir m_settings;
     QScopedPointer<ZvStandIn> m_standIn;
     DesktopRecorder m_desktop;
-    QStringList m_log;
+    ZvLogLines m_log;
 };
 
 void TestZvAutoUpdater::initTestCase()
@@ -269,7 +270,7 @@ void TestZvAutoUpdater::failuresAndOutcomes()
         QCOMPARE(boxes.boxes.first().text, box);
     QCOMPARE(updateDialog() != nullptr, dialog);
     if (!logged.isEmpty())
-        QVERIFY2(m_log.filter(logged).size() == 1, qPrintable(m_log.join('\n')));
+        QVERIFY2(m_log.count(logged) == 1, qPrintable(m_log.lines().join('\n')));
     if (!dialog)
         QTRY_VERIFY(!updater); // nothing left behind
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -176,15 +177,20 @@ struct LogRecord
     QString text;
 };
 
-QList<LogRecord> &logRecords()
+// Qt calls a handler on whichever thread logs, so the records are only touched under their lock.
+QMutex logRecordsMutex;
+QList<LogRecord> loggedRecords;
+
+QList<LogRecord> logRecords()
 {
-    static QList<LogRecord> records;
-    return records;
+    const QMutexLocker lock(&logRecordsMutex);
+    return loggedRecords;
 }
 
 void recordLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    logRecords().append({ type, QByteArray(context.category), text });
+    const QMutexLocker lock(&logRecordsMutex);
+    loggedRecords.append({ type, QByteArray(context.category), text });
 }
 
 void writeFile(const QString &path, const QByteArray &data)
@@ -794,17 +800,21 @@ void TstZipFile::refusesWhatTheFormatCannotHold()
 // QT_LOGGING_RULES names to turn the area on or off.
 void TstZipFile::failureIsAWarningOfTheMediaCategory()
 {
-    logRecords().clear();
+    {
+        const QMutexLocker lock(&logRecordsMutex);
+        loggedRecords.clear();
+    }
     {
         const QtMessageHandler previous = qInstallMessageHandler(recordLog);
         const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
         ZipFile z;
         QCOMPARE(z.loadData("not an archive"), 0);
     }
-    QCOMPARE(logRecords().size(), 1);
-    QCOMPARE(logRecords().first().type, QtWarningMsg);
-    QCOMPARE(logRecords().first().category, QByteArray("rundivo.media"));
-    QCOMPARE(logRecords().first().text, QStringLiteral("ZIP: not an archive"));
+    const QList<LogRecord> records = logRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().type, QtWarningMsg);
+    QCOMPARE(records.first().category, QByteArray("rundivo.media"));
+    QCOMPARE(records.first().text, QStringLiteral("ZIP: not an archive"));
 }
 
 void TstZipFile::loadLimits_data()

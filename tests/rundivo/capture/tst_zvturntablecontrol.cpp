@@ -7,6 +7,7 @@
 #include "app/core/zvlanguage.h"
 #include "capturetesting.h"
 #include "scriptpaneldock.h"
+#include "support/loglines.h"
 #include "support/loopbackstandin.h"
 #include "support/testsettings.h"
 #include "support/widgetstesting.h"
@@ -21,13 +22,13 @@
 
 namespace {
 
-QStringList *messages = nullptr;
-
-void recordMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+ZvLogLines &messages()
 {
-    if (messages)
-        messages->append(text);
+    static ZvLogLines kept;
+    return kept;
 }
+
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &text) { messages().append(text); }
 
 // Evaluates in the host's engine and returns the result as text.
 QString eval(ZvTurntableControl &host, const QString &code) { return host.scriptEngine()->evaluate(code).toString(); }
@@ -199,15 +200,14 @@ void TestZvTurntableControl::globalsAndCopiedFunctions()
 
 void TestZvTurntableControl::consoleAndLanguage()
 {
-    QStringList lines;
-    messages = &lines;
+    messages().clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
     ZvTurntableControl host;
     const QString saved = currentLanguage;
     currentLanguage = QStringLiteral("de");
     host.loadScript(m_folder->write("c.qs", "console.log('hello from the table'); var lang = host.language();"));
     qInstallMessageHandler(previous);
-    messages = nullptr;
+    const QStringList lines = messages().take();
     currentLanguage = saved;
     QVERIFY2(lines.join('\n').contains(QLatin1String("hello from the table")), qPrintable(lines.join('\n')));
     QCOMPARE(eval(host, "lang"), QStringLiteral("de"));

@@ -8,6 +8,7 @@
 
 #include "capture/zvturntablecontrol.h"
 #include "project/config/rdvobjectconfigmaps.h"
+#include "support/loglines.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,12 +26,12 @@ const QByteArray panelScript = "setup.addLabel('Port:');\n"
                                "function exIsConnected() { return up; }\n"
                                "function exDisconnect() { up = false; return true; }\n";
 
-QStringList *messages = nullptr;
-void recordMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+ZvLogLines &messages()
 {
-    if (messages)
-        messages->append(text);
+    static ZvLogLines kept;
+    return kept;
 }
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &text) { messages().append(text); }
 
 QGroupBox *group(QWidget *panel, const char *name) { return panel->findChild<QGroupBox *>(QLatin1String(name)); }
 
@@ -201,12 +202,11 @@ void TestDockWidgetTurntableControl::consoleLineThroughDock()
                                                       "}\n"
                                                       "function exIsConnected() { return true; }\n");
     QVERIFY(m_window->open());
-    QStringList lines;
-    messages = &lines;
+    messages().clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
     m_window->clickConnectTurntable();
     qInstallMessageHandler(previous);
-    messages = nullptr;
+    const QStringList lines = messages().take();
     QVERIFY2(lines.contains(QStringLiteral("table console line")), qPrintable(lines.join('\n')));
     QVERIFY2(lines.contains(QStringLiteral("table message line")), qPrintable(lines.join('\n')));
     QVERIFY(m_window->window->captureLog().contains(QStringLiteral("table message line")));

@@ -4,6 +4,7 @@
 #include "config/zvconfigmaps.h"
 #include "support/apptesting.h"
 #include "support/cataloguetesting.h"
+#include "support/loglines.h"
 #include "system/zvsystemtools.h"
 
 #include <QNetworkAccessManager>
@@ -31,24 +32,25 @@ public:
     QString zvBuildRevision() override { return zvBuildRevisionNumber(); }
 };
 
-QStringList *capturedMessages = nullptr;
+ZvLogLines &capturedMessages()
+{
+    static ZvLogLines messages;
+    return messages;
+}
 
 void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
 {
-    if (capturedMessages)
-        *capturedMessages << message;
+    capturedMessages().append(message);
 }
 
 // The log lines written while setupLanguage() runs.
 QStringList runSetupLanguage()
 {
-    QStringList messages;
-    capturedMessages = &messages;
+    capturedMessages().clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
     zvApp->setupLanguage();
     qInstallMessageHandler(previous);
-    capturedMessages = nullptr;
-    return messages;
+    return capturedMessages().take();
 }
 
 QString translated(const char *context, const char *source) { return QCoreApplication::translate(context, source); }

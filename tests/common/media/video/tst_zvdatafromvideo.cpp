@@ -1,5 +1,6 @@
 // The video-data lookups against a loopback stand-in for the two services.
 #include "media/video/zvdatafromvideo.h"
+#include "support/loglines.h"
 #include "support/loopbackstandin.h"
 #include "system/zvoutsideaddresses.h"
 
@@ -16,11 +17,11 @@ namespace {
 
 const QString Key = QStringLiteral("AIzaTestKey_0123456789-abcdefghijklmnop"); // 39 characters
 
-QStringList logLines;
+ZvLogLines logLines;
 QtMessageHandler previousHandler = nullptr;
 void recordLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    logLines << text;
+    logLines.append(text);
     if (previousHandler)
         previousHandler(type, context, text);
 }
@@ -278,8 +279,9 @@ void TestZvDataFromVideo::secretsStayOutOfTheLog()
     settle(fetcher);
     QSettings().remove("general/youtubeapikey");
     fetcher.getYoutubeData("abc", VideoDataTitle);
-    QVERIFY(!logLines.isEmpty());
-    for (const QString &line : qAsConst(logLines)) {
+    const QStringList lines = logLines.lines();
+    QVERIFY(!lines.isEmpty());
+    for (const QString &line : lines) {
         QVERIFY2(!line.contains(Key.left(20)), qPrintable(line));
         QVERIFY2(!line.contains("/youtube/v3") && !line.contains("/api/v2/video") && !line.contains("127.0.0.1"),
                  qPrintable(line));

@@ -2,6 +2,7 @@
 // page may reach, and how the editor window opens and sizes it.
 #include "skineditorwindowfixture.h"
 
+#include "support/loglines.h"
 #include "support/seamtesting.h"
 
 #include "commonwidgets/zvprogresswidget.h"
@@ -36,13 +37,13 @@ EditorTestApplication *testApp = nullptr;
 using ElementPtr = QSharedPointer<SkinElement>;
 
 // The preview's debug lines, collected while a test runs.
-QStringList &logLines()
+ZvLogLines &logLines()
 {
-    static QStringList lines;
+    static ZvLogLines lines;
     return lines;
 }
 
-void collectLog(QtMsgType, const QMessageLogContext &, const QString &message) { logLines() << message; }
+void collectLog(QtMsgType, const QMessageLogContext &, const QString &message) { logLines().append(message); }
 
 QVariant evaluate(QWebEnginePage *page, const QString &script)
 {
@@ -363,14 +364,14 @@ void TestSkinPreview::scriptErrorLogged()
     evaluate(p->webView->page(), "setTimeout(function() { undefinedFunctionOfTheSkin(); }, 0); 1");
     const bool seen = QTest::qWaitFor(
         [] {
-            for (const QString &line : logLines())
+            for (const QString &line : logLines().lines())
                 if (line.contains(" line ") && line.contains("undefinedFunctionOfTheSkin"))
                     return true;
             return false;
         },
         10000);
     qInstallMessageHandler(previous);
-    QVERIFY2(seen, qPrintable(logLines().join('\n')));
+    QVERIFY2(seen, qPrintable(logLines().lines().join('\n')));
 }
 
 // File URLs, addresses that climb out of the folder and file images give the page nothing.

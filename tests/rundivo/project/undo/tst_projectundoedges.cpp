@@ -1,5 +1,6 @@
 // The project undo commands' own rules: crop turns, grid changes, guides, viewing
 // parameters, elements and outputs, the project-language key and a project that is gone.
+#include "support/loglines.h"
 #include "support/undotesting.h"
 
 #include "export/translations/zvtranslationnames.h"
@@ -66,12 +67,12 @@ QStringList childNames(const QDomNode &node)
     return names;
 }
 
-QStringList *capturedLines = nullptr;
-void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+ZvLogLines &capturedLines()
 {
-    if (capturedLines)
-        *capturedLines << message;
+    static ZvLogLines kept;
+    return kept;
 }
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message) { capturedLines().append(message); }
 
 } // namespace
 
@@ -452,13 +453,12 @@ void TestProjectUndoEdges::translationNames()
 void TestProjectUndoEdges::undoLogLines()
 {
     UndoFixture f;
-    QStringList lines;
-    capturedLines = &lines;
+    capturedLines().clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
     f.stack.push(new ModifyProjectSettingsUndoCommand(f.project, new ZvProjectSettings(f.project)));
     f.stack.undo();
     qInstallMessageHandler(previous);
-    capturedLines = nullptr;
+    const QStringList lines = capturedLines().take();
     QCOMPARE(lines.size(), 3); // constructor, redo, undo
     for (const QString &line : std::as_const(lines))
         QVERIFY2(line.startsWith(QLatin1String("UndoLog: ")), qPrintable(line));
