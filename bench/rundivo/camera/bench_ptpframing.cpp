@@ -6,6 +6,7 @@
 #include "camera/ptp/zvptptransport.h"
 #include "camera/simulators/zvptpvirtualcamera.h"
 #include "camera/simulators/zvptpvirtualdevice.h"
+#include "support/benchsmoke.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -170,5 +171,8 @@ int main(int argc, char **argv)
     std::printf("5 ms GUI timer, worst lateness during the downloads: %.0f ms, aim under 20: %s\n",
                 results.worstLatenessMs, lateness ? "met" : "NOT MET");
     std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    // A smoke run only shows that the bench still runs; on a busy machine its speed says nothing.
+    if (benchSmoke())
+        return 0;
     return speed && lateness ? 0 : 1;
 }
