@@ -92,8 +92,8 @@ bool ZvQtCameraControl::openSession()
     m_session =
         ZvQtCameraSession::create(m_device, chosen >= 0 ? m_formats.at(chosen) : QCameraFormat(), m_lastSessionDone);
     // Connected before the session's thread begins, so that no early signal is lost.
-    connect(m_session, &ZvQtCameraSession::cameraError, this, &ZvQtCameraControl::cameraErrorOccurred);
-    connect(m_session, &ZvQtCameraSession::imageAvailable, this, &ZvQtCameraControl::imageAvailable);
+    connect(m_session, &ZvQtCameraSession::cameraError, this, &ZvQtCameraControl::sessionCameraError);
+    connect(m_session, &ZvQtCameraSession::imageAvailable, this, &ZvQtCameraControl::sessionImage);
     connect(m_session, &ZvQtCameraSession::videoFrameChanged, this, &ZvQtCameraControl::videoFrameChanged);
     connect(m_session, &ZvQtCameraSession::readyForCaptureChanged, this, &ZvQtCameraControl::sessionReadyForCapture);
     connect(m_session, &ZvQtCameraSession::built, this, &ZvQtCameraControl::sessionBuilt);
@@ -109,6 +109,21 @@ bool ZvQtCameraControl::openSession()
     m_formatSetting = new ZvQtCameraPropertyFormat(this);
     m_exposureSetting = new ZvQtCameraPropertyExposureMode(this);
     return false;
+}
+
+// Qt gives no sender to a queued call whose connection is gone.
+bool ZvQtCameraControl::fromOpenSession() const { return m_session && sender() == m_session; }
+
+void ZvQtCameraControl::sessionImage(int id, const QVideoFrame &frame)
+{
+    if (fromOpenSession())
+        imageAvailable(id, frame);
+}
+
+void ZvQtCameraControl::sessionCameraError(QCamera::Error error, const QString &errorString)
+{
+    if (fromOpenSession())
+        cameraErrorOccurred(error, errorString);
 }
 
 void ZvQtCameraControl::sessionBuilt(const QList<int> &exposureModes)
@@ -137,8 +152,8 @@ bool ZvQtCameraControl::closeSession()
 {
     if (!m_session)
         return false;
-    // Signals already on their way are dropped with the connections; the session stops and
-    // deletes its objects on its own thread, and this camera never waits for it.
+    // Its signals already queued still arrive; the slots tell them by their sender. The session
+    // stops and deletes its objects on its own thread, and this camera never waits for it.
     m_session->disconnect(this);
     m_frameWatch.stop();
     m_buildWatch.stop();
@@ -263,8 +278,9 @@ void ZvQtCameraControl::cameraErrorOccurred(QCamera::Error error, const QString 
 void ZvQtCameraControl::videoFrameChanged(const QVideoFrame &frame)
 {
     // An empty frame (the back-end flushing its sink) is no picture; converting it would take the
-    // place of the real frame that follows.
-    if (!m_liveView || !frame.isValid() || m_frameBusy.load())
+    // place of the real frame that follows. A closed session's last frames are no live view of the
+    // next one.
+    if (!fromOpenSession() || !m_liveView || !frame.isValid() || m_frameBusy.load())
         return;
     m_frameBusy.store(true);
     ++m_tasks;

@@ -68,8 +68,12 @@ public slots:
 private slots:
     void sessionBuilt(const QList<int> &exposureModes);
     void sessionReadyForCapture(bool ready);
+    void sessionImage(int id, const QVideoFrame &frame);
+    void sessionCameraError(QCamera::Error error, const QString &errorString);
 
 private:
+    // False for a closed session's signal still on its way: a disconnect drops no queued call.
+    bool fromOpenSession() const;
     void watchFrames();
     void checkFrames();
 

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -160,10 +161,38 @@ private slots:
         QVERIFY(rawErrors.isEmpty());
     }
 
+    // Frames a closed session had queued for the window are no live view of the next session: a
+    // silent device opened at once shows nothing.
+    void closedSessionsFramesStayOut()
+    {
+        ZvQtCameraControl *camera = find(QStringLiteral("Rundivo Fake Raw Camera"));
+        QVERIFY(camera);
+        QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
+        camera->openSession();
+        camera->startLiveView();
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 30000);
+        // The window does not run while the source sends: its frames wait in the queue.
+        QThread::msleep(400);
+        camera->stopLiveView();
+        camera->closeSession();
+        qputenv("ZV_FAKE_VIDEO_SILENT", "1");
+        const auto loud = qScopeGuard([] { qunsetenv("ZV_FAKE_VIDEO_SILENT"); });
+        camera->openSession();
+        camera->startLiveView();
+        frames.clear();
+        QTest::qWait(1500);
+        QCOMPARE(frames.size(), 0);
+        camera->stopLiveView();
+        camera->closeSession();
+    }
+
     // A device that never sends a frame gives one error line, and no still.
     void silentDevice()
     {
+        // Silent until the session has ended: a source the back-end makes again meanwhile (a still
+        // asks for one) must be silent too, and the input reads the setting on GStreamer's threads.
         qputenv("ZV_FAKE_VIDEO_SILENT", "1");
+        const auto loud = qScopeGuard([] { qunsetenv("ZV_FAKE_VIDEO_SILENT"); });
         ZvQtCameraControl *camera = find(QStringLiteral("Rundivo Fake Raw Camera"));
         QVERIFY(camera);
         QSignalSpy errors(camera, &ZvCameraControl::errorLog);
@@ -171,7 +200,6 @@ private slots:
         camera->openSession();
         camera->startLiveView();
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 60000);
-        qunsetenv("ZV_FAKE_VIDEO_SILENT");
         QCOMPARE(errors.first().first().toString(), QStringLiteral("Camera: the video input sends no pictures"));
         QCOMPARE(camera->takeImage(), 2);
         QCOMPARE(frames.size(), 0);
