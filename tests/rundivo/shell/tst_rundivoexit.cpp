@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -452,7 +453,22 @@ int runWindow(int argc, char **argv)
         table.loadScript(script);
         connecting = false;
     });
-    return QApplication::exec();
+    const QPointer<DlgObjectMainWindow> kept = window;
+    // Thumbnails keep loading through the export, as after a change of the processing settings, so
+    // that some are loading at the quit.
+    QTimer thumbnails;
+    QObject::connect(&thumbnails, &QTimer::timeout, &application, [&] {
+        if (kept && kept->objectProject()->threadPool->activeThreadCount() == 0)
+            kept->objectProject()->loadThumbnails({});
+    });
+    if (exporting)
+        thumbnails.start(20);
+    const int status = QApplication::exec();
+    // A job still running here runs on into the program's exit.
+    if (exporting && kept)
+        say(QStringLiteral("thumbnail jobs after the loop: %1")
+                .arg(kept->objectProject()->threadPool->activeThreadCount()));
+    return status;
 }
 
 // A quit signal with unsaved work keeps it where it can, within seconds whatever a device script
@@ -646,9 +662,10 @@ void TestRundivoExit::signalDuringExport()
     const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
     QVERIFY2(finished, qPrintable(errors.right(4000)));
     qInfo("ended %lld ms after the signal", took);
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(run.exitCode() == 0, qPrintable(errors.right(4000)));
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+             qPrintable(childEnding(run) + errors.right(4000)));
     QVERIFY2(!out.contains("box open: second"), out.constData());
+    QVERIFY2(out.contains("thumbnail jobs after the loop: 0\n"), out.constData());
     // The edit is in the recovery copy, the project file as it was.
     QCOMPARE(contents(project), saved);
     const QList<QStringList> kept = recoveryRecords(home.path());

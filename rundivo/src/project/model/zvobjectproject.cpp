@@ -31,6 +31,7 @@
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -81,14 +82,17 @@ ZvObjectProject::ZvObjectProject()
     threadPool = new QThreadPool(this);
     threadPool->setMaxThreadCount(thumbnailThreads());
     threadPool->setThreadPriority(QThread::LowPriority);
+    // A window kept open at a quit (its work unsaved) outlives the loop and the application: its
+    // thumbnail jobs must not run on into the program's exit, where what they read is gone.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &ZvObjectProject::stopThumbnailJobs);
     init(1, 1, 1, 1);
 }
 
 ZvObjectProject::~ZvObjectProject()
 {
     // Thumbnail jobs use the project until they end.
-    threadPool->clear();
-    threadPool->waitForDone();
+    stopThumbnailJobs();
     activeElement.clear();
     elements.clear();
     thumbnailImages.clear();
@@ -1008,6 +1012,12 @@ void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
                 end();
         });
     }
+}
+
+void ZvObjectProject::stopThumbnailJobs()
+{
+    threadPool->clear();
+    threadPool->waitForDone();
 }
 
 void ZvObjectProject::updateThumbnails() { thumbnailRequestTime = stamp(); }

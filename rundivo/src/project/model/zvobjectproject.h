@@ -162,6 +162,8 @@ public:
     // progress steps and its end reach the progress object on this thread.
     void loadThumbnails(QSharedPointer<ZvProgress> progress);
     QSharedPointer<ZvObjectImage> findUpdateThumbnail() const;
+    // Drops the thumbnail jobs not begun and waits for those running.
+    void stopThumbnailJobs();
     // A strictly increasing time stamp (microseconds since the epoch) for
     // thumbnail requests and renderings.
     static qint64 stamp();
