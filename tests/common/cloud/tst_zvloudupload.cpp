@@ -700,7 +700,10 @@ void TestZvloudUpload::signOutCancelsEveryRequestInFlight()
     QTRY_VERIFY(fixture->simulator.uploadsInFlight() >= 2);
     QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/account/list")), 1);
     QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/oauth/token")), 2);
-    const int begunBefore = fixture->simulator.uploadEvents().filter(QStringLiteral("begin ")).size();
+    // Qt's network thread may still put requests the pass handed it before the sign-out on the
+    // wire, so the server can see more begin; but the pass keeps 8 running and starts the next
+    // only when one ends, so every file it ever started is among the first 8 + ended.
+    const int mayHaveStarted = 8 + int(pass.uploaded().size());
     const int requestsBefore = fixture->simulator.requestLog().size();
 
     zvapi->logout();
@@ -713,7 +716,10 @@ void TestZvloudUpload::signOutCancelsEveryRequestInFlight()
 
     // Long enough for the slow answers to have come, had their requests stayed.
     QTest::qWait(1800);
-    QCOMPARE(fixture->simulator.uploadEvents().filter(QStringLiteral("begin ")).size(), begunBefore);
+    const QStringList begun = begins(fixture->simulator.uploadEvents());
+    QVERIFY2(begun.size() <= mayHaveStarted, qPrintable(begun.join(QLatin1Char(' '))));
+    for (const QString &file : begun)
+        QVERIFY2(file.mid(3, 4).toInt() < mayHaveStarted, qPrintable(file));
     QStringList after;
     for (const ZvCloudSimulator::Request &request : fixture->simulator.requestLog().mid(requestsBefore))
         after << request.path;
