@@ -663,7 +663,7 @@ void TestRundivoExit::signalDuringExport()
     QVERIFY2(finished, qPrintable(errors.right(4000)));
     qInfo("ended %lld ms after the signal", took);
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
-             qPrintable(childEnding(run) + errors.right(4000)));
+             qPrintable(childEnding(run) + QStringLiteral("; its standard error ends:\n") + errors.right(4000)));
     QVERIFY2(!out.contains("box open: second"), out.constData());
     QVERIFY2(out.contains("thumbnail jobs after the loop: 0\n"), out.constData());
     // The edit is in the recovery copy, the project file as it was.
