@@ -6,7 +6,9 @@ line, a precompiled header of the build) or that a check reading the tree's .cpp
 be refused, while a sound source of it, a widget library's source that includes widgets (one in the
 no-widget library's folder too: the configure's table decides, not the folder) and a C source that
 is no C++ pass, while one clang refuses as C is refused. A build without the configure's table is
-an error, not a pass."""
+an error, not a pass. A second run takes the accepted sources from its cache and refuses the same
+ones again; a header changed since (to one that reaches a widget header) has its source checked and
+refused."""
 import json
 import os
 import shutil
@@ -16,7 +18,7 @@ import sys
 scripts, scratch = sys.argv[1], sys.argv[2]
 shutil.rmtree(scratch, ignore_errors=True)
 os.makedirs(os.path.join(scratch, "scripts"))
-for name in ("clang-check", "compiled.py"):
+for name in ("clang-check", "compiled.py", "clangcheckcache.py"):
     shutil.copy(os.path.join(scripts, name), os.path.join(scratch, "scripts", name))
 build = os.path.join(scratch, "build")
 os.makedirs(build)
@@ -35,8 +37,8 @@ PCH = os.path.join(build, "cmake_pch.hxx")
 WIDGET = "#include <QtWidgets/QWidget>\nQWidget *w;\n"
 # name | source | text | extra flags | target | refused
 CASES = [
-    ("a sound no-widget source", "zvlib/quiet/src/sound.cpp", "#include <QtCore/QString>\nQString s;\n", [], "quiet",
-     False),
+    ("a sound no-widget source", "zvlib/quiet/src/sound.cpp",
+     "#include \"sound.h\"\n#include <QtCore/QString>\nQString s;\n", [], "quiet", False),
     ("a comment inside the directive", "zvlib/quiet/src/comment.cpp", "#/**/include <QtWidgets/QWidget>\n", [], "quiet",
      True),
     ("a line splice", "zvlib/quiet/src/splice.cpp", "#include <QtWid\\\ngets/QWidget>\n", [], "quiet", True),
@@ -56,6 +58,9 @@ for folder, text in LIBRARIES.items():
     os.makedirs(os.path.join(scratch, folder, "src"), exist_ok=True)
     with open(os.path.join(scratch, folder, "CMakeLists.txt"), "w") as f:
         f.write(text)
+SOUND_H = os.path.join(scratch, "zvlib/quiet/src/sound.h")
+with open(SOUND_H, "w") as f:
+    f.write("int sound();\n")
 with open(PCH, "w") as f:
     f.write("#include <QtWidgets/QApplication>\n")
 commands = []
@@ -79,19 +84,31 @@ with open(os.path.join(build, "zvlayers.tsv"), "w") as f:
 
 def clang_check():
     return subprocess.run([os.path.join(scratch, "scripts", "clang-check")], capture_output=True, text=True,
-                          env=dict(os.environ, ZV_BUILD_DIR=build, ZV_JOBS="2"))
+                          env=dict(os.environ, ZV_BUILD_DIR=build, ZV_JOBS="2",
+                                   ZV_CLANG_CHECK_CACHE=os.path.join(scratch, "cache")))
 
 
-run = clang_check()
-failures = []
-for name, path, _, _, _, refused in CASES:
-    said = f"clang does not: {path}" in run.stderr
-    if said != refused:
-        failures.append(f"{name}: {'not ' if refused else ''}refused")
-if run.returncode != 1:
-    failures.append(f"exit {run.returncode}, expected 1")
-if failures:
-    failures.append(run.stdout + run.stderr)
+def expect(run, refused_now, remembered, when):
+    """Failures of one run: the sources refused and how many the cache held."""
+    out = []
+    for name, path, _, _, _, refused in CASES:
+        said = f"clang does not: {path}" in run.stderr
+        if said != refused_now(name, refused):
+            out.append(f"{when}: {name}: {'not ' if refused_now(name, refused) else ''}refused")
+    if run.returncode != 1:
+        out.append(f"{when}: exit {run.returncode}, expected 1")
+    if f"; {remembered} sources accepted before" not in run.stdout:
+        out.append(f"{when}: not {remembered} sources from the cache")
+    return out + [run.stdout + run.stderr] if out else []
+
+
+accepted = sum(1 for case in CASES if not case[5])
+failures = expect(clang_check(), lambda name, refused: refused, 0, "first run")
+failures += expect(clang_check(), lambda name, refused: refused, accepted, "second run")
+with open(SOUND_H, "w") as f:
+    f.write("#include <QtWidgets/QWidget>\n")
+failures += expect(clang_check(), lambda name, refused: refused or name == "a sound no-widget source",
+                   accepted - 1, "its header changed")
 
 os.remove(os.path.join(build, "zvlayers.tsv"))
 run = clang_check()
@@ -99,4 +116,4 @@ if run.returncode == 0 or "zvlayers.tsv is missing" not in run.stderr:
     failures.append(f"no table of the libraries: exit {run.returncode}, {run.stdout}{run.stderr}")
 if failures:
     sys.exit("\n".join(failures))
-print(f"{len(CASES) + 1} cases as expected")
+print(f"{len(CASES) + 4} cases as expected")
