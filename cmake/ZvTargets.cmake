@@ -180,8 +180,11 @@ function(zv_add_node_tests)
     string(REGEX REPLACE "\\.test\\.mjs$" "" name ${name})
     set(test_name browser_${folder}_${name})
     zv_add_bounded_test(${test_name} 120 ${ZV_NODE} --test --test-reporter=spec ${src})
+    # A browser's own processes and Node keep more than a core busy: two of ctest's slots, so that
+    # on a small machine four browser programs at once do not crowd each other past their bound.
     set_tests_properties(${test_name} PROPERTIES
       LABELS browser
+      PROCESSORS 2
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       ENVIRONMENT "ZV_BUILD_DIR=${PROJECT_BINARY_DIR};ZV_SOURCE_ROOT=${PROJECT_SOURCE_DIR};${ARG_ENVIRONMENT}")
   endforeach()
