@@ -8,7 +8,6 @@
 #include "capture/zvscripttimer.h"
 #include "capture/zvscriptwatchdog.h"
 #include "capture/zvserialscriptport.h"
-#include "core/zvrun.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
 
@@ -317,14 +316,6 @@ ZvTurntableControl::~ZvTurntableControl()
     for (const QPointer<QObject> &object : qAsConst(scriptObjects)) {
         if (auto *timer = qobject_cast<ZvScriptTimer *>(object))
             timer->stop();
-    }
-    // What the script saved last outlives the host: the write under way ends, the rest is written here.
-    m_settingsWrite.waitForFinished();
-    zvTsanPooledFinished();
-    if (!m_unwrittenSettings.isEmpty()) {
-        QSettings settings;
-        for (auto it = m_unwrittenSettings.cbegin(); it != m_unwrittenSettings.cend(); ++it)
-            settings.setValue(it.key(), it.value());
     }
     m_retired << controlPanel << setupPanel << scriptObjects;
     if (engine)
@@ -667,30 +658,7 @@ void ZvTurntableControl::saveSetting(const QString &key, const QJSValue &value)
         emit errorLog(QStringLiteral("Script: setting value too large: %1").arg(key));
         return;
     }
-    m_unwrittenSettings.insert(settingsGroup + key, text);
-    if (!m_writingSettings)
-        writeSettings();
-}
-
-void ZvTurntableControl::writeSettings()
-{
-    const QHash<QString, QString> batch = m_unwrittenSettings;
-    m_writingSettings = true;
-    m_settingsWrite = zvRun(ZvJobKind::Background, [batch] {
-        QSettings settings;
-        for (auto it = batch.cbegin(); it != batch.cend(); ++it)
-            settings.setValue(it.key(), it.value());
-    });
-    zvOnFinished(m_settingsWrite, this, [this, batch] {
-        m_writingSettings = false;
-        // A key saved again meanwhile keeps its newer value for the next batch.
-        for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
-            if (m_unwrittenSettings.value(it.key()) == it.value())
-                m_unwrittenSettings.remove(it.key());
-        }
-        if (!m_unwrittenSettings.isEmpty())
-            writeSettings();
-    });
+    QSettings().setValue(settingsGroup + key, text);
 }
 
 QJSValue ZvTurntableControl::loadSetting(const QString &key, const QJSValue &def)
@@ -701,16 +669,10 @@ QJSValue ZvTurntableControl::loadSetting(const QString &key, const QJSValue &def
         emit errorLog(QStringLiteral("Script: setting key refused: %1").arg(key));
         return def;
     }
-    const auto unwritten = m_unwrittenSettings.constFind(settingsGroup + key);
-    QString stored;
-    if (unwritten != m_unwrittenSettings.cend()) {
-        stored = *unwritten;
-    } else {
-        const QSettings settings;
-        if (!settings.contains(settingsGroup + key))
-            return def;
-        stored = settings.value(settingsGroup + key).toString();
-    }
+    const QSettings settings;
+    if (!settings.contains(settingsGroup + key))
+        return def;
+    const QString stored = settings.value(settingsGroup + key).toString();
     const QJSValue parsed =
         engine->globalObject().property(QStringLiteral("JSON")).property(QStringLiteral("parse")).call({ stored });
     if (parsed.isError())

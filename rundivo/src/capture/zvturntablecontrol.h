@@ -4,8 +4,6 @@
 
 #include <QBluetoothDeviceInfo>
 #include <QDir>
-#include <QFuture>
-#include <QHash>
 #include <QJSValue>
 #include <QList>
 #include <QObject>
@@ -108,7 +106,6 @@ private:
     void makeEngine();
     void retireEngine();
     void deleteRetiredEngines();
-    void writeSettings();
 
     QJSEngine *engine = nullptr;
     QPointer<QNetworkAccessManager> networkManager;
@@ -122,10 +119,4 @@ private:
     QList<QPointer<QNetworkReply>> m_fetches;
     int m_callDepth = 0;
     bool m_stopped = false;
-    // Script settings saved but not yet in the settings file, by key. Writing the file syncs it
-    // twice (its lock, then itself): on a busy disk that held the GUI thread for most of a second
-    // while a capture ran, so a worker writes them, one batch at a time, in the order they came.
-    QHash<QString, QString> m_unwrittenSettings;
-    QFuture<void> m_settingsWrite;
-    bool m_writingSettings = false;
 };

@@ -63,7 +63,6 @@ private slots:
     void xml2jsonModule();
 
     void settingsKeepTheirTypes();
-    void settingsWrittenInOrder();
     void sleeps();
     void fetchUrl();
     void fetchUrlTimeouts();
@@ -478,21 +477,6 @@ void TestZvTurntableControl::settingsKeepTheirTypes()
     QCOMPARE(eval(host, "read.slice(0, 3).join()"), QStringLiteral("1000,true,250"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(file).dir().absolutePath() + "/..");
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QFileInfo(file).dir().absolutePath() + "/..");
-}
-
-// The settings file is written on a worker: a key saved again while a write runs ends with its last
-// value, in the file and for the script at once.
-void TestZvTurntableControl::settingsWrittenInOrder()
-{
-    const QString key = QStringLiteral("turntable/settings/speed");
-    ZvTurntableControl host;
-    host.loadScript(m_folder->write("o.qs", "var x;"));
-    eval(host, "for (var i = 1; i <= 20; ++i) host.saveSetting('speed', i);");
-    QCOMPARE(eval(host, "host.loadSetting('speed')"), QStringLiteral("20"));
-    QTRY_COMPARE(QSettings().value(key).toString(), QStringLiteral("20"));
-    eval(host, "host.saveSetting('speed', 'last');");
-    QTRY_COMPARE(QSettings().value(key).toString(), QStringLiteral("\"last\""));
-    QCOMPARE(eval(host, "host.loadSetting('speed')"), QStringLiteral("last"));
 }
 
 void TestZvTurntableControl::sleeps()
