@@ -8,6 +8,7 @@
 #include "system/zvprocessrun.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -28,6 +29,23 @@ namespace ZvCaptureRecovery {
 namespace {
 
 const QString root = QStringLiteral("capture/recovery");
+
+// The records in the store, from where older versions kept them: the application's settings.
+void moveEarlierRecords(QSettings &store)
+{
+    QSettings settings;
+    settings.beginGroup(root);
+    const QStringList keys = settings.allKeys();
+    settings.endGroup();
+    if (keys.isEmpty())
+        return;
+    for (const QString &key : keys)
+        store.setValue(root + QLatin1Char('/') + key, settings.value(root + QLatin1Char('/') + key));
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        return;
+    settings.remove(root);
+}
 
 QString cellText(const Cell &cell)
 {
@@ -76,17 +94,24 @@ QString keyFor(const ZvObjectProject &project)
 
 } // namespace
 
+QString storeFile()
+{
+    const QFileInfo settings(QSettings().fileName());
+    return settings.dir().filePath(settings.completeBaseName() + QStringLiteral("-capture-recovery.ini"));
+}
+
 Entry entry(const ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &image, const QString &file)
 {
     const QString projectFile = project.projectFilename();
     return { keyFor(project),
              projectFile.isEmpty() ? QString() : QFileInfo(projectFile).absoluteFilePath(),
-             { image->getColumn(), image->getRow(), image->getState(), QFileInfo(file).absoluteFilePath() } };
+             { image->getColumn(), image->getRow(), image->getState(), QFileInfo(file).absoluteFilePath() },
+             storeFile() };
 }
 
 void write(const Entry &entry)
 {
-    QSettings settings;
+    QSettings settings(entry.store, QSettings::IniFormat);
     QStringList cells = settings.value(entry.key + QStringLiteral("/cells")).toStringList();
     const QString place = cellText(entry.cell).section(QLatin1Char('\t'), 0, 0) + QLatin1Char('\t');
     // A shot taken again replaces the cell's earlier picture.
@@ -111,7 +136,8 @@ QList<Record> pending(const ZvObjectProject &project, const QString &projectFile
 {
     QList<Record> records;
     const QString wanted = projectFile.isEmpty() ? QString() : QFileInfo(projectFile).absoluteFilePath();
-    QSettings settings;
+    QSettings settings(storeFile(), QSettings::IniFormat);
+    moveEarlierRecords(settings);
     settings.beginGroup(root);
     const QStringList groups = settings.childGroups();
     settings.endGroup();
@@ -160,7 +186,7 @@ int restore(const Record &record, ZvObjectProject &project, ZvObjectProjectEditi
 
 void forget(const QString &key)
 {
-    QSettings settings;
+    QSettings settings(storeFile(), QSettings::IniFormat);
     settings.remove(key);
     settings.sync();
 }

@@ -9,13 +9,19 @@ class ZvObjectImage;
 class ZvObjectProject;
 class ZvObjectProjectEditing;
 
-// The pictures a capture run stored, kept in the settings as each one is stored
+// The pictures a capture run stored, kept in a store as each one is stored
 // ("capture/recovery/<pid>-<n>": project file, process with its boot and start time, time,
 // cells; synced with its folder), so that a crash of the application or a power cut before the
 // project is saved loses none of them: the next open of that project (or the next start, for an
 // untitled one) offers them back. A normal end of the program forgets
 // the records it wrote; pictures on the disk are never removed.
+// The store is a file of its own beside the settings: a worker syncs it for each picture, and a
+// settings file being synced holds every reader of it, the GUI thread's included, until the
+// disk is done.
 namespace ZvCaptureRecovery {
+
+// Where the records are kept (INI format).
+QString storeFile();
 
 struct Cell
 {
@@ -40,9 +46,10 @@ struct Entry
     QString key;
     QString projectFile; // absolute; empty: an untitled project
     Cell cell;
+    QString store; // storeFile(), read on the GUI thread
 };
 Entry entry(const ZvObjectProject &project, const QSharedPointer<ZvObjectImage> &image, const QString &file);
-// Writes the entry to the settings at once, which syncs them: on any thread, one entry of a record
+// Writes the entry to the store at once, which syncs it: on any thread, one entry of a record
 // at a time.
 void write(const Entry &entry);
 // Records of runs that are gone (no process of that id, boot and start time), for that project

@@ -1360,7 +1360,7 @@ void TestZvTurntableSequence::deletedRunKeepsItsPictures()
     QTRY_VERIFY(entered.available() > 0);
     release.release(100);
     rig.sequence.reset();
-    QSettings settings;
+    QSettings settings(ZvCaptureRecovery::storeFile(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("capture/recovery"));
     QStringList cells;
     for (const QString &group : settings.childGroups()) {
@@ -1508,8 +1508,12 @@ void TestZvTurntableSequence::recordOfAnotherRun()
     entry.projectFile = projectFile;
     ZvCaptureRecovery::write(entry);
     const auto forget = qScopeGuard([&entry] { ZvCaptureRecovery::forget(entry.key); });
+    // Not in the application's settings, whose readers would wait for each record's sync.
+    QVERIFY(!QSettings().childGroups().contains(QStringLiteral("capture")));
+    QVERIFY(QFileInfo(ZvCaptureRecovery::storeFile()).absoluteFilePath() !=
+            QFileInfo(QSettings().fileName()).absoluteFilePath());
     {
-        QSettings settings;
+        QSettings settings(ZvCaptureRecovery::storeFile(), QSettings::IniFormat);
         QCOMPARE(settings.value(entry.key + QStringLiteral("/pid")).toLongLong(), qint64(::getpid()));
         const qint64 started = settings.value(entry.key + QStringLiteral("/start")).toLongLong();
         QVERIFY(started > 0);

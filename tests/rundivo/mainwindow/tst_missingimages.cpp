@@ -2,6 +2,7 @@
 // one notice, and the light table crosses those cells out, in red, until the files are back.
 #include "support/windowtesting.h"
 
+#include "capture/zvcapturerecovery.h"
 #include "lighttable/dockwidgetlighttable.h"
 #include "lighttable/imagesthumbnailview.h"
 #include "mainwindow/dlgobjectmainwindow.h"
@@ -14,6 +15,8 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSettings>
+
+#include <memory>
 
 class TestMissingImages : public QObject
 {
@@ -190,8 +193,10 @@ void TestMissingImages::templateKeepsPicturesFound()
 void TestMissingImages::captureRecoveryOffered_data()
 {
     QTest::addColumn<QString>("choice");
-    QTest::newRow("restore") << "Restore Pictures";
-    QTest::newRow("discard") << "Discard";
+    QTest::addColumn<bool>("inSettings"); // where older versions kept the records
+    QTest::newRow("restore") << "Restore Pictures" << false;
+    QTest::newRow("discard") << "Discard" << false;
+    QTest::newRow("restore, older version") << "Restore Pictures" << true;
 }
 
 // A capture run that ended with the program before the project was saved: the next open asks
@@ -199,6 +204,7 @@ void TestMissingImages::captureRecoveryOffered_data()
 void TestMissingImages::captureRecoveryOffered()
 {
     QFETCH(QString, choice);
+    QFETCH(bool, inSettings);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vase.rdvx"));
     {
@@ -215,7 +221,9 @@ void TestMissingImages::captureRecoveryOffered()
     QVERIFY(picture.save(shot));
     {
         // As the run wrote it, by a process that is gone.
-        QSettings settings;
+        std::unique_ptr<QSettings> written(
+            inSettings ? new QSettings : new QSettings(ZvCaptureRecovery::storeFile(), QSettings::IniFormat));
+        QSettings &settings = *written;
         settings.setValue("capture/recovery/999999-1/project", path);
         settings.setValue("capture/recovery/999999-1/pid", 999999);
         settings.setValue("capture/recovery/999999-1/time", QDateTime::currentDateTime());
@@ -247,8 +255,11 @@ void TestMissingImages::captureRecoveryOffered()
     }
     QVERIFY(QFile::exists(shot));
     QSettings settings;
-    settings.beginGroup("capture/recovery");
-    QCOMPARE(settings.childGroups(), QStringList{});
+    QSettings store(ZvCaptureRecovery::storeFile(), QSettings::IniFormat);
+    for (QSettings *kept : { &settings, &store }) {
+        kept->beginGroup("capture/recovery");
+        QCOMPARE(kept->childGroups(), QStringList{});
+    }
 
     // Asked once only.
     asked.clear();
