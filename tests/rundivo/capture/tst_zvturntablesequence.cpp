@@ -1783,6 +1783,8 @@ void TestZvTurntableSequence::onePicturePerCell()
     }
     QTRY_COMPARE(rig.gridFile(0), rig.dir.filePath(grid));
     QTRY_COMPARE(readTestFile(rig.gridFile(0)), rename ? first : grown);
+    // A linked cell reads the grown file before its store is done: on a busy disk, long before.
+    QTRY_COMPARE(s->pendingStores(), 0);
     // Past the quiet time: nothing more is taken.
     QTest::qWait(700);
     QCOMPARE(s->pendingStores(), 0);
