@@ -500,7 +500,9 @@ void TestZvTurntableControl::sleeps()
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(eval(host, QString::fromLatin1(c.code)), QString::fromLatin1(c.result));
-        QVERIFY2(clock.elapsed() >= c.minMs && clock.elapsed() <= c.maxMs, c.code);
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= c.minMs && took <= c.maxMs,
+                 qPrintable(QStringLiteral("%1 took %2 ms").arg(QString::fromLatin1(c.code)).arg(took)));
     }
 }
 
