@@ -30,6 +30,19 @@ namespace {
 
 const QString root = QStringLiteral("capture/recovery");
 
+// On the disk at once, and under its name: the point is to outlive a crash or a power cut, and
+// the file is replaced through a rename that only a sync of its folder keeps.
+bool syncStore(QSettings &store)
+{
+    store.sync();
+    const ZvResult<> synced = store.status() == QSettings::NoError
+                                  ? ZvCheckedFile::syncFile(store.fileName())
+                                  : ZvResult<>(ZvError(QStringLiteral("Could not write %1").arg(store.fileName())));
+    if (!synced)
+        qCWarning(zvCaptureRecoveryLog, "%s", qPrintable(synced.error()));
+    return bool(synced);
+}
+
 // The records in the store, from where older versions kept them: the application's settings.
 void moveEarlierRecords(QSettings &store)
 {
@@ -41,10 +54,9 @@ void moveEarlierRecords(QSettings &store)
         return;
     for (const QString &key : keys)
         store.setValue(root + QLatin1Char('/') + key, settings.value(root + QLatin1Char('/') + key));
-    store.sync();
-    if (store.status() != QSettings::NoError)
-        return;
-    settings.remove(root);
+    // Durable where they go before they leave where they were.
+    if (syncStore(store))
+        settings.remove(root);
 }
 
 QString cellText(const Cell &cell)
@@ -122,14 +134,7 @@ void write(const Entry &entry)
     ZvProcessRun::writeStamp(settings, entry.key);
     settings.setValue(entry.key + QStringLiteral("/time"), QDateTime::currentDateTime());
     settings.setValue(entry.key + QStringLiteral("/cells"), cells);
-    // On the disk at once, and under its name: the point is to outlive a crash or a power cut,
-    // and the settings file is replaced through a rename that only a sync of its folder keeps.
-    settings.sync();
-    const ZvResult<> synced = settings.status() == QSettings::NoError
-                                  ? ZvCheckedFile::syncFile(settings.fileName())
-                                  : ZvResult<>(ZvError(QStringLiteral("Could not write %1").arg(settings.fileName())));
-    if (!synced)
-        qCWarning(zvCaptureRecoveryLog, "%s", qPrintable(synced.error()));
+    syncStore(settings);
 }
 
 QList<Record> pending(const ZvObjectProject &project, const QString &projectFile)
