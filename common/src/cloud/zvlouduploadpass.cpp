@@ -114,7 +114,10 @@ bool ZvloudPublishManifest::save(const QString &path) const
     }
     text += "]}";
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (const ZvResult<> written = ZvCheckedFile::writeFile(path, text); !written) {
+    // Replaced whole, but not synced: it is written on the GUI thread as a publish ends, where a
+    // sync held the window for a second on a busy disk, and it only saves work. One lost to a
+    // power cut, or read back torn, makes the next publish check every file again.
+    if (const ZvResult<> written = ZvCheckedFile::writeFile(path, text, ZvCheckedFile::Unsynced); !written) {
         qCWarning(zvCloudLog).noquote() << written.error();
         return false;
     }
