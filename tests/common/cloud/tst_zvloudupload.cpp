@@ -484,6 +484,18 @@ void TestZvloudUpload::passSendsOnlyWhatDiffers()
     QVERIFY(runPass(third));
     QCOMPARE(third.uploaded(), QStringList());
     QCOMPARE(third.digestsRead(), 0);
+    // A manifest torn by a power cut (it is not synced): every file is read again, nothing is
+    // sent, and the manifest is whole again.
+    const QByteArray whole = readAll(manifest());
+    QVERIFY(writeFile(manifest(), whole.left(whole.size() / 2)));
+    ZvloudUploadPass torn(out, groups, project);
+    QVERIFY(runPass(torn));
+    QCOMPARE(torn.uploaded(), QStringList());
+    QCOMPARE(torn.digestsRead(), 5);
+    QVERIFY(QJsonDocument::fromJson(readAll(manifest())).isObject());
+    ZvloudUploadPass after(out, groups, project);
+    QVERIFY(runPass(after));
+    QCOMPARE(after.digestsRead(), 0);
 }
 
 void TestZvloudUpload::tileSets()
