@@ -540,6 +540,10 @@ void TestMainWindowDocks::bigDropRebuildsBounded()
     // the pool meanwhile, so its queued calls are not rebuilds alone; undo and redo are one
     // synchronous step each.
     w->loadDroppedImages(files, -1);
+    // Its thumbnails render on the pool and each one reaches the views as it comes, on a busy
+    // machine long after the import: those are not the undo's or the redo's rebuilds.
+    const ZvObjectProjectSPtr project = w->objectProject();
+    QTRY_VERIFY_WITH_TIMEOUT(!project->findUpdateThumbnail() && project->threadPool->activeThreadCount() == 0, 60000);
     QTest::qWait(500);
     for (const auto &step :
          { std::function<void()>([stack] { stack->undo(); }), std::function<void()>([stack] { stack->redo(); }) }) {
