@@ -380,8 +380,10 @@ private slots:
         clock.start();
         rig.camera->openSession();
         QVERIFY(QTest::qWaitFor([&] { return !rig.errors.isEmpty(); }, 3000));
-        QVERIFY(clock.elapsed() >= 190);
-        QVERIFY(rig.errors.first().contains(QLatin1String("did not answer in time")));
+        const qint64 took = clock.elapsed();
+        const QString said = QStringLiteral("after %1 ms: %2").arg(took).arg(rig.errors.join(QLatin1Char('\n')));
+        QVERIFY2(took >= 190, qPrintable(said));
+        QVERIFY2(rig.errors.first().contains(QLatin1String("did not answer in time")), qPrintable(said));
         QCOMPARE(rig.rpc(), QStringList{ "getApplicationInfo" });
     }
 
