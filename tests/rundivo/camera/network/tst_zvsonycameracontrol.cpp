@@ -382,7 +382,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !rig.errors.isEmpty(); }, 3000));
         const qint64 took = clock.elapsed();
         const QString said = QStringLiteral("after %1 ms: %2").arg(took).arg(rig.errors.join(QLatin1Char('\n')));
-        QVERIFY2(took >= 190, qPrintable(said));
+        // The timeout is a coarse timer, which may fire up to 5% early, and it was seen at 189 ms:
+        // the bound tells the configured wait from an exchange that fails at once.
+        QVERIFY2(took >= 180, qPrintable(said));
         QVERIFY2(rig.errors.first().contains(QLatin1String("did not answer in time")), qPrintable(said));
         QCOMPARE(rig.rpc(), QStringList{ "getApplicationInfo" });
     }
