@@ -380,7 +380,9 @@ quint32 ZvEdsSdkSimulator::EdsSendCommand(__EdsObject *camera, quint32 command, 
     switch (command) {
     case ZvEds::CmdTakePicture: {
         const int shot = ++c.shots;
-        QTimer::singleShot(m_shutterDelay, this, [this, number, shot] {
+        // Precise: a coarse timer (the default from 2 s on) may fire up to 5% early, and a
+        // shutter delay is a floor the tests rely on.
+        QTimer::singleShot(m_shutterDelay, Qt::PreciseTimer, this, [this, number, shot] {
             if (!m_cameras.at(number).present)
                 return;
             const QByteArray name = QStringLiteral("IMG_%1.JPG").arg(shot, 4, 10, QLatin1Char('0')).toLatin1();
