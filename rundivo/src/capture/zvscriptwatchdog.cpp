@@ -301,8 +301,10 @@ void ZvScriptWatchdog::beat()
 
 qint64 ZvScriptWatchdog::stretchStart(const Watched &watched) const
 {
-    // Code it did not enter through a call (a view's, a deferred job) counts from the last pass.
-    return watched.depth > 0 ? watched.callStart : m_lastBeat.load();
+    // Code it did not enter through a call (a view's, a deferred job, an engine's own set-up)
+    // counts from the last pass, but not from before the watchdog first saw it run: the GUI
+    // thread may have done other work in that pass, and that time is not the script's.
+    return watched.depth > 0 ? watched.callStart : qMax(m_lastBeat.load(), watched.since);
 }
 
 void ZvScriptWatchdog::release()

@@ -72,6 +72,7 @@ private slots:
     void timers();
 
     void watchdogStopsRunaways();
+    void watchdogCountsOnlyScriptTime();
     void watchdogLeavesEventLoops();
     void watchdogStopsScheduledCode_data();
     void watchdogStopsScheduledCode();
@@ -669,6 +670,31 @@ void TestZvTurntableControl::watchdogStopsRunaways()
     bool fired = false;
     QTimer::singleShot(0, [&fired] { fired = true; });
     QTRY_VERIFY(fired);
+}
+
+// Code run outside a guarded call (an engine's set-up, a deferred job) right after the GUI thread
+// held on without events, in work of its own or a stopped script's, is not charged that time.
+void TestZvTurntableControl::watchdogCountsOnlyScriptTime()
+{
+    ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
+    watchdog->setLimit(1000);
+    QJSEngine engine;
+    watchdog->watch(&engine);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1300) {
+    }
+    clock.restart();
+    QVERIFY(!engine.evaluate(QStringLiteral("var s = Date.now(); while (Date.now() - s < 300) {}")).isError());
+    QVERIFY2(!watchdog->fired(&engine), qPrintable(QStringLiteral("after %1 ms").arg(clock.elapsed())));
+
+    // Code of that kind that keeps on running is still stopped: with the 300 ms it held just
+    // before, at the limit within the window.
+    clock.restart();
+    QVERIFY(engine.evaluate(QStringLiteral("while (true) {}")).isError());
+    QVERIFY(watchdog->fired(&engine));
+    QVERIFY2(clock.elapsed() >= 500 && clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    watchdog->unwatch(&engine);
 }
 
 void TestZvTurntableControl::watchdogLeavesEventLoops()
