@@ -16,6 +16,7 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -680,6 +681,8 @@ void TestZvTurntableControl::watchdogCountsOnlyScriptTime()
     watchdog->setLimit(1000);
     QJSEngine engine;
     watchdog->watch(&engine);
+    // A failed check returns early: the watchdog's thread must not be left reading a deleted engine.
+    const auto unwatch = qScopeGuard([&] { watchdog->unwatch(&engine); });
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 1300) {
@@ -694,7 +697,6 @@ void TestZvTurntableControl::watchdogCountsOnlyScriptTime()
     QVERIFY(engine.evaluate(QStringLiteral("while (true) {}")).isError());
     QVERIFY(watchdog->fired(&engine));
     QVERIFY2(clock.elapsed() >= 500 && clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    watchdog->unwatch(&engine);
 }
 
 void TestZvTurntableControl::watchdogLeavesEventLoops()
