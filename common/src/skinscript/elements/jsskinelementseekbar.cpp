@@ -99,7 +99,14 @@ QStringList JsSkinElementSeekbar::getInitCreateCode()
     return lines;
 }
 
-QMap<QString, QString> JsSkinElementSeekbar::getCssProperties() { return JsSkinElementResizable::getCssProperties(); }
+QMap<QString, QString> JsSkinElementSeekbar::getCssProperties()
+{
+    QMap<QString, QString> css = JsSkinElementResizable::getCssProperties();
+    // A drag on the bar seeks: without this the browser takes it as its own gesture (a swipe
+    // back, a scroll of the page) whenever the page is slow to answer the touch.
+    css.insert(QStringLiteral("touch-action"), QStringLiteral("none"));
+    return css;
+}
 
 QStringList JsSkinElementSeekbar::getInitCode()
 {

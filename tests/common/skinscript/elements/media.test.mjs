@@ -140,6 +140,8 @@ test('a touch drag on the seek bar seeks to where the finger is lifted', async (
     });
     await waitForValue(p, () => skin._clip__vid.readyState >= 1 && skin._bar.mediaEl === skin._clip__vid);
     const [left, top] = await p.evaluate(() => { const r = skin._bar.getBoundingClientRect(); return [r.left, r.top]; });
+    // The drag is the bar's, never the browser's gesture: a slow page once had a swipe back here.
+    assert.equal(await p.evaluate(() => getComputedStyle(skin._bar).touchAction), 'none');
     const touch = await touchInput(p);
     await touch.start([{ x: left + 20, y: top + 5 }]);
     const [start, duration] = await p.evaluate(() => [skin._clip__vid.currentTime, skin._clip__vid.duration]);
