@@ -684,10 +684,14 @@ void TestZvloudUpload::cancelEndsRunAndNextPublishSendsRest()
         QVERIFY(started.size() <= 8);
     }
     fixture->simulator.clearScripts();
-    const int held = fixture->simulator.files(QStringLiteral("prj-up")).size();
+    // The cloud may still store an upload it had whole before the cancel cut its connection, so
+    // this is what it holds at least.
+    const QStringList held = fixture->simulator.files(QStringLiteral("prj-up")).keys();
     ZvloudUploadPass next(out, groups, project);
     QVERIFY(runPass(next));
-    QCOMPARE(next.uploaded().size(), 20 - held);
+    for (const QString &file : next.uploaded())
+        QVERIFY2(!held.contains(file), qPrintable(file));
+    QVERIFY(next.uploaded().size() <= 20 - held.size());
     QCOMPARE(fixture->simulator.files(QStringLiteral("prj-up")).size(), 20);
 }
 
@@ -732,11 +736,15 @@ void TestZvloudUpload::signOutCancelsEveryRequestInFlight()
     QVERIFY2(begun.size() <= mayHaveStarted, qPrintable(begun.join(QLatin1Char(' '))));
     for (const QString &file : begun)
         QVERIFY2(file.mid(3, 4).toInt() < mayHaveStarted, qPrintable(file));
-    QStringList after;
-    for (const ZvCloudSimulator::Request &request : fixture->simulator.requestLog().mid(requestsBefore))
-        after << request.path;
-    after.sort();
-    QCOMPARE(after, QStringList({ QStringLiteral("/api/logout"), QStringLiteral("/oauth/revoke") }));
+    const auto sentAfter = [this, requestsBefore] {
+        QStringList after;
+        for (const ZvCloudSimulator::Request &request : fixture->simulator.requestLog().mid(requestsBefore))
+            after << request.path;
+        after.sort();
+        return after;
+    };
+    // Nothing waits for the sign-out's own two requests.
+    QTRY_COMPARE(sentAfter(), QStringList({ QStringLiteral("/api/logout"), QStringLiteral("/oauth/revoke") }));
     QVERIFY(!zvloudAuth->isConnected(false) && !zvloudAuth->isConnected(true));
     QVERIFY(zvapi->accounts.isEmpty() && !zvapi->currentAccount);
     QCOMPARE(errors.size(), 0);

@@ -587,6 +587,8 @@ void TestDlgZvloudBrowser::failedListsLeaveClearState()
     // A failed project list empties the table and stops the spinner.
     emit zvloudAuth->zvloudAuthenticated();
     QTRY_COMPARE(browser->tableModel()->rowCount(), 3);
+    // A sign-in lists the projects more than once: the refusal must meet the refresh's list.
+    QTRY_VERIFY(cloudIdle());
     fixture->simulator.script(QStringLiteral("/api/account/acc-1/projects"), refuse);
     QTest::mouseClick(browser->refreshButton(), Qt::LeftButton);
     QVERIFY(browser->spinner()->isSpinning());
@@ -643,22 +645,29 @@ void TestDlgZvloudBrowser::thousandsOfProjects()
     QWidget *viewport = browser->tableView()->viewport();
     browser->resize(900, browser->height() + 20 * 96 - viewport->height());
     QTRY_COMPARE(viewport->height(), 20 * 96);
-    QTest::qWait(300);
     const auto previews = [this] {
         int count = 0;
         for (const ZvCloudSimulator::Request &request : fixture->simulator.requestLog())
             count += request.path.endsWith(QLatin1String("/preview.jpg"));
         return count;
     };
+    // A download is in the log once it has been answered; nothing else waits for it.
+    const auto downloading = [] {
+        return std::any_of(zvapi->projects.cbegin(), zvapi->projects.cend(),
+                           [](const ZvloudProjectSPtr &project) { return project->thumbnailLoading; });
+    };
+    // The first account's rows ask for theirs now, and are answered before the count starts.
+    viewport->repaint();
+    QTRY_VERIFY(!downloading());
     const int before = previews();
     browser->accountBox()->setCurrentIndex(1);
     QTRY_COMPARE_WITH_TIMEOUT(browser->tableModel()->rowCount(), 5001, 20000);
     QCoreApplication::processEvents();
     // The rows painted ask for their previews: never more than are on screen, and none again.
     browser->tableView()->viewport()->repaint();
-    QTRY_VERIFY(previews() > 0);
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(!downloading(), 10000);
     const int painted = previews() - before;
+    QVERIFY(painted > 0);
     QVERIFY2(painted <= 20, qPrintable(QString::number(painted)));
     browser->tableView()->viewport()->repaint();
     QTest::qWait(300);

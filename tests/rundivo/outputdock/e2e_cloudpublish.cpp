@@ -175,7 +175,8 @@ void E2eCloudPublish::publishTheSample()
         ZvPublishDialog *dialog = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (dialog = topLevel<ZvPublishDialog>()) != nullptr; }, 60000));
         QTRY_COMPARE(dialog->accountBox()->currentData().toString(), QStringLiteral("acc-1"));
-        QTest::qWait(200); // the limits answer and its check
+        // The usage comes only with the limits answer, which nothing else waits for.
+        QTRY_COMPARE_WITH_TIMEOUT(zvapi->currentAccount->storageUsage, qint64(120000000), 10000);
         QCOMPARE(dialog->requirements(), QStringList{ QStringLiteral("Terms not accepted") });
         QVERIFY(!dialog->uploadButton()->isEnabled());
         dialog->folderEdit()->setFocus();

@@ -256,7 +256,7 @@ void TestOutputCloudPublish::firstPublishCreatesThenUpdates()
         QCOMPARE(stored.value(QDir(out(QString())).relativeFilePath(file)), readTestFile(file));
     const QString id = p->zvloudId();
     QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/account/acc-1/projects")), 1);
-    QCOMPARE(fixture->simulator.countOf(QStringLiteral("/api/project/%1/invalidate").arg(id)), 1);
+    QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/api/project/%1/invalidate").arg(id)), 1);
     QCOMPARE(fixture->simulator.countOf(QStringLiteral("/api/project/%1/update_stats").arg(id)), 1);
 
     // The page one second after the completion, loaded fresh.
@@ -305,8 +305,10 @@ void TestOutputCloudPublish::rejectingTheDialogEndsTheFlow()
         flow->dialog()->close();
     }));
     QVERIFY(m_controller->project()->zvloudId().isEmpty());
-    // The dialog asked for the account's limits; nothing else went out.
-    QCOMPARE(requests(), (QStringList{ QStringLiteral("/api/user/me"), QStringLiteral("/api/account/acc-1/limits") }));
+    // The dialog asked for the account's limits; nothing else went out. Nothing waits for that
+    // answer, so the request may reach the cloud after the flow has ended.
+    QTRY_COMPARE(requests(),
+                 (QStringList{ QStringLiteral("/api/user/me"), QStringLiteral("/api/account/acc-1/limits") }));
     QVERIFY(m_seam->seen.isEmpty());
 }
 
@@ -491,7 +493,7 @@ void TestOutputCloudPublish::uploadFailures()
     if (failures < 3) {
         QVERIFY(m_seam->seen.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->opened.size(), 1, 5000);
-        QVERIFY(requests().join(QLatin1Char(' ')).contains(QLatin1String("update_stats")));
+        QTRY_VERIFY(requests().join(QLatin1Char(' ')).contains(QLatin1String("update_stats")));
     } else {
         QCOMPARE(m_seam->seen.size(), 1);
         QVERIFY2(m_seam->seen.first().contains(QLatin1String("1 error occurred.")), qPrintable(m_seam->seen.first()));
@@ -559,10 +561,9 @@ void TestOutputCloudPublish::cancelEndsTheRun()
     QVERIFY(m_seam->seen.isEmpty());
     QTest::qWait(1200);
     QVERIFY2(m_browser->opened.isEmpty(), qPrintable(m_browser->opened.value(0).toString()));
-    const QString joined = requests().join(QLatin1Char(' '));
-    QVERIFY(!joined.contains(QLatin1String("update_stats")));
+    QVERIFY(!requests().join(QLatin1Char(' ')).contains(QLatin1String("update_stats")));
     const int stored = int(fixture->simulator.files(QStringLiteral("prj-link")).size());
-    QCOMPARE(joined.contains(QLatin1String("invalidate")), stored > 0);
+    QTRY_COMPARE(requests().join(QLatin1Char(' ')).contains(QLatin1String("invalidate")), stored > 0);
     QVERIFY(stored < output()->fileList.count());
 
     // The next publish sends exactly the rest.

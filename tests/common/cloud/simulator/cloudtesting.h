@@ -5,6 +5,7 @@
 // opener, and a catcher of every log line for the leak checks.
 
 #include "cloud/zvcloudaddresses.h"
+#include "cloud/zvloudapi.h"
 #include "cloud/zvloudauth.h"
 #include "progress/zvasyncprogress.h"
 #include "simulator/zvcloudsimulator.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -158,6 +160,17 @@ struct TestClock
     QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(ms->load()); }
     void advance(qint64 msecs) { *ms += msecs; }
 };
+
+// True while none of the client's requests is on its way, those that nothing waits for (limits,
+// a repeated listing) included.
+inline bool cloudIdle()
+{
+    const auto auth = zvloudAuth;
+    if (!auth)
+        return true;
+    const QList<QNetworkReply *> replies = auth->networkManager()->findChildren<QNetworkReply *>();
+    return std::none_of(replies.cbegin(), replies.cend(), [](QNetworkReply *reply) { return reply->isRunning(); });
+}
 
 inline bool waitFinished(const ZvAsyncProgressSPtr &progress, int ms = 10000)
 {
